@@ -1,0 +1,177 @@
+#include "FileCache.h"
+
+#include "Clock.h"
+#include "Folders.h"
+#include "Format.h"
+#include "KeyedArchive.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+const char *const FileCache::ArchiveKey = "CACHE";
+
+namespace {
+const QString kTimeFolder = QStringLiteral("cache_time");
+const QString kStartName = QStringLiteral("cache_start");
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0))
+           && name.toUtf8().size() <= 200;
+}
+
+// The file name that stands for a cache name inside its folder.
+QString fileNameFor(const QString &cacheName)
+{
+    if (isPlainName(cacheName))
+        return cacheName;
+    return QStringLiteral("~") + QString::fromLatin1(
+               QCryptographicHash::hash(cacheName.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool startIsReadable()
+{
+    return Format::NSStringToNSDate(FileCache::Get(kTimeFolder, kStartName)).isValid();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+}
+
+QString FileCache::GetFileDir(const QString &folder)
+{
+    // Folders are the modules' own literals; anything else never becomes a path.
+    if (!isPlainName(folder))
+        return QString();
+    const QString path = Folders::caches() + QLatin1Char('/') + folder;
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        if (info.exists() || info.isSymLink())
+            QFile::remove(path);
+        QDir().mkpath(path);
+    }
+    return path;
+}
+
+QString FileCache::GetFilePath(const QString &folder, const QString &cacheName)
+{
+    if (folder.isEmpty() || cacheName.isEmpty())
+        return QString();
+    const QString dir = GetFileDir(folder);
+    if (dir.isEmpty())
+        return QString();
+    return dir + QLatin1Char('/') + fileNameFor(cacheName);
+}
+
+bool FileCache::Set(const QString &folder, const QString &cacheName, const QByteArray &content)
+{
+    const QString path = GetFilePath(folder, cacheName);
+    if (path.isEmpty() || content.isNull())
+        return false;
+    if (!writeFile(path, content))
+        return false;
+    if (!startIsReadable()) {
+        // A start record that cannot be read as a date is as good as none: a new period begins.
+        const QString startPath = GetFilePath(kTimeFolder, kStartName);
+        if (!startPath.isEmpty())
+            writeFile(startPath, Format::NSDateToNSString(Clock::now()).toUtf8());
+    }
+    return true;
+}
+
+bool FileCache::SetWithNSDictionary(const QString &folder, const QString &cacheName, const QJsonObject &content)
+{
+    return Set(folder, cacheName, KeyedArchive::archiveObject(QString::fromLatin1(ArchiveKey), content));
+}
+
+QString FileCache::Get(const QString &folder, const QString &cacheName)
+{
+    const QString path = GetFilePath(folder, cacheName);
+    if (path.isEmpty())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QJsonObject> FileCache::GetForNSDictionary(const QString &folder, const QString &cacheName)
+{
+    const QString path = GetFilePath(folder, cacheName);
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return KeyedArchive::unarchiveObject(file.readAll(), QString::fromLatin1(ArchiveKey));
+}
+
+bool FileCache::RemoveDir(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString dir = GetFileDir(folder);
+    if (dir.isEmpty())
+        return false;
+    return QDir(dir).removeRecursively();
+}
+
+bool FileCache::Remove(const QString &folder, const QString &cacheName)
+{
+    const QString path = GetFilePath(folder, cacheName);
+    if (path.isEmpty())
+        return false;
+    return QFile::remove(path);
+}
+
+bool FileCache::RemoveAllByTime(const QDateTime &date)
+{
+    if (!date.isValid())
+        return false;
+    const QDateTime start = Format::NSStringToNSDate(Get(kTimeFolder, kStartName));
+    if (!start.isValid())
+        return false;
+    if (start.toSecsSinceEpoch() < date.toSecsSinceEpoch())
+        return RemoveAll();
+    return false;
+}
+
+bool FileCache::RemoveAll()
+{
+    const QString caches = Folders::caches();
+    const QStringList entries =
+        QDir(caches).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool last = false;
+    for (const QString &entry : entries)
+        last = removeEntry(caches + QLatin1Char('/') + entry);
+    return last;
+}
+
+bool FileCache::HasCached(const QString &folder, const QString &cacheName)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString path = GetFilePath(folder, cacheName);
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// The answer and picture cache: one folder per module under the caches folder, one file per
+// request name. Answers are stored as keyed archives under "CACHE"; "cache_time/cache_start"
+// keeps the time of the first write since the cache was last emptied. Failures are reported
+// only through the results.
+//
+// A name is always one file directly inside its folder: a name that could reach outside it
+// (a "/", "..", or one too long for a file name) is stored under a name derived from it.
+class FileCache
+{
+public:
+    static bool Set(const QString &folder, const QString &cacheName, const QByteArray &content);
+    static bool SetWithNSDictionary(const QString &folder, const QString &cacheName, const QJsonObject &content);
+    static QString Get(const QString &folder, const QString &cacheName);
+    // The object stored under "CACHE"; nothing for a missing or damaged file.
+    static std::optional<QJsonObject> GetForNSDictionary(const QString &folder, const QString &cacheName);
+    static bool RemoveDir(const QString &folder);
+    static bool Remove(const QString &folder, const QString &cacheName);
+    static bool RemoveAllByTime(const QDateTime &date);
+    static bool RemoveAll();
+    static QString GetFileDir(const QString &folder);
+    static QString GetFilePath(const QString &folder, const QString &cacheName);
+    static bool HasCached(const QString &folder, const QString &cacheName);
+
+    static const char *const ArchiveKey; // "CACHE"
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The application's own resources: its information dictionary ("Info.plist") and its files,
+// compiled into the program. The property list "config" can be replaced by a file of the
+// user's choice (the --config option).
+class Bundle
+{
+public:
+    // Path of a resource of the main bundle, e.g. pathForResource("config", "plist").
+    static QString pathForResource(const QString &name, const QString &type);
+    static QVariant infoValue(const QString &key);
+
+    static void setConfigPath(const QString &path); // empty: the built-in one
+    static QString configPath();
+};

@@ -1,0 +1,104 @@
+#include "Device.h"
+
+#include "Folders.h"
+
+#include <QSettings>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace {
+QSize &screen()
+{
+    static QSize size(375, 667);
+    return size;
+}
+
+QString &version()
+{
+    static QString v = QStringLiteral("9.0");
+    return v;
+}
+
+QString storedIdentifier(const QString &key)
+{
+    QSettings ids(Folders::settings() + QStringLiteral("/DeviceIdentifiers.ini"), QSettings::IniFormat);
+    QString value = ids.value(key).toString();
+    if (QUuid::fromString(value).isNull()) {
+        value = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        ids.setValue(key, value);
+        ids.sync();
+    }
+    return value;
+}
+}
+
+QSize Device::screenSize()
+{
+    return screen();
+}
+
+void Device::setScreenSize(const QSize &size)
+{
+    if (size.isValid() && !size.isEmpty())
+        screen() = size;
+}
+
+double Device::screenScale()
+{
+    return 2.0;
+}
+
+QString Device::systemVersion()
+{
+    return version();
+}
+
+void Device::setSystemVersion(const QString &v)
+{
+    if (!v.isEmpty())
+        version() = v;
+}
+
+double Device::systemVersionNumber()
+{
+    // Like a C float conversion: the leading number, 0 when there is none.
+    const QString v = version().trimmed();
+    int end = 0;
+    bool dot = false;
+    while (end < v.size() && (v.at(end).isDigit() || (!dot && v.at(end) == QLatin1Char('.')))) {
+        dot = dot || v.at(end) == QLatin1Char('.');
+        ++end;
+    }
+    return QStringView(v).left(end).toFloat();
+}
+
+QString Device::name()
+{
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QStringLiteral("iPhone") : host;
+}
+
+QString Device::systemName()
+{
+    return QStringLiteral("iPhone OS");
+}
+
+QString Device::model()
+{
+    return QStringLiteral("iPhone");
+}
+
+QString Device::localizedModel()
+{
+    return QStringLiteral("iPhone");
+}
+
+QString Device::identifierForVendor()
+{
+    return storedIdentifier(QStringLiteral("vendor"));
+}
+
+QString Device::advertisingIdentifier()
+{
+    return storedIdentifier(QStringLiteral("advertising"));
+}

@@ -1,0 +1,71 @@
+#include "KeyedArchive.h"
+
+#include <QCborStreamReader>
+#include <QCborValue>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// Marks our files so that a stray file of another kind is not taken for an archive.
+const QByteArray kMagic = QByteArrayLiteral("PCKA1\n");
+}
+
+QByteArray KeyedArchive::encode(const QCborMap &root)
+{
+    return kMagic + QCborValue(root).toCbor();
+}
+
+std::optional<QCborMap> KeyedArchive::decode(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(kMagic))
+        return std::nullopt;
+    QCborParserError error;
+    const QByteArray body = bytes.mid(kMagic.size());
+    const QCborValue value = QCborValue::fromCbor(body, &error);
+    if (error.error != QCborError::NoError || !value.isMap())
+        return std::nullopt;
+    return value.toMap();
+}
+
+bool KeyedArchive::writeFile(const QString &path, const QCborMap &root, bool ownerOnly)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = encode(root);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    if (ownerOnly)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+std::optional<QCborMap> KeyedArchive::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decode(file.readAll());
+}
+
+QByteArray KeyedArchive::archiveObject(const QString &key, const QJsonObject &object)
+{
+    QCborMap root;
+    root.insert(key, QCborValue::fromJsonValue(object));
+    return encode(root);
+}
+
+std::optional<QJsonObject> KeyedArchive::unarchiveObject(const QByteArray &bytes, const QString &key)
+{
+    const auto root = decode(bytes);
+    if (!root)
+        return std::nullopt;
+    const QCborValue value = root->value(key);
+    if (!value.isMap())
+        return std::nullopt;
+    return value.toMap().toJsonObject();
+}

@@ -1,0 +1,42 @@
+#include "NotificationCenter.h"
+
+NotificationCenter &NotificationCenter::defaultCenter()
+{
+    static NotificationCenter center;
+    return center;
+}
+
+void NotificationCenter::addObserver(QObject *observer, const QString &name, Handler handler)
+{
+    if (!observer || name.isEmpty() || !handler)
+        return;
+    m_entries.append({observer, name, std::move(handler)});
+}
+
+void NotificationCenter::removeObserver(QObject *observer, const QString &name)
+{
+    m_entries.removeIf([&](const Entry &e) {
+        return !e.observer || (e.observer == observer && (name.isEmpty() || e.name == name));
+    });
+}
+
+void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
+{
+    m_posted.append(name);
+    m_entries.removeIf([](const Entry &e) { return !e.observer; });
+    // Handlers may add or remove observers: walk a copy.
+    const QList<Entry> entries = m_entries;
+    for (const Entry &e : entries) {
+        if (e.name == name && e.observer)
+            e.handler(userInfo);
+    }
+}
+
+int NotificationCenter::observerCount(const QString &name) const
+{
+    int n = 0;
+    for (const Entry &e : m_entries)
+        if (e.observer && e.name == name)
+            ++n;
+    return n;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The small run-time settings store, kept in the data root's settings folder. Every change is
+// written at once.
+class UserDefaults
+{
+public:
+    static QVariant objectForKey(const QString &key);
+    static QString stringForKey(const QString &key);  // null when absent
+    static double doubleForKey(const QString &key);   // 0 when absent or not a number
+    static qint64 integerForKey(const QString &key);  // 0 when absent or not a number
+    static bool hasKey(const QString &key);
+    static void setObject(const QString &key, const QVariant &value); // an invalid value removes
+    static void removeObject(const QString &key);
+
+    static QString filePath();
+};

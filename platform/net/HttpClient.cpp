@@ -1,0 +1,209 @@
+#include "HttpClient.h"
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <memory>
+
+namespace {
+double g_timeoutSeconds = 30.0;
+qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
+
+void sendJson(const QString &address, const QByteArray &verb, const QByteArray &contentType, const QByteArray &body,
+              QHttpMultiPart *multipart, HttpClient::Success success, HttpClient::Failure failure)
+{
+    HttpClient::send(HttpClient::manager(), address, verb, contentType, body, multipart, g_timeoutSeconds,
+                     g_maxAnswerBytes,
+                     [address, success = std::move(success), failure = std::move(failure)](const HttpAnswer &raw) {
+                         const QString where = QStringLiteral(" (") + HttpClient::describe(address) + QLatin1Char(')');
+                         if (!raw.error.isEmpty()) {
+                             failure(raw.error + where);
+                             return;
+                         }
+                         QString error;
+                         const auto answer = HttpClient::decodeAnswer(raw.status, raw.contentType, raw.body, &error);
+                         if (!answer) {
+                             failure(error + where);
+                             return;
+                         }
+                         success(*answer);
+                     });
+}
+}
+
+void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
+                      const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
+                      double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done)
+{
+    QNetworkRequest request(toUrl(address));
+    const int timeoutMs = int(timeoutSeconds * 1000);
+    request.setTransferTimeout(timeoutMs);
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+
+    QNetworkReply *reply = nullptr;
+    if (verb == "GET")
+        reply = nam->get(request);
+    else if (multipart)
+        reply = nam->post(request, multipart);
+    else
+        reply = nam->post(request, body);
+    if (multipart)
+        multipart->setParent(reply);
+
+    // Why we aborted the reply, if we did.
+    auto reason = std::make_shared<QString>();
+
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, reason]() {
+        *reason = QStringLiteral("no answer within the time limit");
+        reply->abort();
+    });
+    deadline->start(timeoutMs);
+
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, reason, maxBytes](qint64 received, qint64 total) {
+                         if (reason->isEmpty() && (received > maxBytes || total > maxBytes)) {
+                             *reason = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+                             reply->abort();
+                         }
+                     });
+
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, done = std::move(done)]() {
+        reply->deleteLater();
+        HttpAnswer answer;
+        if (!reason->isEmpty()) {
+            answer.error = *reason;
+            done(answer);
+            return;
+        }
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        answer.body = reply->readAll();
+        // Errors that only restate the HTTP status are left to the status; the others (network,
+        // proxy and protocol failures) mean the body cannot be trusted.
+        const int code = reply->error();
+        const bool statusError = (code >= 200 && code < 300) || code >= 400;
+        if (code != QNetworkReply::NoError && !(statusError && answer.status != 0))
+            answer.error = reply->errorString();
+        done(answer);
+    });
+}
+
+void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure)
+{
+    sendJson(address, "POST", QByteArrayLiteral("application/x-www-form-urlencoded"), form.urlEncoded(), nullptr,
+             std::move(success), std::move(failure));
+}
+
+void HttpClient::get(const QString &address, Success success, Failure failure)
+{
+    sendJson(address, "GET", QByteArray(), QByteArray(), nullptr, std::move(success), std::move(failure));
+}
+
+void HttpClient::postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
+                               Success success, Failure failure)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : form.items()) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(field.first));
+        part.setBody(field.second.toUtf8());
+        multipart->append(part);
+    }
+    for (const auto &file : files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setBody(file.data);
+        multipart->append(part);
+    }
+    const QByteArray type = "multipart/form-data; boundary=" + multipart->boundary();
+    sendJson(address, "POST", type, QByteArray(), multipart, std::move(success), std::move(failure));
+}
+
+void HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
+{
+    send(manager(), address, "GET", QByteArray(), QByteArray(), nullptr, g_timeoutSeconds, g_maxAnswerBytes,
+         std::move(done));
+}
+
+std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
+                                                    const QByteArray &body, QString *error)
+{
+    auto fail = [error](const QString &text) -> std::optional<QJsonObject> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (status < 200 || status > 299)
+        return fail(QStringLiteral("the portal answered with HTTP status %1").arg(status));
+    if (body.trimmed().isEmpty())
+        return QJsonObject();
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    if (mime != "text/html")
+        return fail(QStringLiteral("unacceptable content type \"%1\"").arg(QString::fromUtf8(mime)));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("the answer is not JSON: %1").arg(parseError.errorString()));
+    if (!doc.isObject())
+        return fail(QStringLiteral("the answer is not a JSON object"));
+    return doc.object();
+}
+
+QUrl HttpClient::toUrl(const QString &address)
+{
+    // Keep the address as the caller wrote it: nothing is re-escaped but what must be.
+    return QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode);
+}
+
+QString HttpClient::describe(const QString &address)
+{
+    const QUrl url = toUrl(address);
+    const QUrlQuery query(url);
+    QString text = url.path();
+    if (query.hasQueryItem(QStringLiteral("mod")))
+        text += QStringLiteral(" mod=") + query.queryItemValue(QStringLiteral("mod"));
+    if (query.hasQueryItem(QStringLiteral("f")))
+        text += QStringLiteral(" f=") + query.queryItemValue(QStringLiteral("f"));
+    return text;
+}
+
+void HttpClient::setTimeoutSeconds(double seconds)
+{
+    g_timeoutSeconds = seconds > 0 ? seconds : 30.0;
+}
+
+double HttpClient::timeoutSeconds()
+{
+    return g_timeoutSeconds;
+}
+
+void HttpClient::setMaxAnswerBytes(qint64 bytes)
+{
+    g_maxAnswerBytes = bytes > 0 ? bytes : 16 * 1024 * 1024;
+}
+
+qint64 HttpClient::maxAnswerBytes()
+{
+    return g_maxAnswerBytes;
+}
+
+QNetworkAccessManager *HttpClient::manager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return nam;
+}

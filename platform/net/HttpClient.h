@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FormFields.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QUrl;
+
+// What came back for one request, before any decoding.
+struct HttpAnswer
+{
+    int status = 0;         // 0 when no HTTP answer arrived
+    QByteArray contentType;
+    QByteArray body;
+    QString error;          // transport failure, time limit or size limit; empty otherwise
+};
+
+struct HttpFilePart
+{
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray data;
+};
+
+// The portal's HTTP client. Answers are JSON objects served as "text/html"; success and failure
+// are delivered on the main thread, never inside the call. Every request has a time limit and
+// an answer size limit.
+class HttpClient
+{
+public:
+    using Success = std::function<void(const QJsonObject &answer)>;
+    using Failure = std::function<void(const QString &error)>;
+
+    // A URL-encoded form POST to the address (which keeps its query string).
+    static void postForm(const QString &address, const FormFields &form, Success success, Failure failure);
+    // A plain GET without a body.
+    static void get(const QString &address, Success success, Failure failure);
+    // A multipart/form-data POST: the fields in order, then the file parts.
+    static void postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
+                              Success success, Failure failure);
+
+    // Checks an HTTP answer and decodes it. An empty body is an empty answer; anything but a
+    // 2xx status, a "text/html" answer holding one JSON object is an error.
+    static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
+                                                   QString *error);
+
+    // A GET whose answer is not decoded (pictures); same limits, answered on the main thread.
+    static void getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
+
+    // Sends one request through the given manager, in the manager's thread, bounded by the
+    // time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
+    static void send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
+                     const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
+                     double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);
+
+    static QUrl toUrl(const QString &address);
+    // What a log line may say of an address: its path and the portal's module and function,
+    // never the rest of the query.
+    static QString describe(const QString &address);
+
+    static void setTimeoutSeconds(double seconds);
+    static double timeoutSeconds();
+    static void setMaxAnswerBytes(qint64 bytes);
+    static qint64 maxAnswerBytes();
+
+    static QNetworkAccessManager *manager();
+};

@@ -1,0 +1,116 @@
+#include "AlertView.h"
+
+#include "PhoneWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<QPointer<AlertView>> &shown()
+{
+    static QList<QPointer<AlertView>> list;
+    return list;
+}
+}
+
+AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
+                     const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
+    : m_title(title)
+    , m_message(message)
+    , m_delegate(delegate)
+{
+    if (!cancelButtonTitle.isEmpty()) {
+        m_buttons.append(cancelButtonTitle);
+        m_hasCancel = true;
+    }
+    m_buttons.append(otherButtonTitles);
+
+    setObjectName(QStringLiteral("AlertView"));
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet(QStringLiteral("#AlertView { background: #f7f7f7; border: 1px solid #b0b0b0; border-radius: 8px; }"
+                                 "QPushButton { color: #007aff; border: none; padding: 8px; font-size: 16px; }"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 16, 12, 4);
+    if (!title.isEmpty()) {
+        auto *label = new QLabel(title, this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPixelSize(17);
+        label->setFont(f);
+        column->addWidget(label);
+    }
+    if (!message.isEmpty()) {
+        auto *label = new QLabel(message, this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        QFont f = label->font();
+        f.setPixelSize(13);
+        label->setFont(f);
+        column->addWidget(label);
+    }
+    auto *row = new QHBoxLayout;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        auto *button = new QPushButton(m_buttons.at(i), this);
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, [this, i]() { clickButtonAtIndex(i); });
+        row->addWidget(button);
+    }
+    column->addLayout(row);
+}
+
+AlertView::~AlertView()
+{
+    shown().removeAll(this);
+}
+
+void AlertView::place()
+{
+    const int width = 270;
+    QWidget *host = parentWidget();
+    adjustSize();
+    const int height = qMax(sizeHint().height(), 100);
+    if (host)
+        setGeometry((host->width() - width) / 2, (host->height() - height) / 2, width, height);
+    else
+        resize(width, height);
+}
+
+void AlertView::show()
+{
+    if (PhoneWindow *window = PhoneWindow::keyWindow())
+        setParent(window);
+    else
+        setWindowFlags(Qt::Tool);
+    place();
+    QFrame::show();
+    raise();
+    shown().removeAll(this);
+    shown().append(this);
+}
+
+void AlertView::clickButtonAtIndex(int buttonIndex)
+{
+    if (m_done || buttonIndex < 0 || buttonIndex >= m_buttons.size())
+        return;
+    m_done = true;
+    hide();
+    shown().removeAll(this);
+    emit dismissed(buttonIndex);
+    if (AlertViewDelegate *delegate = m_delegate.get())
+        delegate->alertViewClickedButtonAtIndex(this, buttonIndex);
+    deleteLater();
+}
+
+QList<AlertView *> AlertView::visibleAlerts()
+{
+    QList<AlertView *> out;
+    for (const auto &alert : shown())
+        if (alert)
+            out.append(alert);
+    return out;
+}

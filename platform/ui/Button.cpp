@@ -1,0 +1,90 @@
+#include "Button.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+Button::Button(QWidget *parent)
+    : QAbstractButton(parent)
+{
+}
+
+void Button::setImage(const QImage &image, State state)
+{
+    m_images[int(state)] = image;
+    update();
+}
+
+QImage Button::image(State state) const
+{
+    return m_images[int(state)];
+}
+
+void Button::setBackgroundImage(const QImage &image, State state)
+{
+    m_backgrounds[int(state)] = image;
+    update();
+}
+
+QImage Button::backgroundImage(State state) const
+{
+    return m_backgrounds[int(state)];
+}
+
+void Button::setTitleColor(const QColor &color)
+{
+    m_titleColor = color;
+    update();
+}
+
+void Button::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void Button::setCornerRadius(double radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void Button::addAction(Event event, std::function<void(Button *)> action)
+{
+    if (event == Event::TouchDown)
+        connect(this, &QAbstractButton::pressed, this, [this, action]() { action(this); });
+    else
+        connect(this, &QAbstractButton::clicked, this, [this, action]() { action(this); });
+}
+
+QSize Button::sizeHint() const
+{
+    return QSize(44, 44);
+}
+
+void Button::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int state = isDown() && !m_images[1].isNull() ? 1 : 0;
+    const int bgState = isDown() && !m_backgrounds[1].isNull() ? 1 : 0;
+    if (m_backgroundColor.isValid()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(path, m_backgroundColor);
+    }
+    if (!m_backgrounds[bgState].isNull())
+        painter.drawImage(rect(), m_backgrounds[bgState]);
+    if (!m_images[state].isNull()) {
+        // Foreground pictures keep their size, centred, shrunk only to fit.
+        QSizeF size = m_images[state].size();
+        size.scale(size.boundedTo(QSizeF(width(), height())), Qt::KeepAspectRatio);
+        const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+        painter.drawImage(target, m_images[state]);
+    }
+    if (!text().isEmpty()) {
+        painter.setPen(m_titleColor);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, text());
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QImage>
+#include <functional>
+
+// A button with a title, a picture and a background picture per state (normal, highlighted).
+// Its action fires on touch down or on touch up inside, as the page chooses.
+class Button : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class State { Normal, Highlighted };
+    enum class Event { TouchDown, TouchUpInside };
+
+    explicit Button(QWidget *parent = nullptr);
+
+    void setImage(const QImage &image, State state = State::Normal);
+    QImage image(State state = State::Normal) const;
+    void setBackgroundImage(const QImage &image, State state = State::Normal);
+    QImage backgroundImage(State state = State::Normal) const;
+    void setTitle(const QString &title) { setText(title); }
+    QString title() const { return text(); }
+    void setTitleColor(const QColor &color);
+    void setBackgroundColor(const QColor &color);
+    void setCornerRadius(double radius);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    void addAction(Event event, std::function<void(Button *)> action);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_images[2];
+    QImage m_backgrounds[2];
+    QColor m_titleColor = Qt::black;
+    QColor m_backgroundColor;
+    double m_radius = 0;
+    int m_tag = 0;
+};

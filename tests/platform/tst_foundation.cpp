@@ -1,0 +1,200 @@
+#include "Device.h"
+#include "FormFields.h"
+#include "KeyedArchive.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+#include "PropertyList.h"
+#include "SerialQueue.h"
+#include "TestEnvironment.h"
+#include "UserDefaults.h"
+#include "WeakRef.h"
+
+#include <QCborArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+class TestFoundation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void archiveRoundTripAndDamage()
+    {
+        const QString path = m_env->root() + "/archive";
+        QCborMap root;
+        root.insert(QStringLiteral("CACHE"), QCborMap{{"title", "新闻"}, {"n", 3}, {"list", QCborArray{1, "x"}}});
+        QVERIFY(KeyedArchive::writeFile(path, root, true));
+        QCOMPARE(KeyedArchive::readFile(path).value(), root);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        file.resize(bytes.size() / 2);
+        file.close();
+        QVERIFY(!KeyedArchive::readFile(path));
+        QVERIFY(!KeyedArchive::readFile(m_env->root() + "/absent"));
+        QVERIFY(!KeyedArchive::decode("garbage"));
+    }
+
+    void propertyList()
+    {
+        const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>SiteUrl</key><string>http://portal.example</string>
+  <key>SiteName</key><string>城市新闻网</string>
+  <key>Count</key><integer>12</integer>
+  <key>Ratio</key><real>0.5</real>
+  <key>On</key><true/>
+  <key>List</key><array><string>a</string><false/></array>
+  <key>Nested</key><dict><key>k</key><string>v</string></dict>
+</dict></plist>)";
+        const QVariantMap map = PropertyList::parse(xml).value().toMap();
+        QCOMPARE(map.value("SiteUrl").toString(), QString("http://portal.example"));
+        QCOMPARE(map.value("SiteName").toString(), QString("城市新闻网"));
+        QCOMPARE(map.value("Count").toLongLong(), 12);
+        QCOMPARE(map.value("Ratio").toDouble(), 0.5);
+        QCOMPARE(map.value("On").toBool(), true);
+        QCOMPARE(map.value("List").toList().size(), 2);
+        QCOMPARE(map.value("Nested").toMap().value("k").toString(), QString("v"));
+
+        QVERIFY(!PropertyList::parse("<plist><dict><key>a</key></dict></plist>"));
+        QVERIFY(!PropertyList::parse("not xml"));
+        QVERIFY(PropertyList::readDictionary(m_env->root() + "/missing.plist").isEmpty());
+    }
+
+    void notificationsReachLiveObserversOnly()
+    {
+        auto *alive = new QObject;
+        auto *dies = new QObject;
+        int aliveCalls = 0;
+        int deadCalls = 0;
+        auto &center = NotificationCenter::defaultCenter();
+        center.addObserver(alive, "ReloadUserInfo", [&](const QVariantMap &) { ++aliveCalls; });
+        center.addObserver(dies, "ReloadUserInfo", [&](const QVariantMap &) { ++deadCalls; });
+        delete dies;
+        center.post("ReloadUserInfo");
+        center.post("SomethingElse");
+        QCOMPARE(aliveCalls, 1);
+        QCOMPARE(deadCalls, 0);
+        QCOMPARE(center.observerCount("ReloadUserInfo"), 1);
+        center.removeObserver(alive);
+        center.post("ReloadUserInfo");
+        QCOMPARE(aliveCalls, 1);
+        delete alive;
+    }
+
+    void userDefaultsPersistAcrossReads()
+    {
+        UserDefaults::setObject("table_id", QStringLiteral("0012"));
+        UserDefaults::setObject("content_font_size", 22.5);
+        QCOMPARE(UserDefaults::stringForKey("table_id"), QString("0012"));
+        QCOMPARE(UserDefaults::doubleForKey("content_font_size"), 22.5);
+        QVERIFY(QFile::exists(UserDefaults::filePath()));
+        QVERIFY(UserDefaults::filePath().startsWith(m_env->root()));
+        UserDefaults::removeObject("table_id");
+        QVERIFY(!UserDefaults::hasKey("table_id"));
+        QVERIFY(UserDefaults::stringForKey("table_id").isNull());
+        QCOMPARE(UserDefaults::doubleForKey("absent"), 0.0);
+    }
+
+    void formKeepsFirstOrderAndEncodes()
+    {
+        FormFields form;
+        form.set("UserAccount", "张三");
+        form.set("UserPass", "a+b/c d=e&f");
+        form.set("UserAccount", "李四");
+        QCOMPARE(form.names(), QList<QString>({"UserAccount", "UserPass"}));
+        QCOMPARE(form.value("UserAccount"), QString("李四"));
+        QCOMPARE(form.urlEncoded(),
+                 QByteArray("UserAccount=%E6%9D%8E%E5%9B%9B&UserPass=a%2Bb%2Fc%20d%3De%26f"));
+    }
+
+    void devicePersistsItsIdentifiers()
+    {
+        const QString vendor = Device::identifierForVendor();
+        QCOMPARE(vendor, Device::identifierForVendor());
+        QVERIFY(vendor != Device::advertisingIdentifier());
+        QCOMPARE(vendor, vendor.toUpper());
+        QCOMPARE(vendor.size(), 36);
+    }
+
+    void systemVersionReadsAsAFloat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("9.0") << "9.0" << 9.0;
+        QTest::newRow("6.1") << "6.1" << 6.1;
+        QTest::newRow("8.4.1") << "8.4.1" << 8.4;
+        QTest::newRow("10") << "10" << 10.0;
+    }
+    void systemVersionReadsAsAFloat()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        const QString before = Device::systemVersion();
+        Device::setSystemVersion(text);
+        QVERIFY(qAbs(Device::systemVersionNumber() - number) < 1e-5);
+        Device::setSystemVersion(before);
+    }
+
+    void delaysAreScaledAndDropDeadContexts()
+    {
+        MainQueue::setTimeScale(0.01);
+        QElapsedTimer timer;
+        timer.start();
+        bool ran = false;
+        bool deadRan = false;
+        auto *context = new QObject;
+        MainQueue::postAfter(5.0, [&] { ran = true; });
+        MainQueue::postAfter(0.5, [&] { deadRan = true; }, context);
+        delete context;
+        QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(!deadRan);
+
+        // Blocks posted from another thread run on the main thread.
+        QThread *ranOn = nullptr;
+        std::unique_ptr<QThread> worker(QThread::create([&] { MainQueue::post([&] { ranOn = QThread::currentThread(); }); }));
+        worker->start();
+        worker->wait();
+        QTRY_COMPARE(ranOn, QThread::currentThread());
+    }
+
+    void serialQueueRunsInOrderOffTheMainThread()
+    {
+        SerialQueue queue("com.test.queue");
+        QList<int> order;
+        bool offMain = true;
+        for (int i = 0; i < 20; ++i)
+            queue.async([&, i] {
+                offMain = offMain && QThread::currentThread() != qApp->thread();
+                order.append(i);
+            });
+        queue.drain();
+        QCOMPARE(order.size(), 20);
+        QVERIFY(std::is_sorted(order.begin(), order.end()));
+        QVERIFY(offMain);
+    }
+
+    void weakReferencesSeeTheirTargetGo()
+    {
+        struct Delegate : Referable {};
+        auto *d = new Delegate;
+        WeakRef<Delegate> ref(d);
+        QCOMPARE(ref.get(), d);
+        delete d;
+        QVERIFY(!ref);
+    }
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+QTEST_GUILESS_MAIN(TestFoundation)
+#include "tst_foundation.moc"

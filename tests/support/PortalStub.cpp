@@ -1,0 +1,196 @@
+#include "PortalStub.h"
+
+#include "MiniHttpServer.h"
+
+#include <QMutexLocker>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// Runs the server inside run(), so that it is created, used and destroyed in this thread only.
+class StubThread : public QThread
+{
+public:
+    explicit StubThread(MiniHttpServer::Handler handler) : m_handler(std::move(handler)) {}
+
+    // Starts the thread and waits until the server listens; 0 when it could not.
+    quint16 startServer()
+    {
+        start();
+        m_ready.acquire();
+        return m_port;
+    }
+
+protected:
+    void run() override
+    {
+        MiniHttpServer server(m_handler);
+        if (server.listen(QHostAddress::LocalHost, 0))
+            m_port = server.serverPort();
+        else
+            qWarning("PortalStub: cannot listen on 127.0.0.1: %s", qPrintable(server.errorString()));
+        m_ready.release();
+        if (m_port != 0)
+            exec();
+    }
+
+private:
+    MiniHttpServer::Handler m_handler;
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+};
+
+QString firstValue(const QList<QPair<QString, QString>> &pairs, const QString &name)
+{
+    for (const auto &pair : pairs) {
+        if (pair.first == name)
+            return pair.second;
+    }
+    return QString();
+}
+
+}
+
+QString RecordedRequest::queryValue(const QString &name) const
+{
+    return firstValue(query, name);
+}
+
+QString RecordedRequest::formValue(const QString &name) const
+{
+    return firstValue(form, name);
+}
+
+QStringList RecordedRequest::formNames() const
+{
+    QStringList names;
+    for (const auto &pair : form)
+        names.append(pair.first);
+    return names;
+}
+
+PortalStub::PortalStub()
+{
+    auto *thread = new StubThread([this](const HttpServerRequest &request) { return answer(request); });
+    m_thread = thread;
+    m_port = thread->startServer();
+    if (m_port == 0)
+        qFatal("PortalStub: no server, the test cannot run");
+}
+
+PortalStub::~PortalStub()
+{
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+QString PortalStub::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+quint16 PortalStub::port() const
+{
+    return m_port;
+}
+
+void PortalStub::reply(const QString &mod, const QString &f, const ScriptedReply &reply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_byFunction.insert({mod, f}, reply);
+}
+
+void PortalStub::replyJson(const QString &mod, const QString &f, const QByteArray &json)
+{
+    ScriptedReply scripted;
+    scripted.body = json;
+    reply(mod, f, scripted);
+}
+
+void PortalStub::replyPath(const QString &path, const ScriptedReply &reply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_byPath.insert(path, reply);
+}
+
+QList<RecordedRequest> PortalStub::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+int PortalStub::requestCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_requests.size());
+}
+
+void PortalStub::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+bool PortalStub::waitForRequests(int count, int timeoutMs)
+{
+    return QTest::qWaitFor([this, count]() { return requestCount() >= count; }, timeoutMs);
+}
+
+quint16 PortalStub::unusedPort()
+{
+    // Nothing listens on a port the system just handed out and took back.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Called in the stub's thread as soon as a request has arrived, before any delay.
+HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
+{
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.target = request.target;
+    recorded.path = request.path;
+    recorded.query = request.query;
+    recorded.contentType = request.contentType;
+    recorded.form = request.form;
+    for (const auto &part : request.parts)
+        recorded.parts.append({part.name, part.fileName, part.contentType, part.data});
+    recorded.body = request.body;
+
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(recorded);
+
+    const ScriptedReply *scripted = nullptr;
+    const QString mod = recorded.mod();
+    const QString f = recorded.f();
+    if (!mod.isNull() && !f.isNull()) {
+        const auto it = m_byFunction.constFind({mod, f});
+        if (it != m_byFunction.constEnd())
+            scripted = &it.value();
+    }
+    if (!scripted) {
+        const auto it = m_byPath.constFind(recorded.path);
+        if (it != m_byPath.constEnd())
+            scripted = &it.value();
+    }
+    if (!scripted) {
+        return HttpServerResponse::text(404, "no scripted reply for " + request.method + ' ' + request.target
+                                                 + '\n');
+    }
+
+    HttpServerResponse response;
+    response.status = scripted->status;
+    response.contentType = scripted->contentType;
+    response.body = scripted->body;
+    response.delayMs = scripted->delayMs;
+    response.hang = scripted->hang;
+    return response;
+}

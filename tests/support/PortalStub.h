@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QThread;
+struct HttpServerRequest;
+struct HttpServerResponse;
+
+// One request as the portal stub received it.
+struct RecordedRequest
+{
+    QByteArray method;                       // "GET", "POST"
+    QByteArray target;                       // request target exactly as sent, e.g. "/default.php?client=iphone&mod=x&f=y&site_id=1"
+    QString path;                            // "/default.php"
+    QList<QPair<QString, QString>> query;    // decoded, in order
+    QByteArray contentType;                  // as sent, parameters included
+    QList<QPair<QString, QString>> form;     // url-encoded body fields, decoded, in order
+    struct Part
+    {
+        QString name;
+        QString fileName;
+        QByteArray contentType;
+        QByteArray data;
+    };
+    QList<Part> parts;                       // multipart parts in order
+    QByteArray body;
+
+    QString queryValue(const QString &name) const;   // null QString when absent
+    QString formValue(const QString &name) const;
+    QStringList formNames() const;
+    QString mod() const { return queryValue("mod"); }
+    QString f() const { return queryValue("f"); }
+};
+
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QByteArray body;
+    int delayMs = 0;
+    bool hang = false;                       // never answer (a stalled portal)
+};
+
+// A portal on 127.0.0.1 for tests. It runs in a thread of its own, so a test whose main thread
+// is blocked (a synchronous picture download) is still answered. It records every request as
+// soon as it arrives and answers from scripted replies chosen by the query's mod and f, or by
+// the path; anything unscripted gets 404 text/plain.
+class PortalStub
+{
+public:
+    PortalStub();                            // listens on 127.0.0.1, a free port, in a QThread of its own
+    ~PortalStub();                           // stops the thread; hanging connections are closed
+    PortalStub(const PortalStub &) = delete;
+    PortalStub &operator=(const PortalStub &) = delete;
+
+    QString baseUrl() const;                 // "http://127.0.0.1:<port>"
+    quint16 port() const;
+
+    void reply(const QString &mod, const QString &f, const ScriptedReply &reply);   // every later request of that mod and f
+    void replyJson(const QString &mod, const QString &f, const QByteArray &json);   // 200, text/html, that body
+    void replyPath(const QString &path, const ScriptedReply &reply);                // requests whose path is this (pictures, pages)
+
+    QList<RecordedRequest> requests() const;
+    int requestCount() const;
+    void clearRequests();
+    // Waits, spinning the caller's event loop, until at least count requests were recorded.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+    static quint16 unusedPort();             // a port on 127.0.0.1 where nothing listens (for refused-connection tests)
+
+private:
+    HttpServerResponse answer(const HttpServerRequest &request);
+
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QHash<QPair<QString, QString>, ScriptedReply> m_byFunction;
+    QHash<QString, ScriptedReply> m_byPath;
+    QList<RecordedRequest> m_requests;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "MiniHttpServer.h"
+
+#include <QObject>
+
+class QTcpSocket;
+
+// One client connection of MiniHttpServer: frames requests out of the byte stream and answers
+// them one at a time, in order. Deletes itself when the client goes away.
+class HttpConnection : public QObject
+{
+public:
+    HttpConnection(QTcpSocket *socket, const MiniHttpServer::Handler &handler, qint64 maxRequestBytes,
+                   QObject *parent);
+    ~HttpConnection() override;
+
+    // Drops the client at once, answered or not, and goes away soon after. Safe from inside
+    // the handler.
+    void shutdown();
+
+private:
+    void readAvailable();
+    void processBuffer();
+    // Parses the head of the next request; false after answering an error.
+    bool parseHead(qsizetype headEnd, HttpServerRequest &request, qint64 &contentLength);
+    HttpServerResponse callHandler(const HttpServerRequest &request);
+    void send(const HttpServerResponse &response, bool keepAlive, bool headRequest);
+    void fail(int status, const QByteArray &message);
+
+    QTcpSocket *m_socket;
+    const MiniHttpServer::Handler &m_handler;
+    const qint64 m_maxRequestBytes;
+    QByteArray m_buffer;
+    bool m_busy = false;          // an answer is delayed or will never come; later requests wait
+    bool m_closing = false;       // the last answer is out, nothing more is read
+    bool m_continueSent = false;  // "100 Continue" already sent for the request being read
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "HttpServerRequest.h"
+#include "HttpServerResponse.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class HttpConnection;
+class QTcpServer;
+
+// A small HTTP/1.1 server for loopback use: keep-alive, pipelined requests answered in order,
+// Content-Length bodies, delayed and never-sent answers. Everything runs in the thread the
+// server lives in; the handler is called there, once per request, as soon as it has arrived.
+class MiniHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<HttpServerResponse(const HttpServerRequest &request)>;
+
+    static constexpr qint64 DefaultMaxRequestBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaxHeaderBytes = 64 * 1024;
+
+    explicit MiniHttpServer(Handler handler, QObject *parent = nullptr);
+    ~MiniHttpServer() override;
+
+    // Port 0 picks a free port; serverPort() tells which.
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    // Stops listening and drops every connection, those waiting for a delayed or hanging answer too.
+    void close();
+    bool isListening() const;
+    QHostAddress serverAddress() const;
+    quint16 serverPort() const;
+    QString errorString() const;
+
+    // A request whose body is larger is answered 413 and its connection closed.
+    void setMaxRequestBytes(qint64 bytes);
+    qint64 maxRequestBytes() const;
+
+private:
+    void acceptConnections();
+
+    Handler m_handler;
+    QTcpServer *m_server;
+    QList<QPointer<HttpConnection>> m_connections;
+    qint64 m_maxRequestBytes = DefaultMaxRequestBytes;
+};

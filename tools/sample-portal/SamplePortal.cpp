@@ -1,0 +1,115 @@
+#include "SamplePortal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A request field may become part of a file name, never a path of its own.
+bool safeName(const QString &text)
+{
+    return !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("..")
+           && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\'))
+           && !text.contains(QChar(0));
+}
+
+QByteArray contentTypeFor(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("json"))
+        return "text/html; charset=utf-8"; // the portal serves its JSON as text/html too
+    if (suffix == QLatin1String("css"))
+        return "text/css; charset=utf-8";
+    if (suffix == QLatin1String("js"))
+        return "application/javascript; charset=utf-8";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "image/jpeg";
+    if (suffix == QLatin1String("png"))
+        return "image/png";
+    if (suffix == QLatin1String("gif"))
+        return "image/gif";
+    return "application/octet-stream";
+}
+
+HttpServerResponse notFound()
+{
+    return HttpServerResponse::text(404, "not found\n");
+}
+
+}
+
+SamplePortal::SamplePortal(const QString &fixturesDir, const QString &baseUrl)
+    : m_fixturesDir(QDir(fixturesDir).absolutePath()), m_baseUrl(baseUrl.toUtf8())
+{
+}
+
+HttpServerResponse SamplePortal::handle(const HttpServerRequest &request)
+{
+    if (request.path == QLatin1String("/default.php") && !request.queryValue(QStringLiteral("mod")).isEmpty()
+        && !request.queryValue(QStringLiteral("f")).isEmpty())
+        return portalAnswer(request);
+
+    if (request.path.startsWith(QLatin1String("/upload/"))) {
+        const QByteArray picture = m_pictures.picture(request.path);
+        if (!picture.isEmpty()) {
+            HttpServerResponse response;
+            response.contentType = contentTypeFor(request.path);
+            response.body = picture;
+            return response;
+        }
+    }
+    return staticFile(request.path);
+}
+
+QString SamplePortal::fixtureFile(const QString &mod, const QString &f, const HttpServerRequest &request) const
+{
+    if (!safeName(mod) || !safeName(f))
+        return QString();
+    const QDir dir(m_fixturesDir + QLatin1Char('/') + mod);
+    // A variant named after one field of the request wins: query first, then the form, in order.
+    for (const auto *fields : {&request.query, &request.form}) {
+        for (const auto &field : *fields) {
+            if (!safeName(field.first) || field.second.contains(QLatin1Char('/'))
+                || field.second.contains(QLatin1Char('\\')) || field.second.contains(QChar(0)))
+                continue;
+            const QString variant = dir.filePath(f + QLatin1Char('@') + field.first + QLatin1Char('=') + field.second
+                                                 + QLatin1String(".json"));
+            if (QFileInfo(variant).isFile())
+                return variant;
+        }
+    }
+    const QString plain = dir.filePath(f + QLatin1String(".json"));
+    return QFileInfo(plain).isFile() ? plain : QString();
+}
+
+HttpServerResponse SamplePortal::portalAnswer(const HttpServerRequest &request)
+{
+    HttpServerResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    const QString file =
+        fixtureFile(request.queryValue(QStringLiteral("mod")), request.queryValue(QStringLiteral("f")), request);
+    QFile fixture(file);
+    if (file.isEmpty() || !fixture.open(QIODevice::ReadOnly)) {
+        // A function nobody wrote a fixture for still gets a well-formed "nothing here" answer.
+        response.body = R"({"result_code":"0"})";
+        return response;
+    }
+    response.body = fixture.readAll().replace("{{BASE}}", m_baseUrl);
+    return response;
+}
+
+HttpServerResponse SamplePortal::staticFile(const QString &path) const
+{
+    const QString root = m_fixturesDir + QLatin1String("/static");
+    const QString file = QDir::cleanPath(root + QLatin1Char('/') + path);
+    if (!file.startsWith(root + QLatin1Char('/')) || !QFileInfo(file).isFile())
+        return notFound();
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return notFound();
+    HttpServerResponse response;
+    response.contentType = contentTypeFor(file);
+    response.body = input.readAll();
+    return response;
+}
