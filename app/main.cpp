@@ -1,15 +1,29 @@
+#include "AppDelegate.h"
+#include "Application.h"
 #include "Bundle.h"
 #include "Device.h"
 #include "Folders.h"
-#include "PhoneWindow.h"
+#include "HomeApplicationParts.h"
+#include "InstanceChannel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QJsonDocument>
 #include <QRegularExpression>
+
+namespace {
+// A push payload from the command line: a JSON object.
+QVariantMap parsePush(const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    return doc.isObject() ? doc.object().toVariantMap() : QVariantMap();
+}
+}
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
 
     QCommandLineParser parser;
@@ -25,8 +39,13 @@ int main(int argc, char *argv[])
                                      QStringLiteral("dir"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("The config property list to use."),
                                     QStringLiteral("file"));
-    parser.addOptions({screen, systemVersion, dataDir, config});
-    parser.process(app);
+    const QCommandLineOption push(QStringLiteral("push"),
+                                  QStringLiteral("A push payload as JSON, e.g. {\"table_id\":\"1\",\"table_type\":\"1\"}."),
+                                  QStringLiteral("json"));
+    const QCommandLineOption openUrl(QStringLiteral("open-url"), QStringLiteral("An address handed to the application."),
+                                     QStringLiteral("url"));
+    parser.addOptions({screen, systemVersion, dataDir, config, push, openUrl});
+    parser.process(qtApp);
 
     const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(screen));
     if (!size.hasMatch())
@@ -38,8 +57,35 @@ int main(int argc, char *argv[])
     if (parser.isSet(config))
         Bundle::setConfigPath(parser.value(config));
 
-    PhoneWindow window(QRect(QPoint(0, 0), Device::screenSize()));
-    window.setWindowTitle(QStringLiteral("城市新闻"));
-    window.makeKeyAndVisible();
-    return app.exec();
+    // A program already running for this data root takes the push or address itself.
+    InstanceChannel channel(InstanceChannel::nameForDataRoot(Folders::dataRoot()));
+    QJsonObject message;
+    if (parser.isSet(push))
+        message.insert(QStringLiteral("push"), QJsonObject::fromVariantMap(parsePush(parser.value(push))));
+    if (parser.isSet(openUrl))
+        message.insert(QStringLiteral("openUrl"), parser.value(openUrl));
+    if (channel.forwardToRunning(message))
+        return 0;
+
+    HomeApplicationParts parts;
+    AppDelegate delegate(&parts);
+    Application &application = Application::shared();
+    application.setDelegate(&delegate);
+    channel.listen([&application](const QJsonObject &incoming) {
+        if (incoming.contains(QStringLiteral("push")))
+            application.receiveRemoteNotification(incoming.value(QStringLiteral("push")).toObject().toVariantMap());
+        if (incoming.contains(QStringLiteral("openUrl")))
+            application.receiveOpenURL(QUrl(incoming.value(QStringLiteral("openUrl")).toString()));
+    });
+
+    QVariantMap launchOptions;
+    if (parser.isSet(push))
+        launchOptions.insert(QString::fromLatin1(Application::LaunchOptionsRemoteNotificationKey),
+                             parsePush(parser.value(push)));
+    if (parser.isSet(openUrl))
+        launchOptions.insert(QString::fromLatin1(Application::LaunchOptionsURLKey), QUrl(parser.value(openUrl)));
+    application.launch(launchOptions);
+    const int result = qtApp.exec();
+    application.setDelegate(nullptr);
+    return result;
 }

@@ -1,5 +1,7 @@
 #include "Des.h"
 
+#include "AddressEscaping.h"
+
 #include "Log.h"
 
 #include <QStringDecoder>
@@ -123,10 +125,8 @@ QString Des::decode(const QString &text, const QString &key)
 
 QString Des::urlEncode(const QString &text)
 {
-    // Escaped as an address string: letters, digits and the characters legal in an address
-    // stay; space, "%", quotes, <>, \^`{|} and everything outside ASCII (as UTF-8) are escaped.
-    // "+" and "/" survive that, so they are escaped afterwards for the form value.
-    QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'();:@&=+$,/?#[]"));
+    // "+" and "/" survive the address escaping, so they are escaped afterwards for the form value.
+    QString escaped = escapeForAddress(text);
     escaped.replace(u'+', QStringLiteral("%2B"));
     escaped.replace(u'/', QStringLiteral("%2F"));
     return escaped;

@@ -1,6 +1,7 @@
 #include "Device.h"
 
 #include "Folders.h"
+#include "NotificationCenter.h"
 
 #include <QSettings>
 #include <QSysInfo>
@@ -30,6 +31,29 @@ QString storedIdentifier(const QString &key)
     }
     return value;
 }
+}
+
+const char *const Device::OrientationDidChange = "DeviceOrientationDidChange";
+
+namespace {
+Device::Orientation &currentOrientation()
+{
+    static Device::Orientation o = Device::Portrait;
+    return o;
+}
+}
+
+Device::Orientation Device::orientation()
+{
+    return currentOrientation();
+}
+
+void Device::setOrientation(Orientation orientation)
+{
+    if (currentOrientation() == orientation)
+        return;
+    currentOrientation() = orientation;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(OrientationDidChange));
 }
 
 QSize Device::screenSize()

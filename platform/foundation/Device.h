@@ -20,6 +20,13 @@ public:
     static QString model();
     static QString localizedModel();
 
+    // How the phone is held. Changing it posts OrientationDidChange on the default centre.
+    enum Orientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4,
+                       FaceUp = 5, FaceDown = 6 };
+    static Orientation orientation();
+    static void setOrientation(Orientation orientation);
+    static const char *const OrientationDidChange;
+
     // UUID texts (upper case, with hyphens), created once and kept in the data root.
     static QString identifierForVendor();
     static QString advertisingIdentifier();

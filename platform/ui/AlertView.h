@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ViewTag.h"
 #include "WeakRef.h"
 
 #include <QFrame>
@@ -28,8 +29,8 @@ public:
               const QString &cancelButtonTitle, const QStringList &otherButtonTitles = QStringList());
     ~AlertView() override;
 
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    qint64 tag() const { return viewTag(this); }
+    void setTag(qint64 tag) { setViewTag(this, tag); }
     QString title() const { return m_title; }
     QString message() const { return m_message; }
     QStringList buttonTitles() const { return m_buttons; }
@@ -52,7 +53,6 @@ private:
     QString m_message;
     QStringList m_buttons;
     bool m_hasCancel = false;
-    int m_tag = 0;
     bool m_done = false;
     WeakRef<AlertViewDelegate> m_delegate;
 };

@@ -76,11 +76,17 @@ void Button::paintEvent(QPaintEvent *)
     if (!m_backgrounds[bgState].isNull())
         painter.drawImage(rect(), m_backgrounds[bgState]);
     if (!m_images[state].isNull()) {
-        // Foreground pictures keep their size, centred, shrunk only to fit.
-        QSizeF size = m_images[state].size();
-        size.scale(size.boundedTo(QSizeF(width(), height())), Qt::KeepAspectRatio);
+        // Foreground pictures keep their size, centred, shrunk only to fit; aspect-fit fills.
+        QSizeF size = m_images[state].deviceIndependentSize();
+        if (m_aspectFit)
+            size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
+        else if (size.width() > width() || size.height() > height())
+            size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
         const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
         painter.drawImage(target, m_images[state]);
+    }
+    if (m_adjusts && isDown()) {
+        painter.fillRect(rect(), QColor(0, 0, 0, 60));
     }
     if (!text().isEmpty()) {
         painter.setPen(m_titleColor);

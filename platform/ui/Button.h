@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewTag.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
@@ -23,11 +25,18 @@ public:
     void setTitle(const QString &title) { setText(title); }
     QString title() const { return text(); }
     void setTitleColor(const QColor &color);
+    QColor titleColor() const { return m_titleColor; }
+    // Darkens the picture while the button is held, as the phone does by default.
+    void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjusts = adjusts; }
+    bool adjustsImageWhenHighlighted() const { return m_adjusts; }
+    // Fits the foreground picture into the whole frame, keeping its aspect ratio.
+    void setImageAspectFit(bool fit) { m_aspectFit = fit; update(); }
     void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
     void setCornerRadius(double radius);
 
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    qint64 tag() const { return viewTag(this); }
+    void setTag(qint64 tag) { setViewTag(this, tag); }
 
     void addAction(Event event, std::function<void(Button *)> action);
 
@@ -42,5 +51,6 @@ private:
     QColor m_titleColor = Qt::black;
     QColor m_backgroundColor;
     double m_radius = 0;
-    int m_tag = 0;
+    bool m_adjusts = true;
+    bool m_aspectFit = false;
 };

@@ -1,6 +1,47 @@
 #include "PhoneWindow.h"
 
+#include "Application.h"
+#include "Device.h"
+#include "MainQueue.h"
+#include "Screen.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QPropertyAnimation>
+#include <QShortcut>
+
+class StatusBar : public QWidget
+{
+public:
+    explicit StatusBar(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(12);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(rect(), Qt::AlignCenter, QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+        p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("●●●●○"));
+        const QRectF battery(width() - 32, 6, 22, 9);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(battery, 2, 2);
+        p.fillRect(battery.adjusted(2, 2, -6, -2), Qt::black);
+    }
+};
 
 namespace {
 QPointer<PhoneWindow> &key()
@@ -11,15 +52,36 @@ QPointer<PhoneWindow> &key()
 }
 
 PhoneWindow::PhoneWindow(const QRect &bounds)
+    : m_portrait(bounds.size())
 {
     setFixedSize(bounds.size());
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    setBackgroundColor(Qt::white);
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setGeometry(0, 0, width(), 20);
+    m_statusBar->raise();
+
+    auto shortcut = [this](QKeySequence keys, int orientation) {
+        auto *s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, [this, orientation]() { turn(orientation); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), Device::LandscapeLeft);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), Device::LandscapeRight);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), Device::Portrait);
 }
 
-PhoneWindow::~PhoneWindow() = default;
+PhoneWindow::~PhoneWindow()
+{
+    if (key() == this)
+        key().clear();
+}
+
+void PhoneWindow::setBackgroundColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
 
 void PhoneWindow::setRootPage(QWidget *page)
 {
@@ -30,9 +92,19 @@ void PhoneWindow::setRootPage(QWidget *page)
     m_root = page;
     if (page) {
         page->setParent(this);
-        page->setGeometry(rect());
+        layoutRoot();
         page->show();
+        m_statusBar->raise();
     }
+}
+
+void PhoneWindow::layoutRoot()
+{
+    if (!m_root)
+        return;
+    // The interface keeps its portrait layout whatever the window does.
+    const int top = Screen::isSystem7() ? 0 : 20;
+    m_root->setGeometry(0, top, m_portrait.width(), m_portrait.height() - top);
 }
 
 void PhoneWindow::makeKeyAndVisible()
@@ -40,6 +112,36 @@ void PhoneWindow::makeKeyAndVisible()
     key() = this;
     show();
     raise();
+}
+
+void PhoneWindow::setStatusBarHidden(bool hidden, bool animated)
+{
+    if (!animated) {
+        m_statusBar->setVisible(!hidden);
+        return;
+    }
+    // Fade.
+    auto *effect = new QGraphicsOpacityEffect(m_statusBar);
+    m_statusBar->setGraphicsEffect(effect);
+    m_statusBar->show();
+    auto *fade = new QPropertyAnimation(effect, "opacity", m_statusBar);
+    fade->setDuration(MainQueue::scaledMilliseconds(0.25));
+    fade->setStartValue(hidden ? 1.0 : 0.0);
+    fade->setEndValue(hidden ? 0.0 : 1.0);
+    connect(fade, &QPropertyAnimation::finished, m_statusBar, [this, hidden]() {
+        m_statusBar->setGraphicsEffect(nullptr);
+        m_statusBar->setVisible(!hidden);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_statusBar->setProperty("hiddenTarget", hidden);
+}
+
+bool PhoneWindow::isStatusBarHidden() const
+{
+    const QVariant target = m_statusBar->property("hiddenTarget");
+    if (m_statusBar->graphicsEffect() && target.isValid())
+        return target.toBool();
+    return !m_statusBar->isVisible();
 }
 
 PhoneWindow *PhoneWindow::keyWindow()
@@ -50,6 +152,33 @@ PhoneWindow *PhoneWindow::keyWindow()
 void PhoneWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_root)
-        m_root->setGeometry(rect());
+    m_statusBar->setGeometry(0, 0, width(), 20);
+    layoutRoot();
+}
+
+void PhoneWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("竖屏 (Ctrl+↑)"), this, [this]() { turn(Device::Portrait); });
+    menu.addAction(QStringLiteral("向左横屏 (Ctrl+←)"), this, [this]() { turn(Device::LandscapeLeft); });
+    menu.addAction(QStringLiteral("向右横屏 (Ctrl+→)"), this, [this]() { turn(Device::LandscapeRight); });
+    menu.exec(event->globalPos());
+}
+
+void PhoneWindow::turn(int orientation)
+{
+    const bool landscape = orientation == Device::LandscapeLeft || orientation == Device::LandscapeRight;
+    setFixedSize(landscape ? m_portrait.transposed() : m_portrait);
+    Device::setOrientation(Device::Orientation(orientation));
+}
+
+void PhoneWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || PhoneWindow::keyWindow() != this)
+        return;
+    if (isMinimized())
+        Application::shared().enterBackground();
+    else
+        Application::shared().enterForeground();
 }

@@ -3,7 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
-// The phone's one window: a fixed phone-sized surface holding the root page.
+class StatusBar;
+
+// The phone's one window: a phone-sized surface holding the root page, with the status bar
+// over the top 20 points (from system 7 on the page lies beneath it; before, the page starts
+// below it). Turning the phone (window menu or Ctrl+arrows) changes the device orientation;
+// in landscape the window turns too.
 class PhoneWindow : public QWidget
 {
     Q_OBJECT
@@ -14,13 +19,25 @@ public:
     void setRootPage(QWidget *page); // the window takes it; a previous root page is deleted
     QWidget *rootPage() const { return m_root; }
     void makeKeyAndVisible();
+    void setBackgroundColor(const QColor &color);
+
+    void setStatusBarHidden(bool hidden, bool animated);
+    bool isStatusBarHidden() const;
 
     // The window that alerts and sheets appear over.
     static PhoneWindow *keyWindow();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // Minimising the window sends the application to the background; restoring brings it back.
+    void changeEvent(QEvent *event) override;
 
 private:
+    void turn(int orientation);
+    void layoutRoot();
+
     QPointer<QWidget> m_root;
+    StatusBar *m_statusBar = nullptr;
+    QSize m_portrait;
 };

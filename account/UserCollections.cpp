@@ -1,0 +1,7 @@
+#include "UserCollections.h"
+
+int UserCollections::ParseJson(const QJsonObject &answer)
+{
+    Q_UNUSED(answer);
+    return 0;
+}

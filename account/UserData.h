@@ -1,0 +1,40 @@
+#pragma once
+
+#include "BaseData.h"
+#include "UserDataDelegate.h"
+#include "UserInfo.h"
+#include "WeakRef.h"
+
+// The portal's user module (login, registration, password change by SMS code) and the keeper
+// of the logged-in user's file. The user module has no answer cache; the site travels in the
+// form as "SiteId", never in the address.
+class UserData : public BaseData
+{
+public:
+    WeakRef<UserDataDelegate> delegate;
+
+    // The password goes out as its MD5.
+    void Login(const SitePtr &site, const QString &userAccount, const QString &userPass);
+    // Passwords go out as typed; the flag is sent as "NoPass" "10" (set) or "0" (clear).
+    void RegisterWithUserMobile(const SitePtr &site, const QString &userMobile, const QString &userPass, bool noPass);
+    void RegisterWithUserName(const SitePtr &site, const QString &userName, const QString &userPass, bool noPass);
+    void RegisterWithUserEmail(const SitePtr &site, const QString &userEmail, const QString &userPass, bool noPass);
+    // The common sender of the registrations: adds "SiteId" and "NoPass" to the form and sends.
+    void Register(const SitePtr &site, const QString &functionName, FormFields params, bool noPass);
+    // The new password goes out through the password cipher and as its MD5.
+    void ModifyUserPassWithSmsCode(const SitePtr &site, const QString &userMobile, const QString &newUserPass,
+                                   const QString &smsCode);
+
+    // The stored user, read from its file at every call; nothing when nobody is logged in.
+    UserInfoPtr getUserInfo() const;
+    // Stores a user with a UserId, replacing any earlier one; a record without one is ignored.
+    void setUser(const UserInfoPtr &userInfo) const;
+    static QString getFilePath();
+    // Deletes the user file; false when there was none to delete.
+    bool Logout() const;
+
+    static const char *const ArchiveKey; // "UserDataKey"
+
+private:
+    void Post(const SitePtr &site, const QString &function, const FormFields &form, PortalRequest::Handler onAnswer);
+};

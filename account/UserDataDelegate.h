@@ -1,0 +1,16 @@
+#pragma once
+
+#include "UserInfo.h"
+#include "WeakRef.h"
+
+// Answers of the user loader. A page implements the answer of each operation it starts.
+class UserDataDelegate : public Referable
+{
+public:
+    // The stored user on success (code 1), nothing otherwise.
+    virtual void ReturnLoginResult(const UserInfoPtr & /*userInfo*/, int /*resultCode*/) {}
+    // Always a record, filled from whatever the answer carried.
+    virtual void ReturnRegisterResult(const UserInfoPtr & /*userInfo*/, int /*resultCode*/) {}
+    // The record on code 1, nothing otherwise.
+    virtual void ReturnModifyUserPassWithSmsCode(const UserInfoPtr & /*userInfo*/, int /*resultCode*/) {}
+};

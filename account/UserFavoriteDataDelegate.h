@@ -1,0 +1,18 @@
+#pragma once
+
+#include "UserFavorite.h"
+#include "UserFavoriteCollections.h"
+#include "UserInfo.h"
+#include "WeakRef.h"
+
+// Answers of the favourites loader. A page implements the answer of each operation it starts.
+class UserFavoriteDataDelegate : public Referable
+{
+public:
+    virtual void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr & /*userFavoriteCollections*/,
+                                               const UserInfoPtr & /*userInfo*/)
+    {
+    }
+    virtual void ReturnUserFavoriteCreateResult(int /*resultCode*/, const UserFavoritePtr & /*userFavorite*/) {}
+    virtual void ReturnUserFavoriteDeleteResult(int /*resultCode*/) {}
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+class Button;
+class QObject;
+class QWidget;
+class TextView;
+class Label;
+class View;
+
+// The one page-chrome builder of the navigation stack. A page asks its navigation controller
+// for it, calls a build operation with its own view as the parent and reads the controls it
+// has just built back from the properties at once: the builder only keeps the controls it
+// built last (the bottom bar, built once, excepted).
+class BaseGen
+{
+public:
+    // Home bottom bar.
+    QPointer<View> backViewOfBot;
+    QPointer<Button> btnBot1, btnBot2, btnBot3, btnBot4, btnBot5;
+    // Title bar.
+    QPointer<View> viewOfTitleBar;
+    QPointer<Button> btnOfBack;
+    QPointer<Label> labelOfTitle;
+    QPointer<Button> btnOfSetFontSize;
+    QPointer<Button> btnOfRefresh;
+    QPointer<Button> btnOfTopShare;
+    // Share panel.
+    QPointer<View> viewOfShareBack;
+    QPointer<Button> btnCancelShare, btnWx1, btnWx2;
+    // Comment composer.
+    QPointer<View> viewOfCommentCreate;
+    QPointer<Button> btnCommentCreateSubmit, btnCommentCreateCancel;
+    QPointer<TextView> tvCommentCreateContent;
+
+    void GenBar(QObject *page, QWidget *parentView);
+    void GenBotNav(QObject *page, QWidget *parentView);
+    void GenShare(QObject *page, QWidget *parentView);
+    void WxShareSendLinkContent(int scene, const QString &title, const QString &description, const QImage &image,
+                                const QString &linkUrl);
+    void GenCommentCreate(QObject *page, QWidget *parentView);
+
+    // The address with "device_id" and "key_2" appended when it is one of the portal's own
+    // pages (scheme and host of "RootUrl", path under its path) that carries none yet;
+    // otherwise the address unchanged.
+    static QString GenAppendStringOfUUIDForUrl(const QString &address);
+    // The same address with the values of "device_id" and "key_2" blanked, for log lines.
+    static QString withoutDeviceId(const QString &address);
+
+    // Shared by BaseGenV2: the plain set-up of a picture button, the share panel and the
+    // composer are the same in both builders.
+    static void plainButton(Button *button, const QString &picture);
+    static Button *panelButton(const QRectF &frame, QWidget *parent, const QColor &background, const QString &title);
+};

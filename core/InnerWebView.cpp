@@ -1,0 +1,275 @@
+#include "InnerWebView.h"
+
+#include "AlertView.h"
+#include "Application.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "Device.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "Images.h"
+#include "Label.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+#include "PhoneWindow.h"
+#include "Screen.h"
+#include "SharingKit.h"
+#include "View.h"
+
+#include <QPropertyAnimation>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+// A spinning activity indicator, white on the grey box.
+class ActivityIndicator : public QWidget
+{
+public:
+    explicit ActivityIndicator(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this]() {
+            m_step = (m_step + 1) % 12;
+            update();
+        });
+        timer->start(80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        for (int i = 0; i < 12; ++i) {
+            QColor c(255, 255, 255, 255 - ((i - m_step + 12) % 12) * 18);
+            p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(0, -8), QPointF(0, -15));
+            p.rotate(30);
+        }
+    }
+
+private:
+    int m_step = 0;
+};
+}
+
+InnerWebView::InnerWebView(QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("InnerWebView"));
+}
+
+InnerWebView::~InnerWebView()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // A web view still in the window (full screen) goes with its page.
+    if (m_webView && m_webView->parentWidget() != this)
+        m_webView->deleteLater();
+}
+
+QRectF InnerWebView::normalWebViewFrame()
+{
+    const double top = Screen::statusBarHeight() + Screen::titleBarHeight();
+    return QRectF(0, top, Screen::width(), Screen::height() - top);
+}
+
+void InnerWebView::viewDidLoad()
+{
+    Page::viewDidLoad();
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Device::OrientationDidChange),
+                                                    [this](const QVariantMap &) { onDeviceOrientationChange(); });
+    initLoading();
+
+    m_navigationController = navigationController();
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
+        gen->GenBar(this, this);
+        if (navBackColor > 0 && gen->viewOfTitleBar)
+            gen->viewOfTitleBar->setBackgroundColor(Format::GetColorWithHex(navBackColor));
+        if (Button *back = gen->btnOfBack) {
+            back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Normal);
+            back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Highlighted);
+            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+        }
+        if (!webTitle.isEmpty() && gen->labelOfTitle)
+            gen->labelOfTitle->setText(webTitle);
+        if (Button *refresh = gen->btnOfRefresh) {
+            refresh->show();
+            refresh->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfRefresh(sender); });
+        }
+        if (Button *share = gen->btnOfTopShare) {
+            share->show();
+            share->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfTopShare(sender); });
+        }
+    }
+
+    if (!webUrl.isEmpty()) {
+        webUrl = BaseGen::GenAppendStringOfUUIDForUrl(webUrl);
+        m_webView = new WebView(this);
+        setFrame(m_webView, normalWebViewFrame());
+        m_webView->setScalesPageToFit(true);
+        m_webView->setDelegate(this);
+        m_webView->loadRequest(QUrl(webUrl));
+        m_webView->show();
+    }
+}
+
+void InnerWebView::initLoading()
+{
+    const double W = Screen::width();
+    const double H = Screen::height();
+    m_loading = new View(QRectF(0, 0, W, H), this);
+    m_loading->setBackgroundColor(Qt::white);
+    auto *box = new View(QRectF(W / 2 - 25, H / 2 - 100, 50, 50), m_loading);
+    box->setBackgroundColor(QColor(128, 128, 128, 128));
+    box->setStyleSheet(QStringLiteral("border-radius: 6px;"));
+    auto *indicator = new ActivityIndicator(box);
+    indicator->setGeometry(0, 0, 50, 50);
+    m_loading->show();
+    m_loading->raise();
+}
+
+void InnerWebView::finishLoaded()
+{
+    if (m_loading) {
+        m_loading->hide();
+        m_loading->deleteLater();
+        m_loading.clear();
+    }
+    if (!m_webView)
+        return;
+    webUrl = m_webView->currentUrl().toString(QUrl::FullyEncoded);
+    QPointer<InnerWebView> self(this);
+    m_webView->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
+        if (self)
+            self->webTitle = title;
+    });
+}
+
+bool InnerWebView::webViewShouldStartLoad(WebView *webView, const QUrl &url, NavigationType type)
+{
+    if (type != NavigationType::LinkClicked) {
+        m_isLink = true;
+        return true;
+    }
+    if (m_isLink) {
+        webUrl = BaseGen::GenAppendStringOfUUIDForUrl(url.toString(QUrl::FullyEncoded));
+        webView->loadRequest(QUrl(webUrl));
+        m_isLink = false;
+        return false;
+    }
+    m_isLink = true;
+    return true;
+}
+
+void InnerWebView::webViewDidFinishLoad(WebView *)
+{
+    finishLoaded();
+    // The log never carries the device id that portal addresses hold.
+    Log::write(QStringLiteral("finishLoaded : %1").arg(BaseGen::withoutDeviceId(webUrl)));
+}
+
+void InnerWebView::btnClickOfbuttonOfBack(QObject *)
+{
+    if (m_webView && m_webView->canGoBack()) {
+        m_webView->goBack();
+        return;
+    }
+    if (m_navigationController)
+        m_navigationController->popViewControllerAnimated(true);
+}
+
+void InnerWebView::btnClickOfbtnOfRefresh(QObject *)
+{
+    if (m_webView)
+        m_webView->reload();
+}
+
+void InnerWebView::btnClickOfbtnOfTopShare(QObject *)
+{
+    const QString shareUrl = webUrl;
+    if (imageOfShare.isNull())
+        imageOfShare = Images::named(QStringLiteral("logo120"));
+    SharingKit::Content content;
+    content.text = webTitle;
+    content.images = {imageOfShare};
+    content.url = shareUrl;
+    content.title = webTitle;
+    content.contentType = 0;
+    SharingKit::showShareActionSheet({}, content, [](int state, int, const QString &error) {
+        if (state == SharingKit::Success) {
+            (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
+        } else if (state == SharingKit::Fail) {
+            (new AlertView(QStringLiteral("分享失败"), QStringLiteral("%1").arg(error), nullptr, QStringLiteral("OK")))
+                ->show();
+        }
+    });
+}
+
+void InnerWebView::onDeviceOrientationChange()
+{
+    if (!m_webView || !m_webView->parentWidget())
+        return;
+    switch (Device::orientation()) {
+    case Device::Portrait:
+        toNormalOfWebView();
+        break;
+    case Device::LandscapeLeft:
+    case Device::LandscapeRight:
+        toFullScreenOfWebViewWithInterfaceOrientation(Device::orientation());
+        break;
+    default:
+        break;
+    }
+}
+
+void InnerWebView::toFullScreenOfWebViewWithInterfaceOrientation(int orientation)
+{
+    if (!m_webView)
+        return;
+    Application::shared().setStatusBarHidden(true, true);
+    m_webView->setParent(nullptr);
+    m_webView->setRotation(0);
+    m_webView->setRotation(orientation == Device::LandscapeLeft ? M_PI_2 : -M_PI_2);
+    const QRectF frame(0, 0, width(), height());
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    m_webView->setParent(window ? static_cast<QWidget *>(window) : this);
+    setFrame(m_webView, frame);
+    // Turned a quarter, the page's frame covers the whole turned window.
+    if (window)
+        m_webView->setGeometry(window->rect());
+    m_webView->show();
+    m_webView->raise();
+}
+
+void InnerWebView::toNormalOfWebView()
+{
+    if (!m_webView)
+        return;
+    m_webView->setParent(nullptr);
+    m_webView->setRotation(0);
+    m_webView->setParent(this);
+    const QRect from = m_webView->geometry();
+    m_webView->show();
+    m_webView->raise();
+    auto *move = new QPropertyAnimation(m_webView, "geometry", m_webView);
+    move->setDuration(MainQueue::scaledMilliseconds(0.5));
+    move->setStartValue(from);
+    move->setEndValue(toWidgetRect(normalWebViewFrame()));
+    QPointer<WebView> view = m_webView;
+    connect(move, &QPropertyAnimation::finished, this, [view]() {
+        if (view)
+            setFrame(view, InnerWebView::normalWebViewFrame());
+        Application::shared().setStatusBarHidden(false, false);
+    });
+    move->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QWidget *InnerWebView::loadingView() const
+{
+    return m_loading.data();
+}

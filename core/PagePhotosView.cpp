@@ -1,0 +1,135 @@
+#include "PagePhotosView.h"
+
+#include "Geometry.h"
+#include "PageControl.h"
+#include "ViewTag.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <cmath>
+
+PagePhotosView::PagePhotosView(const QRectF &frame, PagePhotosDataSource *source, bool showPageControl, qint64 tag,
+                               QWidget *parent)
+    : QWidget(parent)
+    , dataSource(source)
+    , m_tag(tag)
+{
+    setFrame(this, frame);
+    const double W = frame.width();
+    const double H = frame.height();
+    m_scrollView = new ScrollView(this);
+    setFrame(m_scrollView, QRectF(0, 0, W, H));
+    m_pageControl = new PageControl(this);
+    setFrame(m_pageControl, QRectF(0, H - 20, W, 20));
+    m_pageControl->setVisible(showPageControl);
+
+    const quint64 pages = source ? source->numberOfPages(m_tag) : 0;
+    for (quint64 i = 0; i < pages; ++i)
+        imageViews.append(QPointer<QWidget>());
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setContentSize(QSizeF(double(pages) * W, H));
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setScrollsToTop(false);
+    m_scrollView->setDelegate(this);
+    m_pageControl->setNumberOfPages(int(pages));
+    m_pageControl->setCurrentPage(0);
+    if (showPageControl)
+        m_pageControl->raise();
+    loadScrollViewWithPage(0);
+    loadScrollViewWithPage(1);
+}
+
+void PagePhotosView::layoutPageParts(QWidget *pageView, const QSizeF &size)
+{
+    const double W = size.width();
+    const double H = size.height();
+    const QObjectList children = pageView->children();
+    for (QObject *child : children) {
+        auto *view = qobject_cast<QWidget *>(child);
+        if (!view)
+            continue;
+        const qint64 tag = viewTag(view);
+        const bool label = qobject_cast<QLabel *>(view) != nullptr;
+        if (qobject_cast<QAbstractButton *>(view) && tag > 0)
+            setFrame(view, QRectF(0, 0, W, H));
+        else if (tag == -10)
+            setFrame(view, QRectF(0, H - 30, W, 30));
+        else if (label && tag == -20)
+            setFrame(view, QRectF(10, H - 22, W - 20, 15));
+        else if (label && tag == -30)
+            setFrame(view, QRectF(W - 33, H - 30, 20, 30));
+        else if (label && tag == -40)
+            setFrame(view, QRectF(W - 20, H - 30, 20, 30));
+    }
+}
+
+void PagePhotosView::loadScrollViewWithPage(int page)
+{
+    PagePhotosDataSource *source = dataSource.get();
+    if (!source)
+        return;
+    const quint64 count = source->numberOfPages(m_tag);
+    // Pages beyond the count the scroller was made with have no slot: they are left out.
+    if (page < 0 || quint64(page) >= count || page >= imageViews.size())
+        return;
+    const double W = m_scrollView->width();
+    const double H = m_scrollView->height();
+    QWidget *view = imageViews.at(page);
+    if (!view) {
+        view = source->imageAtIndex(page, m_tag);
+        if (!view)
+            return;
+        setFrame(view, frameOf(m_scrollView));
+        layoutPageParts(view, QSizeF(W, H));
+        imageViews[page] = view;
+    }
+    if (!view->parentWidget()) {
+        view->setParent(m_scrollView->contentView());
+        setFrame(view, QRectF(page * W, 0, W, H));
+        view->show();
+    }
+}
+
+void PagePhotosView::reloadData()
+{
+    PagePhotosDataSource *source = dataSource.get();
+    if (!source)
+        return;
+    const quint64 count = source->numberOfPages(m_tag);
+    for (quint64 i = 0; i < count; ++i)
+        loadScrollViewWithPage(int(i));
+}
+
+void PagePhotosView::changePage(QObject *)
+{
+    const int page = m_pageControl->currentPage();
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
+    m_scrollView->scrollRectToVisible(QRectF(page * m_scrollView->width(), 0, m_scrollView->width(),
+                                             m_scrollView->height()), true);
+    m_pageControlUsed = true;
+}
+
+void PagePhotosView::scrollViewDidScroll(ScrollView *scrollView)
+{
+    if (m_pageControlUsed)
+        return;
+    const double W = qMax(1, scrollView->width());
+    const int page = int(std::floor((scrollView->contentOffset().x() - W / 2) / W)) + 1;
+    m_pageControl->setCurrentPage(page);
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
+}
+
+void PagePhotosView::scrollViewWillBeginDragging(ScrollView *)
+{
+    m_pageControlUsed = false;
+}
+
+void PagePhotosView::scrollViewDidEndDecelerating(ScrollView *)
+{
+    m_pageControlUsed = false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ScrollView.h"
+#include "WeakRef.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class PageControl;
+
+class PagePhotosDataSource : public Referable
+{
+public:
+    virtual quint64 numberOfPages(qint64 tag) = 0;
+    // The view of one page; the scroller takes it.
+    virtual QWidget *imageAtIndex(int index, qint64 tag) = 0;
+};
+
+// A horizontally paging scroller whose pages come from its data source when they or a
+// neighbour come into view. Page views are laid out by the tags of their parts: a button
+// tagged 1 or more covers the page, a view tagged -10 is the caption strip along the bottom,
+// labels tagged -20, -30 and -40 are the caption and the two small labels beside it.
+class PagePhotosView : public QWidget, public ScrollViewDelegate
+{
+    Q_OBJECT
+public:
+    PagePhotosView(const QRectF &frame, PagePhotosDataSource *dataSource, bool showPageControl, qint64 tag,
+                   QWidget *parent = nullptr);
+
+    WeakRef<PagePhotosDataSource> dataSource;
+    QList<QPointer<QWidget>> imageViews; // one slot per page; null until loaded
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 tag) { m_tag = tag; }
+
+    void reloadData();
+    void loadScrollViewWithPage(int page);
+    void changePage(QObject *sender);
+
+    ScrollView *scrollView() const { return m_scrollView; }
+    PageControl *pageControl() const { return m_pageControl; }
+
+    void scrollViewDidScroll(ScrollView *scrollView) override;
+    void scrollViewWillBeginDragging(ScrollView *scrollView) override;
+    void scrollViewDidEndDecelerating(ScrollView *scrollView) override;
+
+    // Places the parts of a page view by their tags, for a page of the given size.
+    static void layoutPageParts(QWidget *pageView, const QSizeF &pageSize);
+
+private:
+    qint64 m_tag = 0;
+    ScrollView *m_scrollView = nullptr;
+    PageControl *m_pageControl = nullptr;
+    bool m_pageControlUsed = false;
+};

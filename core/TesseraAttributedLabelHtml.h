@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// The rules by which the label reads portal HTML: where its picture tags are, the text around
+// them, the picture addresses a tag names, the cache name of a picture and the size it is
+// shown at.
+class TesseraAttributedLabelHtml
+{
+public:
+    // The texts of the picture tags ("<img" up to the next ">" on the same line, without case),
+    // in order.
+    static QStringList pictureTags(const QString &html);
+    // The HTML with every occurrence of each tag's text replaced by the marker, split at the
+    // markers: the text before the first tag, between tags and after the last.
+    static QStringList textParts(const QString &html, const QStringList &tags);
+    // The picture addresses in a tag, in order: each src attribute's value without its quotes.
+    static QStringList pictureAddresses(const QString &tag);
+    // The address with percent escapes for UTF-8; the file cache keeps any name inside its folder.
+    static QString cacheName(const QString &address);
+    // Pictures wider than the screen less 20 points shrink to that width, keeping proportions.
+    static QSizeF displaySize(const QSizeF &picture, double screenWidth);
+
+    static const char *const Marker; // "[|img|]"
+};

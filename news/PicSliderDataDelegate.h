@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Channel.h"
+#include "PicSliderCollections.h"
+#include "WeakRef.h"
+
+// Answers of the picture-slider loader, with the channel, tag and load mode the caller passed.
+class PicSliderDataDelegate : public Referable
+{
+public:
+    virtual void ReturnPicSliderCollections(const PicSliderCollectionsPtr & /*picSliderCollections*/,
+                                            const ChannelPtr & /*channel*/, qint64 /*tag*/, qint64 /*loadMode*/)
+    {
+    }
+};

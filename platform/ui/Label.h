@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ViewTag.h"
+
+#include <QColor>
+#include <QLabel>
+
+// A one- or many-line text label with the phone label's settings: font, text colour,
+// alignment, number of lines (0 for any), background colour.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+    Label(const QRectF &frame, QWidget *parent);
+
+    void setTextColor(const QColor &color);
+    QColor textColor() const { return m_textColor; }
+    void setBackgroundColor(const QColor &color);
+    void setNumberOfLines(int lines);
+    int numberOfLines() const { return m_lines; }
+    qint64 tag() const { return viewTag(this); }
+    void setTag(qint64 tag) { setViewTag(this, tag); }
+
+private:
+    QColor m_textColor = Qt::black;
+    int m_lines = 1;
+};

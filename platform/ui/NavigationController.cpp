@@ -1,0 +1,179 @@
+#include "NavigationController.h"
+
+#include "MainQueue.h"
+
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+
+NavigationController::NavigationController(Page *rootPage, QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("NavigationController"));
+    if (rootPage) {
+        rootPage->setParent(this);
+        rootPage->setNavigationController(this);
+        rootPage->setGeometry(rect());
+        rootPage->hide();
+        m_stack.append(rootPage);
+    }
+}
+
+void NavigationController::showEvent(QShowEvent *event)
+{
+    Page::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (Page *top = topViewController()) {
+        top->setGeometry(rect());
+        top->loadViewIfNeeded();
+        top->viewWillAppear(false);
+        top->show();
+        top->viewDidAppear(false);
+    }
+}
+
+NavigationController::~NavigationController() = default;
+
+QList<Page *> NavigationController::viewControllers() const
+{
+    QList<Page *> out;
+    for (const auto &page : m_stack)
+        if (page)
+            out.append(page);
+    return out;
+}
+
+Page *NavigationController::topViewController() const
+{
+    const QList<Page *> pages = viewControllers();
+    return pages.isEmpty() ? nullptr : pages.last();
+}
+
+Page *NavigationController::rootViewController() const
+{
+    const QList<Page *> pages = viewControllers();
+    return pages.isEmpty() ? nullptr : pages.first();
+}
+
+void NavigationController::finishTransition()
+{
+    if (m_running)
+        m_running->stop();
+    if (m_finish) {
+        auto finish = std::move(m_finish);
+        m_finish = nullptr;
+        finish();
+    }
+}
+
+void NavigationController::transition(Page *from, Page *to, bool push, bool animated, QList<Page *> removedPages)
+{
+    finishTransition();
+    if (to) {
+        to->setGeometry(rect());
+        to->loadViewIfNeeded();
+        to->viewWillAppear(animated);
+    }
+    if (from)
+        from->viewWillDisappear(animated);
+
+    QList<QPointer<Page>> removed;
+    for (Page *page : removedPages)
+        removed.append(page);
+    m_finish = [from = QPointer<Page>(from), to = QPointer<Page>(to), animated, removed]() {
+        if (to) {
+            to->move(0, 0);
+            to->show();
+            to->raise();
+        }
+        if (from) {
+            from->move(0, 0);
+            from->hide();
+            from->viewDidDisappear(animated);
+        }
+        if (to)
+            to->viewDidAppear(animated);
+        for (const QPointer<Page> &page : removed) {
+            if (!page)
+                continue;
+            page->setNavigationController(nullptr);
+            page->hide();
+            page->deleteLater();
+        }
+    };
+
+    const int ms = MainQueue::scaledMilliseconds(TransitionSeconds);
+    if (!animated || !to || ms <= 0) {
+        if (to && !push)
+            to->show();
+        finishTransition();
+        return;
+    }
+    to->show();
+    QWidget *moving = push ? static_cast<QWidget *>(to) : static_cast<QWidget *>(from);
+    if (push)
+        to->raise();
+    else if (from)
+        from->raise();
+    auto *animation = new QPropertyAnimation(moving, "pos", this);
+    animation->setDuration(ms);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(push ? QPoint(width(), 0) : QPoint(0, 0));
+    animation->setEndValue(push ? QPoint(0, 0) : QPoint(width(), 0));
+    connect(animation, &QPropertyAnimation::finished, this, [this]() { finishTransition(); });
+    m_running = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void NavigationController::pushViewController(Page *page, bool animated)
+{
+    if (!page || m_stack.contains(page))
+        return;
+    Page *from = topViewController();
+    page->setParent(this);
+    page->setNavigationController(this);
+    page->hide();
+    m_stack.append(page);
+    transition(from, page, true, animated, {});
+}
+
+Page *NavigationController::popViewControllerAnimated(bool animated)
+{
+    const QList<Page *> pages = viewControllers();
+    if (pages.size() < 2)
+        return nullptr;
+    Page *top = pages.last();
+    m_stack.removeAll(top);
+    transition(top, pages.at(pages.size() - 2), false, animated, {top});
+    return top;
+}
+
+QList<Page *> NavigationController::popToRootViewControllerAnimated(bool animated)
+{
+    const QList<Page *> pages = viewControllers();
+    if (pages.size() < 2)
+        return {};
+    const QList<Page *> removed = pages.mid(1);
+    m_stack = {pages.first()};
+    Page *top = pages.last();
+    // Pages under the top one go without a show of their own.
+    for (Page *page : removed)
+        if (page != top)
+            page->hide();
+    transition(top, pages.first(), false, animated, removed);
+    return removed;
+}
+
+void NavigationController::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    layoutTop();
+}
+
+void NavigationController::layoutTop()
+{
+    for (const auto &page : m_stack)
+        if (page)
+            page->resize(size());
+}

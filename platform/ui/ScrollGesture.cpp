@@ -1,0 +1,99 @@
+#include "ScrollGesture.h"
+
+#include "ScrollView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+void ScrollGesture::install()
+{
+    static ScrollGesture *gesture = nullptr;
+    if (!gesture && qApp) {
+        gesture = new ScrollGesture;
+        gesture->setParent(qApp);
+        qApp->installEventFilter(gesture);
+    }
+}
+
+bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWidgetType())
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF global = mouse->globalPosition();
+
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // Only presses inside some scroll view are watched.
+        bool inside = false;
+        for (QWidget *w = widget; w; w = w->parentWidget())
+            if (qobject_cast<ScrollView *>(w))
+                inside = true;
+        m_tracking = inside;
+        m_active.clear();
+        m_pressed = widget;
+        m_start = m_last = global;
+        m_velocity = QPointF();
+        m_clock.start();
+        return false;
+    }
+    if (!m_tracking)
+        return false;
+
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const QPointF delta = global - m_last;
+        const qint64 ms = qMax<qint64>(1, m_clock.restart());
+        m_velocity = delta * (1000.0 / double(ms));
+        if (!m_active) {
+            const QPointF moved = global - m_start;
+            if (qAbs(moved.x()) < SlopPoints && qAbs(moved.y()) < SlopPoints)
+                return false;
+            const bool horizontal = qAbs(moved.x()) >= qAbs(moved.y());
+            for (QWidget *w = m_pressed; w; w = w->parentWidget()) {
+                auto *scroll = qobject_cast<ScrollView *>(w);
+                if (scroll && scroll->isScrollEnabled()
+                    && (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically())) {
+                    m_active = scroll;
+                    break;
+                }
+            }
+            if (!m_active) {
+                m_tracking = false;
+                return false;
+            }
+            // The view under the finger loses its press: release it far away from itself.
+            if (m_pressed && m_pressed != m_active) {
+                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-100000, -100000), QPointF(-100000, -100000),
+                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                m_tracking = false;
+                QCoreApplication::sendEvent(m_pressed, &cancel);
+                m_tracking = true;
+            }
+            m_active->beginDrag();
+            m_active->dragBy(-(global - m_start));
+            m_last = global;
+            return true;
+        }
+        m_active->dragBy(-delta);
+        m_last = global;
+        return true;
+    }
+
+    // Release.
+    m_tracking = false;
+    if (!m_active)
+        return false;
+    const QPointF velocity = m_clock.elapsed() > 100 ? QPointF() : -m_velocity;
+    QPointer<ScrollView> active = m_active;
+    m_active.clear();
+    if (active)
+        active->endDrag(velocity);
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+class ScrollView;
+
+// Watches the mouse over every scroll view: a press that moves far enough along an axis that
+// some enclosing scroll view can move turns into that view's drag (the innermost one wins);
+// the view under the finger then loses its press, as a tapped button does when the finger
+// slides away.
+class ScrollGesture : public QObject
+{
+    Q_OBJECT
+public:
+    static void install();
+    static constexpr double SlopPoints = 8;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_pressed;
+    QPointer<ScrollView> m_active;
+    QPointF m_start;
+    QPointF m_last;
+    QPointF m_velocity;
+    QElapsedTimer m_clock;
+    bool m_tracking = false;
+};

@@ -1,0 +1,199 @@
+#include "ScrollView.h"
+
+#include "MainQueue.h"
+#include "ScrollGesture.h"
+
+#include <QVariantAnimation>
+#include <cmath>
+
+ScrollView::ScrollView(QWidget *parent)
+    : QWidget(parent)
+    , m_content(new QWidget(this))
+{
+    ScrollGesture::install();
+    m_content->move(0, 0);
+}
+
+ScrollView::~ScrollView()
+{
+    stopAnimation();
+}
+
+void ScrollView::setContentSize(const QSizeF &size)
+{
+    m_contentSize = size;
+    m_content->resize(qMax(int(std::ceil(size.width())), width()), qMax(int(std::ceil(size.height())), height()));
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_contentSize.width() > width() + 0.5;
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return m_contentSize.height() > height() + 0.5;
+}
+
+QPointF ScrollView::clamp(const QPointF &offset) const
+{
+    const double maxX = qMax(0.0, m_contentSize.width() - width());
+    const double maxY = qMax(0.0, m_contentSize.height() - height());
+    return QPointF(qBound(0.0, offset.x(), maxX), qBound(0.0, offset.y(), maxY));
+}
+
+void ScrollView::applyOffset(const QPointF &offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    m_content->move(-int(std::lround(offset.x())), -int(std::lround(offset.y())));
+    if (ScrollViewDelegate *delegate = m_delegate.get())
+        delegate->scrollViewDidScroll(this);
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    stopAnimation();
+    if (animated)
+        animateTo(offset, false);
+    else
+        applyOffset(offset);
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    QPointF target = m_offset;
+    if (rect.left() < target.x())
+        target.setX(rect.left());
+    else if (rect.right() > target.x() + width())
+        target.setX(rect.right() - width());
+    if (rect.top() < target.y())
+        target.setY(rect.top());
+    else if (rect.bottom() > target.y() + height())
+        target.setY(rect.bottom() - height());
+    setContentOffset(clamp(target), animated);
+}
+
+void ScrollView::stopAnimation()
+{
+    if (m_animation) {
+        m_animation->disconnect(this);
+        m_animation->stop();
+        m_animation->deleteLater();
+    }
+    m_animation.clear();
+}
+
+void ScrollView::animateTo(const QPointF &target, bool deceleration)
+{
+    stopAnimation();
+    const int ms = MainQueue::scaledMilliseconds(DecelerationSeconds);
+    auto finish = [this, deceleration]() {
+        if (deceleration) {
+            m_decelerating = false;
+            if (ScrollViewDelegate *delegate = m_delegate.get())
+                delegate->scrollViewDidEndDecelerating(this);
+        } else if (ScrollViewDelegate *delegate = m_delegate.get()) {
+            delegate->scrollViewDidEndScrollingAnimation(this);
+        }
+    };
+    if (ms <= 0 || target == m_offset) {
+        applyOffset(target);
+        finish();
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(ms);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(m_offset);
+    animation->setEndValue(target);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyOffset(value.toPointF()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, target, finish]() {
+        applyOffset(target);
+        m_animation.clear();
+        finish();
+    });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ScrollView::beginDrag()
+{
+    if (m_decelerating) {
+        stopAnimation();
+        m_decelerating = false;
+    }
+    m_dragging = true;
+    m_dragStartOffset = m_offset;
+    if (ScrollViewDelegate *delegate = m_delegate.get())
+        delegate->scrollViewWillBeginDragging(this);
+}
+
+void ScrollView::dragBy(const QPointF &delta)
+{
+    QPointF next = m_offset + delta;
+    if (!canScrollHorizontally())
+        next.setX(m_offset.x());
+    if (!canScrollVertically())
+        next.setY(m_offset.y());
+    if (!m_bounces)
+        next = clamp(next);
+    else {
+        // Past the edges the content follows at a third of the finger's way.
+        const QPointF bounded = clamp(next);
+        next = bounded + (next - bounded) / 3.0;
+    }
+    applyOffset(next);
+}
+
+void ScrollView::endDrag(const QPointF &velocity)
+{
+    m_dragging = false;
+    QPointF target;
+    if (m_paging) {
+        const double w = qMax(1, width());
+        const double h = qMax(1, height());
+        auto page = [](double offset, double size, double speed, double start) {
+            const double startPage = std::round(start / size);
+            double p = std::round(offset / size);
+            // A flick turns one page even when the finger moved less than half of one.
+            if (speed > 300 && p <= startPage)
+                p = startPage + 1;
+            else if (speed < -300 && p >= startPage)
+                p = startPage - 1;
+            return p * size;
+        };
+        target = clamp(QPointF(page(m_offset.x(), w, velocity.x(), m_dragStartOffset.x()),
+                               page(m_offset.y(), h, velocity.y(), m_dragStartOffset.y())));
+    } else {
+        target = clamp(m_offset + velocity * 0.25);
+    }
+    const bool decelerate = target != m_offset;
+    if (ScrollViewDelegate *delegate = m_delegate.get())
+        delegate->scrollViewDidEndDragging(this, decelerate);
+    if (!decelerate)
+        return;
+    m_decelerating = true;
+    if (ScrollViewDelegate *delegate = m_delegate.get())
+        delegate->scrollViewWillBeginDecelerating(this);
+    animateTo(target, true);
+}
+
+void ScrollView::simulateDrag(const QPointF &delta, double releaseSpeed)
+{
+    beginDrag();
+    const int steps = 8;
+    for (int i = 0; i < steps; ++i)
+        dragBy(-delta / steps);
+    const double length = std::hypot(delta.x(), delta.y());
+    const QPointF velocity = length > 0 ? -delta / length * releaseSpeed : QPointF();
+    endDrag(velocity);
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setContentSize(m_contentSize);
+}

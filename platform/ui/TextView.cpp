@@ -1,0 +1,8 @@
+#include "TextView.h"
+
+TextView::TextView(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+}

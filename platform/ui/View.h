@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ViewTag.h"
+
+#include <QColor>
+#include <QWidget>
+
+// A plain rectangular view: a background colour (with alpha) and its subviews.
+class View : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit View(QWidget *parent = nullptr);
+    View(const QRectF &frame, QWidget *parent);
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_background; }
+    qint64 tag() const { return viewTag(this); }
+    void setTag(qint64 tag) { setViewTag(this, tag); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_background;
+};

@@ -1,0 +1,613 @@
+// Every operation of the news, channel, slider, user and favourites loaders against the portal
+// stub: what goes out, what is cached and what each hears back.
+#include "Des.h"
+#include "FileCache.h"
+#include "Folders.h"
+#include "LoaderRecorder.h"
+#include "PortalStub.h"
+#include "Product.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTest>
+#include <QUrlQuery>
+#include <functional>
+#include <limits>
+
+using Call = std::function<int(LoaderSet &, bool useCache)>;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+// What an operation that returns nothing "returns" in these tables.
+constexpr int kVoid = std::numeric_limits<int>::min();
+
+const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
+                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
+                                   "AppVersionNum",       "device_id",       "device_id_md5"};
+
+// One answer that every record and list class can read: a record object and a list of one
+// record with an id and one without.
+const QByteArray kAnswer = R"({"result_code":"1",
+  "record":{"UserId":"5","UserName":"读者","UserFavoriteId":"3","DocumentNewsId":"4"},
+  "list":{"items":[{"DocumentNewsId":"4","ChannelId":"5","PicSliderId":"6","UserFavoriteId":"7"},
+                   {"DocumentNewsId":"0","ChannelId":"0","PicSliderId":"0","UserFavoriteId":"0"}]}})";
+const QByteArray kLaterAnswer = R"({"result_code":"1","list":{"items":[
+  {"DocumentNewsId":"4","ChannelId":"5","PicSliderId":"6","UserFavoriteId":"7"},
+  {"DocumentNewsId":"8","ChannelId":"9","PicSliderId":"10","UserFavoriteId":"11"}]}})";
+
+ChannelPtr channel(quint64 id)
+{
+    auto c = std::make_shared<Channel>();
+    c->ChannelId = id;
+    return c;
+}
+
+ChannelCollectionsPtr channels(std::initializer_list<quint64> ids)
+{
+    auto list = std::make_shared<ChannelCollections>();
+    for (quint64 id : ids)
+        list->ArrayList.append(channel(id));
+    return list;
+}
+
+SitePtr siteWithId(quint64 id)
+{
+    auto site = std::make_shared<Site>();
+    site->SiteId = id;
+    return site;
+}
+
+template <class T>
+int keep(LoaderSet &set, std::shared_ptr<T> back, const std::function<int(std::shared_ptr<T>)> &run)
+{
+    set.expectBack = back;
+    return run(back);
+}
+
+QStringList formOf(const RecordedRequest &request)
+{
+    QStringList fields;
+    for (const auto &field : request.form)
+        fields.append(field.first + '=' + field.second);
+    return fields;
+}
+}
+
+class TestLoaderOperations : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PortalStub> m_portal;
+    std::unique_ptr<LoaderRecorder> m_page;
+    std::unique_ptr<LoaderSet> m_set;
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_portal = std::make_unique<PortalStub>();
+        m_page = std::make_unique<LoaderRecorder>();
+        m_set = std::make_unique<LoaderSet>(m_portal->baseUrl(), m_page.get());
+    }
+    void cleanup()
+    {
+        m_set.reset();
+        m_page.reset();
+        m_portal.reset();
+        m_env.reset();
+    }
+
+    void operations_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("deviceFields");
+        QTest::addColumn<QStringList>("fields"); // after the device fields, in order
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cacheName");  // empty: not cached
+        QTest::addColumn<bool>("write");         // empties the folder
+        QTest::addColumn<QString>("callback");
+        QTest::addColumn<bool>("tagged");        // hands back tag 7 and load mode -10
+
+        const QByteArray news = "/default.php?client=iphone&mod=document_news&f=";
+        const QString dn = "document_news";
+        QTest::newRow("news of a site")
+            << Call([](LoaderSet &s, bool c) {
+                   return keep<Site>(s, siteWithId(9), [&](SitePtr load) {
+                       s.news->GetListOfSite(s.site, load, 1, 2, 10, 7, -10, c);
+                       return kVoid;
+                   });
+               })
+            << QByteArray("POST") << news + "list_of_site&site_id=9&show_in_client_index=1&p=2&ps=10" << true
+            << QStringList() << dn << "GetListOfSite_9_1_2_10" << false << "ReturnDocumentNewsCollectionsOfSite" << true;
+        QTest::newRow("news of a site, defaults and signs")
+            << Call([](LoaderSet &s, bool c) {
+                   s.news->GetListOfSite(s.site, siteWithId(9), -1, 0, 0, 7, -10, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << news + "list_of_site&site_id=9&show_in_client_index=-1&p=0&ps=20" << true
+            << QStringList() << dn << "GetListOfSite_9_18446744073709551615_0_20" << false
+            << "ReturnDocumentNewsCollectionsOfSite" << true;
+        QTest::newRow("news of a channel")
+            << Call([](LoaderSet &s, bool c) {
+                   return keep<Channel>(s, channel(100002), [&](ChannelPtr ch) {
+                       s.news->GetListOfChannel(s.site, 1, 10, 7, -10, ch, c);
+                       return kVoid;
+                   });
+               })
+            << QByteArray("POST") << news + "list_of_channel&site_id=3&channel_id=100002&p=1&ps=10" << true
+            << QStringList() << dn << "GetListOfChannel_3_100002_1_10" << false
+            << "ReturnDocumentNewsCollectionsOfChannel" << true;
+        QTest::newRow("news of a channel, negative page and size")
+            << Call([](LoaderSet &s, bool c) {
+                   s.news->GetListOfChannel(s.site, -1, -5, 7, -10, channel(8), c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << news + "list_of_channel&site_id=3&channel_id=8&p=18446744073709551615&ps=20"
+            << true << QStringList() << dn << "GetListOfChannel_3_8_18446744073709551615_20" << false
+            << "ReturnDocumentNewsCollectionsOfChannel" << true;
+        QTest::newRow("news of channels")
+            << Call([](LoaderSet &s, bool c) {
+                   return keep<ChannelCollections>(s, channels({5, 6}), [&](ChannelCollectionsPtr list) {
+                       s.news->GetListOfChannels(s.site, 2, 10, 7, -10, list, c);
+                       return kVoid;
+                   });
+               })
+            << QByteArray("POST") << news + "list_of_channels&site_id=3&channel_id=5,6&p=2&ps=10" << true
+            << QStringList() << dn << "GetListOfChannels_3_5,6_2_10" << false
+            << "ReturnDocumentNewsCollectionsOfChannels" << true;
+        QTest::newRow("news of channels, duplicates and zero kept")
+            << Call([](LoaderSet &s, bool c) {
+                   s.news->GetListOfChannels(s.site, 1, 0, 7, -10, channels({5, 0, 5}), c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << news + "list_of_channels&site_id=3&channel_id=5,0,5&p=1&ps=20" << true
+            << QStringList() << dn << "GetListOfChannels_3_5,0,5_1_20" << false
+            << "ReturnDocumentNewsCollectionsOfChannels" << true;
+        QTest::newRow("related news")
+            << Call([](LoaderSet &s, bool c) {
+                   s.news->GetListOfRelative(s.site, 9, 5, 7, -10, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << news + "relative&site_id=3&document_news_id=9&top=5" << true << QStringList()
+            << dn << "GetListOfRelative_3_9_5_" << false << "ReturnDocumentNewsCollectionsOfRelative" << true;
+        QTest::newRow("related news, top 0 as given")
+            << Call([](LoaderSet &s, bool c) {
+                   s.news->GetListOfRelative(s.site, 9, 0, 7, -10, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << news + "relative&site_id=3&document_news_id=9&top=0" << true << QStringList()
+            << dn << "GetListOfRelative_3_9_0_" << false << "ReturnDocumentNewsCollectionsOfRelative" << true;
+        QTest::newRow("one document")
+            << Call([](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); }) << QByteArray("POST")
+            << news + "get_one&site_id=3&document_news_id=9" << true << QStringList() << dn << "GenOne9" << false
+            << "ReturnDocumentNewsOfGetOne" << false;
+
+        const QByteArray chan = "/default.php?client=iphone&mod=channel&f=";
+        QTest::newRow("child channels, default top")
+            << Call([](LoaderSet &s, bool c) {
+                   s.channels->GetAllListByParentId(s.site, channel(154), 0, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << chan + "all_child_list_by_parent_id&parent_id=154&top=30" << true
+            << QStringList() << "channel" << "all_channel_list_by_parent_id_154_30" << false
+            << "ReturnChannelCollectionsOfGetAllListByParentId" << false;
+        QTest::newRow("channels of a site, a plain GET")
+            << Call([](LoaderSet &s, bool c) {
+                   s.expectBack = s.site;
+                   s.channels->GetAllListBySiteId(s.site, 100, c);
+                   return kVoid;
+               })
+            << QByteArray("GET") << chan + "list_by_site_id&top=100&site_id=3" << false << QStringList() << "channel"
+            << "list_by_site_id_3_top_100" << false << "ReturnChannelCollectionsBySiteId" << false;
+        QTest::newRow("channels of a site, default top")
+            << Call([](LoaderSet &s, bool c) {
+                   s.channels->GetAllListBySiteId(s.site, 0, c);
+                   return kVoid;
+               })
+            << QByteArray("GET") << chan + "list_by_site_id&top=50&site_id=3" << false << QStringList() << "channel"
+            << "list_by_site_id_3_top_50" << false << "ReturnChannelCollectionsBySiteId" << false;
+
+        const QByteArray slider = "/default.php?client=iphone&mod=pic_slider&f=list";
+        QTest::newRow("slider, default top")
+            << Call([](LoaderSet &s, bool c) {
+                   return keep<Channel>(s, channel(203), [&](ChannelPtr ch) {
+                       s.sliders->GetList(s.site, ch, 0, 7, -10, c);
+                       return kVoid;
+                   });
+               })
+            << QByteArray("POST") << slider + "&channel_id=203&top=5" << true << QStringList() << "pic_slider"
+            << "pic_slider_list_203" << false << "ReturnPicSliderCollections" << true;
+        QTest::newRow("slider, top not in the cache name")
+            << Call([](LoaderSet &s, bool c) {
+                   s.sliders->GetList(s.site, channel(203), 20, 7, -10, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << slider + "&channel_id=203&top=20" << true << QStringList() << "pic_slider"
+            << "pic_slider_list_203" << false << "ReturnPicSliderCollections" << true;
+
+        const QByteArray user = "/default.php?client=iphone&mod=user&f=";
+        QTest::newRow("login")
+            << Call([](LoaderSet &s, bool) {
+                   s.users->Login(s.site, "13800138000", "secret");
+                   return kVoid;
+               })
+            << QByteArray("POST") << user + "login" << true
+            << QStringList{"UserAccount=13800138000", "UserPass=5ebe2294ecd0e0f08eab7690d2a6ee69", "SiteId=3"}
+            << QString() << QString() << false << "ReturnLoginResult" << false;
+        QTest::newRow("register by mobile")
+            << Call([](LoaderSet &s, bool) {
+                   s.users->RegisterWithUserMobile(s.site, "13900000000", "abc 123", false);
+                   return kVoid;
+               })
+            << QByteArray("POST") << user + "register_with_user_mobile" << true
+            << QStringList{"UserMobile=13900000000", "UserPass=abc 123", "SiteId=3", "NoPass=0"} << QString()
+            << QString() << false << "ReturnRegisterResult" << false;
+        QTest::newRow("register by name, no password")
+            << Call([](LoaderSet &s, bool) {
+                   s.users->RegisterWithUserName(s.site, "读者", "", true);
+                   return kVoid;
+               })
+            << QByteArray("POST") << user + "register_with_user_name" << true
+            << QStringList{"UserName=读者", "UserPass=", "SiteId=3", "NoPass=10"} << QString() << QString() << false
+            << "ReturnRegisterResult" << false;
+        QTest::newRow("register by e-mail")
+            << Call([](LoaderSet &s, bool) {
+                   s.users->RegisterWithUserEmail(s.site, "reader@example.com", "abc123", false);
+                   return kVoid;
+               })
+            << QByteArray("POST") << user + "register_with_user_email" << true
+            << QStringList{"UserEmail=reader@example.com", "UserPass=abc123", "SiteId=3", "NoPass=0"} << QString()
+            << QString() << false << "ReturnRegisterResult" << false;
+        QTest::newRow("password change by SMS code")
+            << Call([](LoaderSet &s, bool) {
+                   s.users->ModifyUserPassWithSmsCode(s.site, "13900000000", "新密码+/123", "4321");
+                   return kVoid;
+               })
+            << QByteArray("POST") << user + "modify_user_pass_with_sms_code" << true
+            << QStringList{"UserMobile=13900000000", "NewUserPass=" + Des::encode("新密码+/123", "HJM#ptb7"),
+                           "NewUserPassMd5=2f4fa9865dfef9f1361d7e341463060f",
+                           "SmsCode=4321", "SiteId=3"}
+            << QString() << QString() << false << "ReturnModifyUserPassWithSmsCode" << false;
+
+        const QByteArray fav = "/default.php?client=iphone&mod=user_favorite&f=";
+        const QStringList account{"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
+        QTest::newRow("favourites")
+            << Call([](LoaderSet &s, bool c) {
+                   s.expectBack = s.user;
+                   return s.favorites->GetList(s.site, s.user, 2, 3, 10, c);
+               })
+            << QByteArray("POST") << fav + "list&site_id=3&ps=10&p=3&table_type=2" << true << account
+            << "user_favorite" << "GetList_3_42_3_10_2" << false << "ReturnUserFavoriteCollections" << false;
+        QTest::newRow("favourites, page 1 of 20 by default")
+            << Call([](LoaderSet &s, bool c) { return s.favorites->GetList(s.site, s.user, 6, 0, 0, c); })
+            << QByteArray("POST") << fav + "list&site_id=3&ps=20&p=1&table_type=6" << true << account
+            << "user_favorite" << "GetList_3_42_1_20_6" << false << "ReturnUserFavoriteCollections" << false;
+        QTest::newRow("favourites, type signed in the cache name")
+            << Call([](LoaderSet &s, bool c) { return s.favorites->GetList(s.site, s.user, -1, 1, 20, c); })
+            << QByteArray("POST") << fav + "list&site_id=3&ps=20&p=1&table_type=18446744073709551615" << true
+            << account << "user_favorite" << "GetList_3_42_1_20_-1" << false << "ReturnUserFavoriteCollections"
+            << false;
+        QTest::newRow("create a favourite")
+            << Call([](LoaderSet &s, bool) { return s.favorites->CreateOfAll(s.site, s.user, 2, 9, ""); })
+            << QByteArray("POST") << fav + "create&site_id=3" << true
+            << account + QStringList{"TableId=9", "TableType=2", "UserFavoriteTag="} << "user_favorite" << QString()
+            << true << "ReturnUserFavoriteCreateResult" << false;
+        QTest::newRow("create a product's favourite")
+            << Call([](LoaderSet &s, bool) {
+                   auto product = std::make_shared<Product>();
+                   product->ProductId = 77;
+                   return s.favorites->Create(s.site, s.user, product, "标签");
+               })
+            << QByteArray("POST") << fav + "create&site_id=3" << true
+            << account + QStringList{"TableId=77", "TableType=1", "UserFavoriteTag=标签"} << "user_favorite"
+            << QString() << true << "ReturnUserFavoriteCreateResult" << false;
+        QTest::newRow("delete a favourite")
+            << Call([](LoaderSet &s, bool) {
+                   auto favorite = std::make_shared<UserFavorite>();
+                   favorite->UserFavoriteId = 31;
+                   return s.favorites->Delete(s.site, s.user, favorite);
+               })
+            << QByteArray("POST") << fav + "delete&site_id=3" << true << account + QStringList{"UserFavoriteId=31"}
+            << "user_favorite" << QString() << true << "ReturnUserFavoriteDeleteResult" << false;
+    }
+
+    void operations()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, deviceFields);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, folder);
+        QFETCH(QString, cacheName);
+        QFETCH(bool, write);
+        QFETCH(QString, callback);
+        QFETCH(bool, tagged);
+
+        const QUrlQuery query(QUrl::fromEncoded(target).query());
+        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
+        m_portal->replyJson(mod, f, kAnswer);
+        const QString other = "left_by_an_earlier_read";
+        if (!folder.isEmpty())
+            FileCache::SetWithNSDictionary(folder, other, QJsonObject{{"result_code", 1}});
+
+        const int returned = call(*m_set, true);
+        QVERIFY(returned == 0 || returned == kVoid);
+        QVERIFY(m_page->calls.isEmpty()); // nothing stored yet: the answer comes from the portal
+
+        QVERIFY(m_portal->waitForRequests(1));
+        const RecordedRequest request = m_portal->requests().at(0);
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, target);
+        if (method == "GET") {
+            QVERIFY(request.body.isEmpty());
+        } else {
+            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
+        }
+        QStringList names = deviceFields ? kDeviceFields : QStringList();
+        QStringList sent = formOf(request);
+        QCOMPARE(request.formNames().mid(0, names.size()), names);
+        QCOMPARE(sent.mid(names.size()), fields);
+
+        QTRY_COMPARE(m_page->calls, QStringList{callback});
+        if (m_page->listSize >= 0)
+            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+        if (tagged) {
+            QCOMPARE(m_page->tag, 7);
+            QCOMPARE(m_page->loadMode, -10);
+        }
+        if (m_set->expectBack)
+            QCOMPARE(m_page->handedBack, m_set->expectBack);
+
+        if (write) {
+            // The write empties its module's folder before the page hears of it.
+            QVERIFY(!FileCache::HasCached(folder, other));
+            return;
+        }
+        if (!folder.isEmpty())
+            QVERIFY(FileCache::HasCached(folder, other));
+        if (cacheName.isEmpty()) {
+            QCOMPARE(QDir(Folders::caches()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+            return;
+        }
+
+        // Stored under its name: the next cached call answers before it returns, sending nothing.
+        QVERIFY(FileCache::HasCached(folder, cacheName));
+        QCOMPARE(call(*m_set, true), returned);
+        QCOMPARE(m_page->calls.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_portal->requestCount(), 1);
+
+        // Without the cache it asks again, answers later and replaces what was stored.
+        m_portal->replyJson(mod, f, kLaterAnswer);
+        call(*m_set, false);
+        QCOMPARE(m_page->calls.size(), 2);
+        QTRY_COMPARE(m_page->calls.size(), 3);
+        QCOMPARE(m_portal->requestCount(), 2);
+        if (m_page->listSize >= 0)
+            QCOMPARE(m_page->listSize, 2);
+        const auto stored = FileCache::GetForNSDictionary(folder, cacheName);
+        QVERIFY(stored.has_value());
+        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
+                 QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
+    }
+
+    void missingInputSendsNothing_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<int>("code");
+
+        auto noSite = [](LoaderSet &s) { s.site.reset(); };
+        auto noUrl = [](LoaderSet &s) { s.site->SiteUrl.clear(); };
+        auto add = [](const char *name, std::function<void(LoaderSet &)> spoil, Call call, int code) {
+            QTest::newRow(name) << Call([spoil, call](LoaderSet &s, bool c) {
+                if (spoil)
+                    spoil(s);
+                return call(s, c);
+            }) << code;
+        };
+        Call site = [](LoaderSet &s, bool c) {
+            s.news->GetListOfSite(s.site, siteWithId(9), 1, 1, 10, 0, 0, c);
+            return kVoid;
+        };
+        Call ofChannel = [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, channel(5), c);
+            return kVoid;
+        };
+        Call ofChannels = [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, channels({5}), c);
+            return kVoid;
+        };
+        Call relative = [](LoaderSet &s, bool c) {
+            s.news->GetListOfRelative(s.site, 9, 5, 0, 0, c);
+            return kVoid;
+        };
+        Call one = [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); };
+        add("news of a site without a site", noSite, site, kVoid);
+        add("news of a site without an address", noUrl, site, kVoid);
+        add("news of a site without a load site", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfSite(s.site, nullptr, 1, 1, 10, 0, 0, c);
+            return kVoid;
+        }, kVoid);
+        add("news of a load site with id 0", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfSite(s.site, siteWithId(0), 1, 1, 10, 0, 0, c);
+            return kVoid;
+        }, kVoid);
+        add("news of a channel without an address", noUrl, ofChannel, kVoid);
+        add("news of no channel", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, nullptr, c);
+            return kVoid;
+        }, kVoid);
+        add("news of channel 0", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, channel(0), c);
+            return kVoid;
+        }, kVoid);
+        add("news of channels without a site", noSite, ofChannels, kVoid);
+        add("news of an empty channel list", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, channels({}), c);
+            return kVoid;
+        }, kVoid);
+        add("news of no channel list", nullptr, [](LoaderSet &s, bool c) {
+            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, nullptr, c);
+            return kVoid;
+        }, kVoid);
+        add("related news without an address", noUrl, relative, kVoid);
+        add("one document without a site", noSite, one, -6);
+        add("one document without an address", noUrl, one, -6);
+        add("document 0", nullptr, [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 0, c); }, -6);
+        add("document -1", nullptr, [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, -1, c); }, -6);
+
+        add("child channels without an address", noUrl, [](LoaderSet &s, bool c) {
+            s.channels->GetAllListByParentId(s.site, channel(154), 30, c);
+            return kVoid;
+        }, kVoid);
+        add("child channels of no parent", nullptr, [](LoaderSet &s, bool c) {
+            s.channels->GetAllListByParentId(s.site, nullptr, 30, c);
+            return kVoid;
+        }, kVoid);
+        add("child channels of parent 0", nullptr, [](LoaderSet &s, bool c) {
+            s.channels->GetAllListByParentId(s.site, channel(0), 30, c);
+            return kVoid;
+        }, kVoid);
+        add("channels of no site", noSite, [](LoaderSet &s, bool c) {
+            s.channels->GetAllListBySiteId(s.site, 100, c);
+            return kVoid;
+        }, kVoid);
+        add("slider of no site", noSite, [](LoaderSet &s, bool c) {
+            s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
+            return kVoid;
+        }, kVoid);
+        add("slider of no channel", nullptr, [](LoaderSet &s, bool c) {
+            s.sliders->GetList(s.site, nullptr, 10, 0, 0, c);
+            return kVoid;
+        }, kVoid);
+        add("slider of channel 0", nullptr, [](LoaderSet &s, bool c) {
+            s.sliders->GetList(s.site, channel(0), 10, 0, 0, c);
+            return kVoid;
+        }, kVoid);
+
+        add("login without a site", noSite, [](LoaderSet &s, bool) {
+            s.users->Login(s.site, "a", "b");
+            return kVoid;
+        }, kVoid);
+        add("registration without an address", noUrl, [](LoaderSet &s, bool) {
+            s.users->RegisterWithUserMobile(s.site, "13900000000", "abc123", false);
+            return kVoid;
+        }, kVoid);
+        add("password change without an address", noUrl, [](LoaderSet &s, bool) {
+            s.users->ModifyUserPassWithSmsCode(s.site, "13900000000", "x", "1");
+            return kVoid;
+        }, kVoid);
+
+        Call list = [](LoaderSet &s, bool c) { return s.favorites->GetList(s.site, s.user, 2, 1, 10, c); };
+        Call create = [](LoaderSet &s, bool) { return s.favorites->CreateOfAll(s.site, s.user, 2, 9, ""); };
+        Call remove = [](LoaderSet &s, bool) {
+            auto favorite = std::make_shared<UserFavorite>();
+            favorite->UserFavoriteId = 31;
+            return s.favorites->Delete(s.site, s.user, favorite);
+        };
+        auto noUser = [](LoaderSet &s) { s.user.reset(); };
+        auto userIdZero = [](LoaderSet &s) { s.user->UserId = 0; };
+        auto noAccount = [](LoaderSet &s) { s.user->UserMobile.clear(); };
+        add("favourites without a site", noSite, list, -1);
+        add("favourites without a user", noUser, list, -1);
+        add("favourites without an address", noUrl, list, -2);
+        add("favourites of user 0", userIdZero, list, -2);
+        add("favourites without an account name", noAccount, list, -2);
+        add("create without a site", noSite, create, -6);
+        add("create without an address", noUrl, create, -6);
+        add("create without a user", noUser, create, -6);
+        add("create for user 0", userIdZero, create, -6);
+        add("create without an account name", noAccount, create, -6);
+        add("create of type 0", nullptr, [](LoaderSet &s, bool) {
+            return s.favorites->CreateOfAll(s.site, s.user, 0, 9, "");
+        }, -6);
+        add("create of item 0", nullptr, [](LoaderSet &s, bool) {
+            return s.favorites->CreateOfAll(s.site, s.user, 2, 0, "");
+        }, -6);
+        add("create of no product", nullptr, [](LoaderSet &s, bool) {
+            return s.favorites->Create(s.site, s.user, nullptr, "");
+        }, -6);
+        add("product favourite without an account name", noAccount, [](LoaderSet &s, bool) {
+            return s.favorites->Create(s.site, s.user, std::make_shared<Product>(), "");
+        }, -6);
+        add("delete without an address", noUrl, remove, -21);
+        add("delete without an account name", noAccount, remove, -21);
+        add("delete of no favourite", nullptr, [](LoaderSet &s, bool) {
+            return s.favorites->Delete(s.site, s.user, nullptr);
+        }, -21);
+        add("delete of favourite 0", nullptr, [](LoaderSet &s, bool) {
+            return s.favorites->Delete(s.site, s.user, std::make_shared<UserFavorite>());
+        }, -21);
+    }
+
+    void missingInputSendsNothing()
+    {
+        QFETCH(Call, call);
+        QFETCH(int, code);
+        QCOMPARE(call(*m_set, false), code);
+        QTest::qWait(100);
+        QCOMPARE(m_portal->requestCount(), 0);
+        QVERIFY(m_page->calls.isEmpty());
+    }
+
+    // An empty body: the news loader answers with an empty list (and keeps that answer); the
+    // channel and slider loaders hear nothing and keep nothing.
+    void emptyBody_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("mod");
+        QTest::addColumn<QString>("f");
+        QTest::addColumn<QString>("cacheName");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("news list") << Call([](LoaderSet &s, bool c) {
+            s.news->GetListOfChannel(s.site, 1, 10, 0, -1, channel(5), c);
+            return kVoid;
+        }) << "document_news" << "list_of_channel" << "GetListOfChannel_3_5_1_10" << true;
+        QTest::newRow("one document") << Call([](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); })
+                                      << "document_news" << "get_one" << "GenOne9" << true;
+        QTest::newRow("channels of a site") << Call([](LoaderSet &s, bool c) {
+            s.channels->GetAllListBySiteId(s.site, 100, c);
+            return kVoid;
+        }) << "channel" << "list_by_site_id" << "list_by_site_id_3_top_100" << false;
+        QTest::newRow("child channels") << Call([](LoaderSet &s, bool c) {
+            s.channels->GetAllListByParentId(s.site, channel(154), 30, c);
+            return kVoid;
+        }) << "channel" << "all_child_list_by_parent_id" << "all_channel_list_by_parent_id_154_30" << false;
+        QTest::newRow("slider") << Call([](LoaderSet &s, bool c) {
+            s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
+            return kVoid;
+        }) << "pic_slider" << "list" << "pic_slider_list_203" << false;
+    }
+
+    void emptyBody()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, mod);
+        QFETCH(QString, f);
+        QFETCH(QString, cacheName);
+        QFETCH(bool, answered);
+        m_portal->reply(mod, f, ScriptedReply{200, "text/html", "", 0, false});
+        call(*m_set, false);
+        QVERIFY(m_portal->waitForRequests(1));
+        if (answered) {
+            QTRY_COMPARE(m_page->calls.size(), 1);
+            if (m_page->listSize >= 0)
+                QCOMPARE(m_page->listSize, 0);
+            else
+                QCOMPARE(m_page->code, 0);
+            QVERIFY(FileCache::HasCached(mod, cacheName));
+        } else {
+            QTest::qWait(200);
+            QVERIFY(m_page->calls.isEmpty());
+            QVERIFY(!FileCache::HasCached(mod, cacheName));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoaderOperations)
+#include "tst_loaderoperations.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Helpers for page tests: the screen class to lay out for, frames as pages asked for them,
+// and screenshots into build/screens.
+namespace PageTestKit {
+
+// Sets the phone's screen and system version (e.g. {320, 568}, "6.1").
+void useScreen(const QSize &points, const QString &systemVersion);
+// The frame a view was given, in its parent's coordinates.
+QRectF frame(const QWidget *view);
+// Renders the widget at twice its size and saves it as build/screens/<name>.png; returns the path.
+QString screenshot(QWidget *widget, const QString &name);
+// Waits until the condition holds or the time is up, spinning the event loop.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+}

@@ -1,0 +1,179 @@
+// Draws the application's own artwork: simple icons at twice their size in points.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+#include <functional>
+
+namespace {
+const QColor kRed(0xfc, 0x44, 0x00);
+const QColor kDark(0x33, 0x33, 0x33);
+const QColor kGrey(0x99, 0x99, 0x99);
+
+struct Picture
+{
+    const char *name;
+    QSizeF points;
+    std::function<void(QPainter &, const QRectF &)> draw;
+};
+
+QPen pen(const QColor &color, double width)
+{
+    QPen p(color, width);
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+
+void chevronLeft(QPainter &p, const QRectF &r, const QColor &color)
+{
+    p.setPen(pen(color, 3));
+    const double s = r.height() * 0.5;
+    const QPointF c(r.left() + r.height() * 0.45, r.center().y());
+    p.drawPolyline(QPolygonF({c + QPointF(s * 0.45, -s * 0.55), c, c + QPointF(s * 0.45, s * 0.55)}));
+}
+
+void text(QPainter &p, const QRectF &r, const QString &t, const QColor &color, double size, bool bold = true)
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(int(size));
+    f.setBold(bold);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(r, Qt::AlignCenter, t);
+}
+
+void share(QPainter &p, const QRectF &r, const QColor &color)
+{
+    p.setPen(pen(color, 2.5));
+    const double s = r.width();
+    const QPointF a(r.left() + s * 0.72, r.top() + s * 0.25), b(r.left() + s * 0.28, r.center().y()),
+        c(r.left() + s * 0.72, r.top() + s * 0.75);
+    p.drawLine(a, b);
+    p.drawLine(b, c);
+    p.setBrush(color);
+    for (const QPointF &pt : {a, b, c})
+        p.drawEllipse(pt, s * 0.1, s * 0.1);
+}
+
+void magnifier(QPainter &p, const QRectF &r, const QColor &color)
+{
+    p.setPen(pen(color, 3));
+    const double s = r.width();
+    p.drawEllipse(QPointF(r.left() + s * 0.44, r.top() + s * 0.44), s * 0.22, s * 0.22);
+    p.drawLine(QPointF(r.left() + s * 0.6, r.top() + s * 0.6), QPointF(r.left() + s * 0.8, r.top() + s * 0.8));
+}
+
+void menu(QPainter &p, const QRectF &r, const QColor &color)
+{
+    p.setPen(pen(color, 3));
+    const double s = r.width();
+    for (int i = 0; i < 3; ++i) {
+        const double y = r.top() + s * (0.32 + 0.18 * i);
+        p.drawLine(QPointF(r.left() + s * 0.25, y), QPointF(r.right() - s * 0.25, y));
+    }
+}
+
+void person(QPainter &p, const QRectF &r, const QColor &color)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    const double s = r.width();
+    p.drawEllipse(QPointF(r.center().x(), r.top() + s * 0.36), s * 0.15, s * 0.15);
+    QPainterPath body;
+    body.moveTo(r.left() + s * 0.22, r.top() + s * 0.8);
+    body.cubicTo(r.left() + s * 0.22, r.top() + s * 0.52, r.right() - s * 0.22, r.top() + s * 0.52,
+                 r.right() - s * 0.22, r.top() + s * 0.8);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void bubble(QPainter &p, const QRectF &r, const QColor &color, bool ring)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.width() * 0.22, r.width() * 0.22);
+    p.setBrush(Qt::white);
+    const double s = r.width();
+    if (ring) {
+        p.setPen(pen(Qt::white, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.center(), s * 0.22, s * 0.22);
+        p.drawEllipse(r.center() + QPointF(s * 0.1, -s * 0.1), s * 0.05, s * 0.05);
+    } else {
+        p.drawEllipse(QPointF(r.left() + s * 0.42, r.top() + s * 0.45), s * 0.2, s * 0.15);
+        p.drawEllipse(QPointF(r.left() + s * 0.6, r.top() + s * 0.58), s * 0.17, s * 0.13);
+    }
+}
+
+QList<Picture> pictures()
+{
+    return {
+        {"arrow4", {66, 33}, [](QPainter &p, const QRectF &r) { chevronLeft(p, QRectF(r.left() + 4, r.top(), r.height(), r.height()), kDark); }},
+        {"arrow2", {66, 33}, [](QPainter &p, const QRectF &r) { chevronLeft(p, QRectF(r.left() + 4, r.top(), r.height(), r.height()), Qt::white); }},
+        {"aa", {33, 33}, [](QPainter &p, const QRectF &r) { text(p, r, QStringLiteral("Aa"), kDark, r.height() * 0.55); }},
+        {"share5", {33, 33}, [](QPainter &p, const QRectF &r) { share(p, r, kDark); }},
+        {"refresh", {33, 33}, [](QPainter &p, const QRectF &r) {
+             p.setPen(pen(kDark, 3));
+             const QRectF c = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+             p.drawArc(c, 60 * 16, 300 * 16);
+             p.setBrush(kDark);
+             p.setPen(Qt::NoPen);
+             const QPointF tip(c.center().x() + c.width() * 0.25, c.top() + c.height() * 0.07);
+             p.drawPolygon(QPolygonF({tip + QPointF(-6, -7), tip + QPointF(7, 0), tip + QPointF(-6, 7)}));
+         }},
+        {"line2", {320, 1}, [](QPainter &p, const QRectF &r) { p.fillRect(r, QColor(0xdd, 0xdd, 0xdd)); }},
+        {"t_line", {5, 44}, [](QPainter &p, const QRectF &r) { p.fillRect(QRectF(r.center().x() - 1, r.top() + 10, 2, r.height() - 20), QColor(0xdd, 0xdd, 0xdd)); }},
+        {"b1", {38, 38}, [](QPainter &p, const QRectF &r) { menu(p, r, Qt::white); }},
+        {"b2", {45, 45}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kRed);
+             p.drawEllipse(r.adjusted(2, 2, -2, -2));
+             text(p, r, QStringLiteral("新"), Qt::white, r.height() * 0.42);
+         }},
+        {"b3", {38, 38}, [](QPainter &p, const QRectF &r) { person(p, r, Qt::white); }},
+        {"t_col", {44, 44}, [](QPainter &p, const QRectF &r) { menu(p, r, kDark); }},
+        {"t_back", {44, 44}, [](QPainter &p, const QRectF &r) { chevronLeft(p, r.adjusted(8, 8, -8, -8), kDark); }},
+        {"t_search", {44, 44}, [](QPainter &p, const QRectF &r) { magnifier(p, r, kDark); }},
+        {"weixin1", {48, 48}, [](QPainter &p, const QRectF &r) { bubble(p, r, QColor(0x2a, 0xae, 0x67), false); }},
+        {"weixin2", {48, 48}, [](QPainter &p, const QRectF &r) { bubble(p, r, QColor(0x2a, 0xae, 0x67), true); }},
+        {"logo120", {120, 120}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kRed);
+             p.drawRoundedRect(r, 24, 24);
+             text(p, r, QStringLiteral("城市\n新闻"), Qt::white, r.height() * 0.26);
+         }},
+        {"loading3", {160, 160}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xee, 0xee, 0xee));
+             p.drawEllipse(r.adjusted(20, 20, -20, -20));
+             text(p, r, QStringLiteral("加载中"), kGrey, r.height() * 0.14, false);
+         }},
+    };
+}
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("app/resources/images");
+    QDir().mkpath(out);
+    QTextStream log(stdout);
+    for (const Picture &picture : pictures()) {
+        const QSize pixels = (picture.points * 2).toSize().expandedTo(QSize(1, 1));
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        picture.draw(painter, QRectF(QPointF(0, 0), picture.points));
+        painter.end();
+        const QString path = out + QLatin1Char('/') + QString::fromLatin1(picture.name) + QStringLiteral(".png");
+        image.save(path);
+        log << path << '\n';
+    }
+    return 0;
+}
