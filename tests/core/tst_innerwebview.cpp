@@ -1,0 +1,249 @@
+#include "AlertView.h"
+#include "ActionSheet.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Bundle.h"
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "Des.h"
+#include "Device.h"
+#include "Images.h"
+#include "InnerWebView.h"
+#include "Label.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "Md5Unit.h"
+#include "PageTestKit.h"
+#include "PhoneWindow.h"
+#include "PortalStub.h"
+#include "ServiceLog.h"
+#include "SharingKit.h"
+#include "TestEnvironment.h"
+#include "View.h"
+#include "WebView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+
+namespace {
+QByteArray page(const QString &title, const QString &body)
+{
+    return QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                   "<body><h1>%1</h1>%2</body></html>")
+        .arg(title, body)
+        .toUtf8();
+}
+}
+
+class TestInnerWebView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PortalStub> m_portal;
+    std::unique_ptr<PhoneWindow> m_window;
+    QPointer<CustomNavigationController> m_nav;
+
+    QString decoration() const
+    {
+        const QString id = Device::advertisingIdentifier();
+        return "device_id=" + Des::encryptUseDES(id, "HJM#ptb7") + "&key_2=" + Md5Unit::Md5HexDigest(id);
+    }
+
+    InnerWebView *open(const QString &address, const QString &title = QString())
+    {
+        auto *web = new InnerWebView;
+        web->webUrl = address;
+        web->webTitle = title;
+        m_nav->pushViewController(web, false);
+        return web;
+    }
+
+    QList<RecordedRequest> requestsFor(const QString &path) const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : m_portal->requests())
+            if (r.path == path)
+                out.append(r);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_portal = std::make_unique<PortalStub>();
+        QFile config(m_env->root() + "/config.plist");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                             "<key>RootUrl</key><string>%1</string><key>DesKey</key><string>HJM#ptb7</string>"
+                             "</dict></plist>")
+                         .arg(m_portal->baseUrl())
+                         .toUtf8());
+        config.close();
+        Bundle::setConfigPath(config.fileName());
+        const ScriptedReply html{200, "text/html; charset=utf-8", QByteArray(), 0, false};
+        ScriptedReply a = html;
+        a.body = page("页面A", "<a id=\"next\" href=\"/h/b.html\">下一页</a>");
+        ScriptedReply b = html;
+        b.body = page("页面B", "<p>第二页</p>");
+        m_portal->replyPath("/h/a.html", a);
+        m_portal->replyPath("/h/b.html", b);
+        m_portal->replyPath("/other.html", b);
+
+        MainQueue::setTimeScale(0.01);
+        m_window = std::make_unique<PhoneWindow>(QRect(0, 0, 375, 667));
+        auto *home = new Page;
+        m_nav = new CustomNavigationController(home);
+        m_window->setRootPage(m_nav);
+        m_nav->view();
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        ServiceLog::clear();
+        SharingKit::reset();
+        SharingKit::registerApp("k", {SharingKit::WeChat, SharingKit::Copy}, nullptr, nullptr);
+    }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            delete alert;
+        Device::setOrientation(Device::Portrait);
+        m_window.reset();
+        m_portal.reset();
+        Bundle::setConfigPath(QString());
+        m_env.reset();
+    }
+
+    void portalPagesLoadDecorated()
+    {
+        InnerWebView *web = open(m_portal->baseUrl() + "/h/a.html", "政务");
+        QVERIFY(web->loadingView());
+        BaseGen *gen = m_nav->baseGen();
+        QCOMPARE(gen->labelOfTitle->text(), QString("政务"));
+        QVERIFY(gen->btnOfRefresh->isVisibleTo(gen->viewOfTitleBar.data()));
+        QVERIFY(gen->btnOfTopShare->isVisibleTo(gen->viewOfTitleBar.data()));
+        QCOMPARE(PageTestKit::frame(web->webView()), QRectF(0, 64, 375, 603));
+
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor("/h/a.html").size(), 1, 20000);
+        QCOMPARE(requestsFor("/h/a.html").at(0).target, QByteArray("/h/a.html?" + decoration().toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 20000);
+        // After the load: the address shown and the document's title, the bar keeps its text.
+        QTRY_COMPARE_WITH_TIMEOUT(web->webTitle, QString("页面A"), 10000);
+        QVERIFY(web->webUrl.contains("/h/a.html?device_id="));
+        QCOMPARE(gen->labelOfTitle->text(), QString("政务"));
+    }
+
+    void otherAddressesLoadAsTheyAre()
+    {
+        Log::Capture log;
+        const QString address = m_portal->baseUrl().replace("127.0.0.1", "localhost") + "/other.html";
+        InnerWebView *web = open(address);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor("/other.html").size(), 1, 20000);
+        QCOMPARE(requestsFor("/other.html").at(0).target, QByteArray("/other.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains("finishLoaded : "), 20000);
+        QCOMPARE(web->webUrl, address);
+    }
+
+    void tappedLinksAreDecoratedAndBackWalksTheHistory()
+    {
+        Log::Capture log;
+        InnerWebView *web = open(m_portal->baseUrl() + "/h/a.html");
+        QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(web->webTitle, QString("页面A"), 10000);
+        web->webView()->evaluateJavaScript("document.getElementById('next').click()", nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsFor("/h/b.html").size(), 1, 20000);
+        // Only the decorated address went out: the tapped one itself was refused.
+        QCOMPARE(requestsFor("/h/b.html").at(0).target, QByteArray("/h/b.html?" + decoration().toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(web->webTitle, QString("页面B"), 20000);
+        // No log line carries the device id.
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(Md5Unit::Md5HexDigest(Device::advertisingIdentifier())), qPrintable(line));
+
+        // Back returns to the previous web page first, then leaves.
+        BaseGen *gen = m_nav->baseGen();
+        QTest::mouseClick(gen->btnOfBack, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(web->webTitle, QString("页面A"), 20000);
+        QCOMPARE(m_nav->viewControllers().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!web->webView()->canGoBack(), 5000);
+        QTest::mouseClick(gen->btnOfBack, Qt::LeftButton);
+        QTRY_COMPARE(m_nav->viewControllers().size(), 1);
+    }
+
+    void sharing()
+    {
+        InnerWebView *web = open(m_portal->baseUrl() + "/h/a.html");
+        QTRY_COMPARE_WITH_TIMEOUT(web->webTitle, QString("页面A"), 20000);
+        QTest::mouseClick(m_nav->baseGen()->btnOfTopShare, Qt::LeftButton);
+        QCOMPARE(web->imageOfShare.cacheKey(), Images::named("logo120").cacheKey());
+        QCOMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet *sheet = ActionSheet::visibleSheets().at(0);
+        sheet->clickButtonAtIndex(sheet->buttonTitles().indexOf("复制"));
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().at(0)->title(), QString("分享成功"));
+        QCOMPARE(AlertView::visibleAlerts().at(0)->buttonTitles(), QStringList({"确定"}));
+        QVERIFY(QApplication::clipboard()->text().startsWith("页面A "));
+        const auto shared = ServiceLog::entriesNamed("sharing.share").at(0).arguments;
+        QCOMPARE(shared.value("title").toString(), QString("页面A"));
+        QCOMPARE(shared.value("url").toString(), web->webUrl);
+        QCOMPARE(shared.value("images").toInt(), 1);
+        AlertView::visibleAlerts().at(0)->clickButtonAtIndex(0);
+
+        SharingKit::failNextShare("网络错误");
+        QTest::mouseClick(m_nav->baseGen()->btnOfTopShare, Qt::LeftButton);
+        sheet = ActionSheet::visibleSheets().at(0);
+        sheet->clickButtonAtIndex(sheet->buttonTitles().indexOf("微信"));
+        QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+        QCOMPARE(AlertView::visibleAlerts().at(0)->title(), QString("分享失败"));
+        QCOMPARE(AlertView::visibleAlerts().at(0)->message(), QString("网络错误"));
+        QCOMPARE(AlertView::visibleAlerts().at(0)->buttonTitles(), QStringList({"OK"}));
+
+        // Cancelling says nothing.
+        AlertView::visibleAlerts().at(0)->clickButtonAtIndex(0);
+        QTest::mouseClick(m_nav->baseGen()->btnOfTopShare, Qt::LeftButton);
+        sheet = ActionSheet::visibleSheets().at(0);
+        sheet->clickButtonAtIndex(sheet->cancelButtonIndex());
+        QTest::qWait(50);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    void turningThePhoneShowsThePageFullScreen()
+    {
+        InnerWebView *web = open(m_portal->baseUrl() + "/h/a.html");
+        QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 20000);
+        WebView *view = web->webView();
+        Device::setOrientation(Device::LandscapeLeft);
+        QCOMPARE(view->parentWidget(), m_window.get());
+        QCOMPARE(view->rotation(), M_PI_2);
+        QCOMPARE(view->property("frame").toRectF(), QRectF(0, 0, 375, 667));
+        QTRY_VERIFY(m_window->isStatusBarHidden());
+        Device::setOrientation(Device::LandscapeRight);
+        QCOMPARE(view->rotation(), -M_PI_2);
+        Device::setOrientation(Device::FaceUp); // nothing happens
+        QCOMPARE(view->parentWidget(), m_window.get());
+        Device::setOrientation(Device::Portrait);
+        QCOMPARE(view->parentWidget(), web);
+        QCOMPARE(view->rotation(), 0.0);
+        QTRY_COMPARE(PageTestKit::frame(view), InnerWebView::normalWebViewFrame());
+        QTRY_VERIFY(!m_window->isStatusBarHidden());
+    }
+
+    void withoutAddressThereIsNoWebView()
+    {
+        InnerWebView *web = open(QString());
+        QVERIFY(!web->webView());
+        Device::setOrientation(Device::LandscapeLeft); // nothing to turn
+        QCOMPARE(m_nav->viewControllers().size(), 2);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestInnerWebView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_innerwebview.moc"
