@@ -49,7 +49,14 @@ QString Folders::caches()
 
 QString Folders::documents()
 {
-    return ensure(dataRoot() + QStringLiteral("/Documents"));
+    // The user's file lives here (the portal's password value among its fields): owner only,
+    // also while a new file is being written in place.
+    const QString path = dataRoot() + QStringLiteral("/Documents");
+    if (!QFileInfo(path).isDir()) {
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return path;
 }
 
 QString Folders::settings()

@@ -6,7 +6,10 @@
 #include "UserData.h"
 #include "UserFavoriteData.h"
 
+#include <QMetaType>
 #include <QStringList>
+#include <functional>
+#include <limits>
 
 // A page that listens to all five loaders and notes every answer it hears.
 class LoaderRecorder : public DocumentNewsDataDelegate,
@@ -122,3 +125,32 @@ struct LoaderSet
         favorites->delegate.reset(recorder);
     }
 };
+
+// How the tables call an operation: with the loaders, and whether to use the cache. Operations
+// that return nothing give kVoid.
+using Call = std::function<int(LoaderSet &, bool useCache)>;
+Q_DECLARE_METATYPE(Call)
+
+inline constexpr int kVoid = std::numeric_limits<int>::min();
+
+inline ChannelPtr channel(quint64 id)
+{
+    auto c = std::make_shared<Channel>();
+    c->ChannelId = id;
+    return c;
+}
+
+inline ChannelCollectionsPtr channels(std::initializer_list<quint64> ids)
+{
+    auto list = std::make_shared<ChannelCollections>();
+    for (quint64 id : ids)
+        list->ArrayList.append(channel(id));
+    return list;
+}
+
+inline SitePtr siteWithId(quint64 id)
+{
+    auto site = std::make_shared<Site>();
+    site->SiteId = id;
+    return site;
+}

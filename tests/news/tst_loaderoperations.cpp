@@ -1,5 +1,5 @@
 // Every operation of the news, channel, slider, user and favourites loaders against the portal
-// stub: what goes out, what is cached and what each hears back.
+// stub: what goes out, what is cached and what each hears back. Missing inputs: tst_loaderguards.
 #include "Des.h"
 #include "FileCache.h"
 #include "Folders.h"
@@ -12,16 +12,8 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <QUrlQuery>
-#include <functional>
-#include <limits>
-
-using Call = std::function<int(LoaderSet &, bool useCache)>;
-Q_DECLARE_METATYPE(Call)
 
 namespace {
-// What an operation that returns nothing "returns" in these tables.
-constexpr int kVoid = std::numeric_limits<int>::min();
-
 const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
                                    "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
                                    "AppVersionNum",       "device_id",       "device_id_md5"};
@@ -36,28 +28,7 @@ const QByteArray kLaterAnswer = R"({"result_code":"1","list":{"items":[
   {"DocumentNewsId":"4","ChannelId":"5","PicSliderId":"6","UserFavoriteId":"7"},
   {"DocumentNewsId":"8","ChannelId":"9","PicSliderId":"10","UserFavoriteId":"11"}]}})";
 
-ChannelPtr channel(quint64 id)
-{
-    auto c = std::make_shared<Channel>();
-    c->ChannelId = id;
-    return c;
-}
-
-ChannelCollectionsPtr channels(std::initializer_list<quint64> ids)
-{
-    auto list = std::make_shared<ChannelCollections>();
-    for (quint64 id : ids)
-        list->ArrayList.append(channel(id));
-    return list;
-}
-
-SitePtr siteWithId(quint64 id)
-{
-    auto site = std::make_shared<Site>();
-    site->SiteId = id;
-    return site;
-}
-
+// Runs an operation with an object that its answer should hand back.
 template <class T>
 int keep(LoaderSet &set, std::shared_ptr<T> back, const std::function<int(std::shared_ptr<T>)> &run)
 {
@@ -394,218 +365,6 @@ private slots:
         QVERIFY(stored.has_value());
         QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
                  QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
-    }
-
-    void missingInputSendsNothing_data()
-    {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<int>("code");
-
-        auto noSite = [](LoaderSet &s) { s.site.reset(); };
-        auto noUrl = [](LoaderSet &s) { s.site->SiteUrl.clear(); };
-        auto add = [](const char *name, std::function<void(LoaderSet &)> spoil, Call call, int code) {
-            QTest::newRow(name) << Call([spoil, call](LoaderSet &s, bool c) {
-                if (spoil)
-                    spoil(s);
-                return call(s, c);
-            }) << code;
-        };
-        Call site = [](LoaderSet &s, bool c) {
-            s.news->GetListOfSite(s.site, siteWithId(9), 1, 1, 10, 0, 0, c);
-            return kVoid;
-        };
-        Call ofChannel = [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, channel(5), c);
-            return kVoid;
-        };
-        Call ofChannels = [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, channels({5}), c);
-            return kVoid;
-        };
-        Call relative = [](LoaderSet &s, bool c) {
-            s.news->GetListOfRelative(s.site, 9, 5, 0, 0, c);
-            return kVoid;
-        };
-        Call one = [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); };
-        add("news of a site without a site", noSite, site, kVoid);
-        add("news of a site without an address", noUrl, site, kVoid);
-        add("news of a site without a load site", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfSite(s.site, nullptr, 1, 1, 10, 0, 0, c);
-            return kVoid;
-        }, kVoid);
-        add("news of a load site with id 0", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfSite(s.site, siteWithId(0), 1, 1, 10, 0, 0, c);
-            return kVoid;
-        }, kVoid);
-        add("news of a channel without an address", noUrl, ofChannel, kVoid);
-        add("news of no channel", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, nullptr, c);
-            return kVoid;
-        }, kVoid);
-        add("news of channel 0", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannel(s.site, 1, 10, 0, 0, channel(0), c);
-            return kVoid;
-        }, kVoid);
-        add("news of channels without a site", noSite, ofChannels, kVoid);
-        add("news of an empty channel list", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, channels({}), c);
-            return kVoid;
-        }, kVoid);
-        add("news of no channel list", nullptr, [](LoaderSet &s, bool c) {
-            s.news->GetListOfChannels(s.site, 1, 10, 0, 0, nullptr, c);
-            return kVoid;
-        }, kVoid);
-        add("related news without an address", noUrl, relative, kVoid);
-        add("one document without a site", noSite, one, -6);
-        add("one document without an address", noUrl, one, -6);
-        add("document 0", nullptr, [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 0, c); }, -6);
-        add("document -1", nullptr, [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, -1, c); }, -6);
-
-        add("child channels without an address", noUrl, [](LoaderSet &s, bool c) {
-            s.channels->GetAllListByParentId(s.site, channel(154), 30, c);
-            return kVoid;
-        }, kVoid);
-        add("child channels of no parent", nullptr, [](LoaderSet &s, bool c) {
-            s.channels->GetAllListByParentId(s.site, nullptr, 30, c);
-            return kVoid;
-        }, kVoid);
-        add("child channels of parent 0", nullptr, [](LoaderSet &s, bool c) {
-            s.channels->GetAllListByParentId(s.site, channel(0), 30, c);
-            return kVoid;
-        }, kVoid);
-        add("channels of no site", noSite, [](LoaderSet &s, bool c) {
-            s.channels->GetAllListBySiteId(s.site, 100, c);
-            return kVoid;
-        }, kVoid);
-        add("slider of no site", noSite, [](LoaderSet &s, bool c) {
-            s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
-            return kVoid;
-        }, kVoid);
-        add("slider of no channel", nullptr, [](LoaderSet &s, bool c) {
-            s.sliders->GetList(s.site, nullptr, 10, 0, 0, c);
-            return kVoid;
-        }, kVoid);
-        add("slider of channel 0", nullptr, [](LoaderSet &s, bool c) {
-            s.sliders->GetList(s.site, channel(0), 10, 0, 0, c);
-            return kVoid;
-        }, kVoid);
-
-        add("login without a site", noSite, [](LoaderSet &s, bool) {
-            s.users->Login(s.site, "a", "b");
-            return kVoid;
-        }, kVoid);
-        add("registration without an address", noUrl, [](LoaderSet &s, bool) {
-            s.users->RegisterWithUserMobile(s.site, "13900000000", "abc123", false);
-            return kVoid;
-        }, kVoid);
-        add("password change without an address", noUrl, [](LoaderSet &s, bool) {
-            s.users->ModifyUserPassWithSmsCode(s.site, "13900000000", "x", "1");
-            return kVoid;
-        }, kVoid);
-
-        Call list = [](LoaderSet &s, bool c) { return s.favorites->GetList(s.site, s.user, 2, 1, 10, c); };
-        Call create = [](LoaderSet &s, bool) { return s.favorites->CreateOfAll(s.site, s.user, 2, 9, ""); };
-        Call remove = [](LoaderSet &s, bool) {
-            auto favorite = std::make_shared<UserFavorite>();
-            favorite->UserFavoriteId = 31;
-            return s.favorites->Delete(s.site, s.user, favorite);
-        };
-        auto noUser = [](LoaderSet &s) { s.user.reset(); };
-        auto userIdZero = [](LoaderSet &s) { s.user->UserId = 0; };
-        auto noAccount = [](LoaderSet &s) { s.user->UserMobile.clear(); };
-        add("favourites without a site", noSite, list, -1);
-        add("favourites without a user", noUser, list, -1);
-        add("favourites without an address", noUrl, list, -2);
-        add("favourites of user 0", userIdZero, list, -2);
-        add("favourites without an account name", noAccount, list, -2);
-        add("create without a site", noSite, create, -6);
-        add("create without an address", noUrl, create, -6);
-        add("create without a user", noUser, create, -6);
-        add("create for user 0", userIdZero, create, -6);
-        add("create without an account name", noAccount, create, -6);
-        add("create of type 0", nullptr, [](LoaderSet &s, bool) {
-            return s.favorites->CreateOfAll(s.site, s.user, 0, 9, "");
-        }, -6);
-        add("create of item 0", nullptr, [](LoaderSet &s, bool) {
-            return s.favorites->CreateOfAll(s.site, s.user, 2, 0, "");
-        }, -6);
-        add("create of no product", nullptr, [](LoaderSet &s, bool) {
-            return s.favorites->Create(s.site, s.user, nullptr, "");
-        }, -6);
-        add("product favourite without an account name", noAccount, [](LoaderSet &s, bool) {
-            return s.favorites->Create(s.site, s.user, std::make_shared<Product>(), "");
-        }, -6);
-        add("delete without an address", noUrl, remove, -21);
-        add("delete without an account name", noAccount, remove, -21);
-        add("delete of no favourite", nullptr, [](LoaderSet &s, bool) {
-            return s.favorites->Delete(s.site, s.user, nullptr);
-        }, -21);
-        add("delete of favourite 0", nullptr, [](LoaderSet &s, bool) {
-            return s.favorites->Delete(s.site, s.user, std::make_shared<UserFavorite>());
-        }, -21);
-    }
-
-    void missingInputSendsNothing()
-    {
-        QFETCH(Call, call);
-        QFETCH(int, code);
-        QCOMPARE(call(*m_set, false), code);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-    }
-
-    // An empty body: the news loader answers with an empty list (and keeps that answer); the
-    // channel and slider loaders hear nothing and keep nothing.
-    void emptyBody_data()
-    {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QString>("mod");
-        QTest::addColumn<QString>("f");
-        QTest::addColumn<QString>("cacheName");
-        QTest::addColumn<bool>("answered");
-        QTest::newRow("news list") << Call([](LoaderSet &s, bool c) {
-            s.news->GetListOfChannel(s.site, 1, 10, 0, -1, channel(5), c);
-            return kVoid;
-        }) << "document_news" << "list_of_channel" << "GetListOfChannel_3_5_1_10" << true;
-        QTest::newRow("one document") << Call([](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); })
-                                      << "document_news" << "get_one" << "GenOne9" << true;
-        QTest::newRow("channels of a site") << Call([](LoaderSet &s, bool c) {
-            s.channels->GetAllListBySiteId(s.site, 100, c);
-            return kVoid;
-        }) << "channel" << "list_by_site_id" << "list_by_site_id_3_top_100" << false;
-        QTest::newRow("child channels") << Call([](LoaderSet &s, bool c) {
-            s.channels->GetAllListByParentId(s.site, channel(154), 30, c);
-            return kVoid;
-        }) << "channel" << "all_child_list_by_parent_id" << "all_channel_list_by_parent_id_154_30" << false;
-        QTest::newRow("slider") << Call([](LoaderSet &s, bool c) {
-            s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
-            return kVoid;
-        }) << "pic_slider" << "list" << "pic_slider_list_203" << false;
-    }
-
-    void emptyBody()
-    {
-        QFETCH(Call, call);
-        QFETCH(QString, mod);
-        QFETCH(QString, f);
-        QFETCH(QString, cacheName);
-        QFETCH(bool, answered);
-        m_portal->reply(mod, f, ScriptedReply{200, "text/html", "", 0, false});
-        call(*m_set, false);
-        QVERIFY(m_portal->waitForRequests(1));
-        if (answered) {
-            QTRY_COMPARE(m_page->calls.size(), 1);
-            if (m_page->listSize >= 0)
-                QCOMPARE(m_page->listSize, 0);
-            else
-                QCOMPARE(m_page->code, 0);
-            QVERIFY(FileCache::HasCached(mod, cacheName));
-        } else {
-            QTest::qWait(200);
-            QVERIFY(m_page->calls.isEmpty());
-            QVERIFY(!FileCache::HasCached(mod, cacheName));
-        }
     }
 };
 
