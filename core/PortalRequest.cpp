@@ -30,7 +30,9 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
             return;
         }
     }
-    send([folder, cacheName, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
+    send([folder, cacheName, skipEmpty = emptyAnswerIsNone, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
+        if (skipEmpty && answer.isEmpty())
+            return;
         onAnswer(answer);
         FileCache::SetWithNSDictionary(folder, cacheName, answer);
     });

@@ -21,6 +21,9 @@ public:
     QString address;
     FormFields form;
     QList<HttpFilePart> files; // multipart only, after the form fields
+    // Some modules send nothing at all when they have nothing: such an answer (an empty body or
+    // an empty object) then answers nobody and is not stored.
+    bool emptyAnswerIsNone = false;
 
     // Sends the request; `onAnswer` gets the decoded answer.
     void send(Handler onAnswer) const;

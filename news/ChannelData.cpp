@@ -12,20 +12,10 @@ void ChannelData::ReadList(const PortalRequest &request, const QString &cacheNam
         list->ParseJson(stored);
         answer(list);
     };
-    const QString folder = QLatin1String(CacheFolder);
-    if (FileCache::HasCached(folder, cacheName) && useCache) {
-        if (const auto stored = FileCache::GetForNSDictionary(folder, cacheName)) {
-            deliver(*stored);
-            return;
-        }
-    }
-    Send(request, [folder, cacheName, deliver](const QJsonObject &received) {
-        // An empty body is no answer at all: nothing to show and nothing worth keeping.
-        if (received.isEmpty())
-            return;
-        deliver(received);
-        FileCache::SetWithNSDictionary(folder, cacheName, received);
-    });
+    // An empty body is no answer at all: nothing to show and nothing worth keeping.
+    PortalRequest read = request;
+    read.emptyAnswerIsNone = true;
+    Read(read, QLatin1String(CacheFolder), cacheName, useCache, deliver);
 }
 
 void ChannelData::GetAllListByParentId(const SitePtr &site, const ChannelPtr &parentChannel, qint64 topCount,

@@ -25,19 +25,9 @@ void PicSliderData::GetList(const SitePtr &site, const ChannelPtr &channel, qint
         if (auto *d = delegate.get())
             d->ReturnPicSliderCollections(list, channel, tag, loadMode);
     };
-    if (FileCache::HasCached(folder, cacheName) && useCache) {
-        if (const auto stored = FileCache::GetForNSDictionary(folder, cacheName)) {
-            deliver(*stored);
-            return;
-        }
-    }
-    Send(request, [folder, cacheName, deliver](const QJsonObject &received) {
-        // An empty body is no answer at all: nothing to show and nothing worth keeping.
-        if (received.isEmpty())
-            return;
-        deliver(received);
-        FileCache::SetWithNSDictionary(folder, cacheName, received);
-    });
+    // An empty body is no answer at all: nothing to show and nothing worth keeping.
+    request.emptyAnswerIsNone = true;
+    Read(request, folder, cacheName, useCache, deliver);
 }
 
 void PicSliderData::RemoveCacheDir()
