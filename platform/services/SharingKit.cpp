@@ -127,7 +127,9 @@ void SharingKit::share(int target, const Content &content, StateHandler onState)
     QString failure;
     if (target == Copy) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(content.url.isEmpty() ? content.text : content.text + QLatin1Char(' ') + content.url);
+            clipboard->setText(content.url.isEmpty()    ? content.text
+                               : content.text.isEmpty() ? content.url
+                                                        : content.text + QLatin1Char(' ') + content.url);
     } else if (target == Mail) {
         QUrl mail(QStringLiteral("mailto:"));
         QUrlQuery query;

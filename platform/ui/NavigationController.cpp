@@ -24,6 +24,7 @@ void NavigationController::showEvent(QShowEvent *event)
     if (m_appeared)
         return;
     m_appeared = true;
+    loadViewIfNeeded();
     if (Page *top = topViewController()) {
         top->setGeometry(rect());
         top->loadViewIfNeeded();
@@ -70,13 +71,31 @@ void NavigationController::finishTransition()
 void NavigationController::transition(Page *from, Page *to, bool push, bool animated, QList<Page *> removedPages)
 {
     finishTransition();
+    // Before the stack is first shown nothing appears or disappears: the stack only changes,
+    // and showing it brings in whatever page is on top then.
+    if (!m_appeared) {
+        if (from && from != topViewController())
+            from->hide();
+        for (Page *page : removedPages) {
+            page->setNavigationController(nullptr);
+            page->hide();
+            page->deleteLater();
+        }
+        return;
+    }
+    // A pushed page is built as it is pushed; a page uncovered by a pop builds its view (if it
+    // has none yet) as it comes into sight, after the leaving page heard that it goes.
     if (to) {
         to->setGeometry(rect());
-        to->loadViewIfNeeded();
-        to->viewWillAppear(animated);
+        if (push)
+            to->loadViewIfNeeded();
     }
     if (from)
         from->viewWillDisappear(animated);
+    if (to) {
+        to->loadViewIfNeeded();
+        to->viewWillAppear(animated);
+    }
 
     QList<QPointer<Page>> removed;
     for (Page *page : removedPages)

@@ -116,32 +116,37 @@ void PhoneWindow::makeKeyAndVisible()
 
 void PhoneWindow::setStatusBarHidden(bool hidden, bool animated)
 {
+    // The last request wins: a fade still under way is dropped, so its end cannot undo it.
+    if (m_statusFade) {
+        m_statusFade->disconnect(this);
+        m_statusFade->stop();
+        delete m_statusFade;
+    }
+    m_statusBar->setGraphicsEffect(nullptr);
+    m_statusBarHidden = hidden;
     if (!animated) {
         m_statusBar->setVisible(!hidden);
         return;
     }
-    // Fade.
     auto *effect = new QGraphicsOpacityEffect(m_statusBar);
+    effect->setOpacity(hidden ? 1.0 : 0.0);
     m_statusBar->setGraphicsEffect(effect);
     m_statusBar->show();
-    auto *fade = new QPropertyAnimation(effect, "opacity", m_statusBar);
+    auto *fade = new QPropertyAnimation(effect, "opacity", this);
     fade->setDuration(MainQueue::scaledMilliseconds(0.25));
     fade->setStartValue(hidden ? 1.0 : 0.0);
     fade->setEndValue(hidden ? 0.0 : 1.0);
-    connect(fade, &QPropertyAnimation::finished, m_statusBar, [this, hidden]() {
+    connect(fade, &QPropertyAnimation::finished, this, [this, hidden]() {
         m_statusBar->setGraphicsEffect(nullptr);
         m_statusBar->setVisible(!hidden);
     });
+    m_statusFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    m_statusBar->setProperty("hiddenTarget", hidden);
 }
 
 bool PhoneWindow::isStatusBarHidden() const
 {
-    const QVariant target = m_statusBar->property("hiddenTarget");
-    if (m_statusBar->graphicsEffect() && target.isValid())
-        return target.toBool();
-    return !m_statusBar->isVisible();
+    return m_statusBarHidden;
 }
 
 PhoneWindow *PhoneWindow::keyWindow()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPropertyAnimation;
 class StatusBar;
 
 // The phone's one window: a phone-sized surface holding the root page, with the status bar
@@ -39,5 +40,7 @@ private:
 
     QPointer<QWidget> m_root;
     StatusBar *m_statusBar = nullptr;
+    QPointer<QPropertyAnimation> m_statusFade;
+    bool m_statusBarHidden = false;
     QSize m_portrait;
 };

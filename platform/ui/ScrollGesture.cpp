@@ -29,6 +29,11 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // A press that the view under the finger leaves alone travels on to its parents; those
+        // copies are the same touch and must not restart (or, outside any scroll view, end) it.
+        if (m_pressed && mouse->timestamp() == m_pressTimestamp && global == m_start
+            && m_pressed != widget && widget->isAncestorOf(m_pressed))
+            return false;
         // Only presses inside some scroll view are watched.
         bool inside = false;
         for (QWidget *w = widget; w; w = w->parentWidget())
@@ -37,6 +42,7 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
         m_tracking = inside;
         m_active.clear();
         m_pressed = widget;
+        m_pressTimestamp = mouse->timestamp();
         m_start = m_last = global;
         m_velocity = QPointF();
         m_clock.start();

@@ -25,6 +25,7 @@ private:
     QPointer<QWidget> m_pressed;
     QPointer<ScrollView> m_active;
     QPointF m_start;
+    quint64 m_pressTimestamp = 0;
     QPointF m_last;
     QPointF m_velocity;
     QElapsedTimer m_clock;

@@ -1,0 +1,764 @@
+// Mouse events go through the window, as real ones do: implicit grab and propagation included.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "Application.h"
+#include "Button.h"
+#include "Device.h"
+#include "ImageView.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "Page.h"
+#include "PageTestKit.h"
+#include "PhoneWindow.h"
+#include "ScrollView.h"
+#include "ServiceLog.h"
+#include "SharingKit.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A page that writes its life cycle into a shared journal ("B.willAppear:1").
+class RecordingPage : public Page
+{
+public:
+    RecordingPage(const QString &name, QStringList *journal)
+        : m_journal(journal)
+    {
+        setObjectName(name);
+    }
+    void viewDidLoad() override { note("load"); }
+    void viewWillAppear(bool animated) override { note("willAppear", animated); }
+    void viewDidAppear(bool animated) override { note("didAppear", animated); }
+    void viewWillDisappear(bool animated) override { note("willDisappear", animated); }
+    void viewDidDisappear(bool animated) override { note("didDisappear", animated); }
+
+private:
+    void note(const char *what, int animated = -1)
+    {
+        QString line = objectName() + '.' + what;
+        if (animated >= 0)
+            line += ':' + QString::number(animated);
+        m_journal->append(line);
+    }
+    QStringList *m_journal;
+};
+
+class RecordingNavigation : public NavigationController
+{
+public:
+    RecordingNavigation(Page *root, QStringList *journal)
+        : NavigationController(root)
+        , m_journal(journal)
+    {
+    }
+    void viewDidLoad() override { m_journal->append("nav.load"); }
+
+private:
+    QStringList *m_journal;
+};
+
+// Scroll view callbacks in order; a run of scroll callbacks counts once.
+class ScrollRecorder : public ScrollViewDelegate
+{
+public:
+    QStringList calls;
+    void scrollViewDidScroll(ScrollView *) override
+    {
+        if (calls.isEmpty() || calls.last() != "didScroll")
+            calls.append("didScroll");
+    }
+    void scrollViewWillBeginDragging(ScrollView *) override { calls.append("willBeginDragging"); }
+    void scrollViewDidEndDragging(ScrollView *, bool decelerate) override
+    {
+        calls.append(QString("didEndDragging:%1").arg(int(decelerate)));
+    }
+    void scrollViewWillBeginDecelerating(ScrollView *) override { calls.append("willBeginDecelerating"); }
+    void scrollViewDidEndDecelerating(ScrollView *) override { calls.append("didEndDecelerating"); }
+    void scrollViewDidEndScrollingAnimation(ScrollView *) override { calls.append("didEndScrollingAnimation"); }
+};
+
+class AlertRecorder : public AlertViewDelegate
+{
+public:
+    QList<QPair<qint64, int>> clicks; // tag, button index
+    void alertViewClickedButtonAtIndex(AlertView *alert, int index) override { clicks.append({alert->tag(), index}); }
+};
+
+QPushButton *buttonTitled(QWidget *parent, const QString &title)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PhoneWindow> m_window;
+
+    // A plain page as the window's root, for views that need a place on screen.
+    Page *showRootPage()
+    {
+        auto *page = new Page;
+        m_window->setRootPage(page);
+        m_window->makeKeyAndVisible();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
+        return page;
+    }
+
+    // A horizontally paging scroll view of three 300-point pages at (20, 100) on the root page.
+    ScrollView *pagingScrollView(Page *page)
+    {
+        auto *scroll = new ScrollView(page);
+        scroll->setGeometry(20, 100, 300, 200);
+        scroll->setContentSize(QSizeF(900, 200));
+        scroll->setPagingEnabled(true);
+        scroll->show();
+        return scroll;
+    }
+
+    // Presses at a point of the window, moves by `delta` in steps and lifts. A resting finger
+    // lifts without speed; otherwise the last step's speed may flick the content on.
+    void drag(QPoint start, QPoint delta, bool rest)
+    {
+        QWidget *w = m_window.get();
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        const int steps = 6;
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(w, start + delta * i / steps);
+        if (rest)
+            QTest::qWait(150);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + delta);
+    }
+
+    QPoint inWindow(QWidget *view, QPoint local = QPoint(-1, -1)) const
+    {
+        if (local == QPoint(-1, -1))
+            local = view->rect().center();
+        return view->mapTo(m_window.get(), local);
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        PageTestKit::useScreen({375, 667}, "9.0");
+        MainQueue::setTimeScale(0.01);
+        Application::shared().setOpensUrlsOnDesktop(false);
+        ServiceLog::clear();
+        NotificationCenter::defaultCenter().clearPosted();
+        m_window = std::make_unique<PhoneWindow>(QRect(0, 0, 375, 667));
+    }
+
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            delete alert;
+        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+            delete sheet;
+        Device::setOrientation(Device::Portrait);
+        SharingKit::reset();
+        m_window.reset();
+        m_env.reset();
+    }
+
+    void navigationStackAndLifeCycle_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("without animation") << false;
+        QTest::newRow("animated") << true;
+    }
+
+    void navigationStackAndLifeCycle()
+    {
+        QFETCH(bool, animated);
+        const QString a = QString(":%1").arg(int(animated));
+        QStringList journal;
+        auto *root = new RecordingPage("A", &journal);
+        auto *nav = new RecordingNavigation(root, &journal);
+        m_window->setRootPage(nav);
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Showing the stack loads the controller's own view first, then shows its top page.
+        QCOMPARE(journal, QStringList({"nav.load", "A.load", "A.willAppear:0", "A.didAppear:0"}));
+        QCOMPARE(nav->viewControllers(), QList<Page *>({root}));
+
+        // Push: the leaving page hears before the arriving one, in both phases.
+        journal.clear();
+        auto *b = new RecordingPage("B", &journal);
+        nav->pushViewController(b, animated);
+        QCOMPARE(journal.contains("B.didAppear" + a), !animated); // a slide ends later
+        QTRY_VERIFY(journal.contains("B.didAppear" + a));
+        QCOMPARE(journal, QStringList({"B.load", "A.willDisappear" + a, "B.willAppear" + a, "A.didDisappear" + a,
+                                       "B.didAppear" + a}));
+        QCOMPARE(nav->viewControllers(), QList<Page *>({root, b}));
+        QCOMPARE(nav->topViewController(), b);
+        QCOMPARE(b->navigationController(), nav);
+        QCOMPARE(b->geometry(), nav->rect());
+        QVERIFY(b->isVisible());
+        QVERIFY(!root->isVisible());
+
+        // Pushing a page already on the stack changes nothing.
+        journal.clear();
+        nav->pushViewController(root, animated);
+        QCOMPARE(nav->viewControllers(), QList<Page *>({root, b}));
+        QVERIFY(journal.isEmpty());
+
+        // A page built ahead of time is not built again.
+        auto *c = new RecordingPage("C", &journal);
+        c->view();
+        nav->pushViewController(c, animated);
+        QTRY_VERIFY(journal.contains("C.didAppear" + a));
+        QCOMPARE(journal.count("C.load"), 1);
+
+        // Back to the root in one step: the pages in between hear nothing and all go away.
+        journal.clear();
+        QPointer<Page> gone1 = b, gone2 = c;
+        QCOMPARE(nav->popToRootViewControllerAnimated(animated), QList<Page *>({b, c}));
+        QCOMPARE(nav->viewControllers(), QList<Page *>({root}));
+        QTRY_VERIFY(journal.contains("A.didAppear" + a));
+        QCOMPARE(journal, QStringList({"C.willDisappear" + a, "A.willAppear" + a, "C.didDisappear" + a,
+                                       "A.didAppear" + a}));
+        QTRY_VERIFY(!gone1 && !gone2);
+        QVERIFY(root->isVisible());
+        QCOMPARE(root->pos(), QPoint(0, 0));
+
+        // One page back.
+        auto *d = new RecordingPage("D", &journal);
+        nav->pushViewController(d, animated);
+        QTRY_VERIFY(journal.contains("D.didAppear" + a));
+        journal.clear();
+        QPointer<Page> gone3 = d;
+        QCOMPARE(nav->popViewControllerAnimated(animated), d);
+        QTRY_VERIFY(journal.contains("A.didAppear" + a));
+        QCOMPARE(journal, QStringList({"D.willDisappear" + a, "A.willAppear" + a, "D.didDisappear" + a,
+                                       "A.didAppear" + a}));
+        QTRY_VERIFY(!gone3);
+
+        // The root stays.
+        journal.clear();
+        QVERIFY(!nav->popViewControllerAnimated(animated));
+        QVERIFY(nav->popToRootViewControllerAnimated(animated).isEmpty());
+        QVERIFY(journal.isEmpty());
+        QCOMPARE(nav->rootViewController(), root);
+    }
+
+    void pushDuringASlideFinishesTheSlideFirst()
+    {
+        QStringList journal;
+        auto *root = new RecordingPage("A", &journal);
+        auto *nav = new NavigationController(root);
+        m_window->setRootPage(nav);
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        journal.clear();
+        auto *b = new RecordingPage("B", &journal);
+        auto *c = new RecordingPage("C", &journal);
+        nav->pushViewController(b, true);
+        nav->pushViewController(c, true);
+        QTRY_VERIFY(journal.contains("C.didAppear:1"));
+        QCOMPARE(journal, QStringList({"B.load", "A.willDisappear:1", "B.willAppear:1", "A.didDisappear:1",
+                                       "B.didAppear:1", "C.load", "B.willDisappear:1", "C.willAppear:1",
+                                       "B.didDisappear:1", "C.didAppear:1"}));
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->pos(), QPoint(0, 0));
+        QVERIFY(!b->isVisible());
+        QVERIFY(!root->isVisible());
+    }
+
+    void pagesPushedBeforeTheStackIsShownAppearOnce()
+    {
+        QStringList journal;
+        auto *root = new RecordingPage("A", &journal);
+        auto *nav = new RecordingNavigation(root, &journal);
+        nav->view();
+        auto *b = new RecordingPage("B", &journal);
+        nav->pushViewController(b, false);
+        m_window->setRootPage(nav);
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::qWait(20);
+        // Nothing appeared or disappeared before the stack was on screen.
+        journal.removeAll("B.load");
+        QCOMPARE(journal, QStringList({"nav.load", "B.willAppear:0", "B.didAppear:0"}));
+        QVERIFY(b->isVisible());
+        QVERIFY(!root->isVisible());
+
+        // The root's view is built when it first comes into sight.
+        journal.clear();
+        nav->popViewControllerAnimated(false);
+        QCOMPARE(journal, QStringList({"B.willDisappear:0", "A.load", "A.willAppear:0", "B.didDisappear:0",
+                                       "A.didAppear:0"}));
+        QVERIFY(root->isVisible());
+    }
+
+    void buttonActionsOnTouchDownAndTouchUpInside_data()
+    {
+        QTest::addColumn<QPoint>("releaseAt"); // relative to the press
+        QTest::addColumn<int>("touchDowns");
+        QTest::addColumn<int>("touchUps");
+        QTest::newRow("lifted inside") << QPoint(3, 2) << 1 << 1;
+        QTest::newRow("slid off before lifting") << QPoint(0, 80) << 1 << 0;
+    }
+
+    void buttonActionsOnTouchDownAndTouchUpInside()
+    {
+        QFETCH(QPoint, releaseAt);
+        QFETCH(int, touchDowns);
+        QFETCH(int, touchUps);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        auto *button = new Button(page);
+        button->setGeometry(50, 200, 100, 44);
+        button->show();
+        int downs = 0, ups = 0, downsAtPress = -1;
+        button->addAction(Button::Event::TouchDown, [&](Button *) { ++downs; });
+        button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++ups; });
+        const QPoint at = inWindow(button);
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        downsAtPress = downs;
+        QTest::mouseMove(m_window.get(), at + releaseAt);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at + releaseAt);
+        QCOMPARE(downsAtPress, 1);
+        QCOMPARE(downs, touchDowns);
+        QCOMPARE(ups, touchUps);
+    }
+
+    void tapsAndDragsInsideAScrollView_data()
+    {
+        QTest::addColumn<QString>("startOn");
+        QTest::addColumn<QPoint>("fingerMove");
+        QTest::addColumn<bool>("rest");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("tap on a button") << "button" << QPoint(0, 0) << false << 1 << 0.0;
+        QTest::newRow("a slip under the slop is still a tap") << "button" << QPoint(-5, 4) << false << 1 << 0.0;
+        QTest::newRow("drag from a button turns the page") << "button" << QPoint(-200, 0) << false << 0 << 300.0;
+        QTest::newRow("slow drag from a button turns the page") << "button" << QPoint(-200, 0) << true << 0 << 300.0;
+        QTest::newRow("drag from a picture turns the page") << "picture" << QPoint(-200, 0) << true << 0 << 300.0;
+        QTest::newRow("drag from empty content turns the page") << "content" << QPoint(-200, 0) << true << 0 << 300.0;
+        QTest::newRow("short slow drag springs back") << "picture" << QPoint(-60, 0) << true << 0 << 0.0;
+        // The scroller cannot move up and down: the button keeps the press and loses it outside.
+        QTest::newRow("vertical move leaves a sideways scroller") << "button" << QPoint(0, -60) << false << 0 << 0.0;
+    }
+
+    void tapsAndDragsInsideAScrollView()
+    {
+        QFETCH(QString, startOn);
+        QFETCH(QPoint, fingerMove);
+        QFETCH(bool, rest);
+        QFETCH(int, taps);
+        QFETCH(double, offset);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        ScrollView *scroll = pagingScrollView(page);
+        auto *button = new Button(scroll->contentView());
+        button->setGeometry(20, 20, 100, 44);
+        auto *picture = new ImageView(scroll->contentView());
+        picture->setGeometry(150, 20, 120, 120);
+        button->show();
+        picture->show();
+        int tapped = 0;
+        button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++tapped; });
+        ScrollRecorder recorder;
+        scroll->setDelegate(&recorder);
+
+        const QPoint start = startOn == "button" ? inWindow(button)
+                           : startOn == "picture" ? inWindow(picture)
+                                                  : inWindow(scroll->contentView(), QPoint(200, 170));
+        drag(start, fingerMove, rest);
+        QTRY_COMPARE(scroll->contentOffset(), QPointF(offset, 0));
+        QTRY_VERIFY(!scroll->isDecelerating());
+        QCOMPARE(tapped, taps);
+        QVERIFY(!button->isDown());
+        QCOMPARE(recorder.calls.contains("willBeginDragging"), fingerMove.x() <= -60);
+    }
+
+    void innermostScrollViewThatCanMoveWins_data()
+    {
+        QTest::addColumn<QPoint>("fingerMove");
+        QTest::addColumn<QPointF>("outerOffset");
+        QTest::addColumn<QPointF>("innerOffset");
+        QTest::newRow("sideways moves the pager") << QPoint(-200, 0) << QPointF(0, 0) << QPointF(300, 0);
+        QTest::newRow("upwards moves the page") << QPoint(0, -90) << QPointF(0, 90) << QPointF(0, 0);
+    }
+
+    void innermostScrollViewThatCanMoveWins()
+    {
+        QFETCH(QPoint, fingerMove);
+        QFETCH(QPointF, outerOffset);
+        QFETCH(QPointF, innerOffset);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        auto *outer = new ScrollView(page);
+        outer->setGeometry(0, 80, 375, 400);
+        outer->setContentSize(QSizeF(375, 1000));
+        outer->show();
+        auto *inner = new ScrollView(outer->contentView());
+        inner->setGeometry(20, 100, 300, 200);
+        inner->setContentSize(QSizeF(900, 200));
+        inner->setPagingEnabled(true);
+        auto *button = new Button(inner->contentView());
+        button->setGeometry(0, 0, 300, 200);
+        inner->show();
+        button->show();
+        int tapped = 0;
+        button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++tapped; });
+
+        // A resting finger: the outer view stops where the finger left it.
+        drag(inWindow(button), fingerMove, true);
+        QTRY_COMPARE(inner->contentOffset(), innerOffset);
+        QTRY_COMPARE(outer->contentOffset(), outerOffset);
+        QCOMPARE(tapped, 0);
+    }
+
+    void pagingComesToRestOnAPage_data()
+    {
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<double>("fingerX");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("restX");
+        QTest::newRow("short drag stays") << 0 << -100.0 << 0.0 << 0.0;
+        QTest::newRow("past half turns") << 0 << -200.0 << 0.0 << 300.0;
+        QTest::newRow("short flick turns one page") << 0 << -60.0 << 1000.0 << 300.0;
+        QTest::newRow("slow short drag back stays") << 1 << 100.0 << 200.0 << 300.0;
+        QTest::newRow("short flick back") << 1 << 60.0 << 1000.0 << 0.0;
+        QTest::newRow("long drag turns two pages") << 0 << -500.0 << 0.0 << 600.0;
+        QTest::newRow("flick past the last page") << 2 << -60.0 << 1000.0 << 600.0;
+        QTest::newRow("pull before the first page") << 0 << 90.0 << 0.0 << 0.0;
+    }
+
+    void pagingComesToRestOnAPage()
+    {
+        QFETCH(int, startPage);
+        QFETCH(double, fingerX);
+        QFETCH(double, speed);
+        QFETCH(double, restX);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        ScrollView *scroll = pagingScrollView(page);
+        scroll->setContentOffset(QPointF(startPage * 300.0, 0));
+        scroll->simulateDrag(QPointF(fingerX, 0), speed);
+        QTRY_VERIFY(!scroll->isDecelerating());
+        QCOMPARE(scroll->contentOffset(), QPointF(restX, 0));
+        QCOMPARE(scroll->contentView()->pos(), QPoint(-int(restX), 0));
+    }
+
+    void dragCallbacksInOrder_data()
+    {
+        QTest::addColumn<double>("fingerX");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("lifted between pages: decelerates")
+            << -100.0 << 0.0
+            << QStringList({"willBeginDragging", "didScroll", "didEndDragging:1", "willBeginDecelerating", "didScroll",
+                            "didEndDecelerating"});
+        QTest::newRow("flicked: decelerates")
+            << -40.0 << 900.0
+            << QStringList({"willBeginDragging", "didScroll", "didEndDragging:1", "willBeginDecelerating", "didScroll",
+                            "didEndDecelerating"});
+        QTest::newRow("lifted on a page: stops at once")
+            << -300.0 << 0.0 << QStringList({"willBeginDragging", "didScroll", "didEndDragging:0"});
+    }
+
+    void dragCallbacksInOrder()
+    {
+        QFETCH(double, fingerX);
+        QFETCH(double, speed);
+        QFETCH(QStringList, calls);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        ScrollView *scroll = pagingScrollView(page);
+        ScrollRecorder recorder;
+        scroll->setDelegate(&recorder);
+        scroll->simulateDrag(QPointF(fingerX, 0), speed);
+        QVERIFY(scroll->isDecelerating() == calls.contains("willBeginDecelerating"));
+        QTRY_VERIFY(!scroll->isDecelerating());
+        QTest::qWait(30); // nothing more arrives
+        QCOMPARE(recorder.calls, calls);
+    }
+
+    void pastAnEdgeTheContentFollowsAThird_data()
+    {
+        QTest::addColumn<bool>("bounces");
+        QTest::addColumn<double>("startX");
+        QTest::addColumn<double>("fingerStep"); // three steps of this
+        QTest::addColumn<double>("heldX");
+        QTest::newRow("before the first page") << true << 0.0 << 30.0 << -30.0;
+        QTest::newRow("after the last page") << true << 600.0 << -30.0 << 630.0;
+        QTest::newRow("from inside past the edge") << true << 30.0 << 30.0 << -20.0;
+        QTest::newRow("no bouncing") << false << 0.0 << 30.0 << 0.0;
+    }
+
+    void pastAnEdgeTheContentFollowsAThird()
+    {
+        QFETCH(bool, bounces);
+        QFETCH(double, startX);
+        QFETCH(double, fingerStep);
+        QFETCH(double, heldX);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        ScrollView *scroll = pagingScrollView(page);
+        scroll->setBounces(bounces);
+        scroll->setContentOffset(QPointF(startX, 0));
+        scroll->beginDrag();
+        for (int i = 0; i < 3; ++i)
+            scroll->dragBy(QPointF(-fingerStep, 0));
+        QVERIFY(qAbs(scroll->contentOffset().x() - heldX) < 1e-9);
+        // Lifted, it springs back inside.
+        scroll->endDrag(QPointF());
+        QTRY_VERIFY(!scroll->isDecelerating());
+        QCOMPARE(scroll->contentOffset().x(), qBound(0.0, std::round(heldX / 300) * 300, 600.0));
+    }
+
+    void alertsAreFoundAndPressed_data()
+    {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("index");
+        QTest::newRow("cancel first") << "取消" << QStringList({"确定"}) << QStringList({"取消", "确定"}) << "取消" << 0;
+        QTest::newRow("other after the cancel")
+            << "取消" << QStringList({"重试", "确定"}) << QStringList({"取消", "重试", "确定"}) << "确定" << 2;
+        QTest::newRow("no cancel") << QString() << QStringList({"确定"}) << QStringList({"确定"}) << "确定" << 0;
+    }
+
+    void alertsAreFoundAndPressed()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, others);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, pressed);
+        QFETCH(int, index);
+        QVERIFY(showRootPage());
+        AlertRecorder recorder;
+        auto *first = new AlertView("提示", "请先登录", &recorder, "知道了");
+        first->setTag(3);
+        first->show();
+        auto *alert = new AlertView("确认", "确定要删除吗？", &recorder, cancel, others);
+        alert->setTag(7);
+        alert->show();
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({first, alert}));
+        QCOMPARE(alert->buttonTitles(), titles);
+        QCOMPARE(alert->cancelButtonIndex(), cancel.isEmpty() ? -1 : 0);
+        QCOMPARE(alert->parentWidget(), m_window.get());
+        QVERIFY(alert->isVisible());
+        // Over the window, not in its way: the page under it still takes input.
+        QVERIFY(!alert->isModal());
+        QVERIFY(m_window->geometry().contains(alert->geometry().center() + m_window->geometry().topLeft()));
+
+        QPointer<AlertView> gone = alert;
+        int dismissedWith = -1;
+        connect(alert, &AlertView::dismissed, this, [&](int i) { dismissedWith = i; });
+        QPushButton *button = buttonTitled(alert, pressed);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(recorder.clicks, (QList<QPair<qint64, int>>({{7, index}})));
+        QCOMPARE(dismissedWith, index);
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({first}));
+        QTRY_VERIFY(!gone);
+
+        // A second press of a dismissed alert, or of a button it lacks, says nothing.
+        first->clickButtonAtIndex(5);
+        QCOMPARE(recorder.clicks.size(), 1);
+        first->clickButtonAtIndex(0);
+        first->clickButtonAtIndex(0);
+        QCOMPARE(recorder.clicks, (QList<QPair<qint64, int>>({{7, index}, {3, 0}})));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    void alertOfAGoneDelegateStaysSilent()
+    {
+        QVERIFY(showRootPage());
+        auto recorder = std::make_unique<AlertRecorder>();
+        auto *alert = new AlertView("提示", QString(), recorder.get(), "确定");
+        alert->show();
+        recorder.reset();
+        alert->clickButtonAtIndex(0); // would crash on a dangling delegate
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    void actionSheetsAreFoundAndPressed_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("index");
+        QTest::newRow("first choice") << "拍照" << 0;
+        QTest::newRow("second choice") << "从相册选择" << 1;
+        QTest::newRow("cancel, last") << "取消" << 2;
+    }
+
+    void actionSheetsAreFoundAndPressed()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(int, index);
+        QVERIFY(showRootPage());
+        QList<int> chosen;
+        auto *sheet = new ActionSheet("更换头像", {"拍照", "从相册选择"}, "取消", [&](int i) { chosen.append(i); });
+        sheet->setTag(12);
+        sheet->show();
+        QCOMPARE(ActionSheet::visibleSheets(), QList<ActionSheet *>({sheet}));
+        QCOMPARE(sheet->buttonTitles(), QStringList({"拍照", "从相册选择", "取消"}));
+        QCOMPARE(sheet->cancelButtonIndex(), 2);
+        QCOMPARE(sheet->tag(), 12);
+        // Along the bottom of the window, across its width.
+        QCOMPARE(sheet->parentWidget(), m_window.get());
+        QCOMPARE(sheet->geometry().bottom(), m_window->height() - 1);
+        QCOMPARE(sheet->width(), m_window->width());
+
+        QPointer<ActionSheet> gone = sheet;
+        QPushButton *button = buttonTitled(sheet, pressed);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(chosen, QList<int>({index}));
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        QTRY_VERIFY(!gone);
+    }
+
+    void openUrlTakesOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << "http://www.example.com/a?b=1" << true;
+        QTest::newRow("https") << "https://www.example.com/" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://www.example.com/" << true;
+        QTest::newRow("telephone") << "tel:10086" << false;
+        QTest::newRow("mail") << "mailto:news@example.com" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("store link") << "itms-apps://itunes.example.com/app/id1" << false;
+        QTest::newRow("no scheme") << "www.example.com" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void openUrlTakesOnlyWebAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        Log::Capture log;
+        QCOMPARE(Application::shared().openURL(QUrl(address)), opened);
+        const auto handedOn = ServiceLog::entriesNamed("app.openURL");
+        QCOMPARE(handedOn.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(handedOn.at(0).arguments.value("url").toString(), QUrl(address).toString());
+        QCOMPARE(log.contains("Refused to open"), !opened);
+    }
+
+    void shareSheetReportsAfterTheShare_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("states");
+        const QString link = "http://news.example.com/a/1.html";
+        QTest::newRow("copy text and link") << "复制" << "市政新闻" << link << QString() << "市政新闻 " + link
+                                            << QStringList({"0:21", "1:21"});
+        QTest::newRow("copy a link alone") << "复制" << QString() << link << QString() << link
+                                           << QStringList({"0:21", "1:21"});
+        QTest::newRow("copy a text alone") << "复制" << "市政新闻" << QString() << QString() << "市政新闻"
+                                           << QStringList({"0:21", "1:21"});
+        QTest::newRow("failing target") << "微信" << "市政新闻" << link << "网络错误" << "before"
+                                        << QStringList({"0:997", "2:997:网络错误"});
+        QTest::newRow("cancelled") << "取消" << "市政新闻" << link << QString() << "before" << QStringList({"3:0"});
+    }
+
+    void shareSheetReportsAfterTheShare()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        QFETCH(QString, failure);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, states);
+        QVERIFY(showRootPage());
+        QApplication::clipboard()->setText("before");
+        SharingKit::registerApp("key", {SharingKit::WeChat, SharingKit::Copy}, nullptr, nullptr);
+        if (!failure.isEmpty())
+            SharingKit::failNextShare(failure);
+        SharingKit::Content content;
+        content.text = text;
+        content.url = url;
+        content.title = text;
+        QStringList seen;
+        SharingKit::showShareActionSheet({}, content, [&](int state, int target, const QString &error) {
+            QString line = QString("%1:%2").arg(state).arg(target);
+            if (!error.isEmpty())
+                line += ':' + error;
+            seen.append(line);
+        });
+        QCOMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet *sheet = ActionSheet::visibleSheets().at(0);
+        QCOMPARE(sheet->buttonTitles(), QStringList({"微信", "复制", "取消"}));
+        // A plain click: a window-level mouse click would run the queued outcome as well.
+        QPushButton *button = buttonTitled(sheet, choice);
+        QVERIFY(button);
+        button->click();
+        // The outcome comes after the share itself; a cancel has nothing to wait for.
+        QCOMPARE(seen, states.mid(0, 1));
+        QTRY_COMPARE(seen, states);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    void ctrlArrowsTurnThePhone()
+    {
+        Page *page = showRootPage();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QStringList heard;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, Device::OrientationDidChange,
+                                                        [&](const QVariantMap &) {
+                                                            heard.append(QString::number(Device::orientation()));
+                                                        });
+        QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(heard, QStringList({"3"}));
+        QCOMPARE(m_window->size(), QSize(667, 375));
+        QCOMPARE(page->geometry(), QRect(0, 0, 375, 667)); // the interface keeps its portrait layout
+        QTest::keyClick(m_window.get(), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(heard, QStringList({"3", "4"}));
+        QCOMPARE(m_window->size(), QSize(667, 375));
+        QTest::keyClick(m_window.get(), Qt::Key_Up, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Up, Qt::ControlModifier); // already upright: no news
+        QCOMPARE(heard, QStringList({"3", "4", "1"}));
+        QCOMPARE(m_window->size(), QSize(375, 667));
+        QTest::keyClick(m_window.get(), Qt::Key_Left); // a plain arrow turns nothing
+        QCOMPARE(heard.size(), 3);
+    }
+
+    void statusBarFollowsTheLastRequest()
+    {
+        QVERIFY(showRootPage());
+        QVERIFY(!m_window->isStatusBarHidden());
+        m_window->setStatusBarHidden(true, true);
+        QVERIFY(m_window->isStatusBarHidden());
+        // Shown again before the fade is over: it stays.
+        m_window->setStatusBarHidden(false, false);
+        QVERIFY(!m_window->isStatusBarHidden());
+        QTest::qWait(MainQueue::scaledMilliseconds(0.25) + 50);
+        QVERIFY(!m_window->isStatusBarHidden());
+        m_window->setStatusBarHidden(true, true);
+        QTRY_VERIFY(m_window->isStatusBarHidden());
+        QTest::qWait(MainQueue::scaledMilliseconds(0.25) + 50);
+        QVERIFY(m_window->isStatusBarHidden());
+    }
+};
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
