@@ -1,9 +1,9 @@
 #include "TesseraAttributedLabel.h"
 
-#include "Device.h"
 #include "Format.h"
 #include "ImageObject.h"
 #include "MainQueue.h"
+#include "Screen.h"
 #include "SerialQueue.h"
 #include "TesseraAttributedLabelHtml.h"
 #include "TesseraAttributedLabelLinkDetector.h"
@@ -260,13 +260,15 @@ void TesseraAttributedLabel::appendHtml(const QString &html, const QImage &place
         appendAttributedText(attributedStringForHtml(html));
     } else {
         const QStringList parts = TesseraAttributedLabelHtml::textParts(html, tags);
-        const double screenWidth = Device::screenSize().width();
+        const double screenWidth = Screen::width();
         for (qsizetype i = 0; i < tags.size(); ++i) {
             if (i < parts.size())
                 appendAttributedText(attributedStringForHtml(parts.at(i)));
             for (const QString &address : TesseraAttributedLabelHtml::pictureAddresses(tags.at(i))) {
-                const QImage image =
-                    ImageObject::getUIImageFromUrl(address, TesseraAttributedLabelHtml::cacheName(address));
+                const QImage image = TesseraAttributedLabelHtml::isFetchable(address)
+                                         ? ImageObject::getUIImageFromUrl(address,
+                                                                          TesseraAttributedLabelHtml::cacheName(address))
+                                         : QImage();
                 const QSizeF size = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
                 appendImageMaxSize(image, TesseraAttributedLabelHtml::displaySize(size, screenWidth));
             }
@@ -309,7 +311,7 @@ QSizeF TesseraAttributedLabel::sizeThatFits(const QSizeF &size) const
         }
     }
     const QSizeF suggested = TesseraAttributedLabelLayout::suggestFrameSize(string, count, size);
-    if (Device::systemVersionNumber() >= 7) {
+    if (Screen::isSystem7()) {
         const double height = std::ceil(suggested.height()) + 4;
         const bool oneLine = suggested.height() < 2 * m_fontHeight;
         return QSizeF(oneLine ? std::ceil(suggested.width()) + 2 : size.width(), height);

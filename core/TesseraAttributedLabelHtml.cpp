@@ -54,6 +54,14 @@ QStringList TesseraAttributedLabelHtml::pictureAddresses(const QString &tag)
     return addresses;
 }
 
+bool TesseraAttributedLabelHtml::isFetchable(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QString TesseraAttributedLabelHtml::cacheName(const QString &address)
 {
     // Characters that may stand in an address stay as they are, "%" included.

@@ -18,6 +18,8 @@ public:
     static QStringList textParts(const QString &html, const QStringList &tags);
     // The picture addresses in a tag, in order: each src attribute's value without its quotes.
     static QStringList pictureAddresses(const QString &tag);
+    // Only web addresses are fetched: a picture never comes from a local file or another scheme.
+    static bool isFetchable(const QString &address);
     // The address with percent escapes for UTF-8; the file cache keeps any name inside its folder.
     static QString cacheName(const QString &address);
     // Pictures wider than the screen less 20 points shrink to that width, keeping proportions.

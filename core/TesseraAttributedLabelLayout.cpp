@@ -1,5 +1,7 @@
 #include "TesseraAttributedLabelLayout.h"
 
+#include "Fonts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -115,10 +117,7 @@ std::shared_ptr<TesseraFontInfo> fontInfo(const QFont &font)
 
 QFont TesseraAttributedLabelLayout::systemFont(double pointSize)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(std::max(1, int(std::lround(pointSize))));
-    return font;
+    return Fonts::system(pointSize);
 }
 
 QFont TesseraAttributedLabelLayout::defaultFont()
@@ -263,7 +262,8 @@ TesseraAttributedLabelLayout::Line TesseraAttributedLabelLayout::makeLine(qsizet
         const double advance = advanceAt(i, x);
         m_advance[size_t(i)] = advance;
         x += advance;
-        if (!isHanging(c) && !isInvisible(c))
+        // An attachment stands on an invisible character but is content all the same.
+        if (!isHanging(c) && (!isInvisible(c) || advance > 0))
             visible = x;
     }
     line.width = x;
@@ -298,6 +298,55 @@ TesseraAttributedLabelLayout::Line TesseraAttributedLabelLayout::makeLine(qsizet
     if (line.runs.isEmpty())
         line.ascent = line.descent = 0;
     return line;
+}
+
+void TesseraAttributedLabelLayout::justify(Line &line, double width)
+{
+    const double extra = width - (line.width - line.trailingWhitespaceWidth);
+    if (extra <= Tolerance)
+        return;
+    const QString &text = m_string.string();
+    const qsizetype end = line.location + line.length;
+    const auto isContent = [&](qsizetype i) {
+        const char16_t c = text.at(i).unicode();
+        return !isHanging(c) && (!isInvisible(c) || m_advance[size_t(i)] > 0);
+    };
+    qsizetype contentEnd = end;
+    while (contentEnd > line.location && !isContent(contentEnd - 1))
+        --contentEnd;
+    // The room goes after each space inside the text, else after each character but the last.
+    std::vector<qsizetype> gaps;
+    for (qsizetype i = line.location; i + 1 < contentEnd; ++i) {
+        if (isHanging(text.at(i).unicode()))
+            gaps.push_back(i);
+    }
+    if (gaps.empty()) {
+        for (qsizetype i = line.location; i + 1 < contentEnd; ++i) {
+            const char16_t next = text.at(i + 1).unicode();
+            if (!QChar::isLowSurrogate(next) && !isMark(next))
+                gaps.push_back(i);
+        }
+    }
+    if (gaps.empty())
+        return;
+    const double each = extra / double(gaps.size());
+    double shift = 0;
+    size_t g = 0;
+    for (qsizetype i = line.location; i < end; ++i) {
+        m_x[size_t(i)] += shift;
+        if (g < gaps.size() && gaps[g] == i) {
+            m_advance[size_t(i)] += each;
+            shift += each;
+            ++g;
+        }
+    }
+    line.width += shift;
+    for (Run &run : line.runs) {
+        const qsizetype runEnd = run.location + run.length;
+        run.x = m_x[size_t(run.location)];
+        run.width = (runEnd < end ? m_x[size_t(runEnd)] : line.width) - run.x;
+    }
+    line.justified = true;
 }
 
 void TesseraAttributedLabelLayout::layout(const QSizeF &size, qsizetype limit, bool wrap)
@@ -366,6 +415,9 @@ void TesseraAttributedLabelLayout::layout(const QSizeF &size, qsizetype limit, b
             const bool last = breakAt >= paragraphEnd;
             const qsizetype lineEnd = last ? paragraphEnd + separator : breakAt;
             Line line = makeLine(start, lineEnd);
+            // Justified text fills every line but the last of its paragraph.
+            if (style.alignment == 3 && !last && width < Unbounded)
+                justify(line, width);
 
             const double visible = line.width - line.trailingWhitespaceWidth;
             double offset = 0;
@@ -478,7 +530,9 @@ void TesseraAttributedLabelLayout::drawLine(QPainter &painter, qsizetype lineInd
                 continue;
             }
             qsizetype j = i + 1;
-            while (j < end && text.at(j) != u'\t' && !isInvisible(text.at(j).unicode()))
+            // A justified line's characters are placed one by one; a cluster stays whole.
+            while (j < end && text.at(j) != u'\t' && !isInvisible(text.at(j).unicode())
+                   && (!line.justified || QChar::isLowSurrogate(text.at(j).unicode()) || isMark(text.at(j).unicode())))
                 ++j;
             painter.drawText(QPointF(origin.x() + m_x[size_t(i)], origin.y()), text.mid(i, j - i));
             i = j;

@@ -43,6 +43,7 @@ public:
         double trailingWhitespaceWidth = 0;
         double ascent = 0;
         double descent = 0;
+        bool justified = false; // stretched to the width: its characters stand apart
         QList<Run> runs;
 
         TesseraRange range() const { return TesseraRange{quint64(location), quint64(length)}; }
@@ -75,7 +76,8 @@ public:
     // the caller.
     void drawLine(QPainter &painter, qsizetype line, const QPointF &origin) const;
 
-    // The font of text that carries none, and the families every label font falls back on.
+    // The phone's system font at a size (the label's initial font), and the 12-point one that
+    // text carrying no font is laid out in.
     static QFont systemFont(double pointSize);
     static QFont defaultFont();
     // Point size of a font (its pixel size: one point is one logical pixel here).
@@ -87,6 +89,9 @@ private:
     qsizetype breakLine(qsizetype start, qsizetype end, double width, quint8 mode);
     // Fills positions and runs of the characters [start, end) and returns the line.
     Line makeLine(qsizetype start, qsizetype end);
+    // Spreads the room left in the line over its spaces, or between its characters when it has
+    // none, so that it fills the width.
+    void justify(Line &line, double width);
     void prepareFonts();
     double advanceAt(qsizetype index, double x) const;
     const std::vector<bool> &breakOpportunities();

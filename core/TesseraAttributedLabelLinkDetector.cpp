@@ -2,8 +2,8 @@
 
 #include "SerialQueue.h"
 
+#include <array>
 #include <string_view>
-#include <vector>
 
 const char *const TesseraAttributedLabelLinkDetector::ParseQueueLabel = "com.tessera.parse_queue";
 
@@ -42,7 +42,7 @@ bool among(char32_t c, std::u16string_view set)
     return c < 0x80 && set.find(char16_t(c)) != std::u16string_view::npos;
 }
 
-quint8 classesOf(char32_t c)
+quint8 computeClasses(char32_t c)
 {
     quint8 bits = 0;
     // Without case, [A-Za-z] also takes the Kelvin sign (k) and the long s (s).
@@ -63,32 +63,34 @@ quint8 classesOf(char32_t c)
     return bits;
 }
 
+// Every character is looked at a few times: the ASCII ones come from a table.
+quint8 classesOf(char32_t c)
+{
+    static const auto ascii = [] {
+        std::array<quint8, 128> table{};
+        for (char32_t i = 0; i < 128; ++i)
+            table[i] = computeClasses(i);
+        return table;
+    }();
+    if (c < 128)
+        return ascii[c];
+    // Beyond ASCII only letters and numbers count, and the two letters that fold into [A-Za-z].
+    quint8 bits = isWord(c) ? quint8(User | Path | Query | Fragment) : quint8(0);
+    if (c == 0x212A || c == 0x017F)
+        bits |= Letter | Host;
+    return bits;
+}
+
+// Walks the text once. Every run of a class that a failed start looks at is either remembered
+// (userinfo runs, looked up from starts that only move forward) or ends inside the match that
+// follows (hosts and the greedy parts), so no character is read more than a few times.
 class Scanner
 {
 public:
     explicit Scanner(const QString &text)
         : m_text(text)
         , m_n(text.size())
-        , m_classes(size_t(m_n) + 1, 0)
-        , m_letterRun(size_t(m_n) + 1, 0)
-        , m_hostEnd(size_t(m_n) + 1, 0)
-        , m_userEnd(size_t(m_n) + 1, 0)
     {
-        for (qsizetype i = 0; i < m_n; i += width(i))
-            m_classes[i] = classesOf(codePoint(i));
-        m_hostEnd[m_n] = m_userEnd[m_n] = m_n;
-        // Run ends, right to left over the code points; the low half of a pair starts nothing.
-        for (qsizetype i = m_n - 1; i >= 0; --i) {
-            if (i > 0 && width(i - 1) == 2) {
-                m_hostEnd[i] = m_userEnd[i] = i;
-                continue;
-            }
-            const qsizetype next = i + width(i);
-            const quint8 bits = m_classes[i];
-            m_letterRun[i] = (bits & Letter) ? m_letterRun[next] + 1 : 0;
-            m_hostEnd[i] = (bits & Host) ? m_hostEnd[next] : i;
-            m_userEnd[i] = (bits & User) ? m_userEnd[next] : i;
-        }
     }
 
     QList<TesseraRange> all()
@@ -108,6 +110,13 @@ public:
     }
 
 private:
+    // A run of one class remembered from where its scan began to its end.
+    struct Run
+    {
+        qsizetype start = -1;
+        qsizetype end = -1;
+    };
+
     char16_t at(qsizetype i) const { return i < m_n ? m_text.at(i).unicode() : 0; }
 
     qsizetype width(qsizetype i) const
@@ -124,45 +133,75 @@ private:
         return QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c);
     }
 
-    bool has(qsizetype i, quint8 bits) const { return i < m_n && (m_classes[i] & bits); }
+    bool has(qsizetype i, quint8 bits) const { return i < m_n && (classesOf(codePoint(i)) & bits); }
 
-    qsizetype runEnd(qsizetype i, quint8 bits) const
+    qsizetype scan(qsizetype i, quint8 bits) const
     {
         while (has(i, bits))
             i += width(i);
         return i;
     }
 
-    // userinfo "@" host from p: the end of the host, or -1.
-    qsizetype userAtHost(qsizetype p) const
+    qsizetype runEnd(Run &run, qsizetype i, quint8 bits) const
     {
-        const qsizetype userEnd = m_userEnd[p];
-        if (userEnd > p && at(userEnd) == u'@' && m_hostEnd[userEnd + 1] > userEnd + 1)
-            return m_hostEnd[userEnd + 1];
+        if (i >= run.start && i < run.end)
+            return run.end;
+        const qsizetype end = scan(i, bits);
+        if (end > i)
+            run = Run{i, end};
+        return end;
+    }
+
+    // Host characters are all single units.
+    qsizetype hostEnd(qsizetype i) const
+    {
+        while (i < m_n && (classesOf(at(i)) & Host))
+            ++i;
+        return i;
+    }
+
+    // userinfo "@" host, the userinfo ending at userEnd: the end of the host, or -1.
+    qsizetype atHost(qsizetype userStart, qsizetype userEnd) const
+    {
+        if (userEnd > userStart && at(userEnd) == u'@') {
+            const qsizetype host = hostEnd(userEnd + 1);
+            if (host > userEnd + 1)
+                return host;
+        }
         return -1;
     }
 
-    qsizetype authorityEnd(qsizetype s) const
+    qsizetype authorityEnd(qsizetype s)
     {
-        // scheme ":" ["//"] [userinfo "@"] host
-        const qsizetype letters = m_letterRun[s];
+        // scheme ":" ["//"] [userinfo "@"] host; the scheme is all of a run of 3 to 9 letters.
+        qsizetype letters = 0;
+        while (letters <= 9 && (classesOf(at(s + letters)) & Letter))
+            ++letters;
         if (letters >= 3 && letters <= 9 && at(s + letters) == u':') {
             qsizetype p = s + letters + 1;
-            if (at(p) == u'/' && at(p + 1) == u'/')
+            qsizetype userEnd;
+            if (at(p) == u'/' && at(p + 1) == u'/') {
                 p += 2;
-            if (const qsizetype end = userAtHost(p); end > 0)
+                userEnd = runEnd(m_afterSlashes, p, User);
+            } else {
+                // The letters and ":" are userinfo characters too: p lies in the run from s.
+                userEnd = runEnd(m_fromStart, s, User);
+            }
+            if (const qsizetype end = atHost(p, userEnd); end > 0)
                 return end;
-            if (m_hostEnd[p] > p)
-                return m_hostEnd[p];
+            if (const qsizetype end = hostEnd(p); end > p)
+                return end;
         }
         // ("www." | userinfo "@") host
         const auto isW = [this](qsizetype i) { return at(i) == u'w' || at(i) == u'W'; };
-        if (isW(s) && isW(s + 1) && isW(s + 2) && at(s + 3) == u'.' && m_hostEnd[s + 4] > s + 4)
-            return m_hostEnd[s + 4];
-        return userAtHost(s);
+        if (isW(s) && isW(s + 1) && isW(s + 2) && at(s + 3) == u'.') {
+            if (const qsizetype end = hostEnd(s + 4); end > s + 4)
+                return end;
+        }
+        return atHost(s, runEnd(m_fromStart, s, User));
     }
 
-    qsizetype matchAt(qsizetype s) const
+    qsizetype matchAt(qsizetype s)
     {
         qsizetype e = authorityEnd(s);
         if (e < 0)
@@ -173,21 +212,19 @@ private:
                 ++e;
         }
         if (at(e) == u'/')
-            e = runEnd(e + 1, Path);
+            e = scan(e + 1, Path);
         if (at(e) == u'?')
             ++e;
-        e = runEnd(e, Query);
+        e = scan(e, Query);
         if (at(e) == u'#')
             ++e;
-        return runEnd(e, Fragment);
+        return scan(e, Fragment);
     }
 
     const QString &m_text;
     const qsizetype m_n;
-    std::vector<quint8> m_classes;
-    std::vector<qsizetype> m_letterRun;
-    std::vector<qsizetype> m_hostEnd;
-    std::vector<qsizetype> m_userEnd;
+    Run m_fromStart;    // userinfo runs looked up from match starts
+    Run m_afterSlashes; // userinfo runs after a scheme's "//"
 };
 }
 

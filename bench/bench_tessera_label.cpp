@@ -1,0 +1,186 @@
+// A long article (over 30,000 characters of mixed Chinese and Latin text, 20 pictures already in
+// the picture cache) appended and measured by the rich-text label, against QTextDocument::setHtml
+// plus layout of the same HTML at the same width, in the same run.
+#include "Device.h"
+#include "FileCache.h"
+#include "ImageObject.h"
+#include "TestEnvironment.h"
+#include "TesseraAttributedLabel.h"
+#include "TesseraAttributedLabelHtml.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+const int Pictures = 20;
+
+QString pictureAddress(int i)
+{
+    // Nothing listens there: every picture must come from the cache.
+    return QStringLiteral("http://127.0.0.1:9/upload/2024/06/photo%1.jpg").arg(i);
+}
+
+QByteArray photo(int i)
+{
+    QImage image(640, 360, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 360);
+    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 90, 240));
+    sky.setColorAt(1, QColor::fromHsv((i * 37) % 360, 200, 120));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(250, 210, 60));
+    painter.drawEllipse(QPoint(460, 120), 60, 60);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 80);
+    return bytes;
+}
+
+// Paragraphs of news prose: Chinese sentences with Latin names, numbers and addresses.
+QString article(qsizetype *textLength)
+{
+    const QStringList chinese = {
+        QStringLiteral("本报讯今天上午城市新港区二期工程正式通车，全长十二点六公里的滨海大道把老城区和新港连在一起。"),
+        QStringLiteral("市民驾车到港口只要十五分钟，沿线还将新建三座公园和两处公交枢纽，预计明年年底完工。"),
+        QStringLiteral("据市交通局介绍，新道路采用智能信号系统，高峰时段的通行能力比原来提高了百分之四十。"),
+        QStringLiteral("不少市民一早就来到现场，拍照留念，一位家住老城区的居民说，以后去海边散步方便多了。")};
+    const QStringList latin = {
+        QStringLiteral(" The Harbour Road opens to traffic on Monday; "),
+        QStringLiteral(" Mayor Chen said the project cost 2.4 billion yuan. "),
+        QStringLiteral(" See http://www.example.com/news/2024/0611.html for the map, "),
+        QStringLiteral(" Questions go to news@example.cn or www.example.cn. ")};
+    QString html;
+    qsizetype text = 0;
+    int picture = 0;
+    for (int p = 0; text < 30000 || picture < Pictures; ++p) {
+        QString paragraph;
+        for (int s = 0; s < 6; ++s) {
+            paragraph += chinese.at((p + s) % chinese.size());
+            if (s % 2 == 1)
+                paragraph += latin.at((p * 3 + s) % latin.size());
+        }
+        text += paragraph.size();
+        html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>\n");
+        if (p % 3 == 2 && picture < Pictures)
+            html += QStringLiteral("<p><img src=\"%1\" width=\"640\" /></p>\n").arg(pictureAddress(picture++));
+    }
+    *textLength = text;
+    return html;
+}
+
+// QTextDocument given the same pictures, from the same cache.
+class CachedDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QTextDocument::loadResource(type, name);
+        const QString address = name.toString();
+        return ImageObject::getUIImageFromUrl(address, TesseraAttributedLabelHtml::cacheName(address));
+    }
+};
+
+double medianMillis(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+}
+
+int main(int argc, char **argv)
+{
+#ifdef __GLIBC__
+    // Twenty decoded pictures (about 18 MB) are held at once. Left to itself the allocator maps
+    // fresh memory for them in some runs and reuses the heap in others, and the page faults of
+    // the fresh memory then outweigh everything measured here. Keeping them on the heap makes
+    // the runs comparable for both sides.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    TestEnvironment environment;
+    for (int i = 0; i < Pictures; ++i)
+        FileCache::Set(QString::fromLatin1(ImageObject::CacheFolder),
+                       TesseraAttributedLabelHtml::cacheName(pictureAddress(i)), photo(i));
+
+    qsizetype textLength = 0;
+    const QString html = article(&textLength);
+    const double width = Device::screenSize().width() - 20;
+    const QFont font = TesseraAttributedLabelLayout::systemFont(16);
+
+    QSizeF labelSize;
+    QSizeF documentSize;
+    const std::function<void()> label = [&] {
+        TesseraAttributedLabel view(QRect(0, 0, int(width), 10));
+        view.setFont(font);
+        view.appendHtml(html, QImage());
+        labelSize = view.sizeThatFits(QSizeF(width, std::numeric_limits<double>::max()));
+    };
+    const std::function<void()> documentWithPictures = [&] {
+        CachedDocument document;
+        document.setDefaultFont(font);
+        document.setHtml(html);
+        document.setTextWidth(width);
+        documentSize = document.documentLayout()->documentSize();
+    };
+    const std::function<void()> documentTextOnly = [&] {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setHtml(html);
+        document.setTextWidth(width);
+        documentSize = document.documentLayout()->documentSize();
+    };
+    const std::function<void()> picturesOnly = [&] {
+        for (int i = 0; i < Pictures; ++i)
+            ImageObject::getUIImageFromUrl(pictureAddress(i), TesseraAttributedLabelHtml::cacheName(pictureAddress(i)));
+    };
+
+    const std::vector<const std::function<void()> *> cases{&label, &documentWithPictures, &documentTextOnly,
+                                                             &picturesOnly};
+    std::vector<std::vector<double>> times(cases.size());
+    for (int run = 0; run < 17; ++run) {
+        for (size_t c = 0; c < cases.size(); ++c) {
+            QElapsedTimer timer;
+            timer.start();
+            (*cases[c])();
+            if (run >= 2) // the first runs warm the fonts and caches of both sides
+                times[c].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    const double labelTime = medianMillis(times[0]);
+    const double withPictures = medianMillis(times[1]);
+    const double textOnly = medianMillis(times[2]);
+    const double pictures = medianMillis(times[3]);
+
+    out << "article: " << textLength << " characters of text, " << Pictures << " pictures, width " << width << "\n";
+    out << "label appendHtml + sizeThatFits:                 " << labelTime << " ms (height " << labelSize.height()
+        << ")\n";
+    out << "QTextDocument setHtml + layout, same pictures:    " << withPictures << " ms\n";
+    out << "QTextDocument setHtml + layout, pictures not loaded: " << textOnly << " ms\n";
+    out << "of which reading the 20 pictures from the cache:  " << pictures << " ms\n";
+    out << "ratio label / QTextDocument (same pictures): " << labelTime / withPictures << " (aim: at most 0.5)\n";
+    out << "ratio label / QTextDocument (no pictures):   " << labelTime / textOnly << "\n";
+    out << "ratio without the picture reads on either side: " << (labelTime - pictures) / (withPictures - pictures)
+        << "\n";
+    out << "ratio of the text alone (label less its picture reads / QTextDocument without pictures): "
+        << (labelTime - pictures) / textOnly << "\n";
+    out.flush();
+    return 0;
+}
