@@ -77,12 +77,15 @@ void Button::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), m_backgrounds[bgState]);
     if (!m_images[state].isNull()) {
         // Foreground pictures keep their size, centred, shrunk only to fit; aspect-fit fills.
+        // The picture's room is the button less its image insets.
+        const QRectF room = QRectF(rect()).marginsRemoved(m_imageInsets);
         QSizeF size = m_images[state].deviceIndependentSize();
         if (m_aspectFit)
-            size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
-        else if (size.width() > width() || size.height() > height())
-            size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
-        const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+            size.scale(room.size(), Qt::KeepAspectRatio);
+        else if (size.width() > room.width() || size.height() > room.height())
+            size.scale(room.size(), Qt::KeepAspectRatio);
+        const QRectF target(room.x() + (room.width() - size.width()) / 2, room.y() + (room.height() - size.height()) / 2,
+                            size.width(), size.height());
         painter.drawImage(target, m_images[state]);
     }
     if (m_adjusts && isDown()) {

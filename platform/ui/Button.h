@@ -3,6 +3,7 @@
 #include "ViewTag.h"
 
 #include <QAbstractButton>
+#include <QMarginsF>
 #include <QColor>
 #include <QImage>
 #include <functional>
@@ -31,6 +32,9 @@ public:
     bool adjustsImageWhenHighlighted() const { return m_adjusts; }
     // Fits the foreground picture into the whole frame, keeping its aspect ratio.
     void setImageAspectFit(bool fit) { m_aspectFit = fit; update(); }
+    // Room kept free around the foreground picture.
+    void setImageEdgeInsets(const QMarginsF &insets) { m_imageInsets = insets; update(); }
+    QMarginsF imageEdgeInsets() const { return m_imageInsets; }
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
     void setCornerRadius(double radius);
@@ -53,4 +57,5 @@ private:
     double m_radius = 0;
     bool m_adjusts = true;
     bool m_aspectFit = false;
+    QMarginsF m_imageInsets;
 };

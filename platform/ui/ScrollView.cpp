@@ -32,14 +32,14 @@ bool ScrollView::canScrollHorizontally() const
 
 bool ScrollView::canScrollVertically() const
 {
-    return m_contentSize.height() > height() + 0.5;
+    return m_alwaysBounceVertical || m_contentSize.height() > height() + 0.5;
 }
 
 QPointF ScrollView::clamp(const QPointF &offset) const
 {
-    const double maxX = qMax(0.0, m_contentSize.width() - width());
-    const double maxY = qMax(0.0, m_contentSize.height() - height());
-    return QPointF(qBound(0.0, offset.x(), maxX), qBound(0.0, offset.y(), maxY));
+    const double maxX = qMax(0.0, m_contentSize.width() - width()) + m_inset.right();
+    const double maxY = qMax(0.0, m_contentSize.height() - height()) + m_inset.bottom();
+    return QPointF(qBound(-m_inset.left(), offset.x(), maxX), qBound(-m_inset.top(), offset.y(), maxY));
 }
 
 void ScrollView::applyOffset(const QPointF &offset)
@@ -48,6 +48,7 @@ void ScrollView::applyOffset(const QPointF &offset)
         return;
     m_offset = offset;
     m_content->move(-int(std::lround(offset.x())), -int(std::lround(offset.y())));
+    layoutSubviews();
     if (ScrollViewDelegate *delegate = m_delegate.get())
         delegate->scrollViewDidScroll(this);
 }
@@ -55,6 +56,8 @@ void ScrollView::applyOffset(const QPointF &offset)
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
     stopAnimation();
+    // Moving the content by code ends a deceleration under way.
+    m_decelerating = false;
     if (animated)
         animateTo(offset, false);
     else
@@ -127,17 +130,25 @@ void ScrollView::beginDrag()
     }
     m_dragging = true;
     m_dragStartOffset = m_offset;
+    m_dragFingerOffset = m_offset;
+    m_dragShownOffset = m_offset;
     if (ScrollViewDelegate *delegate = m_delegate.get())
         delegate->scrollViewWillBeginDragging(this);
 }
 
 void ScrollView::dragBy(const QPointF &delta)
 {
-    QPointF next = m_offset + delta;
+    // The resistance past an edge is worked out from the finger's whole way, not step by step,
+    // or the content would lag further behind the more often the finger reports. When code
+    // moved the content during the drag, the finger carries on from there.
+    if (!m_dragging || m_offset != m_dragShownOffset)
+        m_dragFingerOffset = m_offset;
+    m_dragFingerOffset += delta;
     if (!canScrollHorizontally())
-        next.setX(m_offset.x());
+        m_dragFingerOffset.setX(m_offset.x());
     if (!canScrollVertically())
-        next.setY(m_offset.y());
+        m_dragFingerOffset.setY(m_offset.y());
+    QPointF next = m_dragFingerOffset;
     if (!m_bounces)
         next = clamp(next);
     else {
@@ -145,6 +156,7 @@ void ScrollView::dragBy(const QPointF &delta)
         const QPointF bounded = clamp(next);
         next = bounded + (next - bounded) / 3.0;
     }
+    m_dragShownOffset = next;
     applyOffset(next);
 }
 
@@ -170,6 +182,10 @@ void ScrollView::endDrag(const QPointF &velocity)
     } else {
         target = clamp(m_offset + velocity * 0.25);
     }
+    willEndDragging(velocity, &target);
+    if (ScrollViewDelegate *delegate = m_delegate.get())
+        delegate->scrollViewWillEndDragging(this, velocity, &target);
+    target = clamp(target);
     const bool decelerate = target != m_offset;
     if (ScrollViewDelegate *delegate = m_delegate.get())
         delegate->scrollViewDidEndDragging(this, decelerate);
@@ -196,4 +212,5 @@ void ScrollView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     setContentSize(m_contentSize);
+    layoutSubviews();
 }

@@ -4,6 +4,7 @@
 #include "WeakRef.h"
 
 #include <QElapsedTimer>
+#include <QMarginsF>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
@@ -17,6 +18,15 @@ class ScrollViewDelegate : public Referable
 public:
     virtual void scrollViewDidScroll(ScrollView *scrollView) { Q_UNUSED(scrollView); }
     virtual void scrollViewWillBeginDragging(ScrollView *scrollView) { Q_UNUSED(scrollView); }
+    // The finger is lifting: `targetContentOffset` holds where the view means to come to rest
+    // (the page it snaps to, or where deceleration stops); the delegate may move it.
+    virtual void scrollViewWillEndDragging(ScrollView *scrollView, const QPointF &velocity,
+                                           QPointF *targetContentOffset)
+    {
+        Q_UNUSED(scrollView);
+        Q_UNUSED(velocity);
+        Q_UNUSED(targetContentOffset);
+    }
     // The finger lifted; `decelerate` tells whether the view goes on moving by itself.
     virtual void scrollViewDidEndDragging(ScrollView *scrollView, bool decelerate)
     {
@@ -59,6 +69,12 @@ public:
     bool showsVerticalScrollIndicator() const { return m_showsV; }
     void setScrollsToTop(bool scrolls) { m_scrollsToTop = scrolls; }
     bool scrollsToTop() const { return m_scrollsToTop; }
+    // Extra room around the content where it may come to rest (a refreshing control above
+    // the first row keeps the content pulled down by its height).
+    void setContentInset(const QMarginsF &inset) { m_inset = inset; }
+    QMarginsF contentInset() const { return m_inset; }
+    // Lets the content be pulled up and down even when it fits the frame.
+    void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
@@ -84,6 +100,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Called after every change of the content offset and of the frame's size, before the
+    // delegate hears of a scroll; lists place their visible rows here.
+    virtual void layoutSubviews() {}
+    // The subclass's say on the resting point of a released drag, before the delegate's.
+    virtual void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset)
+    {
+        Q_UNUSED(velocity);
+        Q_UNUSED(targetContentOffset);
+    }
 
 private:
     QPointF clamp(const QPointF &offset) const;
@@ -94,14 +119,18 @@ private:
     QWidget *m_content = nullptr;
     WeakRef<ScrollViewDelegate> m_delegate;
     QSizeF m_contentSize;
+    QMarginsF m_inset;
     QPointF m_offset;
     QPointF m_dragStartOffset;
+    QPointF m_dragFingerOffset; // where the finger alone would have put the content
+    QPointF m_dragShownOffset;  // where the drag last put it
     bool m_paging = false;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
     bool m_showsH = true;
     bool m_showsV = true;
     bool m_scrollsToTop = true;
+    bool m_alwaysBounceVertical = false;
     bool m_dragging = false;
     bool m_decelerating = false;
     QPointer<QVariantAnimation> m_animation;

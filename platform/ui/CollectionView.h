@@ -1,0 +1,180 @@
+#pragma once
+
+#include "ScrollView.h"
+#include "TableView.h" // IndexPath
+#include "View.h"
+#include "WeakRef.h"
+
+#include <QHash>
+#include <QList>
+#include <QMarginsF>
+#include <QPointer>
+#include <QSizeF>
+#include <functional>
+#include <memory>
+
+class CollectionView;
+
+// An item of a collection view; subviews go on the cell itself.
+class CollectionViewCell : public View
+{
+    Q_OBJECT
+public:
+    explicit CollectionViewCell(const QRectF &frame, QWidget *parent = nullptr);
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString &identifier) { m_reuseIdentifier = identifier; }
+    virtual void prepareForReuse() {}
+
+private:
+    friend class CollectionView;
+    QString m_reuseIdentifier;
+    // Set for cells handed out through the view's queues: they return to their queue
+    // when they leave the screen; any other cell is deleted then.
+    QString m_queueIdentifier;
+    bool m_fromQueue = false;
+};
+
+struct CollectionViewLayoutAttributes
+{
+    IndexPath indexPath;
+    QRectF frame;
+    QPointF center() const { return frame.center(); }
+};
+
+// Lays items out in one line along the scroll direction, all of one size, separated by the
+// minimum line spacing, inside the section insets.
+class CollectionViewFlowLayout
+{
+public:
+    enum class ScrollDirection { Vertical, Horizontal };
+
+    virtual ~CollectionViewFlowLayout() = default;
+
+    QSizeF itemSize() const { return m_itemSize; }
+    void setItemSize(const QSizeF &size) { m_itemSize = size; }
+    ScrollDirection scrollDirection() const { return m_direction; }
+    void setScrollDirection(ScrollDirection direction) { m_direction = direction; }
+    double minimumLineSpacing() const { return m_lineSpacing; }
+    void setMinimumLineSpacing(double spacing) { m_lineSpacing = spacing; }
+    QMarginsF sectionInset() const { return m_inset; }
+    void setSectionInset(const QMarginsF &inset) { m_inset = inset; }
+
+    CollectionView *collectionView() const { return m_collectionView; }
+
+    // The whole content's size for the collection view's item count.
+    virtual QSizeF collectionViewContentSize() const;
+    // Items whose frames meet the rectangle, in item order.
+    virtual QList<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const QRectF &rect) const;
+    virtual CollectionViewLayoutAttributes layoutAttributesForItemAtIndexPath(const IndexPath &indexPath) const;
+    // Where a drag released with that proposal and speed should come to rest; by default
+    // the proposal itself.
+    virtual QPointF targetContentOffsetForProposedContentOffset(const QPointF &proposed, const QPointF &velocity)
+    {
+        Q_UNUSED(velocity);
+        return proposed;
+    }
+    virtual bool shouldInvalidateLayoutForBoundsChange(const QRectF &newBounds)
+    {
+        Q_UNUSED(newBounds);
+        return false;
+    }
+
+private:
+    friend class CollectionView;
+    CollectionView *m_collectionView = nullptr;
+    QSizeF m_itemSize = QSizeF(50, 50);
+    ScrollDirection m_direction = ScrollDirection::Vertical;
+    double m_lineSpacing = 10;
+    QMarginsF m_inset;
+};
+
+class CollectionViewDataSource : public Referable
+{
+public:
+    virtual int numberOfSectionsInCollectionView(CollectionView *collectionView)
+    {
+        Q_UNUSED(collectionView);
+        return 1;
+    }
+    virtual int collectionViewNumberOfItemsInSection(CollectionView *collectionView, int section) = 0;
+    virtual CollectionViewCell *collectionViewCellForItemAtIndexPath(CollectionView *collectionView,
+                                                                     const IndexPath &indexPath) = 0;
+};
+
+class CollectionViewDelegate : public ScrollViewDelegate
+{
+public:
+    virtual void collectionViewDidSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// A scrolling view of items placed by its flow layout (one section is enough here). Items are
+// made through the data source from registered cell classes and reused by identifier. When
+// a drag is released, the layout decides where the content comes to rest.
+class CollectionView : public ScrollView
+{
+    Q_OBJECT
+public:
+    enum class ScrollPosition { CenteredHorizontally, Left, Right };
+
+    // The view owns the layout.
+    CollectionView(const QRectF &frame, CollectionViewFlowLayout *layout, QWidget *parent = nullptr);
+    ~CollectionView() override;
+
+    CollectionViewFlowLayout *collectionViewLayout() const { return m_layout.get(); }
+    void setDataSource(CollectionViewDataSource *dataSource);
+    void setCollectionDelegate(CollectionViewDelegate *delegate);
+    void setBackgroundColor(const QColor &color);
+
+    void registerCellClass(const QString &reuseIdentifier,
+                           std::function<CollectionViewCell *(const QRectF &frame)> factory);
+    // A cell from the queue of that identifier or a new one, given the frame of the item.
+    CollectionViewCell *dequeueReusableCellWithReuseIdentifier(const QString &reuseIdentifier,
+                                                               const IndexPath &indexPath);
+
+    void reloadData();
+    int numberOfItemsInSection(int section) const;
+    CollectionViewCell *cellForItemAtIndexPath(const IndexPath &indexPath) const;
+    // The position of an item shown by this view, or {-1, -1}.
+    IndexPath indexPathForCell(const CollectionViewCell *cell) const;
+    QList<CollectionViewCell *> visibleCells() const;
+    void scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated);
+    // Acts as a tap on the item.
+    void selectItemAtIndexPath(const IndexPath &indexPath);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void layoutSubviews() override;
+    // The layout decides where a released drag comes to rest.
+    void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset) override;
+
+private:
+    void layoutItems();
+    void retireCell(CollectionViewCell *cell);
+    void hideParkedCells();
+    void scheduleParkedCheck();
+    void takeBackLentCells(const CollectionViewCell *except = nullptr);
+
+    std::unique_ptr<CollectionViewFlowLayout> m_layout;
+    WeakRef<CollectionViewDataSource> m_dataSource;
+    WeakRef<CollectionViewDelegate> m_collectionDelegate;
+    QHash<QString, std::function<CollectionViewCell *(const QRectF &)>> m_factories;
+    QHash<QString, QList<QPointer<CollectionViewCell>>> m_reuseQueues;
+    QHash<qint64, QPointer<CollectionViewCell>> m_visible;
+    // Rows that left while a finger was down: moved out of sight rather than hidden, since
+    // the row under the finger must keep receiving the drag. Hidden once the finger lifts.
+    QList<QPointer<CollectionViewCell>> m_parked;
+    QList<QPointer<CollectionViewCell>> m_lent; // dequeued but not yet placed
+    QPointer<CollectionViewCell> m_pressedCell;
+    QPointF m_pressGlobal;
+    int m_itemCount = 0;
+    bool m_loaded = false;
+    bool m_laying = false;
+    bool m_reloadPending = false;
+    bool m_layoutPending = false;
+};

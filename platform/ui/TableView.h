@@ -1,0 +1,196 @@
+#pragma once
+
+#include "RefreshControl.h"
+#include "ScrollView.h"
+#include "View.h"
+#include "WeakRef.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class TableView;
+
+struct IndexPath
+{
+    int section = 0;
+    int row = 0; // also the item of a collection view
+    bool operator==(const IndexPath &other) const { return section == other.section && row == other.row; }
+};
+
+// A row of a table. Subviews are added to the row itself; its frame height, as set by the
+// data source, is what the table reads back when a height is asked from the row.
+class TableViewCell : public View
+{
+    Q_OBJECT
+public:
+    enum class SelectionStyle { None, Default };
+
+    explicit TableViewCell(const QString &reuseIdentifier = QString(), QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setSelectionStyle(SelectionStyle style) { m_selectionStyle = style; }
+    SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    // A clear selected-background (rows made by frame use it); the row's own background
+    // stays as set.
+    void setSelectedBackgroundClear(bool clear) { m_selectedBackgroundClear = clear; }
+
+    // Called when the table takes the row from its reuse queue again.
+    virtual void prepareForReuse() {}
+
+private:
+    friend class TableView;
+    QString m_reuseIdentifier;
+    // Set by the table for rows handed out through its queues: those go back to the queue
+    // (of the identifier they were asked under) instead of being deleted when they leave.
+    QString m_queueIdentifier;
+    bool m_fromQueue = false;
+    SelectionStyle m_selectionStyle = SelectionStyle::Default;
+    bool m_selectedBackgroundClear = false;
+};
+
+class TableViewDataSource : public Referable
+{
+public:
+    virtual int numberOfSectionsInTableView(TableView *tableView)
+    {
+        Q_UNUSED(tableView);
+        return 1;
+    }
+    virtual int tableViewNumberOfRowsInSection(TableView *tableView, int section) = 0;
+    // The table takes ownership of the returned row (it becomes a child of the table).
+    virtual TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) = 0;
+};
+
+class TableViewDelegate : public ScrollViewDelegate
+{
+public:
+    // Asked for every row at every reload and layout; 44 when not implemented. A row dequeued
+    // here to be measured goes back to its queue when the call returns; a row made afresh
+    // for measuring stays its maker's to delete.
+    virtual double tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return 44;
+    }
+    virtual void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// A vertically scrolling list of rows. Rows are asked from the data source only for the
+// visible part of the list; rows scrolled away go to the reuse queue of their identifier.
+// Heights are asked from the delegate for every row at each reload.
+class TableView : public ScrollView
+{
+    Q_OBJECT
+public:
+    enum class SeparatorStyle { None, SingleLine };
+
+    explicit TableView(const QRectF &frame, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    void setDataSource(TableViewDataSource *dataSource);
+    void setTableDelegate(TableViewDelegate *delegate);
+    void setSeparatorStyle(SeparatorStyle style);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setBackgroundColor(const QColor &color);
+
+    // Rows made by the factory when the queue of that identifier is empty.
+    void registerCellClass(const QString &reuseIdentifier,
+                           std::function<TableViewCell *(const QString &reuseIdentifier)> factory);
+    // A row from the queue of that identifier, or a new one from the registered factory;
+    // nullptr when nothing is registered under it.
+    TableViewCell *dequeueReusableCellWithIdentifier(const QString &reuseIdentifier);
+
+    void reloadData();
+    int numberOfRowsInSection(int section) const;
+    // The row shown at that position, or nullptr when it is not on screen.
+    TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath) const;
+    // The position of a row shown by this table, or {-1, -1}.
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    QList<TableViewCell *> visibleCells() const;
+    QRectF rectForRowAtIndexPath(const IndexPath &indexPath) const;
+    void scrollToRowAtIndexPath(const IndexPath &indexPath, bool animated);
+    // Acts as a tap on the row: the delegate hears tableViewDidSelectRowAtIndexPath.
+    void selectRowAtIndexPath(const IndexPath &indexPath);
+
+    void setTableHeaderView(QWidget *view);
+    void setTableFooterView(QWidget *view);
+    QWidget *tableHeaderView() const { return m_headerView; }
+    QWidget *tableFooterView() const { return m_footerView; }
+
+    // Pull-down refresh and pull-up load-more controls; each runs its action when the user
+    // pulls far enough, or when refreshing is started by code.
+    void addHeaderWithCallback(std::function<void()> action);
+    void addFooterWithCallback(std::function<void()> action);
+    RefreshHeader *refreshHeader() const { return m_refreshHeader; }
+    RefreshFooter *refreshFooter() const { return m_refreshFooter; }
+    void headerBeginRefreshing();
+    void headerEndRefreshing();
+    void footerBeginRefreshing();
+    void footerEndRefreshing();
+    bool isHeaderRefreshing() const;
+    bool isFooterRefreshing() const;
+
+    // How many rows the data source has built since the table was made (tests read it).
+    int cellsBuilt() const { return m_cellsBuilt; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void layoutSubviews() override;
+    void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset) override;
+
+private:
+    struct RowSlot
+    {
+        IndexPath indexPath;
+        double top = 0;
+        double height = 0;
+    };
+
+    void askHeights();
+    void placeHeaderAndFooter();
+    void layoutRows();
+    void relayoutVisible();
+    void retireCell(TableViewCell *cell);
+    void hideParkedCells();
+    void scheduleParkedCheck();
+    void takeBackLentCells(const TableViewCell *except = nullptr);
+    int slotIndex(const IndexPath &indexPath) const;
+
+    WeakRef<TableViewDataSource> m_dataSource;
+    WeakRef<TableViewDelegate> m_tableDelegate;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    QHash<QString, std::function<TableViewCell *(const QString &)>> m_factories;
+    QHash<QString, QList<QPointer<TableViewCell>>> m_reuseQueues;
+    QList<RowSlot> m_slots;     // every row in order, with its place in the content
+    QList<int> m_sectionFirst;  // index in m_slots of each section's first row
+    QList<int> m_rowCounts;     // per section, as last asked
+    double m_headerHeight = 0;
+    double m_rowsHeight = 0;
+    double m_heightsWidth = -1; // width at which the heights were last asked
+    // Rows that left while a finger was down: moved out of sight rather than hidden, since
+    // the row under the finger must keep receiving the drag. Hidden once the finger lifts.
+    QList<QPointer<TableViewCell>> m_parked;
+    QList<QPointer<TableViewCell>> m_lent; // dequeued but not yet placed on a row
+    QPointer<TableViewCell> m_pressedCell;
+    QPointF m_pressGlobal;
+    QPointer<QWidget> m_separatorOverlay;
+    QHash<qint64, QPointer<TableViewCell>> m_visible; // key: section << 32 | row
+    QPointer<QWidget> m_headerView;
+    QPointer<QWidget> m_footerView;
+    QPointer<RefreshHeader> m_refreshHeader;
+    QPointer<RefreshFooter> m_refreshFooter;
+    int m_cellsBuilt = 0;
+    bool m_laying = false;
+    bool m_loaded = false;
+    bool m_reloadPending = false;
+    bool m_layoutPending = false;
+};
