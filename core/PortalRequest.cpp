@@ -8,7 +8,11 @@
 
 void PortalRequest::send(Handler onAnswer) const
 {
-    auto failure = [](const QString &error) { Log::write(QStringLiteral("Error: ") + error); };
+    auto failure = [onFailure = onFailure](const QString &error) {
+        Log::write(QStringLiteral("Error: ") + error);
+        if (onFailure)
+            onFailure();
+    };
     switch (kind) {
     case Kind::Get:
         HttpClient::get(address, std::move(onAnswer), failure);
@@ -30,9 +34,13 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
             return;
         }
     }
-    send([folder, cacheName, skipEmpty = emptyAnswerIsNone, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
-        if (skipEmpty && answer.isEmpty())
+    send([folder, cacheName, skipEmpty = emptyAnswerIsNone, onFailure = onFailure,
+          onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
+        if (skipEmpty && answer.isEmpty()) {
+            if (onFailure)
+                onFailure();
             return;
+        }
         onAnswer(answer);
         FileCache::SetWithNSDictionary(folder, cacheName, answer);
     });

@@ -24,6 +24,9 @@ public:
     // Some modules send nothing at all when they have nothing: such an answer (an empty body or
     // an empty object) then answers nobody and is not stored.
     bool emptyAnswerIsNone = false;
+    // Runs, after the log line, when a request fails or its empty answer was skipped. Loaders
+    // leave it unset unless a caller must know that nothing will come.
+    std::function<void()> onFailure;
 
     // Sends the request; `onAnswer` gets the decoded answer.
     void send(Handler onAnswer) const;

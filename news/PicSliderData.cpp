@@ -27,6 +27,13 @@ void PicSliderData::GetList(const SitePtr &site, const ChannelPtr &channel, qint
     };
     // An empty body is no answer at all: nothing to show and nothing worth keeping.
     request.emptyAnswerIsNone = true;
+    request.onFailure = [weak = weak_from_this(), channel, tag, loadMode] {
+        const auto self = std::static_pointer_cast<PicSliderData>(weak.lock());
+        if (!self)
+            return;
+        if (auto *d = self->delegate.get())
+            d->PicSliderRequestFailed(channel, tag, loadMode);
+    };
     Read(request, folder, cacheName, useCache, deliver);
 }
 

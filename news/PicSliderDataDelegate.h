@@ -12,4 +12,6 @@ public:
                                             const ChannelPtr & /*channel*/, qint64 /*tag*/, qint64 /*loadMode*/)
     {
     }
+    // The request of GetList failed, or its answer was empty: no list will come for it.
+    virtual void PicSliderRequestFailed(const ChannelPtr & /*channel*/, qint64 /*tag*/, qint64 /*loadMode*/) {}
 };

@@ -108,6 +108,27 @@ void bubble(QPainter &p, const QRectF &r, const QColor &color, bool ring)
     }
 }
 
+// A picture that stands in while the real one loads: a light panel with the mark in its middle.
+void placeholder(QPainter &p, const QRectF &r)
+{
+    p.fillRect(r, QColor(0xee, 0xee, 0xee));
+    const double s = qMin(r.width(), r.height()) * 0.32;
+    const QRectF mark(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd6, 0xd6, 0xd6));
+    p.drawRoundedRect(mark, s * 0.2, s * 0.2);
+    text(p, mark, QStringLiteral("城市\n新闻"), Qt::white, s * 0.26);
+}
+
+// A small badge of a news row: a coloured outline with a word.
+void badge(QPainter &p, const QRectF &r, const QString &word, const QColor &color)
+{
+    p.setPen(pen(color, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(3, 5, -3, -5), 3, 3);
+    text(p, r.adjusted(3, 5, -3, -5), word, color, r.height() * 0.42, false);
+}
+
 QList<Picture> pictures()
 {
     return {
@@ -151,6 +172,48 @@ QList<Picture> pictures()
              p.drawEllipse(r.adjusted(20, 20, -20, -20));
              text(p, r, QStringLiteral("加载中"), kGrey, r.height() * 0.14, false);
          }},
+        {"left1", {180, 60}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kRed);
+             p.drawRoundedRect(QRectF(r.left() + 14, r.top() + 12, 36, 36), 8, 8);
+             text(p, QRectF(r.left() + 14, r.top() + 12, 36, 36), QStringLiteral("城"), Qt::white, 20);
+             QFont f(QStringLiteral("Noto Sans CJK SC"));
+             f.setPixelSize(20);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(kDark);
+             p.drawText(QRectF(r.left() + 60, r.top(), r.width() - 60, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        QStringLiteral("城市新闻"));
+         }},
+        {"left2", {5, 45}, [](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::white); }},
+        {"left3", {10, 10}, [](QPainter &p, const QRectF &r) {
+             p.setPen(pen(kGrey, 1.5));
+             p.drawPolyline(QPolygonF({QPointF(r.left() + 3, r.top() + 1.5), QPointF(r.right() - 3, r.center().y()),
+                                       QPointF(r.left() + 3, r.bottom() - 1.5)}));
+         }},
+        {"SkipAd", {50, 50}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0, 0, 0, 110));
+             p.drawEllipse(r.adjusted(4, 4, -4, -4));
+             text(p, r, QStringLiteral("跳过"), Qt::white, r.height() * 0.26);
+         }},
+        {"loading1", {320, 568}, [](QPainter &p, const QRectF &r) {
+             p.fillRect(r, Qt::white);
+             const QRectF logo(r.center().x() - 40, r.height() * 0.36, 80, 80);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kRed);
+             p.drawRoundedRect(logo, 16, 16);
+             text(p, logo, QStringLiteral("城市\n新闻"), Qt::white, 20);
+             text(p, QRectF(r.left(), logo.bottom() + 16, r.width(), 24), QStringLiteral("正在加载"), kGrey, 14, false);
+         }},
+        {"logo320_230", {320, 230}, [](QPainter &p, const QRectF &r) { placeholder(p, r); }},
+        {"logo480_150", {480, 150}, [](QPainter &p, const QRectF &r) { placeholder(p, r); }},
+        {"logo320_160", {320, 160}, [](QPainter &p, const QRectF &r) { placeholder(p, r); }},
+        {"client_icon_type_1", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("热点"), kRed); }},
+        {"client_icon_type_2", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("推荐"), QColor(0x2b, 0x7c, 0xe9)); }},
+        {"client_icon_type_3", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("专题"), QColor(0x2a, 0xae, 0x67)); }},
+        {"client_icon_type_4", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("独家"), QColor(0xe8, 0x8b, 0x00)); }},
+        {"client_icon_type_5", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("视频"), QColor(0x8e, 0x44, 0xad)); }},
     };
 }
 }

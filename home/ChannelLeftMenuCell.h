@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TableView.h"
+
+#include <QPointer>
+
+class ImageView;
+class Label;
+class View;
+
+// A row of the slide-out channel menu: the channel's name across the menu's width, a small
+// icon near its right end, a marker at its left edge (shown for the current channel) and a
+// rule along its bottom, over a background the page colours for the current channel.
+class ChannelLeftMenuCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    explicit ChannelLeftMenuCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    QPointer<Label> labelChannelName;
+    QPointer<ImageView> imageViewChannelIcon;
+    QPointer<ImageView> imageViewArrow; // hidden until the page marks the current channel
+    QPointer<View> backView;
+    QPointer<ImageView> imageViewLine;
+
+    // Builds the name label.
+    void setButton();
+    // Builds the marker, the icon and the rule.
+    void setArrow();
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "BaseData.h"
+#include "ClientColumnDataDelegate.h"
+#include "WeakRef.h"
+
+// A site's home columns from the portal (module "client_column"), cached in the folder
+// "client_column" under the site id.
+class ClientColumnData : public BaseData
+{
+public:
+    WeakRef<ClientColumnDataDelegate> delegate;
+
+    // Form POST with the device fields only. Sends nothing and answers nothing without a site,
+    // a site address or a site id. With useCache and a stored answer, the delegate hears it
+    // before this returns and nothing is sent.
+    void GetListOfSite(const SitePtr &site, qint64 tag, bool useCache);
+    void RemoveCacheDir();
+
+    static const char *const CacheFolder; // "client_column"
+    // "GetListOfSite_<SiteId>_"
+    static QString CacheName(quint64 siteId);
+};

@@ -1,0 +1,70 @@
+#include "DocumentNewsListCell2.h"
+
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "Label.h"
+#include "Screen.h"
+#include "View.h"
+
+namespace {
+double byWidth(double narrow, double wide)
+{
+    return Screen::isWide() ? wide : narrow;
+}
+
+double bottomOf(const QWidget *view)
+{
+    const QRectF f = frameOf(view);
+    return f.y() + f.height();
+}
+}
+
+DocumentNewsListCell2::DocumentNewsListCell2(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(reuseIdentifier, parent)
+{
+    setFrame(this, QRectF(0, 0, Screen::width(), 44));
+    setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    setSelectionStyle(SelectionStyle::None);
+    setup();
+}
+
+void DocumentNewsListCell2::setup()
+{
+    const double W = Screen::width();
+    if (!viewOfBack) {
+        viewOfBack = new View(QRectF(0, 0, W, byWidth(80, 100)), this);
+        viewOfBack->setBackgroundColor(Qt::white);
+    }
+    if (!imageViewTitlePic1) {
+        imageViewTitlePic1 = new ImageView(this);
+        setFrame(imageViewTitlePic1, QRectF(0, 3, W, W / 2));
+    }
+    if (!labelDocumentNewsTitle) {
+        labelDocumentNewsTitle =
+            new Label(QRectF(10, bottomOf(imageViewTitlePic1) + 5, W - 20, byWidth(48, 60)), this);
+        labelDocumentNewsTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), byWidth(17, 21)));
+        labelDocumentNewsTitle->setTextColor(Format::GetColorWithHex(0x000000));
+        labelDocumentNewsTitle->setNumberOfLines(0);
+    }
+    if (!labelDocumentNewsIntro) {
+        labelDocumentNewsIntro =
+            new Label(QRectF(10, bottomOf(labelDocumentNewsTitle) + 5, W - 20, byWidth(48, 55)), this);
+        labelDocumentNewsIntro->setFont(Fonts::named(QStringLiteral("ArialMT"), byWidth(13, 15)));
+        labelDocumentNewsIntro->setTextColor(Format::GetColorWithHex(0x666666));
+        labelDocumentNewsIntro->setNumberOfLines(0);
+    }
+    if (!labelShowDate) {
+        labelShowDate = new Label(QRectF(10, bottomOf(labelDocumentNewsIntro) + 5, W - 20, byWidth(12, 13)), this);
+        labelShowDate->setFont(Fonts::named(QStringLiteral("ArialMT"), byWidth(12, 13)));
+        labelShowDate->setTextColor(Format::GetColorWithHex(0x666666));
+    }
+    if (!imageViewLine) {
+        imageViewLine = new ImageView(this);
+        setFrame(imageViewLine, QRectF(10, bottomOf(labelShowDate) + 10, W - 20, 0.5));
+        imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+        imageViewLine->setHidden(true);
+    }
+}

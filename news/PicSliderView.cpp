@@ -1,0 +1,227 @@
+#include "PicSliderView.h"
+
+#include "Geometry.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "PageControl.h"
+#include "ViewTag.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+#include <cmath>
+
+PicSliderView::PicSliderView(const QRectF &frame, bool showPageControl, QWidget *parent)
+    : View(frame, parent)
+{
+    const double W = frame.width();
+    const double H = frame.height();
+    m_scrollView = new ScrollView(this);
+    setFrame(m_scrollView, QRectF(0, 0, W, H));
+    m_pageControl = new PageControl(this);
+    setFrame(m_pageControl, QRectF(0, H - 20, W, 20));
+    // The indicator always exists and tracks the page; it is only drawn when asked for.
+    m_pageControl->setVisible(showPageControl);
+    if (showPageControl)
+        m_pageControl->raise();
+
+    if (!(m_timerInterval > 0))
+        m_timerInterval = DefaultTimerInterval;
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, [this]() { scrollToNextPage(m_timer); });
+    scheduleTimer();
+}
+
+PicSliderView::~PicSliderView()
+{
+    m_timer->stop();
+    // Page views that were never placed in the strip have no owner but the slider.
+    for (const QPointer<QWidget> &view : std::as_const(m_imageViews))
+        if (view && !view->parentWidget())
+            delete view.data();
+}
+
+void PicSliderView::setImageViews(const QList<QWidget *> &views)
+{
+    m_imageViews.clear();
+    for (QWidget *view : views)
+        m_imageViews.append(view);
+}
+
+bool PicSliderView::isTimerRunning() const
+{
+    return m_timer->isActive();
+}
+
+void PicSliderView::setTurnsAutomatically(bool turns)
+{
+    m_turnsAutomatically = turns;
+    updateTimerActivity();
+}
+
+void PicSliderView::scheduleTimer()
+{
+    // An interval that is not above 0 would turn the pages as fast as the loop runs.
+    const float seconds = m_timerInterval > 0 ? m_timerInterval : DefaultTimerInterval;
+    m_timer->setInterval(MainQueue::scaledMilliseconds(seconds));
+    m_timerScheduled = true;
+    m_timer->stop();
+    updateTimerActivity();
+}
+
+void PicSliderView::unscheduleTimer()
+{
+    m_timerScheduled = false;
+    m_timer->stop();
+}
+
+void PicSliderView::updateTimerActivity()
+{
+    const bool run = m_timerScheduled && m_turnsAutomatically && isVisible();
+    if (run && !m_timer->isActive())
+        m_timer->start();
+    else if (!run && m_timer->isActive())
+        m_timer->stop();
+}
+
+void PicSliderView::showEvent(QShowEvent *event)
+{
+    View::showEvent(event);
+    updateTimerActivity();
+}
+
+void PicSliderView::hideEvent(QHideEvent *event)
+{
+    View::hideEvent(event);
+    updateTimerActivity();
+}
+
+void PicSliderView::changeEvent(QEvent *event)
+{
+    View::changeEvent(event);
+    // Taken out of its row or window: stop counting until shown again.
+    if (event->type() == QEvent::ParentChange)
+        updateTimerActivity();
+}
+
+void PicSliderView::loadData()
+{
+    const double W = frameOf(m_scrollView).width();
+    const double H = frameOf(m_scrollView).height();
+    const int pages = int(m_imageViews.size());
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setContentSize(QSizeF(pages * W, H));
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setScrollsToTop(false);
+    m_scrollView->setDelegate(this);
+    m_pageControl->setNumberOfPages(pages);
+    m_pageControl->setCurrentPage(0);
+    loadScrollViewWithPage(0);
+    loadScrollViewWithPage(1);
+}
+
+void PicSliderView::reloadData()
+{
+    Log::write(QStringLiteral("exec page photos reload data"));
+    for (int page = 0; page < m_imageViews.size(); ++page)
+        loadScrollViewWithPage(page);
+}
+
+void PicSliderView::layoutPageParts(QWidget *pageView, const QSizeF &size)
+{
+    const double W = size.width();
+    const double H = size.height();
+    const QObjectList children = pageView->children();
+    for (QObject *child : children) {
+        auto *view = qobject_cast<QWidget *>(child);
+        if (!view)
+            continue;
+        const qint64 tag = viewTag(view);
+        const bool label = qobject_cast<QLabel *>(view) != nullptr;
+        // Independent rules, in this order: the last one that matches decides.
+        if (qobject_cast<QAbstractButton *>(view))
+            setFrame(view, QRectF(0, 0, W, H));
+        if (tag == -10)
+            setFrame(view, QRectF(0, H - 30, W, 30));
+        if (label && tag == -20)
+            setFrame(view, QRectF(10, H - 22, W - 20, 15));
+        if (label && tag == -30)
+            setFrame(view, QRectF(W - 33, H - 30, 20, 30));
+        if (label && tag == -40)
+            setFrame(view, QRectF(W - 20, H - 30, 20, 30));
+    }
+}
+
+void PicSliderView::loadScrollViewWithPage(int page)
+{
+    if (page < 0 || page >= m_imageViews.size())
+        return;
+    QWidget *view = m_imageViews.at(page);
+    if (!view)
+        return;
+    const double W = frameOf(m_scrollView).width();
+    const double H = frameOf(m_scrollView).height();
+    layoutPageParts(view, QSizeF(W, H));
+    if (!view->parentWidget()) {
+        view->setParent(m_scrollView->contentView());
+        setFrame(view, QRectF(page * W, 0, W, H));
+        view->show();
+    }
+}
+
+void PicSliderView::scrollToNextPage(QTimer *)
+{
+    const int page = m_pageControl->currentPage();
+    const double W = frameOf(m_scrollView).width();
+    const double H = frameOf(m_scrollView).height();
+    m_scrollView->scrollRectToVisible(QRectF((page + 1) * W, 0, W, H), true);
+    m_pageControl->setCurrentPage(page + 1);
+    // After the last page the strip runs back to the first.
+    if (page + 1 == m_imageViews.size())
+        m_scrollView->scrollRectToVisible(QRectF(0, 0, W, H), true);
+}
+
+void PicSliderView::changePage(QObject *)
+{
+    const int page = m_pageControl->currentPage();
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
+    const double W = frameOf(m_scrollView).width();
+    const double H = frameOf(m_scrollView).height();
+    m_scrollView->scrollRectToVisible(QRectF(page * W, 0, W, H), true);
+    m_pageControlUsed = true;
+}
+
+void PicSliderView::scrollViewDidScroll(ScrollView *scrollView)
+{
+    if (m_pageControlUsed)
+        return;
+    const double W = frameOf(scrollView).width();
+    if (!(W > 0))
+        return;
+    const int page = int(std::floor((scrollView->contentOffset().x() - W / 2) / W)) + 1;
+    m_pageControl->setCurrentPage(page);
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
+}
+
+void PicSliderView::scrollViewWillBeginDragging(ScrollView *)
+{
+    m_pageControlUsed = false;
+    unscheduleTimer();
+}
+
+void PicSliderView::scrollViewDidEndDragging(ScrollView *, bool)
+{
+    // The next automatic turn comes one whole interval after the finger lifts.
+    scheduleTimer();
+}
+
+void PicSliderView::scrollViewDidEndDecelerating(ScrollView *)
+{
+    m_pageControlUsed = false;
+}

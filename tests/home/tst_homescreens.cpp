@@ -1,0 +1,172 @@
+// Screenshots of the home page over the sample portal's answers: the splash, the columns with
+// every row layout, a second column and the open channel menu, at both screen sizes.
+#include "Bundle.h"
+#include "Clock.h"
+#include "CustomNavigationController.h"
+#include "DefaultGenV2.h"
+#include "Device.h"
+#include "LeftMenuView.h"
+#include "MainQueue.h"
+#include "PageTestKit.h"
+#include "PhoneWindow.h"
+#include "PortalStub.h"
+#include "TableView.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+QString fixtures()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+}
+
+// A picture for an upload path: a gradient in a colour of its own with the file's name on it.
+QByteArray pictureFor(const QString &path)
+{
+    static const QRegularExpression sizeRe(QStringLiteral("/(\\d+)x(\\d+)/"));
+    QSize size(640, 400);
+    if (const auto m = sizeRe.match(path); m.hasMatch())
+        size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    QImage image(size, QImage::Format_RGB32);
+    const int hue = int(qHash(path) % 360);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor::fromHsv(hue, 120, 230));
+    gradient.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 200, 150));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(size.height() / 6);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QFileInfo(path).completeBaseName());
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+}
+
+class TestHomeScreens : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+
+    // Serves a fixture file for a function, with {{BASE}} filled in and its pictures drawn.
+    static void serve(PortalStub &portal, const QString &mod, const QString &f, const QString &file)
+    {
+        QFile source(fixtures() + '/' + mod + '/' + file + ".json");
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+        QByteArray body = source.readAll();
+        body.replace("{{BASE}}", portal.baseUrl().toUtf8());
+        portal.replyJson(mod, f, body);
+        static const QRegularExpression uploadRe(QStringLiteral("\"(/upload/[^\"]+\\.(?:jpg|png))\""));
+        for (auto it = uploadRe.globalMatch(QString::fromUtf8(body)); it.hasNext();) {
+            const QString path = it.next().captured(1);
+            portal.replyPath(path, ScriptedReply{200, "image/jpeg", pictureFor(path), 0, false});
+        }
+    }
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        Clock::setNow(QDateTime());
+        MainQueue::setTimeScale(1);
+        PageTestKit::useScreen(QSize(375, 667), "9.0");
+        m_env.reset();
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("375x667") << QSize(375, 667);
+    }
+    void screens()
+    {
+        QFETCH(QSize, screen);
+        PageTestKit::useScreen(screen, "9.0");
+        const QString suffix = QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height());
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+
+        PortalStub portal;
+        QFile config(m_env->root() + "/config.plist");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+            <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
+            <key>SiteId</key><string>1</string><key>RootUrl</key><string>%1</string>
+            <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
+                         .arg(portal.baseUrl())
+                         .toUtf8());
+        config.close();
+        Bundle::setConfigPath(config.fileName());
+        serve(portal, "pic_slider", "list", "list@channel_id=203");
+        serve(portal, "client_column", "list_of_site", "list_of_site");
+        serve(portal, "channel", "list_by_site_id", "list_by_site_id");
+        serve(portal, "document_news", "list_of_site", "list_of_site");
+        serve(portal, "document_news", "list_of_channel", "list_of_channel@channel_id=100002");
+        serve(portal, "document_news", "list_of_channels", "list_of_channels");
+
+        PhoneWindow window(QRect(QPoint(0, 0), screen));
+        auto *home = new DefaultGenV2;
+        auto *nav = new CustomNavigationController(home);
+        window.setRootPage(nav);
+        nav->view();
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The splash, its picture loaded.
+        QVERIFY(PageTestKit::waitFor([home] { return home->openAdView() && home->numberOfPages(0) > 0; }));
+        QTest::qWait(600);
+        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-splash" + suffix)));
+
+        // The first column: slider, text-only, big-picture and normal rows.
+        home->btnClickOfEnterMainView(nullptr);
+        QVERIFY(PageTestKit::waitFor([home] { return home->table(1) && home->rowsOfTable(1).size() == 10; }));
+        QVERIFY(PageTestKit::waitFor([home] { return !home->loadingView()->parentWidget(); }));
+        QTest::qWait(600);
+        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-column" + suffix)));
+
+        // Further down the same list: the three-picture rows and the badges.
+        TableView *table = home->table(1);
+        table->setContentOffset(QPointF(0, table->contentSize().height() - PageTestKit::frame(table).height()));
+        QTest::qWait(600);
+        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-column-end" + suffix)));
+
+        // The second column, reached by a swipe.
+        MainQueue::setTimeScale(0.05);
+        home->pager()->simulateDrag(QPointF(-screen.width() * 0.6, 0), 800);
+        QVERIFY(PageTestKit::waitFor([home] { return home->loadModeOfCurrent() == 3 && home->rowsOfTable(3).size() > 0; }));
+        QTest::qWait(800);
+        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-second-column" + suffix)));
+
+        // The channel menu, slid open by the bottom bar's first button.
+        QVERIFY(PageTestKit::waitFor([home] { return !home->leftChannels().isEmpty(); }));
+        home->btnClickOfBot1(nullptr);
+        QVERIFY(PageTestKit::waitFor([home] { return !home->slideOutContainer()->isAnimating(); }));
+        QVERIFY(home->slideOutContainer()->isOpen);
+        QTest::qWait(200);
+        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-channel-menu" + suffix)));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestHomeScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_homescreens.moc"
