@@ -351,10 +351,20 @@ private slots:
         QCOMPARE(m_home->rowsOfTable(1).size(), 10);
     }
 
+    void aFailedSplashStillLoadsTheHomePage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray("oops");
+        QTest::newRow("empty answer") << 200 << QByteArray();
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>");
+    }
     void aFailedSplashStillLoadsTheHomePage()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
         scriptPortal();
-        m_portal->reply("pic_slider", "list", ScriptedReply{500, "text/html", "oops", 0, false});
+        m_portal->reply("pic_slider", "list", ScriptedReply{status, "text/html", body, 0, false});
         start();
         QVERIFY(PageTestKit::waitFor([this] { return m_home->table(1) != nullptr; }));
         QVERIFY(m_home->slideOutContainer());
