@@ -921,6 +921,7 @@ QWidget *DefaultGenV2::getViewOfPicSlider(const PicSliderCollectionsPtr &picSlid
     button->setTag(item ? qint64(item->PicSliderId) : 0);
     if (item) {
         button->setTitle(item->PicSliderTitle);
+        button->setTitleColor(Qt::white); // a plain button's title colour on the phone
         if (hasPath(item->UploadFilePath))
             ImageObject::setImageForUIButton(site->SiteUrl + item->UploadFilePath, button,
                                              Images::named(QStringLiteral("logo320_160")), true);

@@ -90,6 +90,7 @@ QWidget *DefaultGenV2::imageAtIndex(int index, qint64 tag)
     button->setAdjustsImageWhenHighlighted(false);
     if (item) {
         button->setTitle(item->PicSliderTitle);
+        button->setTitleColor(Qt::white); // a plain button's title colour on the phone
         if (!item->UploadFilePath.isNull() && !item->UploadFilePath.isEmpty() && site)
             ImageObject::setImageForUIButton(site->SiteUrl + item->UploadFilePath, button,
                                              Images::named(QStringLiteral("loading1")), true);

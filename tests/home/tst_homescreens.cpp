@@ -45,7 +45,7 @@ QByteArray pictureFor(const QString &path)
     painter.fillRect(image.rect(), gradient);
     painter.setPen(Qt::white);
     QFont font;
-    font.setPixelSize(size.height() / 6);
+    font.setPixelSize(qMax(12, qMin(size.width(), size.height()) / 8));
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, QFileInfo(path).completeBaseName());
     painter.end();
@@ -127,9 +127,9 @@ private slots:
         window.makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        // The splash, its picture loaded.
+        // The splash, its picture loaded and the countdown at 4.
         QVERIFY(PageTestKit::waitFor([home] { return home->openAdView() && home->numberOfPages(0) > 0; }));
-        QTest::qWait(600);
+        QVERIFY(PageTestKit::waitFor([home] { return home->countdownLabel()->text() == "4"; }));
         QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-splash" + suffix)));
 
         // The first column: slider, text-only, big-picture and normal rows.
