@@ -20,6 +20,7 @@
 
 #include <QPropertyAnimation>
 #include <QPainter>
+#include <QGraphicsOpacityEffect>
 #include <QTimer>
 #include <cmath>
 
@@ -125,8 +126,12 @@ void InnerWebView::initLoading()
     m_loading = new View(QRectF(0, 0, W, H), this);
     m_loading->setBackgroundColor(Qt::white);
     auto *box = new View(QRectF(W / 2 - 25, H / 2 - 100, 50, 50), m_loading);
-    box->setBackgroundColor(QColor(128, 128, 128, 128));
-    box->setStyleSheet(QStringLiteral("border-radius: 6px;"));
+    // The whole indicator box, spokes included, at half opacity.
+    box->setBackgroundColor(QColor(128, 128, 128));
+    box->setCornerRadius(6);
+    auto *fade = new QGraphicsOpacityEffect(box);
+    fade->setOpacity(0.5);
+    box->setGraphicsEffect(fade);
     auto *indicator = new ActivityIndicator(box);
     indicator->setGeometry(0, 0, 50, 50);
     m_loading->show();

@@ -1,5 +1,7 @@
 #include "RecordParse.h"
 
+#include <cmath>
+
 QString RecordParse::text(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -8,7 +10,8 @@ QString RecordParse::text(const QJsonValue &value)
     case QJsonValue::Double: {
         const double d = value.toDouble();
         // Whole numbers as integers ("12", not "12.0"); others in their shortest form.
-        if (d == double(qint64(d)))
+        // (Only inside the 64-bit range: converting a larger number is undefined.)
+        if (std::abs(d) < 9.2e18 && d == double(qint64(d)))
             return QString::number(qint64(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

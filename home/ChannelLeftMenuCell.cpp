@@ -47,5 +47,5 @@ void ChannelLeftMenuCell::setArrow()
     imageViewArrow = picture(this, QRectF(0, 0, 5, labelHeight), "left2");
     imageViewArrow->setHidden(true);
     imageViewChannelIcon = picture(this, QRectF(Screen::isWide() ? 190 : 150, 20, 10, 10), "left3");
-    imageViewLine = picture(this, QRectF(0, labelHeight - 1, LeftMenuView::MenuWidth(), 1), "line2");
+    m_rule = picture(this, QRectF(0, labelHeight - 1, LeftMenuView::MenuWidth(), 1), "line2");
 }

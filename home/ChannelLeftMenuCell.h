@@ -21,10 +21,15 @@ public:
     QPointer<ImageView> imageViewChannelIcon;
     QPointer<ImageView> imageViewArrow; // hidden until the page marks the current channel
     QPointer<View> backView;
-    QPointer<ImageView> imageViewLine;
 
     // Builds the name label.
     void setButton();
     // Builds the marker, the icon and the rule.
     void setArrow();
+
+    // The rule along the row's bottom (tests read it).
+    ImageView *rule() const { return m_rule; }
+
+private:
+    QPointer<ImageView> m_rule;
 };

@@ -186,7 +186,6 @@ void DefaultGenV2::initLeft()
     const QRectF whole(0, Screen::isSystem7() ? 0 : -20, width() > 0 ? width() : W, height() > 0 ? height() : H);
 
     contentView = new View(whole, nullptr);
-    contentView->setBackgroundColor(Qt::white);
     leftView = new View(whole, this);
     leftView->setBackgroundColor(Qt::white);
     const bool wide = Screen::isWide();
@@ -582,7 +581,9 @@ void DefaultGenV2::ReturnPicSliderCollections(const PicSliderCollectionsPtr &pic
                                               const ChannelPtr &channel, qint64 tag, qint64 loadMode)
 {
     Q_UNUSED(tag);
-    if (channel && isOpenAdChannel(channel->ChannelId)) {
+    // The splash's channels answer the splash once; should a column use one of them for its
+    // slider later, that answer is the column's (the splash is never shown again).
+    if (channel && isOpenAdChannel(channel->ChannelId) && !homeLoadingStarted) {
         picSliderCollectionsOfOpenAd = picSliderCollections;
         picSliderOpenAdLoaded = true;
         finishOpenAdLoaded();
@@ -598,7 +599,7 @@ void DefaultGenV2::PicSliderRequestFailed(const ChannelPtr &channel, qint64 tag,
     Q_UNUSED(tag);
     Q_UNUSED(loadMode);
     // Without a splash answer the page would never load: go on as with an empty splash.
-    if (channel && isOpenAdChannel(channel->ChannelId) && !picSliderOpenAdLoaded) {
+    if (channel && isOpenAdChannel(channel->ChannelId) && !homeLoadingStarted) {
         picSliderCollectionsOfOpenAd = std::make_shared<PicSliderCollections>();
         picSliderOpenAdLoaded = true;
         finishOpenAdLoaded();
@@ -614,8 +615,8 @@ void DefaultGenV2::addLoading()
     if (!viewOfLoading->parentWidget()) {
         viewOfLoading->setParent(scrollViewOfRoot->contentView());
         viewOfLoading->show();
+        viewOfLoading->raise();
     }
-    viewOfLoading->raise();
 }
 
 void DefaultGenV2::removeLoading()
@@ -645,6 +646,8 @@ void DefaultGenV2::finishLoadChannelLeft()
 
 void DefaultGenV2::headerRereshing()
 {
+    if (!documentNewsData || !picSliderData)
+        return; // the page has not loaded yet
     pageIndexOfCurrent = 1;
     picSliderCurrentLoaded = false;
     currentListLoaded = false;
@@ -661,6 +664,8 @@ void DefaultGenV2::headerRereshing()
 
 void DefaultGenV2::footerRefreshing()
 {
+    if (!documentNewsData)
+        return;
     pageIndexOfCurrent += 1;
     if (clientColumnOfCurrent)
         loadData(clientColumnOfCurrent, clientColumnOfCurrent->CurrentIndex, currentLoadMode);
@@ -758,11 +763,14 @@ int DefaultGenV2::tableViewNumberOfRowsInSection(TableView *tableView, int secti
 
 double DefaultGenV2::tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    // Rows are measured by building them. The measuring row is thrown away at once; a news
-    // row built for measuring has neither a running slider nor pictures loading.
-    const std::unique_ptr<TableViewCell> row(tableView->tag() == ChannelTableTag
-                                                 ? tableViewCellForRowAtIndexPath(tableView, indexPath)
-                                                 : newsRow(tableView, indexPath, true));
+    // Rows are measured by building them. A menu row comes from the table's queue and goes
+    // back there when this call returns; a news row built for measuring is thrown away at
+    // once and has neither a running slider nor pictures loading.
+    if (tableView->tag() == ChannelTableTag) {
+        const TableViewCell *row = tableViewCellForRowAtIndexPath(tableView, indexPath);
+        return row ? frameOf(row).height() : 0;
+    }
+    const std::unique_ptr<TableViewCell> row(newsRow(tableView, indexPath, true));
     return row ? frameOf(row.get()).height() : 0;
 }
 
@@ -920,8 +928,9 @@ QWidget *DefaultGenV2::getViewOfPicSlider(const PicSliderCollectionsPtr &picSlid
     button->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfPicSlider1(sender); });
     button->setTag(item ? qint64(item->PicSliderId) : 0);
     if (item) {
-        button->setTitle(item->PicSliderTitle);
-        button->setTitleColor(Qt::white); // a plain button's title colour on the phone
+        // The title goes on the button's title label without becoming the button's shown
+        // title: the caption strip shows it.
+        button->setProperty("titleLabelText", item->PicSliderTitle);
         if (hasPath(item->UploadFilePath))
             ImageObject::setImageForUIButton(site->SiteUrl + item->UploadFilePath, button,
                                              Images::named(QStringLiteral("logo320_160")), true);

@@ -235,6 +235,8 @@ private:
     ChannelCollectionsPtr channelCollectionsOfLeft;
 
     bool picSliderOpenAdLoaded = false;
+    // The columns and channels have been asked for (after the splash answer or a push).
+    bool homeLoadingStarted = false;
     PicSliderCollectionsPtr picSliderCollectionsOfOpenAd;
     QPointer<PagePhotosView> pagePhotosViewOfOpenAd;
     QPointer<Label> timeLabel;

@@ -38,6 +38,10 @@ void DefaultGenV2::finishOpenAdLoaded()
         pagePhotosViewOfOpenAd->hide();
         pagePhotosViewOfOpenAd->setParent(nullptr);
     }
+    // The columns and channels are asked for once.
+    if (homeLoadingStarted)
+        return;
+    homeLoadingStarted = true;
     initLeft();
     loadClientCloumnData();
     channelData->GetAllListBySiteId(site, 100, true);
@@ -89,8 +93,8 @@ QWidget *DefaultGenV2::imageAtIndex(int index, qint64 tag)
     button->setTag(item ? qint64(item->PicSliderId) : 0);
     button->setAdjustsImageWhenHighlighted(false);
     if (item) {
-        button->setTitle(item->PicSliderTitle);
-        button->setTitleColor(Qt::white); // a plain button's title colour on the phone
+        // Kept on the button's title label, not shown over the picture.
+        button->setProperty("titleLabelText", item->PicSliderTitle);
         if (!item->UploadFilePath.isNull() && !item->UploadFilePath.isEmpty() && site)
             ImageObject::setImageForUIButton(site->SiteUrl + item->UploadFilePath, button,
                                              Images::named(QStringLiteral("loading1")), true);

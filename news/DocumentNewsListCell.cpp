@@ -134,6 +134,7 @@ void DocumentNewsListCell::setupNormal()
 
     labelDocumentNewsTitle = label(view, QRectF(18 + PW, 9, W - 25 - PW, TH), 15, 17, 0x111111);
     labelDocumentNewsTitle->setNumberOfLines(0);
+    labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
 
     labelShowDate = label(view, QRectF(18 + PW, 12 + TH, W - 25 - PW, DH), 10, 11, 0x999999);
 
@@ -145,8 +146,8 @@ void DocumentNewsListCell::setupNormal()
     labelChannelName->setHidden(true);
 
     // Kept for the pages to fill, never placed: a summary does not fit this layout.
-    replace(labelDocumentNewsIntro, new Label);
-    replace(labelDocumentNewsContent, new Label);
+    replace(labelDocumentNewsIntro, new Label(QRectF(), nullptr));
+    replace(labelDocumentNewsContent, new Label(QRectF(), nullptr));
 
     imageViewLine = separator(view, 20 + PH);
 }
@@ -197,6 +198,7 @@ void DocumentNewsListCell::setupOnlyText()
     labelDocumentNewsIntroOfOnlyText = label(
         view, QRectF(10, bottomOf(labelDocumentNewsTitleOfOnlyText) + 5, W - 20, byWidth(38, 45)), 11, 13, 0x666666);
     labelDocumentNewsIntroOfOnlyText->setNumberOfLines(0);
+    labelDocumentNewsIntroOfOnlyText->setLineBreakMode(Label::LineBreakMode::CharWrapping);
     imageViewLine4 = separator(view, bottomOf(labelDocumentNewsIntroOfOnlyText) + 7);
 }
 

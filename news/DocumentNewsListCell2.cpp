@@ -48,6 +48,7 @@ void DocumentNewsListCell2::setup()
         labelDocumentNewsTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), byWidth(17, 21)));
         labelDocumentNewsTitle->setTextColor(Format::GetColorWithHex(0x000000));
         labelDocumentNewsTitle->setNumberOfLines(0);
+        labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
     }
     if (!labelDocumentNewsIntro) {
         labelDocumentNewsIntro =
@@ -55,6 +56,7 @@ void DocumentNewsListCell2::setup()
         labelDocumentNewsIntro->setFont(Fonts::named(QStringLiteral("ArialMT"), byWidth(13, 15)));
         labelDocumentNewsIntro->setTextColor(Format::GetColorWithHex(0x666666));
         labelDocumentNewsIntro->setNumberOfLines(0);
+        labelDocumentNewsIntro->setLineBreakMode(Label::LineBreakMode::CharWrapping);
     }
     if (!labelShowDate) {
         labelShowDate = new Label(QRectF(10, bottomOf(labelDocumentNewsIntro) + 5, W - 20, byWidth(12, 13)), this);

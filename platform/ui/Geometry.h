@@ -12,8 +12,13 @@ inline QRect toWidgetRect(const QRectF &frame)
 {
     const int left = int(std::lround(frame.left()));
     const int top = int(std::lround(frame.top()));
-    const int right = int(std::lround(frame.left() + frame.width()));
-    const int bottom = int(std::lround(frame.top() + frame.height()));
+    int right = int(std::lround(frame.left() + frame.width()));
+    int bottom = int(std::lround(frame.top() + frame.height()));
+    // A hairline (a 0.5-point separator) keeps one point wherever it falls.
+    if (frame.width() > 0 && right == left)
+        right = left + 1;
+    if (frame.height() > 0 && bottom == top)
+        bottom = top + 1;
     return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
 }
 

@@ -2,6 +2,10 @@
 
 #include "Geometry.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+
 Label::Label(QWidget *parent)
     : QLabel(parent)
 {
@@ -36,4 +40,39 @@ void Label::setNumberOfLines(int lines)
 {
     m_lines = lines;
     setWordWrap(lines != 1);
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_lineBreak = mode;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (m_lineBreak != LineBreakMode::CharWrapping || m_lines == 1) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Breaking at any character: the text is laid out here, centred vertically as a label's
+    // text is, cut at the frame's bottom.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    document.setDefaultTextOption(option);
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
+        document.setHtml(text());
+    else
+        document.setPlainText(text());
+    document.setTextWidth(contentsRect().width());
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    const double spare = contentsRect().height() - document.size().height();
+    painter.translate(contentsRect().left(), contentsRect().top() + qMax(0.0, spare / 2));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, m_textColor);
+    document.documentLayout()->draw(&painter, context);
 }

@@ -18,11 +18,19 @@ public:
     QColor textColor() const { return m_textColor; }
     void setBackgroundColor(const QColor &color);
     void setNumberOfLines(int lines);
+    // Lines of a many-line label break between words (the default) or at any character.
+    enum class LineBreakMode { WordWrapping, CharWrapping };
+    void setLineBreakMode(LineBreakMode mode);
+    LineBreakMode lineBreakMode() const { return m_lineBreak; }
     int numberOfLines() const { return m_lines; }
     qint64 tag() const { return viewTag(this); }
     void setTag(qint64 tag) { setViewTag(this, tag); }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QColor m_textColor = Qt::black;
     int m_lines = 1;
+    LineBreakMode m_lineBreak = LineBreakMode::WordWrapping;
 };

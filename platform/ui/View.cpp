@@ -3,6 +3,7 @@
 #include "Geometry.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 View::View(QWidget *parent)
     : QWidget(parent)
@@ -26,5 +27,18 @@ void View::paintEvent(QPaintEvent *)
     if (!m_background.isValid() || m_background.alpha() == 0)
         return;
     QPainter painter(this);
+    if (m_radius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(path, m_background);
+        return;
+    }
     painter.fillRect(rect(), m_background);
+}
+
+void View::setCornerRadius(double radius)
+{
+    m_radius = radius;
+    update();
 }

@@ -15,6 +15,9 @@ public:
 
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_background; }
+    // Rounds the corners of the background.
+    void setCornerRadius(double radius);
+    double cornerRadius() const { return m_radius; }
     qint64 tag() const { return viewTag(this); }
     void setTag(qint64 tag) { setViewTag(this, tag); }
 
@@ -23,4 +26,5 @@ protected:
 
 private:
     QColor m_background;
+    double m_radius = 0;
 };

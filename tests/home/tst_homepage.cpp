@@ -371,6 +371,20 @@ private slots:
         QVERIFY(!m_home->openAdView() || !m_home->openAdView()->parentWidget());
     }
 
+    void aColumnWithASplashChannelLoadsTheColumnsOnce()
+    {
+        // Its slider answers are the column's, not a new splash: the columns are asked once.
+        QList<Column> columns = threeColumns();
+        columns[0].sliderChannel = 203;
+        scriptPortal(columns);
+        startAndSettle();
+        QTest::qWait(300);
+        QCOMPARE(requestsOf("client_column", "list_of_site").size(), 1);
+        QCOMPARE(m_home->keptLists().size(), 3);
+        QVERIFY(m_home->sliderOfTable(1));
+        QCOMPARE(m_home->sliderOfTable(1)->ArrayList.size(), 1);
+    }
+
     void aWaitingPushSkipsTheSplash_data()
     {
         QTest::addColumn<QString>("type");

@@ -673,19 +673,19 @@ private slots:
         QVERIFY(row.imageViewArrow->isHidden());
         QCOMPARE(frame(row.imageViewChannelIcon), QRectF(iconX, 20, 10, 10));
         QVERIFY(!row.imageViewChannelIcon->isHidden());
-        QCOMPARE(frame(row.imageViewLine), QRectF(0, 44, M, 1));
+        QCOMPARE(frame(row.rule()), QRectF(0, 44, M, 1));
         for (const char *name : {"left2", "left3", "line2"})
             QVERIFY2(Images::exists(name), name);
         QCOMPARE(row.imageViewArrow->image(), Images::named("left2"));
         QCOMPARE(row.imageViewChannelIcon->image(), Images::named("left3"));
-        QCOMPARE(row.imageViewLine->image(), Images::named("line2"));
+        QCOMPARE(row.rule()->image(), Images::named("line2"));
         // Back to front: the background, then name, marker, icon and rule.
         QList<QWidget *> order;
         for (QObject *child : row.children())
             if (child->isWidgetType())
                 order.append(static_cast<QWidget *>(child));
         QCOMPARE(order, (QList<QWidget *>{row.backView, row.labelChannelName, row.imageViewArrow,
-                                          row.imageViewChannelIcon, row.imageViewLine}));
+                                          row.imageViewChannelIcon, row.rule()}));
     }
 };
 
