@@ -1,11 +1,7 @@
 #include "CollectionView.h"
 
 #include "Geometry.h"
-#include "MainQueue.h"
-#include "ScrollGesture.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSet>
 #include <algorithm>
@@ -14,10 +10,7 @@
 
 namespace {
 
-qint64 keyOf(const IndexPath &indexPath)
-{
-    return (qint64(indexPath.section) << 32) | quint32(indexPath.row);
-}
+using Cells = CellReusePool<CollectionViewCell>;
 
 } // namespace
 
@@ -123,88 +116,16 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
                                                                           const IndexPath &indexPath)
 {
     const QRectF frame = m_layout->layoutAttributesForItemAtIndexPath(indexPath).frame;
-    CollectionViewCell *cell = nullptr;
-    QList<QPointer<CollectionViewCell>> &queue = m_reuseQueues[reuseIdentifier];
-    while (!cell && !queue.isEmpty())
-        cell = queue.takeLast();
-    if (cell) {
-        cell->prepareForReuse();
-        setFrame(cell, frame);
-    } else {
-        const auto factory = m_factories.value(reuseIdentifier);
-        if (!factory)
-            return nullptr;
-        cell = factory(frame);
-        if (!cell)
-            return nullptr;
-        cell->setReuseIdentifier(reuseIdentifier);
-        cell->hide();
-        cell->setParent(contentView());
-    }
-    cell->m_fromQueue = true;
-    cell->m_queueIdentifier = reuseIdentifier;
-    m_lent.append(cell);
-    return cell;
-}
-
-void CollectionView::takeBackLentCells(const CollectionViewCell *except)
-{
-    const QList<QPointer<CollectionViewCell>> lent = std::exchange(m_lent, {});
-    for (const QPointer<CollectionViewCell> &cell : lent) {
-        if (!cell || cell == except)
-            continue;
-        bool placed = false;
-        for (const QPointer<CollectionViewCell> &visible : std::as_const(m_visible))
-            placed = placed || visible == cell;
-        if (!placed)
-            retireCell(cell);
-    }
-}
-
-void CollectionView::scheduleParkedCheck()
-{
-    MainQueue::postAfter(0.05, [this] {
-        if (!m_parked.isEmpty() && QGuiApplication::mouseButtons() != Qt::NoButton)
-            scheduleParkedCheck();
-        else
-            hideParkedCells();
-    }, this);
-}
-
-void CollectionView::hideParkedCells()
-{
-    if (m_parked.isEmpty() || QGuiApplication::mouseButtons() != Qt::NoButton)
-        return;
-    for (const QPointer<CollectionViewCell> &cell : std::exchange(m_parked, {})) {
-        bool placed = false;
-        for (const QPointer<CollectionViewCell> &visible : std::as_const(m_visible))
-            placed = placed || visible == cell;
-        if (cell && !placed)
-            cell->hide();
-    }
-}
-
-void CollectionView::retireCell(CollectionViewCell *cell)
-{
-    if (!cell)
-        return;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton && cell->isVisible()) {
-        cell->move(cell->x(), -100000);
-        if (m_parked.isEmpty())
-            scheduleParkedCheck();
-        m_parked.append(cell);
-    } else {
-        cell->hide();
-    }
-    if (m_pressedCell == cell)
-        m_pressedCell.clear();
-    if (cell->m_fromQueue) {
-        QList<QPointer<CollectionViewCell>> &queue = m_reuseQueues[cell->m_queueIdentifier];
-        if (!queue.contains(cell))
-            queue.append(cell);
-    } else {
-        cell->deleteLater();
-    }
+    return m_cells.dequeue(
+        reuseIdentifier, contentView(),
+        [&]() -> CollectionViewCell * {
+            const auto factory = m_factories.value(reuseIdentifier);
+            CollectionViewCell *cell = factory ? factory(frame) : nullptr;
+            if (cell)
+                cell->setReuseIdentifier(reuseIdentifier);
+            return cell;
+        },
+        [&](CollectionViewCell *cell) { setFrame(cell, frame); });
 }
 
 void CollectionView::reloadData()
@@ -215,8 +136,7 @@ void CollectionView::reloadData()
     }
     QPointer<CollectionView> self(this);
     m_loaded = true;
-    for (const QPointer<CollectionViewCell> &cell : std::exchange(m_visible, {}))
-        retireCell(cell);
+    m_cells.retireAllPlaced();
     m_itemCount = 0;
     if (CollectionViewDataSource *dataSource = m_dataSource.get()) {
         const int sections = dataSource->numberOfSectionsInCollectionView(this);
@@ -252,7 +172,6 @@ void CollectionView::layoutItems()
     }
     QPointer<CollectionView> self(this);
     m_laying = true;
-    hideParkedCells();
     const QRectF visible(contentOffset(), QSizeF(size()));
     QList<CollectionViewLayoutAttributes> wanted;
     QSet<qint64> wantedKeys;
@@ -260,23 +179,15 @@ void CollectionView::layoutItems()
         for (const CollectionViewLayoutAttributes &attributes : m_layout->layoutAttributesForElementsInRect(visible)) {
             const IndexPath &indexPath = attributes.indexPath;
             if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount
-                || wantedKeys.contains(keyOf(indexPath)))
+                || wantedKeys.contains(Cells::keyOf(indexPath)))
                 continue;
             wanted.append(attributes);
-            wantedKeys.insert(keyOf(indexPath));
+            wantedKeys.insert(Cells::keyOf(indexPath));
         }
     }
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!it.value() || !wantedKeys.contains(it.key())) {
-            retireCell(it.value());
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.retirePlacedExcept(wantedKeys);
     for (const CollectionViewLayoutAttributes &attributes : std::as_const(wanted)) {
-        const qint64 key = keyOf(attributes.indexPath);
-        CollectionViewCell *cell = m_visible.value(key);
+        CollectionViewCell *cell = m_cells.cellAt(attributes.indexPath);
         if (!cell) {
             CollectionViewDataSource *dataSource = m_dataSource.get();
             if (!dataSource)
@@ -284,21 +195,14 @@ void CollectionView::layoutItems()
             cell = dataSource->collectionViewCellForItemAtIndexPath(this, attributes.indexPath);
             if (!self)
                 return;
-            takeBackLentCells(cell);
+            m_cells.takeBackLent(cell);
             if (m_reloadPending) {
-                retireCell(cell);
+                m_cells.retire(cell);
                 break;
             }
             if (!cell)
                 continue;
-            for (auto it = m_visible.begin(); it != m_visible.end();)
-                it = it.value() == cell ? m_visible.erase(it) : std::next(it);
-            for (QList<QPointer<CollectionViewCell>> &queue : m_reuseQueues)
-                queue.removeAll(cell);
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            cell->installEventFilter(this);
-            m_visible.insert(key, cell);
+            m_cells.place(attributes.indexPath, cell, contentView(), this);
         }
         setFrame(cell, attributes.frame);
         cell->show();
@@ -345,28 +249,17 @@ CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &inde
 {
     if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount)
         return nullptr;
-    return m_visible.value(keyOf(indexPath));
+    return m_cells.cellAt(indexPath);
 }
 
 IndexPath CollectionView::indexPathForCell(const CollectionViewCell *cell) const
 {
-    if (cell) {
-        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
-            if (it.value() == cell)
-                return IndexPath{int(it.key() >> 32), int(quint32(it.key()))};
-    }
-    return IndexPath{-1, -1};
+    return m_cells.indexPathOf(cell);
 }
 
 QList<CollectionViewCell *> CollectionView::visibleCells() const
 {
-    QList<qint64> keys = m_visible.keys();
-    std::sort(keys.begin(), keys.end());
-    QList<CollectionViewCell *> cells;
-    for (qint64 key : keys)
-        if (CollectionViewCell *cell = m_visible.value(key))
-            cells.append(cell);
-    return cells;
+    return m_cells.placedCells();
 }
 
 void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated)
@@ -401,26 +294,8 @@ void CollectionView::selectItemAtIndexPath(const IndexPath &indexPath)
 
 bool CollectionView::eventFilter(QObject *watched, QEvent *event)
 {
-    // As in the table: press and release on one item without a drag between them select it.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return ScrollView::eventFilter(watched, event);
-    auto *cell = qobject_cast<CollectionViewCell *>(watched);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    if (!cell || mouse->button() != Qt::LeftButton || indexPathForCell(cell).row < 0)
-        return ScrollView::eventFilter(watched, event);
-    if (type == QEvent::MouseButtonPress) {
-        m_pressedCell = cell;
-        m_pressGlobal = mouse->globalPosition();
-        return false;
-    }
-    if (m_pressedCell != cell)
-        return false;
-    m_pressedCell.clear();
-    const QPointF moved = mouse->globalPosition() - m_pressGlobal;
-    const bool inside = cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition()).toPoint());
-    if (!inside || qAbs(moved.x()) >= ScrollGesture::SlopPoints || qAbs(moved.y()) >= ScrollGesture::SlopPoints)
-        return false;
-    selectItemAtIndexPath(indexPathForCell(cell));
-    return true;
+    // A tap on an item selects it.
+    const std::optional<bool> stop
+        = m_cells.touch(watched, event, [this](const IndexPath &indexPath) { selectItemAtIndexPath(indexPath); });
+    return stop ? *stop : ScrollView::eventFilter(watched, event);
 }

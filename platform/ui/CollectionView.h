@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CellReusePool.h"
+#include "IndexPath.h"
 #include "ScrollView.h"
-#include "TableView.h" // IndexPath
+#include "TableView.h"
 #include "View.h"
 #include "WeakRef.h"
 
@@ -26,12 +28,9 @@ public:
     virtual void prepareForReuse() {}
 
 private:
-    friend class CollectionView;
+    template <typename> friend class CellReusePool;
     QString m_reuseIdentifier;
-    // Set for cells handed out through the view's queues: they return to their queue
-    // when they leave the screen; any other cell is deleted then.
-    QString m_queueIdentifier;
-    bool m_fromQueue = false;
+    CellReuseTag m_reuse;
 };
 
 struct CollectionViewLayoutAttributes
@@ -155,23 +154,12 @@ protected:
 
 private:
     void layoutItems();
-    void retireCell(CollectionViewCell *cell);
-    void hideParkedCells();
-    void scheduleParkedCheck();
-    void takeBackLentCells(const CollectionViewCell *except = nullptr);
 
     std::unique_ptr<CollectionViewFlowLayout> m_layout;
     WeakRef<CollectionViewDataSource> m_dataSource;
     WeakRef<CollectionViewDelegate> m_collectionDelegate;
     QHash<QString, std::function<CollectionViewCell *(const QRectF &)>> m_factories;
-    QHash<QString, QList<QPointer<CollectionViewCell>>> m_reuseQueues;
-    QHash<qint64, QPointer<CollectionViewCell>> m_visible;
-    // Rows that left while a finger was down: moved out of sight rather than hidden, since
-    // the row under the finger must keep receiving the drag. Hidden once the finger lifts.
-    QList<QPointer<CollectionViewCell>> m_parked;
-    QList<QPointer<CollectionViewCell>> m_lent; // dequeued but not yet placed
-    QPointer<CollectionViewCell> m_pressedCell;
-    QPointF m_pressGlobal;
+    CellReusePool<CollectionViewCell> m_cells; // items on screen, in the queues and lent out
     int m_itemCount = 0;
     bool m_loaded = false;
     bool m_laying = false;

@@ -15,14 +15,59 @@ void ScrollGesture::install()
     }
 }
 
+void ScrollGesture::holdMouse(ScrollView *view)
+{
+    // A grab someone else holds (a popup's) is theirs to keep.
+    QWidget *grabber = QWidget::mouseGrabber();
+    if (!view || view == m_holding || (grabber && grabber != m_holding))
+        return;
+    view->grabMouse();
+    m_holding = view;
+}
+
+void ScrollGesture::letGoOfMouse()
+{
+    if (m_holding)
+        m_holding->releaseMouse();
+    m_holding.clear();
+}
+
+void ScrollGesture::pressedWidgetHidden(QWidget *hidden)
+{
+    if (hidden != m_pressed && !hidden->isAncestorOf(m_pressed))
+        return;
+    // The innermost scroll view around the press that stays on screen follows the rest of it,
+    // so the finger can still start a drag.
+    bool outside = false;
+    for (QWidget *w = m_pressed; w; w = w->parentWidget()) {
+        if (!outside) {
+            outside = w == hidden;
+            continue;
+        }
+        if (auto *scroll = qobject_cast<ScrollView *>(w)) {
+            if (scroll->isVisible())
+                holdMouse(scroll);
+            return;
+        }
+    }
+}
+
 bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide) {
+        if (m_tracking && !m_holding && m_pressed && watched->isWidgetType())
+            pressedWidgetHidden(static_cast<QWidget *>(watched));
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
+    // The window hears of each event before it hands it to a widget: only the widget's copy counts.
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || !widget->isWidgetType())
         return false;
+    if (type == QEvent::MouseButtonRelease)
+        letGoOfMouse();
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF global = mouse->globalPosition();
 
@@ -34,6 +79,8 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
         if (m_pressed && mouse->timestamp() == m_pressTimestamp && global == m_start
             && m_pressed != widget && widget->isAncestorOf(m_pressed))
             return false;
+        // A grab whose release never came (the window lost the mouse) ends with the next press.
+        letGoOfMouse();
         // Only presses inside some scroll view are watched.
         bool inside = false;
         for (QWidget *w = widget; w; w = w->parentWidget())
@@ -82,6 +129,8 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
                 QCoreApplication::sendEvent(m_pressed, &cancel);
                 m_tracking = true;
             }
+            // The drag carries on even when it takes the pressed widget out of sight.
+            holdMouse(m_active);
             m_active->beginDrag();
             m_active->dragBy(-(global - m_start));
             m_last = global;

@@ -11,6 +11,10 @@ class ScrollView;
 // some enclosing scroll view can move turns into that view's drag (the innermost one wins);
 // the view under the finger then loses its press, as a tapped button does when the finger
 // slides away.
+//
+// Qt sends the moves and the release of a press to the widget that took the press, and drops
+// them once that widget is hidden (a row that scrolls away is). So a scroll view holds the
+// mouse for the rest of the press once it drags, or once the pressed widget is hidden first.
 class ScrollGesture : public QObject
 {
     Q_OBJECT
@@ -22,8 +26,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void pressedWidgetHidden(QWidget *hidden);
+    void holdMouse(ScrollView *view);
+    void letGoOfMouse();
+
     QPointer<QWidget> m_pressed;
     QPointer<ScrollView> m_active;
+    QPointer<ScrollView> m_holding; // holds the mouse grab until the release
     QPointF m_start;
     quint64 m_pressTimestamp = 0;
     QPointF m_last;

@@ -1,12 +1,8 @@
 #include "TableView.h"
 
 #include "Geometry.h"
-#include "MainQueue.h"
 #include "RefreshControl.h"
-#include "ScrollGesture.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
@@ -15,10 +11,7 @@
 
 namespace {
 
-qint64 keyOf(const IndexPath &indexPath)
-{
-    return (qint64(indexPath.section) << 32) | quint32(indexPath.row);
-}
+using Cells = CellReusePool<TableViewCell>;
 
 // Lies over the rows and draws the lines between them; it lets every touch through.
 class PaintOverlay : public QWidget
@@ -116,89 +109,10 @@ void TableView::registerCellClass(const QString &reuseIdentifier,
 
 TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &reuseIdentifier)
 {
-    TableViewCell *cell = nullptr;
-    QList<QPointer<TableViewCell>> &queue = m_reuseQueues[reuseIdentifier];
-    while (!cell && !queue.isEmpty())
-        cell = queue.takeLast();
-    if (cell) {
-        cell->prepareForReuse();
-    } else {
+    return m_cells.dequeue(reuseIdentifier, contentView(), [&]() -> TableViewCell * {
         const auto factory = m_factories.value(reuseIdentifier);
-        if (!factory)
-            return nullptr;
-        cell = factory(reuseIdentifier);
-        if (!cell)
-            return nullptr;
-        cell->hide();
-        cell->setParent(contentView());
-    }
-    cell->m_fromQueue = true;
-    cell->m_queueIdentifier = reuseIdentifier;
-    m_lent.append(cell);
-    return cell;
-}
-
-void TableView::takeBackLentCells(const TableViewCell *except)
-{
-    // Rows dequeued for something else than a place in the table (a height measured by
-    // building the row) return to their queue once the call that took them is over.
-    const QList<QPointer<TableViewCell>> lent = std::exchange(m_lent, {});
-    for (const QPointer<TableViewCell> &cell : lent) {
-        if (!cell || cell == except)
-            continue;
-        bool placed = false;
-        for (const QPointer<TableViewCell> &visible : std::as_const(m_visible))
-            placed = placed || visible == cell;
-        if (!placed)
-            retireCell(cell);
-    }
-}
-
-void TableView::scheduleParkedCheck()
-{
-    MainQueue::postAfter(0.05, [this] {
-        if (!m_parked.isEmpty() && QGuiApplication::mouseButtons() != Qt::NoButton)
-            scheduleParkedCheck();
-        else
-            hideParkedCells();
-    }, this);
-}
-
-void TableView::hideParkedCells()
-{
-    if (m_parked.isEmpty() || QGuiApplication::mouseButtons() != Qt::NoButton)
-        return;
-    for (const QPointer<TableViewCell> &cell : std::exchange(m_parked, {})) {
-        bool placed = false;
-        for (const QPointer<TableViewCell> &visible : std::as_const(m_visible))
-            placed = placed || visible == cell;
-        if (cell && !placed)
-            cell->hide();
-    }
-}
-
-void TableView::retireCell(TableViewCell *cell)
-{
-    if (!cell)
-        return;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton && cell->isVisible()) {
-        cell->move(cell->x(), -100000);
-        if (m_parked.isEmpty())
-            scheduleParkedCheck();
-        m_parked.append(cell);
-    } else {
-        cell->hide();
-    }
-    if (m_pressedCell == cell)
-        m_pressedCell.clear();
-    if (cell->m_fromQueue) {
-        QList<QPointer<TableViewCell>> &queue = m_reuseQueues[cell->m_queueIdentifier];
-        if (!queue.contains(cell))
-            queue.append(cell);
-    } else {
-        // Made by the data source for this one row: nothing will ask for it again.
-        cell->deleteLater();
-    }
+        return factory ? factory(reuseIdentifier) : nullptr;
+    });
 }
 
 void TableView::askHeights()
@@ -226,7 +140,7 @@ void TableView::askHeights()
                 height = sanitizedHeight(delegate->tableViewHeightForRowAtIndexPath(this, indexPath));
                 if (!self)
                     return;
-                takeBackLentCells();
+                m_cells.takeBackLent();
             }
             m_slots.append({indexPath, y, height});
             y += height;
@@ -260,8 +174,7 @@ void TableView::reloadData()
     QPointer<TableView> self(this);
     m_laying = true;
     m_loaded = true;
-    for (const QPointer<TableViewCell> &cell : std::exchange(m_visible, {}))
-        retireCell(cell);
+    m_cells.retireAllPlaced();
     askHeights();
     if (!self)
         return;
@@ -290,7 +203,6 @@ void TableView::layoutRows()
     }
     QPointer<TableView> self(this);
     m_laying = true;
-    hideParkedCells();
     const double offsetY = contentOffset().y();
     const double top = offsetY - m_headerHeight;
     const double bottom = top + height();
@@ -305,20 +217,11 @@ void TableView::layoutRows()
         wanted.append(&*it);
     QSet<qint64> wantedKeys;
     for (const RowSlot *slot : wanted)
-        wantedKeys.insert(keyOf(slot->indexPath));
-
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!it.value() || !wantedKeys.contains(it.key())) {
-            retireCell(it.value());
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+        wantedKeys.insert(Cells::keyOf(slot->indexPath));
+    m_cells.retirePlacedExcept(wantedKeys);
 
     for (const RowSlot *slot : wanted) {
-        const qint64 key = keyOf(slot->indexPath);
-        TableViewCell *cell = m_visible.value(key);
+        TableViewCell *cell = m_cells.cellAt(slot->indexPath);
         if (!cell) {
             TableViewDataSource *dataSource = m_dataSource.get();
             if (!dataSource)
@@ -328,25 +231,17 @@ void TableView::layoutRows()
             cell = dataSource->tableViewCellForRowAtIndexPath(this, indexPath);
             if (!self)
                 return;
-            takeBackLentCells(cell);
+            m_cells.takeBackLent(cell);
             if (cell)
                 ++m_cellsBuilt;
             if (m_reloadPending || slotNumber >= m_slots.size() || !(m_slots[slotNumber].indexPath == indexPath)) {
                 // The rows changed under us; the pending reload places them.
-                retireCell(cell);
+                m_cells.retire(cell);
                 break;
             }
             if (!cell)
                 continue;
-            // The same row object may come back for another position, or out of a queue.
-            for (auto it = m_visible.begin(); it != m_visible.end();)
-                it = it.value() == cell ? m_visible.erase(it) : std::next(it);
-            for (QList<QPointer<TableViewCell>> &queue : m_reuseQueues)
-                queue.removeAll(cell);
-            if (cell->parentWidget() != contentView())
-                cell->setParent(contentView());
-            cell->installEventFilter(this);
-            m_visible.insert(key, cell);
+            m_cells.place(indexPath, cell, contentView(), this);
         }
         setFrame(cell, QRectF(0, m_headerHeight + slot->top, width(), slot->height));
         cell->show();
@@ -402,8 +297,7 @@ void TableView::resizeEvent(QResizeEvent *event)
     if (m_loaded && width() != m_heightsWidth && !m_laying) {
         QPointer<TableView> self(this);
         m_laying = true;
-        for (const QPointer<TableViewCell> &cell : std::exchange(m_visible, {}))
-            retireCell(cell);
+        m_cells.retireAllPlaced();
         askHeights();
         if (!self)
             return;
@@ -437,29 +331,17 @@ TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) cons
 {
     if (slotIndex(indexPath) < 0)
         return nullptr;
-    return m_visible.value(keyOf(indexPath));
+    return m_cells.cellAt(indexPath);
 }
 
 IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    if (cell) {
-        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
-            if (it.value() == cell)
-                return IndexPath{int(it.key() >> 32), int(quint32(it.key()))};
-    }
-    return IndexPath{-1, -1};
+    return m_cells.indexPathOf(cell);
 }
 
 QList<TableViewCell *> TableView::visibleCells() const
 {
-    // In row order, as they stand on screen.
-    QList<qint64> keys = m_visible.keys();
-    std::sort(keys.begin(), keys.end());
-    QList<TableViewCell *> cells;
-    for (qint64 key : keys)
-        if (TableViewCell *cell = m_visible.value(key))
-            cells.append(cell);
-    return cells;
+    return m_cells.placedCells();
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
@@ -569,28 +451,8 @@ bool TableView::isFooterRefreshing() const
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)
 {
-    // A press and a release on the same row, without a drag in between, select it. A drag
-    // takes the press away from the row with a release far outside it.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return ScrollView::eventFilter(watched, event);
-    auto *cell = qobject_cast<TableViewCell *>(watched);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    if (!cell || mouse->button() != Qt::LeftButton || indexPathForCell(cell).row < 0)
-        return ScrollView::eventFilter(watched, event);
-    if (type == QEvent::MouseButtonPress) {
-        m_pressedCell = cell;
-        m_pressGlobal = mouse->globalPosition();
-        return false;
-    }
-    if (m_pressedCell != cell)
-        return false;
-    m_pressedCell.clear();
-    const QPointF moved = mouse->globalPosition() - m_pressGlobal;
-    const bool inside = cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition()).toPoint());
-    if (!inside || qAbs(moved.x()) >= ScrollGesture::SlopPoints || qAbs(moved.y()) >= ScrollGesture::SlopPoints)
-        return false;
-    // The tap is the row's: the release goes no further (the delegate may even rebuild the row).
-    selectRowAtIndexPath(indexPathForCell(cell));
-    return true;
+    // A tap on a row selects it.
+    const std::optional<bool> stop
+        = m_cells.touch(watched, event, [this](const IndexPath &indexPath) { selectRowAtIndexPath(indexPath); });
+    return stop ? *stop : ScrollView::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellReusePool.h"
+#include "IndexPath.h"
 #include "RefreshControl.h"
 #include "ScrollView.h"
 #include "View.h"
@@ -11,13 +13,6 @@
 #include <functional>
 
 class TableView;
-
-struct IndexPath
-{
-    int section = 0;
-    int row = 0; // also the item of a collection view
-    bool operator==(const IndexPath &other) const { return section == other.section && row == other.row; }
-};
 
 // A row of a table. Subviews are added to the row itself; its frame height, as set by the
 // data source, is what the table reads back when a height is asked from the row.
@@ -40,12 +35,9 @@ public:
     virtual void prepareForReuse() {}
 
 private:
-    friend class TableView;
+    template <typename> friend class CellReusePool;
     QString m_reuseIdentifier;
-    // Set by the table for rows handed out through its queues: those go back to the queue
-    // (of the identifier they were asked under) instead of being deleted when they leave.
-    QString m_queueIdentifier;
-    bool m_fromQueue = false;
+    CellReuseTag m_reuse;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
     bool m_selectedBackgroundClear = false;
 };
@@ -159,31 +151,20 @@ private:
     void placeHeaderAndFooter();
     void layoutRows();
     void relayoutVisible();
-    void retireCell(TableViewCell *cell);
-    void hideParkedCells();
-    void scheduleParkedCheck();
-    void takeBackLentCells(const TableViewCell *except = nullptr);
     int slotIndex(const IndexPath &indexPath) const;
 
     WeakRef<TableViewDataSource> m_dataSource;
     WeakRef<TableViewDelegate> m_tableDelegate;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QHash<QString, std::function<TableViewCell *(const QString &)>> m_factories;
-    QHash<QString, QList<QPointer<TableViewCell>>> m_reuseQueues;
     QList<RowSlot> m_slots;     // every row in order, with its place in the content
     QList<int> m_sectionFirst;  // index in m_slots of each section's first row
     QList<int> m_rowCounts;     // per section, as last asked
     double m_headerHeight = 0;
     double m_rowsHeight = 0;
     double m_heightsWidth = -1; // width at which the heights were last asked
-    // Rows that left while a finger was down: moved out of sight rather than hidden, since
-    // the row under the finger must keep receiving the drag. Hidden once the finger lifts.
-    QList<QPointer<TableViewCell>> m_parked;
-    QList<QPointer<TableViewCell>> m_lent; // dequeued but not yet placed on a row
-    QPointer<TableViewCell> m_pressedCell;
-    QPointF m_pressGlobal;
+    CellReusePool<TableViewCell> m_cells; // rows on screen, in the queues and lent out
     QPointer<QWidget> m_separatorOverlay;
-    QHash<qint64, QPointer<TableViewCell>> m_visible; // key: section << 32 | row
     QPointer<QWidget> m_headerView;
     QPointer<QWidget> m_footerView;
     QPointer<RefreshHeader> m_refreshHeader;

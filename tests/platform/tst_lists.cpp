@@ -536,6 +536,43 @@ private slots:
             QCOMPARE(cell->isVisible(), table->visibleCells().contains(cell));
     }
 
+    // The row under a resting finger may go away before the finger moves: the list scrolled
+    // or reloaded by code. The finger still drags the list, and lifting it ends the drag.
+    void aPressOutlivesTheRowUnderIt_data()
+    {
+        QTest::addColumn<bool>("reload"); // otherwise scrolled away
+        QTest::newRow("row scrolled away by code") << false;
+        QTest::newRow("rows reloaded under the finger") << true;
+    }
+
+    void aPressOutlivesTheRowUnderIt()
+    {
+        QFETCH(bool, reload);
+        Rows rows;
+        rows.counts = {40};
+        TableView *table = showTable(rows);
+        QWidget *w = m_window.get();
+        const QPoint at = inWindow(table, QPoint(100, 100));
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        if (reload)
+            table->reloadData();
+        else
+            table->setContentOffset(QPointF(0, 300));
+        const double before = table->contentOffset().y();
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(w, at + QPoint(0, -25 * i));
+        QCOMPARE(table->contentOffset().y(), before + 100);
+        QVERIFY(table->isDragging());
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(0, -100));
+        QVERIFY(!table->isDragging());
+        QVERIFY(rows.selected.isEmpty());
+        QTRY_VERIFY(!table->isDecelerating());
+        // Nothing of the gesture stays behind: the next tap is the row's.
+        const int row = int((table->contentOffset().y() + 100) / 44);
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QCOMPARE(rows.selected, QStringList({QString("0.%1").arg(row)}));
+    }
+
     void aButtonInARowKeepsItsTap()
     {
         Rows rows;
