@@ -115,3 +115,14 @@ void WebView::resizeEvent(QResizeEvent *)
     // across the frame (the phone window turns with it).
     m_view->setGeometry(rect());
 }
+
+QString WebView::pageTitle() const
+{
+    if (!m_view)
+        return QString();
+    // A page without a title shows its address in the engine's title: that is no title.
+    const QString title = m_view->title();
+    if (!title.isEmpty() && m_view->url().toString().contains(title))
+        return QString();
+    return title;
+}

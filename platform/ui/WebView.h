@@ -42,6 +42,8 @@ public:
     void goBack();
     // The address of the page shown now (after redirects).
     QUrl currentUrl() const;
+    // The page's document title as the engine knows it now.
+    QString pageTitle() const;
     // Runs the script in the page; `done` receives its result as text.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> done);
     void setScalesPageToFit(bool scales) { m_scalesToFit = scales; }
