@@ -476,6 +476,49 @@ private slots:
         QVERIFY(web->webTitle.isEmpty());
     }
 
+    void geometryByScreenClass_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<double>("T");
+        QTest::addColumn<double>("B");
+        QTest::addColumn<double>("S");
+        QTest::newRow("wide") << QSize(375, 667) << "9.0" << 44.0 << 45.0 << 20.0;
+        QTest::newRow("narrow, system 7+") << QSize(320, 568) << "8.0" << 40.0 << 40.0 << 20.0;
+        QTest::newRow("narrow, older") << QSize(320, 480) << "6.1" << 35.0 << 35.0 << 0.0;
+    }
+    void geometryByScreenClass()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, system);
+        QFETCH(double, T);
+        QFETCH(double, B);
+        QFETCH(double, S);
+        PageTestKit::useScreen(screen, system);
+        scriptPortal();
+        startAndSettle();
+        const double W = screen.width();
+        const double H = screen.height();
+        const bool wide = W > 320;
+        QCOMPARE(PageTestKit::frame(m_home->topLeftButton()), QRectF(0, S, T, T));
+        QCOMPARE(PageTestKit::frame(m_home->topBar()), QRectF(T, S, W - 2 * T - 5, T));
+        QCOMPARE(PageTestKit::frame(m_home->topRightButton()), QRectF(W - T, S, T, T));
+        const QRectF pager = S > 0 ? QRectF(0, T + S, W, H - T - S - B) : QRectF(0, T, W, H - T - B - 20);
+        QCOMPARE(PageTestKit::frame(m_home->pager()), pager);
+        QCOMPARE(PageTestKit::frame(m_home->contentArea()).y(), S > 0 ? 0.0 : -20.0);
+        QCOMPARE(PageTestKit::frame(m_home->table(1)), QRectF(0, 0, W, H - T - S - B));
+        const double leftHeight = wide ? 60 : 40;
+        QCOMPARE(PageTestKit::frame(m_home->channelTable()),
+                 QRectF(0, T + S + leftHeight, wide ? 220 : 180, H - S - leftHeight - T));
+        // The loading picture of every column, centred in its page, behind the lists.
+        int placeholders = 0;
+        for (ImageView *view : m_home->pager()->contentView()->findChildren<ImageView *>(Qt::FindDirectChildrenOnly)) {
+            if (PageTestKit::frame(view) == QRectF(W / 4 + W * 2, pager.height() / 2 - W / 4, W / 2, W / 2))
+                ++placeholders;
+        }
+        QCOMPARE(placeholders, 1);
+    }
+
     void rowsAndHeightsByLayout_data()
     {
         QTest::addColumn<QSize>("screen");
