@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <cmath>
 #include <limits>
@@ -261,14 +262,19 @@ void TesseraAttributedLabel::appendHtml(const QString &html, const QImage &place
     } else {
         const QStringList parts = TesseraAttributedLabelHtml::textParts(html, tags);
         const double screenWidth = Screen::width();
+        // An address that failed once is not waited for again in the same article: each
+        // fetch blocks up to its timeout.
+        QSet<QString> failed;
         for (qsizetype i = 0; i < tags.size(); ++i) {
             if (i < parts.size())
                 appendAttributedText(attributedStringForHtml(parts.at(i)));
             for (const QString &address : TesseraAttributedLabelHtml::pictureAddresses(tags.at(i))) {
-                const QImage image = TesseraAttributedLabelHtml::isFetchable(address)
+                const QImage image = TesseraAttributedLabelHtml::isFetchable(address) && !failed.contains(address)
                                          ? ImageObject::getUIImageFromUrl(address,
                                                                           TesseraAttributedLabelHtml::cacheName(address))
                                          : QImage();
+                if (image.isNull())
+                    failed.insert(address);
                 const QSizeF size = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
                 appendImageMaxSize(image, TesseraAttributedLabelHtml::displaySize(size, screenWidth));
             }

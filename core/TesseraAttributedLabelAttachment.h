@@ -71,7 +71,7 @@ public:
 private:
     Content m_content;
     TesseraEdgeInsets m_margin;
-    qint32 m_alignment = Bottom;
+    qint32 m_alignment = Top;
     double m_fontAscent = 0;
     double m_fontDescent = 0;
     QSizeF m_maxSize;

@@ -88,7 +88,7 @@ TesseraAttributedString TesseraAttributedLabel::attributedStringForDraw() const
     style.minimumLineSpacing = m_lineSpacing;
     style.maximumLineSpacing = m_lineSpacing;
     style.paragraphSpacing = m_paragraphSpacing;
-    style.minimumLineHeight = QFontMetricsF(m_font).height();
+    style.minimumLineHeight = QFontMetricsF(m_font).lineSpacing(); // leading included
     string.editAttributes(TesseraRange{0, quint64(string.length())},
                           [&style](TesseraTextAttributes &attributes) { attributes.paragraphStyle = style; });
     for (const auto &link : m_linkLocations) {

@@ -18,10 +18,10 @@ struct TesseraRange
 
     quint64 end() const { return location + length; }
     bool contains(quint64 index) const { return index >= location && index - location < length; }
-    // True when the two ranges share at least one unit.
+    // True when the two ranges share at least one unit (an empty range shares none).
     bool intersects(const TesseraRange &other) const
     {
-        return location < other.end() && other.location < end();
+        return length > 0 && other.length > 0 && location < other.end() && other.location < end();
     }
     bool operator==(const TesseraRange &) const = default;
 };

@@ -334,6 +334,18 @@ private slots:
         QCOMPARE(recorder.finished, 1);
     }
 
+    void aStalledPictureIsWaitedForOncePerArticle()
+    {
+        BlockingFetch::setTimeoutSeconds(0.3);
+        m_portal->replyPath("/slow.png", ScriptedReply{200, "image/png", QByteArray(), 0, true});
+        const QString tag = QStringLiteral("<img src=\"%1/slow.png\">").arg(m_portal->baseUrl());
+        TesseraAttributedLabel label(QRect(0, 0, 300, 100));
+        label.appendHtml(QStringLiteral("a") + tag + QStringLiteral("b") + tag + QStringLiteral("c") + tag,
+                         QImage());
+        QCOMPARE(label.attachments().size(), 3);
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
     void screenshotOfAnArticle_data()
     {
         QTest::addColumn<QSize>("screen");

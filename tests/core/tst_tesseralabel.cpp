@@ -760,6 +760,13 @@ private slots:
         label.appendText(QStringLiteral(" www.three.com"));
         label.grab();
         QCOMPARE(label.linkLocations().size(), 2);
+
+        // An empty custom link overlaps nothing: both addresses are still found.
+        TesseraAttributedLabel empty(QRect(0, 0, 300, 100));
+        empty.setText(QStringLiteral("see www.one.com and www.two.com"));
+        empty.addCustomLinkForRange(QStringLiteral("nothing"), TesseraRange{8, 0});
+        empty.grab();
+        QCOMPARE(empty.linkLocations().size(), 3);
     }
 
     void aViewJoinsOnceAndLeavesWithTheContent()
