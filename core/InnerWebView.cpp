@@ -148,9 +148,6 @@ void InnerWebView::finishLoaded()
     if (!m_webView)
         return;
     webUrl = m_webView->currentUrl().toString(QUrl::FullyEncoded);
-    // The title the engine holds already, so that a share right after the load has it; the
-    // script's answer confirms it.
-    webTitle = m_webView->pageTitle();
     QPointer<InnerWebView> self(this);
     m_webView->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
         if (self)

@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -67,11 +68,29 @@ WebView::~WebView() = default;
 bool WebView::shouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
 {
     WebViewDelegate *delegate = m_delegate.get();
-    return delegate ? delegate->webViewShouldStartLoad(this, url, type) : true;
+    if (!delegate)
+        return true;
+    m_deciding = true;
+    const bool start = delegate->webViewShouldStartLoad(this, url, type);
+    m_deciding = false;
+    return start;
 }
 
 void WebView::loadRequest(const QUrl &url)
 {
+    if (m_deciding) {
+        // A load asked for while the engine waits for a navigation decision (a refused tap
+        // reissued) starts once the engine has its answer, not from inside the engine's call.
+        QPointer<WebView> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, url] {
+                if (self)
+                    self->m_view->load(url);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_view->load(url);
 }
 
@@ -114,15 +133,4 @@ void WebView::resizeEvent(QResizeEvent *)
     // The engine view fills the frame; a quarter turn is shown as the same page laid out
     // across the frame (the phone window turns with it).
     m_view->setGeometry(rect());
-}
-
-QString WebView::pageTitle() const
-{
-    if (!m_view)
-        return QString();
-    // A page without a title shows its address in the engine's title: that is no title.
-    const QString title = m_view->title();
-    if (!title.isEmpty() && m_view->url().toString().contains(title))
-        return QString();
-    return title;
 }

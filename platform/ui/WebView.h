@@ -42,8 +42,6 @@ public:
     void goBack();
     // The address of the page shown now (after redirects).
     QUrl currentUrl() const;
-    // The page's document title as the engine knows it now.
-    QString pageTitle() const;
     // Runs the script in the page; `done` receives its result as text.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> done);
     void setScalesPageToFit(bool scales) { m_scalesToFit = scales; }
@@ -68,4 +66,5 @@ private:
     bool m_scalesToFit = false;
     double m_rotation = 0;
     int m_loads = 0;
+    bool m_deciding = false; // inside a navigation decision
 };
