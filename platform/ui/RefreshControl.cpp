@@ -86,52 +86,50 @@ void paintControl(QWidget *control, const QString &text, bool refreshing, int ph
 
 } // namespace
 
-// ---- RefreshHeader ----
+// ---- shared ----
 
-RefreshHeader::RefreshHeader(ScrollView *scrollView, std::function<void()> action)
+RefreshControl::RefreshControl(ScrollView *scrollView, std::function<void()> action, Texts texts)
     : QWidget(scrollView)
     , m_scrollView(scrollView)
     , m_action(std::move(action))
+    , m_texts(std::move(texts))
 {
     // Touches on the control reach the scroll view beneath, so a drag can start there.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    show();
-    scrollViewDidScroll();
 }
 
-QString RefreshHeader::stateText() const
+QString RefreshControl::stateText() const
 {
     if (m_refreshing)
-        return QStringLiteral("正在刷新...");
-    return m_pulledFarEnough ? QStringLiteral("松开马上刷新") : QStringLiteral("下拉可以刷新");
+        return m_texts.refreshing;
+    return m_pulledFarEnough ? m_texts.pulled : m_texts.idle;
 }
 
-void RefreshHeader::scrollViewDidScroll()
+void RefreshControl::scrollViewDidScroll()
 {
     if (!m_scrollView)
         return;
-    const double y = m_scrollView->contentOffset().y();
-    setGeometry(0, int(std::lround(-y - Height)), m_scrollView->width(), int(Height));
+    place();
     raise();
-    const bool far = !m_refreshing && m_scrollView->isDragging() && y <= -Height;
+    const bool far = !m_refreshing && m_scrollView->isDragging() && isPastThreshold();
     if (far != m_pulledFarEnough) {
         m_pulledFarEnough = far;
         update();
     }
 }
 
-void RefreshHeader::scrollViewDidEndDragging()
+void RefreshControl::scrollViewDidEndDragging()
 {
     if (!m_scrollView || m_refreshing)
         return;
     m_pulledFarEnough = false;
-    if (m_scrollView->contentOffset().y() <= -Height)
+    if (isPastThreshold())
         beginRefreshing();
     else
         update();
 }
 
-void RefreshHeader::beginRefreshing()
+void RefreshControl::beginRefreshing()
 {
     if (m_refreshing)
         return;
@@ -140,11 +138,10 @@ void RefreshHeader::beginRefreshing()
     m_spinner = startSpinner(this, &m_spin);
     update();
     if (ScrollView *view = m_scrollView) {
-        QMarginsF inset = view->contentInset();
-        inset.setTop(Height);
-        view->setContentInset(inset);
+        setRoom(controlHeight());
         if (!view->isDragging())
-            view->setContentOffset(QPointF(view->contentOffset().x(), -Height), true);
+            view->setContentOffset(QPointF(view->contentOffset().x(), refreshingOffset()), true);
+        scrollViewDidScroll();
     }
     // The action may end the refreshing at once, or even take the table away.
     ++m_actionCount;
@@ -153,7 +150,7 @@ void RefreshHeader::beginRefreshing()
         action();
 }
 
-void RefreshHeader::endRefreshing()
+void RefreshControl::endRefreshing()
 {
     if (!m_refreshing)
         return;
@@ -161,114 +158,91 @@ void RefreshHeader::endRefreshing()
     stopSpinner(m_spinner);
     update();
     if (ScrollView *view = m_scrollView) {
-        QMarginsF inset = view->contentInset();
-        inset.setTop(0);
-        view->setContentInset(inset);
-        if (!view->isDragging() && view->contentOffset().y() < 0)
-            view->setContentOffset(QPointF(view->contentOffset().x(), 0), true);
+        setRoom(0);
+        if (const std::optional<double> rest = restingOffsetAfter(); rest && !view->isDragging())
+            view->setContentOffset(QPointF(view->contentOffset().x(), *rest), true);
+        scrollViewDidScroll();
     }
 }
 
-void RefreshHeader::paintEvent(QPaintEvent *)
+void RefreshControl::paintEvent(QPaintEvent *)
 {
-    paintControl(this, stateText(), m_refreshing, m_spin, true, m_pulledFarEnough);
+    paintControl(this, stateText(), m_refreshing, m_spin, showsArrow(), m_pulledFarEnough);
+}
+
+// ---- RefreshHeader ----
+
+RefreshHeader::RefreshHeader(ScrollView *scrollView, std::function<void()> action)
+    : RefreshControl(scrollView, std::move(action),
+                     {QStringLiteral("下拉可以刷新"), QStringLiteral("松开马上刷新"), QStringLiteral("正在刷新...")})
+{
+    show();
+    scrollViewDidScroll();
+}
+
+void RefreshHeader::place()
+{
+    const double y = scrollView()->contentOffset().y();
+    setGeometry(0, int(std::lround(-y - Height)), scrollView()->width(), int(Height));
+}
+
+bool RefreshHeader::isPastThreshold() const
+{
+    return scrollView()->contentOffset().y() <= -Height;
+}
+
+void RefreshHeader::setRoom(double room)
+{
+    QMarginsF inset = scrollView()->contentInset();
+    inset.setTop(room);
+    scrollView()->setContentInset(inset);
+}
+
+std::optional<double> RefreshHeader::restingOffsetAfter() const
+{
+    return scrollView()->contentOffset().y() < 0 ? std::optional<double>(0) : std::nullopt;
 }
 
 // ---- RefreshFooter ----
 
 RefreshFooter::RefreshFooter(ScrollView *scrollView, std::function<void()> action)
-    : QWidget(scrollView)
-    , m_scrollView(scrollView)
-    , m_action(std::move(action))
+    : RefreshControl(scrollView, std::move(action),
+                     {QStringLiteral("上拉可以加载更多"), QStringLiteral("松开马上加载更多"), QStringLiteral("正在加载...")})
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     scrollViewDidScroll();
-}
-
-QString RefreshFooter::stateText() const
-{
-    if (m_refreshing)
-        return QStringLiteral("正在加载...");
-    return m_pulledFarEnough ? QStringLiteral("松开马上加载更多") : QStringLiteral("上拉可以加载更多");
 }
 
 double RefreshFooter::bottomEdge() const
 {
-    if (!m_scrollView)
+    if (!scrollView())
         return 0;
-    return qMax(0.0, m_scrollView->contentSize().height() - m_scrollView->height());
+    return qMax(0.0, scrollView()->contentSize().height() - scrollView()->height());
 }
 
-void RefreshFooter::scrollViewDidScroll()
+void RefreshFooter::place()
 {
-    if (!m_scrollView)
-        return;
     // Below the content, or below the frame when the content is shorter.
-    const double contentHeight = m_scrollView->contentSize().height();
-    const double top = qMax(contentHeight, double(m_scrollView->height())) - m_scrollView->contentOffset().y();
-    setGeometry(0, int(std::lround(top)), m_scrollView->width(), int(Height));
-    raise();
-    setVisible(contentHeight > 0 || m_refreshing);
-    const bool far = !m_refreshing && contentHeight > 0 && m_scrollView->isDragging()
-                  && m_scrollView->contentOffset().y() >= bottomEdge() + Height;
-    if (far != m_pulledFarEnough) {
-        m_pulledFarEnough = far;
-        update();
-    }
+    const double contentHeight = scrollView()->contentSize().height();
+    const double top = qMax(contentHeight, double(scrollView()->height())) - scrollView()->contentOffset().y();
+    setGeometry(0, int(std::lround(top)), scrollView()->width(), int(Height));
+    setVisible(contentHeight > 0 || isRefreshing());
 }
 
-void RefreshFooter::scrollViewDidEndDragging()
+bool RefreshFooter::isPastThreshold() const
 {
-    if (!m_scrollView || m_refreshing)
-        return;
-    m_pulledFarEnough = false;
     // Nothing to load more of while the list is empty.
-    if (m_scrollView->contentSize().height() > 0 && m_scrollView->contentOffset().y() >= bottomEdge() + Height)
-        beginRefreshing();
-    else
-        update();
+    return scrollView()->contentSize().height() > 0 && scrollView()->contentOffset().y() >= bottomEdge() + Height;
 }
 
-void RefreshFooter::beginRefreshing()
+void RefreshFooter::setRoom(double room)
 {
-    if (m_refreshing)
-        return;
-    m_refreshing = true;
-    m_pulledFarEnough = false;
-    m_spinner = startSpinner(this, &m_spin);
-    update();
-    if (ScrollView *view = m_scrollView) {
-        QMarginsF inset = view->contentInset();
-        inset.setBottom(Height);
-        view->setContentInset(inset);
-        if (!view->isDragging())
-            view->setContentOffset(QPointF(view->contentOffset().x(), bottomEdge() + Height), true);
-        scrollViewDidScroll();
-    }
-    ++m_actionCount;
-    const std::function<void()> action = m_action;
-    if (action)
-        action();
+    QMarginsF inset = scrollView()->contentInset();
+    inset.setBottom(room);
+    scrollView()->setContentInset(inset);
 }
 
-void RefreshFooter::endRefreshing()
+std::optional<double> RefreshFooter::restingOffsetAfter() const
 {
-    if (!m_refreshing)
-        return;
-    m_refreshing = false;
-    stopSpinner(m_spinner);
-    update();
-    if (ScrollView *view = m_scrollView) {
-        QMarginsF inset = view->contentInset();
-        inset.setBottom(0);
-        view->setContentInset(inset);
-        if (!view->isDragging() && view->contentOffset().y() > bottomEdge())
-            view->setContentOffset(QPointF(view->contentOffset().x(), bottomEdge()), true);
-        scrollViewDidScroll();
-    }
-}
-
-void RefreshFooter::paintEvent(QPaintEvent *)
-{
-    paintControl(this, stateText(), m_refreshing, m_spin, false, false);
+    const double edge = bottomEdge();
+    return scrollView()->contentOffset().y() > edge ? std::optional<double>(edge) : std::nullopt;
 }

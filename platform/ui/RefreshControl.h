@@ -4,21 +4,19 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 class ScrollView;
 
-// The pull-down control above a table's first row: pulled past its height and released, or
-// started by code, it shows itself refreshing (a spinner and a text) and runs its action once;
-// it stays until endRefreshing.
-class RefreshHeader : public QWidget
+// What the pull-down and pull-up controls share: pulled past their edge and released, or
+// started by code, they show themselves refreshing (a spinner and a text), keep the content
+// resting with the control in sight and run their action once; they stay until
+// endRefreshing. Touches pass through to the scroll view beneath.
+class RefreshControl : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double Height = 60;
-
-    RefreshHeader(ScrollView *scrollView, std::function<void()> action);
-
     void beginRefreshing();
     void endRefreshing();
     bool isRefreshing() const { return m_refreshing; }
@@ -32,11 +30,34 @@ public:
     void scrollViewDidEndDragging();
 
 protected:
+    struct Texts
+    {
+        QString idle;
+        QString pulled;
+        QString refreshing;
+    };
+    RefreshControl(ScrollView *scrollView, std::function<void()> action, Texts texts);
+
+    ScrollView *scrollView() const { return m_scrollView; }
+    bool isPulledFarEnough() const { return m_pulledFarEnough; }
+
+    // The edge's own rules: where the control sits, whether the content is pulled past the
+    // threshold, the room kept for the control while refreshing, and where the content rests.
+    virtual void place() = 0;
+    virtual bool isPastThreshold() const = 0;
+    virtual void setRoom(double room) = 0;
+    virtual double refreshingOffset() const = 0;
+    // The resting offset once refreshing ends, when the content lies beyond it; else nothing.
+    virtual std::optional<double> restingOffsetAfter() const = 0;
+
     void paintEvent(QPaintEvent *event) override;
+    virtual bool showsArrow() const = 0;
+    virtual double controlHeight() const = 0;
 
 private:
     QPointer<ScrollView> m_scrollView;
     std::function<void()> m_action;
+    Texts m_texts;
     bool m_refreshing = false;
     bool m_pulledFarEnough = false;
     int m_actionCount = 0;
@@ -44,9 +65,27 @@ private:
     QPointer<QVariantAnimation> m_spinner;
 };
 
-// The pull-up control below a table's last row: pulled up past its height and released, or
-// started by code, it runs its action once and shows itself loading until endRefreshing.
-class RefreshFooter : public QWidget
+// The pull-down control above a table's first row.
+class RefreshHeader : public RefreshControl
+{
+    Q_OBJECT
+public:
+    static constexpr double Height = 60;
+
+    RefreshHeader(ScrollView *scrollView, std::function<void()> action);
+
+protected:
+    void place() override;
+    bool isPastThreshold() const override;
+    void setRoom(double room) override;
+    double refreshingOffset() const override { return -Height; }
+    std::optional<double> restingOffsetAfter() const override;
+    bool showsArrow() const override { return true; }
+    double controlHeight() const override { return Height; }
+};
+
+// The pull-up control below a table's last row; it never loads more of an empty list.
+class RefreshFooter : public RefreshControl
 {
     Q_OBJECT
 public:
@@ -54,27 +93,16 @@ public:
 
     RefreshFooter(ScrollView *scrollView, std::function<void()> action);
 
-    void beginRefreshing();
-    void endRefreshing();
-    bool isRefreshing() const { return m_refreshing; }
-    int actionCount() const { return m_actionCount; }
-    QString stateText() const;
-
-    void scrollViewDidScroll();
-    void scrollViewDidEndDragging();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void place() override;
+    bool isPastThreshold() const override;
+    void setRoom(double room) override;
+    double refreshingOffset() const override { return bottomEdge() + Height; }
+    std::optional<double> restingOffsetAfter() const override;
+    bool showsArrow() const override { return false; }
+    double controlHeight() const override { return Height; }
 
 private:
-    QPointer<ScrollView> m_scrollView;
-    std::function<void()> m_action;
-    bool m_refreshing = false;
-    bool m_pulledFarEnough = false;
-    int m_actionCount = 0;
-    int m_spin = 0;
-    QPointer<QVariantAnimation> m_spinner;
-
     // The resting offset of the content's end: where the footer starts to show.
     double bottomEdge() const;
 };
