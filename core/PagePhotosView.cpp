@@ -40,27 +40,35 @@ PagePhotosView::PagePhotosView(const QRectF &frame, PagePhotosDataSource *source
     loadScrollViewWithPage(1);
 }
 
-void PagePhotosView::layoutPageParts(QWidget *pageView, const QSizeF &size)
+std::optional<QRectF> PagePhotosView::stripPartFrame(const QWidget *view, const QSizeF &size)
 {
     const double W = size.width();
     const double H = size.height();
+    const qint64 tag = viewTag(view);
+    const bool label = qobject_cast<const QLabel *>(view) != nullptr;
+    if (tag == -10)
+        return QRectF(0, H - 30, W, 30);
+    if (label && tag == -20)
+        return QRectF(10, H - 22, W - 20, 15);
+    if (label && tag == -30)
+        return QRectF(W - 33, H - 30, 20, 30);
+    if (label && tag == -40)
+        return QRectF(W - 20, H - 30, 20, 30);
+    return std::nullopt;
+}
+
+void PagePhotosView::layoutPageParts(QWidget *pageView, const QSizeF &size)
+{
     const QObjectList children = pageView->children();
     for (QObject *child : children) {
         auto *view = qobject_cast<QWidget *>(child);
         if (!view)
             continue;
-        const qint64 tag = viewTag(view);
-        const bool label = qobject_cast<QLabel *>(view) != nullptr;
-        if (qobject_cast<QAbstractButton *>(view) && tag > 0)
-            setFrame(view, QRectF(0, 0, W, H));
-        else if (tag == -10)
-            setFrame(view, QRectF(0, H - 30, W, 30));
-        else if (label && tag == -20)
-            setFrame(view, QRectF(10, H - 22, W - 20, 15));
-        else if (label && tag == -30)
-            setFrame(view, QRectF(W - 33, H - 30, 20, 30));
-        else if (label && tag == -40)
-            setFrame(view, QRectF(W - 20, H - 30, 20, 30));
+        // A picture button is one with an item's id: a positive tag.
+        if (qobject_cast<QAbstractButton *>(view) && viewTag(view) > 0)
+            setFrame(view, QRectF(QPointF(0, 0), size));
+        else if (const std::optional<QRectF> frame = stripPartFrame(view, size))
+            setFrame(view, *frame);
     }
 }
 

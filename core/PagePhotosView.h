@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ScrollView.h"
 #include "WeakRef.h"
 
@@ -46,6 +48,10 @@ public:
 
     // Places the parts of a page view by their tags, for a page of the given size.
     static void layoutPageParts(QWidget *pageView, const QSizeF &pageSize);
+    // The frame of a part of a page's bottom strip, by its tag: the strip itself (-10, any
+    // view) and the caption, page number and page count (-20, -30, -40, labels only); nothing
+    // for any other view. The picture slider places the same parts.
+    static std::optional<QRectF> stripPartFrame(const QWidget *view, const QSizeF &pageSize);
 
 private:
     qint64 m_tag = 0;

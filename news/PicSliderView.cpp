@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "PageControl.h"
+#include "PagePhotosView.h"
 #include "ViewTag.h"
 
 #include <QAbstractButton>
@@ -131,26 +132,16 @@ void PicSliderView::reloadData()
 
 void PicSliderView::layoutPageParts(QWidget *pageView, const QSizeF &size)
 {
-    const double W = size.width();
-    const double H = size.height();
     const QObjectList children = pageView->children();
     for (QObject *child : children) {
         auto *view = qobject_cast<QWidget *>(child);
         if (!view)
             continue;
-        const qint64 tag = viewTag(view);
-        const bool label = qobject_cast<QLabel *>(view) != nullptr;
         // Independent rules, in this order: the last one that matches decides.
         if (qobject_cast<QAbstractButton *>(view))
-            setFrame(view, QRectF(0, 0, W, H));
-        if (tag == -10)
-            setFrame(view, QRectF(0, H - 30, W, 30));
-        if (label && tag == -20)
-            setFrame(view, QRectF(10, H - 22, W - 20, 15));
-        if (label && tag == -30)
-            setFrame(view, QRectF(W - 33, H - 30, 20, 30));
-        if (label && tag == -40)
-            setFrame(view, QRectF(W - 20, H - 30, 20, 30));
+            setFrame(view, QRectF(QPointF(0, 0), size));
+        if (const std::optional<QRectF> frame = PagePhotosView::stripPartFrame(view, size))
+            setFrame(view, *frame);
     }
 }
 
