@@ -207,6 +207,11 @@ private:
     static qint64 leftNeighbourOf(qint64 tableTag);
     static qint64 rightNeighbourOf(qint64 tableTag);
     void moveContainer(qint64 tableTag, double x);
+    // Makes the table current over the pager's page at x (the current one moves to oldX) and
+    // the column at that position current, and loads it; false when there is no such column.
+    bool turnTo(qint64 tableTag, double x, double oldX, qint64 position);
+    // Moves a neighbour table over the column at that position and loads the column into it.
+    void loadNeighbour(qint64 tableTag, qint64 position);
     void scrollTopBarLater(int item);
     void closeMenuIfOpen();
     TableViewCell *newsRow(TableView *tableView, const IndexPath &indexPath, bool forMeasure);

@@ -27,6 +27,27 @@ void DefaultGenV2::moveContainer(qint64 tableTag, double x)
     }
 }
 
+bool DefaultGenV2::turnTo(qint64 tableTag, double x, double oldX, qint64 position)
+{
+    moveContainer(tableTag, x);
+    moveContainer(currentLoadMode, oldX);
+    currentLoadMode = tableTag;
+    const ClientColumnPtr column = columnAt(position);
+    if (!column)
+        return false;
+    clientColumnOfCurrent = column;
+    scrollTopBarLater(int(position));
+    loadData(column, column->CurrentIndex, currentLoadMode);
+    return true;
+}
+
+void DefaultGenV2::loadNeighbour(qint64 tableTag, qint64 position)
+{
+    moveContainer(tableTag, Screen::width() * position);
+    if (const ClientColumnPtr column = columnAt(position))
+        loadData(column, column->CurrentIndex, tableTag);
+}
+
 void DefaultGenV2::closeMenuIfOpen()
 {
     if (customView && customView->isOpen)
@@ -104,25 +125,11 @@ void DefaultGenV2::moveLeft()
     if (j * W > scrollViewOfRoot->contentSize().width() - W)
         return;
 
-    const qint64 old = currentLoadMode;
-    const qint64 current = rightNeighbourOf(old);
-    moveContainer(current, X);
-    moveContainer(old, X - W);
-    currentLoadMode = current;
-
-    const ClientColumnPtr column = columnAt(j);
-    if (!column)
+    // The old right neighbour becomes current; the old current table its left neighbour.
+    if (!turnTo(rightNeighbourOf(currentLoadMode), X, X - W, j))
         return;
-    clientColumnOfCurrent = column;
-    scrollTopBarLater(int(j));
-    loadData(clientColumnOfCurrent, clientColumnOfCurrent->CurrentIndex, currentLoadMode);
-
-    if (j * W < scrollViewOfRoot->contentSize().width() - W) {
-        const qint64 right = rightNeighbourOf(current); // the old left neighbour
-        moveContainer(right, W * (clientColumnOfCurrent->CurrentIndex + 1));
-        if (const ClientColumnPtr next = columnAt(clientColumnOfCurrent->CurrentIndex + 1))
-            loadData(next, next->CurrentIndex, right);
-    }
+    if (j * W < scrollViewOfRoot->contentSize().width() - W) // the old left neighbour goes right
+        loadNeighbour(rightNeighbourOf(currentLoadMode), clientColumnOfCurrent->CurrentIndex + 1);
 }
 
 void DefaultGenV2::moveRight()
@@ -134,25 +141,11 @@ void DefaultGenV2::moveRight()
     const double X = scrollViewOfRoot->contentOffset().x();
     const qint64 j = qint64(X / W);
 
-    const qint64 old = currentLoadMode;
-    const qint64 current = leftNeighbourOf(old);
-    moveContainer(current, X);
-    moveContainer(old, X + W);
-    currentLoadMode = current;
-
-    const ClientColumnPtr column = columnAt(j);
-    if (!column)
+    // The old left neighbour becomes current; the old current table its right neighbour.
+    if (!turnTo(leftNeighbourOf(currentLoadMode), X, X + W, j))
         return;
-    clientColumnOfCurrent = column;
-    scrollTopBarLater(int(j));
-    loadData(clientColumnOfCurrent, clientColumnOfCurrent->CurrentIndex, currentLoadMode);
-
-    if (j >= 1) {
-        const qint64 left = leftNeighbourOf(current); // the old right neighbour
-        moveContainer(left, W * (clientColumnOfCurrent->CurrentIndex - 1));
-        if (const ClientColumnPtr previous = columnAt(clientColumnOfCurrent->CurrentIndex - 1))
-            loadData(previous, previous->CurrentIndex, left);
-    }
+    if (j >= 1) // the old right neighbour goes left
+        loadNeighbour(leftNeighbourOf(currentLoadMode), clientColumnOfCurrent->CurrentIndex - 1);
 }
 
 void DefaultGenV2::clickOfTopColumn(const ClientColumnPtr &clientColumn)
@@ -172,18 +165,10 @@ void DefaultGenV2::clickOfTopColumn(const ClientColumnPtr &clientColumn)
         current->headerBeginRefreshing();
 
     const int columnCount = clientColumnCollections ? int(clientColumnCollections->ArrayList.size()) : 0;
-    if (index >= 1) {
-        const qint64 left = leftNeighbourOf(currentLoadMode);
-        moveContainer(left, W * (index - 1));
-        if (const ClientColumnPtr previous = columnAt(index - 1))
-            loadData(previous, previous->CurrentIndex, left);
-    }
-    if (index < columnCount - 1) {
-        const qint64 right = rightNeighbourOf(currentLoadMode);
-        moveContainer(right, W * (index + 1));
-        if (const ClientColumnPtr next = columnAt(index + 1))
-            loadData(next, next->CurrentIndex, right);
-    }
+    if (index >= 1)
+        loadNeighbour(leftNeighbourOf(currentLoadMode), index - 1);
+    if (index < columnCount - 1)
+        loadNeighbour(rightNeighbourOf(currentLoadMode), index + 1);
 
     MainQueue::postAfter(
         3.0,
