@@ -384,14 +384,16 @@ void TesseraAttributedLabel::computeLink(const QString &text, bool sync)
         m_ignoreRedraw = false;
         return;
     }
-    QPointer<TesseraAttributedLabel> label(this);
-    TesseraAttributedLabelLinkDetector::parseQueue().sync([text, label]() {
+    // The main thread waits for the scan, so the label is alive when its result is posted.
+    TesseraAttributedLabelLinkDetector::parseQueue().sync([this, text]() {
         const auto links = TesseraAttributedLabelURL::detectLinks(text);
-        MainQueue::post([text, label, links]() {
-            // The label may be gone, or show another text by now.
-            if (label && label->m_attributedString.string() == text)
-                label->applyDetectedLinks(links);
-        });
+        MainQueue::post(
+            [this, text, links]() {
+                // The label may show another text by now.
+                if (m_attributedString.string() == text)
+                    applyDetectedLinks(links);
+            },
+            this);
     });
 }
 

@@ -309,13 +309,12 @@ void LeftMenuView::slideTo(const QPointF &target, std::function<void()> completi
         m_animation.clear();
     }
     if (m_completion) {
-        QPointer<LeftMenuView> self(this);
-        MainQueue::post([self, done = std::move(m_completion)]() {
-            if (!self)
-                return;
-            --self->m_pendingCompletions;
-            done();
-        });
+        MainQueue::post(
+            [this, done = std::move(m_completion)]() {
+                --m_pendingCompletions;
+                done();
+            },
+            this);
         m_completion = nullptr;
     }
     const quint64 generation = ++m_generation;

@@ -11,26 +11,29 @@ namespace {
 std::atomic<double> g_scale{1.0};
 }
 
-void MainQueue::post(std::function<void()> block)
+void MainQueue::post(std::function<void()> block, QObject *context)
 {
+    // Queued on the application object rather than on the context, so that a context living
+    // on another thread cannot carry the block off the main thread; the guard drops it instead.
+    if (context) {
+        block = [guard = QPointer<QObject>(context), block = std::move(block)]() {
+            if (guard)
+                block();
+        };
+    }
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(block), Qt::QueuedConnection);
 }
 
 void MainQueue::postAfter(double seconds, std::function<void()> block, QObject *context)
 {
-    const int ms = scaledMilliseconds(seconds);
-    QObject *receiver = context ? context : QCoreApplication::instance();
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        // Timers belong to the main thread: hop there first.
-        QPointer<QObject> guard(receiver);
-        post([ms, guard, hasContext = context != nullptr, block = std::move(block)]() mutable {
-            if (hasContext && !guard)
-                return;
-            QTimer::singleShot(ms, guard ? guard.data() : QCoreApplication::instance(), std::move(block));
-        });
+        // Timers belong to the main thread: hop there first. The hop itself is dropped when
+        // the context dies on the way, so the context is alive when the timer is set.
+        post([seconds, context, block = std::move(block)]() mutable { postAfter(seconds, std::move(block), context); },
+             context);
         return;
     }
-    QTimer::singleShot(ms, receiver, std::move(block));
+    QTimer::singleShot(scaledMilliseconds(seconds), context ? context : QCoreApplication::instance(), std::move(block));
 }
 
 int MainQueue::scaledMilliseconds(double seconds)

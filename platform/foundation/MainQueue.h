@@ -8,10 +8,12 @@
 class MainQueue
 {
 public:
-    // Runs the block on the main thread after the current event has been handled.
-    static void post(std::function<void()> block);
-    // Runs the block on the main thread after the delay. With a context, the block is dropped
-    // when the context has been destroyed by then.
+    // Runs the block on the main thread after the current event has been handled. With a
+    // context, the block is dropped when the context has been destroyed by then; posted from
+    // another thread, the context must be alive at the call.
+    static void post(std::function<void()> block, QObject *context = nullptr);
+    // Runs the block on the main thread after the delay, dropped like post's when the context
+    // has gone.
     static void postAfter(double seconds, std::function<void()> block, QObject *context = nullptr);
     // The delay in milliseconds that a wait of the given seconds takes now.
     static int scaledMilliseconds(double seconds);

@@ -166,6 +166,49 @@ private slots:
         QTRY_COMPARE(ranOn, QThread::currentThread());
     }
 
+    void blocksOfAGoneContextAreDropped_data()
+    {
+        QTest::addColumn<bool>("delayed");
+        QTest::addColumn<bool>("fromWorker");
+        QTest::newRow("post") << false << false;
+        QTest::newRow("post from another thread") << false << true;
+        QTest::newRow("post after a delay") << true << false;
+        QTest::newRow("post after a delay from another thread") << true << true;
+    }
+
+    void blocksOfAGoneContextAreDropped()
+    {
+        QFETCH(bool, delayed);
+        QFETCH(bool, fromWorker);
+        MainQueue::setTimeScale(0.01);
+        auto *page = new QObject;
+        QObject living;
+        bool pageRan = false;
+        QThread *livingRanOn = nullptr;
+        auto postBoth = [&] {
+            const auto post = [&](std::function<void()> block, QObject *context) {
+                if (delayed)
+                    MainQueue::postAfter(0.5, std::move(block), context);
+                else
+                    MainQueue::post(std::move(block), context);
+            };
+            post([&] { pageRan = true; }, page);
+            post([&] { livingRanOn = QThread::currentThread(); }, &living);
+        };
+        if (fromWorker) {
+            std::unique_ptr<QThread> worker(QThread::create(postBoth));
+            worker->start();
+            worker->wait();
+        } else {
+            postBoth();
+        }
+        // The page goes before the loop gets to its block.
+        delete page;
+        QTRY_COMPARE(livingRanOn, QThread::currentThread());
+        QTest::qWait(20);
+        QVERIFY(!pageRan);
+    }
+
     void serialQueueRunsInOrderOffTheMainThread()
     {
         SerialQueue queue("com.test.queue");
