@@ -22,7 +22,11 @@ void NotificationCenter::removeObserver(QObject *observer, const QString &name)
 
 void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
 {
-    m_posted.append(name);
+    m_listeners.removeIf([](const Listener &l) { return !l.listener; });
+    const QList<Listener> listeners = m_listeners;
+    for (const Listener &l : listeners)
+        if (l.listener)
+            l.handler(name, userInfo);
     m_entries.removeIf([](const Entry &e) { return !e.observer; });
     // Handlers may add or remove observers: walk a copy.
     const QList<Entry> entries = m_entries;
@@ -39,4 +43,15 @@ int NotificationCenter::observerCount(const QString &name) const
         if (e.observer && e.name == name)
             ++n;
     return n;
+}
+
+void NotificationCenter::addPostListener(QObject *listener, PostListener handler)
+{
+    if (listener && handler)
+        m_listeners.append({listener, std::move(handler)});
+}
+
+void NotificationCenter::removePostListener(QObject *listener)
+{
+    m_listeners.removeIf([&](const Listener &l) { return !l.listener || l.listener == listener; });
 }

@@ -19,11 +19,13 @@ public:
     // An empty name removes every registration of the observer.
     void removeObserver(QObject *observer, const QString &name = QString());
     void post(const QString &name, const QVariantMap &userInfo = QVariantMap());
-
-    // Every name posted so far, in order (tests read it).
-    QStringList postedNames() const { return m_posted; }
-    void clearPosted() { m_posted.clear(); }
     int observerCount(const QString &name) const;
+
+    // Hears every post, whatever its name, while the listener lives (tests record what was
+    // posted this way; the centre itself keeps nothing of a post).
+    using PostListener = std::function<void(const QString &name, const QVariantMap &userInfo)>;
+    void addPostListener(QObject *listener, PostListener handler);
+    void removePostListener(QObject *listener);
 
 private:
     struct Entry
@@ -32,6 +34,11 @@ private:
         QString name;
         Handler handler;
     };
+    struct Listener
+    {
+        QPointer<QObject> listener;
+        PostListener handler;
+    };
     QList<Entry> m_entries;
-    QStringList m_posted;
+    QList<Listener> m_listeners;
 };

@@ -10,6 +10,7 @@
 #include "FileCache.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "NotificationRecorder.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
@@ -64,6 +65,7 @@ class TestAppDelegate : public QObject
     std::unique_ptr<PortalStub> m_portal;
     std::unique_ptr<FakeParts> m_parts;
     std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<NotificationRecorder> m_notifications;
 
     void writeConfig(const QString &siteUrl, const QString &versionCode = "3")
     {
@@ -105,7 +107,7 @@ private slots:
         SharingKit::reset();
         SmsKit::reset();
         WeChatLibrary::reset();
-        NotificationCenter::defaultCenter().clearPosted();
+        m_notifications = std::make_unique<NotificationRecorder>();
         m_parts = std::make_unique<FakeParts>();
         m_app = std::make_unique<AppDelegate>(m_parts.get());
     }
@@ -116,6 +118,7 @@ private slots:
         Application::shared().reset();
         m_app.reset();
         m_parts.reset();
+        m_notifications.reset();
         m_portal.reset();
         Bundle::setConfigPath(QString());
         PageTestKit::useScreen(QSize(375, 667), "9.0");
@@ -206,7 +209,7 @@ private slots:
         if (stored) {
             QCOMPARE(UserDefaults::stringForKey("table_id"), QString("12"));
             QCOMPARE(UserDefaults::stringForKey("table_type"), QString("1"));
-            QVERIFY(NotificationCenter::defaultCenter().postedNames().contains("LoadRemoteNotifyMessage"));
+            QVERIFY(m_notifications->names().contains("LoadRemoteNotifyMessage"));
         }
         QCOMPARE(ServiceLog::entriesNamed("cloud.trackAppOpened").size(), appOpens);
     }
@@ -278,9 +281,9 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, reload);
         launch();
-        NotificationCenter::defaultCenter().clearPosted();
+        m_notifications->clear();
         QVERIFY(Application::shared().receiveOpenURL(QUrl(address)));
-        QCOMPARE(NotificationCenter::defaultCenter().postedNames().contains("ReloadNewspaperArticleGen"), reload);
+        QCOMPARE(m_notifications->names().contains("ReloadNewspaperArticleGen"), reload);
         QCOMPARE(ServiceLog::entriesNamed("wallet.processOrderWithPaymentResult").size(), reload ? 1 : 0);
         // The sharing kit saw the address before the application did.
         const QStringList names = ServiceLog::names();

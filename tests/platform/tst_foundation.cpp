@@ -3,6 +3,7 @@
 #include "KeyedArchive.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "NotificationRecorder.h"
 #include "PropertyList.h"
 #include "SerialQueue.h"
 #include "TestEnvironment.h"
@@ -87,6 +88,23 @@ private slots:
         center.post("ReloadUserInfo");
         QCOMPARE(aliveCalls, 1);
         delete alive;
+    }
+
+    void aRecorderHearsThePostsOfItsLife()
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        QObject observer;
+        center.addObserver(&observer, "ReloadUserInfo", [&](const QVariantMap &) { center.post("FromAnObserver"); });
+        center.post("BeforeTheRecorder");
+        {
+            NotificationRecorder recorder;
+            center.post("ReloadUserInfo");
+            center.post("Other", {{"k", 1}});
+            QCOMPARE(recorder.names(), QStringList({"ReloadUserInfo", "FromAnObserver", "Other"}));
+        }
+        center.post("ReloadUserInfo"); // no recorder left to hear it
+        NotificationRecorder next;
+        QVERIFY(next.names().isEmpty());
     }
 
     void userDefaultsPersistAcrossReads()

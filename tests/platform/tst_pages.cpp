@@ -161,7 +161,6 @@ private slots:
         MainQueue::setTimeScale(0.01);
         Application::shared().setOpensUrlsOnDesktop(false);
         ServiceLog::clear();
-        NotificationCenter::defaultCenter().clearPosted();
         m_window = std::make_unique<PhoneWindow>(QRect(0, 0, 375, 667));
     }
 
