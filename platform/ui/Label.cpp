@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QStyle>
 #include <QTextDocument>
 
 Label::Label(QWidget *parent)
@@ -48,9 +49,36 @@ void Label::setLineBreakMode(LineBreakMode mode)
     update();
 }
 
+bool Label::isRichText() const
+{
+    return textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+}
+
+QString Label::displayedText() const
+{
+    if (m_lines != 1 || isRichText())
+        return text();
+    const int room = contentsRect().width() - 2 * margin();
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room);
+}
+
 void Label::paintEvent(QPaintEvent *event)
 {
-    if (m_lineBreak != LineBreakMode::CharWrapping || m_lines == 1) {
+    if (m_lines == 1) {
+        const QString shown = displayedText();
+        if (shown == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // Cut at the tail as a phone's label is, rather than clipped at both edges when
+        // centred; placed in the frame as the label places any text.
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        style()->drawItemText(&painter, room, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), shown, foregroundRole());
+        return;
+    }
+    if (m_lineBreak != LineBreakMode::CharWrapping) {
         QLabel::paintEvent(event);
         return;
     }
@@ -62,7 +90,7 @@ void Label::paintEvent(QPaintEvent *event)
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAnywhere);
     document.setDefaultTextOption(option);
-    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
+    if (isRichText())
         document.setHtml(text());
     else
         document.setPlainText(text());

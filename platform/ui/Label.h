@@ -23,6 +23,9 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     LineBreakMode lineBreakMode() const { return m_lineBreak; }
     int numberOfLines() const { return m_lines; }
+    // The text as drawn: a one-line plain text that does not fit ends in "…"; any other text
+    // is drawn as set.
+    QString displayedText() const;
     qint64 tag() const { return viewTag(this); }
     void setTag(qint64 tag) { setViewTag(this, tag); }
 
@@ -30,6 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isRichText() const;
+
     QColor m_textColor = Qt::black;
     int m_lines = 1;
     LineBreakMode m_lineBreak = LineBreakMode::WordWrapping;

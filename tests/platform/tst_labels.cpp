@@ -1,0 +1,107 @@
+// Labels: what a label draws when its text does not fit its frame.
+#include "Fonts.h"
+#include "Geometry.h"
+#include "Label.h"
+#include "TestEnvironment.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+const QChar Ellipsis(0x2026);
+
+QImage rendered(QWidget *view)
+{
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    view->render(&image);
+    return image;
+}
+
+} // namespace
+
+class TestLabels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void oneLineTextsEndInAnEllipsisWhenTheyDoNotFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("elided");
+        const int centre = Qt::AlignCenter;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        const int topRight = Qt::AlignRight | Qt::AlignTop;
+        const QString title = "Hotel prices in the old town rise again before the spring festival";
+        // A column name in a cell of the home page's column bar on the narrow screen.
+        QTest::newRow("column name, narrow cell") << "国内国际" << 15.0 << 58.75 << 1 << centre << true;
+        QTest::newRow("column name, room to spare") << "国内国际" << 15.0 << 80.0 << 1 << centre << false;
+        QTest::newRow("short column name") << "国内" << 15.0 << 58.75 << 1 << centre << false;
+        QTest::newRow("page title, wide screen") << title << 17.0 << 375.0 << 1 << centre << true;
+        QTest::newRow("left aligned") << title << 13.0 << 200.0 << 1 << left << true;
+        QTest::newRow("top right aligned") << title << 13.0 << 200.0 << 1 << topRight << true;
+        QTest::newRow("empty") << "" << 15.0 << 58.75 << 1 << centre << false;
+        // Labels of more lines wrap as before; only one-line labels are cut.
+        QTest::newRow("any number of lines") << title << 13.0 << 200.0 << 0 << left << false;
+        QTest::newRow("two lines") << title << 13.0 << 200.0 << 2 << left << false;
+        QTest::newRow("rich text") << "<b>" + title + "</b>" << 13.0 << 200.0 << 1 << left << false;
+    }
+
+    void oneLineTextsEndInAnEllipsisWhenTheyDoNotFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, fontSize);
+        QFETCH(double, width);
+        QFETCH(int, lines);
+        QFETCH(int, alignment);
+        QFETCH(bool, elided);
+        Label label(QRectF(0, 0, width, 30), nullptr);
+        label.setFont(Fonts::named("ArialMT", fontSize));
+        label.setAlignment(Qt::Alignment(alignment));
+        label.setNumberOfLines(lines);
+        label.setText(text);
+
+        const QString shown = label.displayedText();
+        QCOMPARE(label.text(), text);
+        if (!elided) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY(shown.endsWith(Ellipsis));
+        QVERIFY(shown.size() > 1);
+        QVERIFY(text.startsWith(shown.chopped(1)));
+        QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(shown) <= label.width());
+
+        // What is painted is that text, placed as the label places any text it shows whole.
+        Label whole(QRectF(0, 0, width, 30), nullptr);
+        whole.setFont(label.font());
+        whole.setAlignment(label.alignment());
+        whole.setText(shown);
+        QCOMPARE(whole.displayedText(), shown);
+        QCOMPARE(rendered(&label), rendered(&whole));
+    }
+
+    void theEllipsisFollowsTheFrame()
+    {
+        Label label(QRectF(0, 0, 58.75, 20), nullptr);
+        label.setFont(Fonts::named("ArialMT", 15));
+        label.setText("国内国际");
+        QVERIFY(label.displayedText().endsWith(Ellipsis));
+        setFrame(&label, QRectF(0, 0, 90, 20));
+        QCOMPARE(label.displayedText(), QString("国内国际"));
+    }
+};
+
+QTEST_MAIN(TestLabels)
+#include "tst_labels.moc"
