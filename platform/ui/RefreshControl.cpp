@@ -111,6 +111,13 @@ void RefreshControl::scrollViewDidScroll()
         return;
     place();
     raise();
+    if (m_move) {
+        // Arrived, taken over by a finger, or sent elsewhere by code: no longer under way.
+        const double y = m_scrollView->contentOffset().y();
+        if (y == m_move->to || m_scrollView->isDragging() || y < qMin(m_move->from, m_move->to)
+            || y > qMax(m_move->from, m_move->to))
+            m_move.reset();
+    }
     const bool far = !m_refreshing && m_scrollView->isDragging() && isPastThreshold();
     if (far != m_pulledFarEnough) {
         m_pulledFarEnough = far;
@@ -139,8 +146,10 @@ void RefreshControl::beginRefreshing()
     update();
     if (ScrollView *view = m_scrollView) {
         setRoom(controlHeight());
-        if (!view->isDragging())
+        if (!view->isDragging()) {
+            m_move = Move{view->contentOffset().y(), refreshingOffset()};
             view->setContentOffset(QPointF(view->contentOffset().x(), refreshingOffset()), true);
+        }
         scrollViewDidScroll();
     }
     // The action may end the refreshing at once, or even take the table away.
@@ -159,7 +168,11 @@ void RefreshControl::endRefreshing()
     update();
     if (ScrollView *view = m_scrollView) {
         setRoom(0);
-        if (const std::optional<double> rest = restingOffsetAfter(); rest && !view->isDragging())
+        // Ended before the move that began it has arrived (even before its first frame): judge
+        // by where the content is heading, or the move would park it in the room just given up.
+        const double heading = m_move ? m_move->to : view->contentOffset().y();
+        m_move.reset();
+        if (const std::optional<double> rest = restingOffsetAfter(heading); rest && !view->isDragging())
             view->setContentOffset(QPointF(view->contentOffset().x(), *rest), true);
         scrollViewDidScroll();
     }
@@ -198,9 +211,9 @@ void RefreshHeader::setRoom(double room)
     scrollView()->setContentInset(inset);
 }
 
-std::optional<double> RefreshHeader::restingOffsetAfter() const
+std::optional<double> RefreshHeader::restingOffsetAfter(double offset) const
 {
-    return scrollView()->contentOffset().y() < 0 ? std::optional<double>(0) : std::nullopt;
+    return offset < 0 ? std::optional<double>(0) : std::nullopt;
 }
 
 // ---- RefreshFooter ----
@@ -241,8 +254,8 @@ void RefreshFooter::setRoom(double room)
     scrollView()->setContentInset(inset);
 }
 
-std::optional<double> RefreshFooter::restingOffsetAfter() const
+std::optional<double> RefreshFooter::restingOffsetAfter(double offset) const
 {
     const double edge = bottomEdge();
-    return scrollView()->contentOffset().y() > edge ? std::optional<double>(edge) : std::nullopt;
+    return offset > edge ? std::optional<double>(edge) : std::nullopt;
 }

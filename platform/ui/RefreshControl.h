@@ -47,8 +47,9 @@ protected:
     virtual bool isPastThreshold() const = 0;
     virtual void setRoom(double room) = 0;
     virtual double refreshingOffset() const = 0;
-    // The resting offset once refreshing ends, when the content lies beyond it; else nothing.
-    virtual std::optional<double> restingOffsetAfter() const = 0;
+    // The resting offset once refreshing ends, when the content at `offset` lies beyond it;
+    // else nothing.
+    virtual std::optional<double> restingOffsetAfter(double offset) const = 0;
 
     void paintEvent(QPaintEvent *event) override;
     virtual bool showsArrow() const = 0;
@@ -63,6 +64,14 @@ private:
     int m_actionCount = 0;
     int m_spin = 0;
     QPointer<QVariantAnimation> m_spinner;
+    // The move to the refreshing offset that beginRefreshing started, while it may still be
+    // under way: from where, to where.
+    struct Move
+    {
+        double from;
+        double to;
+    };
+    std::optional<Move> m_move;
 };
 
 // The pull-down control above a table's first row.
@@ -79,7 +88,7 @@ protected:
     bool isPastThreshold() const override;
     void setRoom(double room) override;
     double refreshingOffset() const override { return -Height; }
-    std::optional<double> restingOffsetAfter() const override;
+    std::optional<double> restingOffsetAfter(double offset) const override;
     bool showsArrow() const override { return true; }
     double controlHeight() const override { return Height; }
 };
@@ -98,7 +107,7 @@ protected:
     bool isPastThreshold() const override;
     void setRoom(double room) override;
     double refreshingOffset() const override { return bottomEdge() + Height; }
-    std::optional<double> restingOffsetAfter() const override;
+    std::optional<double> restingOffsetAfter(double offset) const override;
     bool showsArrow() const override { return false; }
     double controlHeight() const override { return Height; }
 

@@ -9,6 +9,7 @@
 #include "TableView.h"
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <cmath>
@@ -711,6 +712,54 @@ private slots:
         QVERIFY(!table->isHeaderRefreshing());
         QTRY_VERIFY(!table->isDecelerating());
         QTRY_COMPARE(table->contentOffset().y(), 0.0);
+    }
+
+    void refreshingEndedBeforeItsMoveArrivesLeavesTheListAtRest_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<bool>("oneFrame"); // whether the move showed a frame before the end
+        QTest::addColumn<double>("start");
+        const double bottom = 20 * 44.0 - 440;
+        // Back in the foreground, the answers come from the cache before the first frame.
+        QTest::newRow("header, same turn") << false << false << 0.0;
+        QTest::newRow("header, after one frame") << false << true << 0.0;
+        QTest::newRow("footer, same turn") << true << false << bottom;
+        QTest::newRow("footer, after one frame") << true << true << bottom;
+    }
+
+    void refreshingEndedBeforeItsMoveArrivesLeavesTheListAtRest()
+    {
+        QFETCH(bool, footer);
+        QFETCH(bool, oneFrame);
+        QFETCH(double, start);
+        MainQueue::setTimeScale(1); // moves of 300 ms: room for a frame before they arrive
+        Rows rows;
+        TableView *table = showTable(rows);
+        table->addHeaderWithCallback([] {});
+        table->addFooterWithCallback([] {});
+        table->setContentOffset(QPointF(0, start));
+
+        footer ? table->footerBeginRefreshing() : table->headerBeginRefreshing();
+        if (oneFrame) {
+            QElapsedTimer waited;
+            waited.start();
+            while (table->contentOffset().y() == start && waited.elapsed() < 2000)
+                QTest::qWait(1);
+            const double y = table->contentOffset().y();
+            QVERIFY(y != start);
+            QVERIFY(y != (footer ? start + RefreshFooter::Height : -RefreshHeader::Height));
+        }
+        footer ? table->footerEndRefreshing() : table->headerEndRefreshing();
+        QTest::qWait(MainQueue::scaledMilliseconds(ScrollView::DecelerationSeconds) + 150);
+
+        QCOMPARE(table->contentOffset().y(), start);
+        QCOMPARE(table->contentInset(), QMarginsF());
+        QVERIFY(!table->isHeaderRefreshing() && !table->isFooterRefreshing());
+        QCOMPARE(table->refreshHeader()->stateText(), "下拉可以刷新");
+        QCOMPARE(table->refreshFooter()->stateText(), "上拉可以加载更多");
+        // Both controls out of sight.
+        QVERIFY(table->refreshHeader()->geometry().bottom() < 0);
+        QVERIFY(table->refreshFooter()->geometry().top() >= table->height());
     }
 
     void pullUpLoadsMorePastTheEnd_data()
