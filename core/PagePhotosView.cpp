@@ -23,16 +23,12 @@ PagePhotosView::PagePhotosView(const QRectF &frame, PagePhotosDataSource *source
     setFrame(m_pageControl, QRectF(0, H - 20, W, 20));
     m_pageControl->setVisible(showPageControl);
 
-    const quint64 pages = source ? source->numberOfPages(m_tag) : 0;
-    for (quint64 i = 0; i < pages; ++i)
-        imageViews.append(QPointer<QWidget>());
     m_scrollView->setPagingEnabled(true);
-    m_scrollView->setContentSize(QSizeF(double(pages) * W, H));
+    setPageCount(source ? source->numberOfPages(m_tag) : 0);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setScrollsToTop(false);
     m_scrollView->setDelegate(this);
-    m_pageControl->setNumberOfPages(int(pages));
     m_pageControl->setCurrentPage(0);
     if (showPageControl)
         m_pageControl->raise();
@@ -78,7 +74,7 @@ void PagePhotosView::loadScrollViewWithPage(int page)
     if (!source)
         return;
     const quint64 count = source->numberOfPages(m_tag);
-    // Pages beyond the count the scroller was made with have no slot: they are left out.
+    // Pages beyond the count last read have no slot: they are left out.
     if (page < 0 || quint64(page) >= count || page >= imageViews.size())
         return;
     const double W = m_scrollView->width();
@@ -99,22 +95,45 @@ void PagePhotosView::loadScrollViewWithPage(int page)
     }
 }
 
+void PagePhotosView::setPageCount(quint64 count)
+{
+    // Slots are null pointers until their page is loaded, so thousands of pages cost little.
+    const qsizetype pages = qsizetype(qMin<quint64>(count, INT_MAX));
+    for (qsizetype i = pages; i < imageViews.size(); ++i)
+        delete imageViews.at(i).data();
+    imageViews.resize(pages);
+    const QRectF frame = frameOf(m_scrollView);
+    m_scrollView->setContentSize(QSizeF(double(pages) * frame.width(), frame.height()));
+    m_pageControl->setNumberOfPages(int(pages));
+}
+
 void PagePhotosView::reloadData()
 {
     PagePhotosDataSource *source = dataSource.get();
     if (!source)
         return;
-    const quint64 count = source->numberOfPages(m_tag);
-    for (quint64 i = 0; i < count; ++i)
-        loadScrollViewWithPage(int(i));
+    // Pages come only as they near the view: a splash of thousands of items would otherwise
+    // build thousands of page views here at once.
+    setPageCount(source->numberOfPages(m_tag));
+    loadAround(pageAt(m_scrollView->contentOffset().x(), qMax(1, m_scrollView->width())));
+}
+
+int PagePhotosView::pageAt(double offsetX, double width)
+{
+    return int(std::floor((offsetX - width / 2) / width)) + 1;
+}
+
+void PagePhotosView::loadAround(int page)
+{
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
 }
 
 void PagePhotosView::changePage(QObject *)
 {
     const int page = m_pageControl->currentPage();
-    loadScrollViewWithPage(page - 1);
-    loadScrollViewWithPage(page);
-    loadScrollViewWithPage(page + 1);
+    loadAround(page);
     m_scrollView->scrollRectToVisible(QRectF(page * m_scrollView->width(), 0, m_scrollView->width(),
                                              m_scrollView->height()), true);
     m_pageControlUsed = true;
@@ -124,12 +143,9 @@ void PagePhotosView::scrollViewDidScroll(ScrollView *scrollView)
 {
     if (m_pageControlUsed)
         return;
-    const double W = qMax(1, scrollView->width());
-    const int page = int(std::floor((scrollView->contentOffset().x() - W / 2) / W)) + 1;
+    const int page = pageAt(scrollView->contentOffset().x(), qMax(1, scrollView->width()));
     m_pageControl->setCurrentPage(page);
-    loadScrollViewWithPage(page - 1);
-    loadScrollViewWithPage(page);
-    loadScrollViewWithPage(page + 1);
+    loadAround(page);
 }
 
 void PagePhotosView::scrollViewWillBeginDragging(ScrollView *)

@@ -31,10 +31,11 @@ public:
                    QWidget *parent = nullptr);
 
     WeakRef<PagePhotosDataSource> dataSource;
-    QList<QPointer<QWidget>> imageViews; // one slot per page; null until loaded
+    QList<QPointer<QWidget>> imageViews; // one slot per page, as many as the count last read; null until loaded
     qint64 tag() const { return m_tag; }
     void setTag(qint64 tag) { m_tag = tag; }
 
+    // Reads the number of pages again and loads the page in view and its neighbours.
     void reloadData();
     void loadScrollViewWithPage(int page);
     void changePage(QObject *sender);
@@ -52,8 +53,13 @@ public:
     // view) and the caption, page number and page count (-20, -30, -40, labels only); nothing
     // for any other view. The picture slider places the same parts.
     static std::optional<QRectF> stripPartFrame(const QWidget *view, const QSizeF &pageSize);
+    // The page whose middle is nearest to a horizontal content offset.
+    static int pageAt(double offsetX, double pageWidth);
 
 private:
+    void setPageCount(quint64 count);
+    void loadAround(int page);
+
     qint64 m_tag = 0;
     ScrollView *m_scrollView = nullptr;
     PageControl *m_pageControl = nullptr;

@@ -153,19 +153,60 @@ private slots:
         view->loadScrollViewWithPage(0); // already there
         QVERIFY(m_source.asked.isEmpty());
 
-        // More pages than at creation: the scroller keeps the slots it was made with.
+        // More pages than at creation: the slots follow the count, pages come as they near.
         m_source.pages[0] = 5;
         view->reloadData();
-        QCOMPARE(m_source.asked, QStringList({"0:2"}));
-        QCOMPARE(view->imageViews.size(), 3);
-        QCOMPARE(view->scrollView()->contentSize(), QSizeF(3 * W, H));
-        // Fewer: pages past the new count are not asked for.
+        QVERIFY(m_source.asked.isEmpty());
+        QCOMPARE(view->imageViews.size(), 5);
+        QCOMPARE(view->scrollView()->contentSize(), QSizeF(5 * W, H));
+        QCOMPARE(view->pageControl()->numberOfPages(), 5);
+        view->scrollView()->setContentOffset(QPointF(4 * W, 0));
+        QCOMPARE(m_source.asked, QStringList({"0:3", "0:4"}));
+
+        // Fewer: pages past the new count are not asked for, and their views go.
         auto shrinking = scroller(4, 1);
+        shrinking->loadScrollViewWithPage(3);
+        QPointer<QWidget> last = shrinking->imageViews.at(3);
         m_source.pages[1] = 2;
         m_source.asked.clear();
         shrinking->reloadData();
         shrinking->loadScrollViewWithPage(3);
         QVERIFY(m_source.asked.isEmpty());
+        QCOMPARE(shrinking->imageViews.size(), 2);
+        QVERIFY(!last);
+    }
+
+    void thousandsOfPagesMakeOnlyTheViewsNearTheCurrentOne_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("far in") << 30000;
+        QTest::newRow("last") << 54999;
+    }
+
+    void thousandsOfPagesMakeOnlyTheViewsNearTheCurrentOne()
+    {
+        QFETCH(int, page);
+        const int count = 55000; // a splash list as long as the portal may send
+        auto view = scroller(count);
+        QCOMPARE(m_source.asked, asks(0, {0, 1}));
+        QCOMPARE(view->imageViews.size(), count);
+        view->reloadData();
+        QCOMPARE(m_source.asked, asks(0, {0, 1}));
+
+        m_source.asked.clear();
+        view->scrollView()->setContentOffset(QPointF(page * W, 0));
+        QList<int> near;
+        for (int p : {page - 1, page, page + 1})
+            if (p >= 2 && p < count)
+                near.append(p);
+        QCOMPARE(m_source.asked, asks(0, near));
+        // Reloading where it stands makes nothing more.
+        view->reloadData();
+        QCOMPARE(m_source.asked, asks(0, near));
+        QCOMPARE(view->pageControl()->currentPage(), page);
+        QVERIFY(view->imageViews.at(page));
     }
 
     void aPageWithoutAViewStaysEmpty()
