@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
-#include <cmath>
 
 PicSliderView::PicSliderView(const QRectF &frame, bool showPageControl, QWidget *parent)
     : View(frame, parent)
@@ -43,11 +42,23 @@ PicSliderView::~PicSliderView()
             delete view.data();
 }
 
+void PicSliderView::setImageViews(const QList<QPointer<QWidget>> &views)
+{
+    m_makePage = nullptr;
+    m_imageViews = views;
+    m_pageCount = int(views.size());
+}
+
 void PicSliderView::setImageViews(const QList<QWidget *> &views)
 {
+    setImageViews(QList<QPointer<QWidget>>(views.begin(), views.end()));
+}
+
+void PicSliderView::setPageSource(int count, std::function<QWidget *(int index)> make)
+{
     m_imageViews.clear();
-    for (QWidget *view : views)
-        m_imageViews.append(view);
+    m_makePage = std::move(make);
+    m_pageCount = m_makePage ? qMax(0, count) : 0;
 }
 
 bool PicSliderView::isTimerRunning() const
@@ -110,7 +121,7 @@ void PicSliderView::loadData()
 {
     const double W = frameOf(m_scrollView).width();
     const double H = frameOf(m_scrollView).height();
-    const int pages = int(m_imageViews.size());
+    const int pages = m_pageCount;
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setContentSize(QSizeF(pages * W, H));
     m_scrollView->setShowsHorizontalScrollIndicator(false);
@@ -126,8 +137,19 @@ void PicSliderView::loadData()
 void PicSliderView::reloadData()
 {
     Log::write(QStringLiteral("exec page photos reload data"));
+    // Every page there is; from a page source those are the pages made so far, and the one in
+    // view with its neighbours.
     for (int page = 0; page < m_imageViews.size(); ++page)
-        loadScrollViewWithPage(page);
+        if (m_imageViews.at(page))
+            loadScrollViewWithPage(page);
+    loadAround(m_pageControl->currentPage());
+}
+
+void PicSliderView::loadAround(int page)
+{
+    loadScrollViewWithPage(page - 1);
+    loadScrollViewWithPage(page);
+    loadScrollViewWithPage(page + 1);
 }
 
 void PicSliderView::layoutPageParts(QWidget *pageView, const QSizeF &size)
@@ -147,9 +169,17 @@ void PicSliderView::layoutPageParts(QWidget *pageView, const QSizeF &size)
 
 void PicSliderView::loadScrollViewWithPage(int page)
 {
-    if (page < 0 || page >= m_imageViews.size())
+    if (page < 0 || page >= m_pageCount)
         return;
-    QWidget *view = m_imageViews.at(page);
+    QWidget *view = m_imageViews.value(page);
+    if (!view && m_makePage) {
+        view = m_makePage(page);
+        if (view) {
+            if (page >= m_imageViews.size())
+                m_imageViews.resize(page + 1);
+            m_imageViews[page] = view;
+        }
+    }
     if (!view)
         return;
     const double W = frameOf(m_scrollView).width();
@@ -167,19 +197,25 @@ void PicSliderView::scrollToNextPage(QTimer *)
     const int page = m_pageControl->currentPage();
     const double W = frameOf(m_scrollView).width();
     const double H = frameOf(m_scrollView).height();
+    m_runningBack = false;
+    // The page turned to and its neighbour are ready before it slides in (the scroll loads
+    // nothing while the indicator leads).
+    loadAround(page + 1);
     m_scrollView->scrollRectToVisible(QRectF((page + 1) * W, 0, W, H), true);
     m_pageControl->setCurrentPage(page + 1);
     // After the last page the strip runs back to the first.
-    if (page + 1 == m_imageViews.size())
+    if (page + 1 == m_pageCount) {
+        // The run back flies past every page in a moment: only the first ones are made.
+        loadAround(0);
+        m_runningBack = true;
         m_scrollView->scrollRectToVisible(QRectF(0, 0, W, H), true);
+    }
 }
 
 void PicSliderView::changePage(QObject *)
 {
     const int page = m_pageControl->currentPage();
-    loadScrollViewWithPage(page - 1);
-    loadScrollViewWithPage(page);
-    loadScrollViewWithPage(page + 1);
+    loadAround(page);
     const double W = frameOf(m_scrollView).width();
     const double H = frameOf(m_scrollView).height();
     m_scrollView->scrollRectToVisible(QRectF(page * W, 0, W, H), true);
@@ -193,16 +229,16 @@ void PicSliderView::scrollViewDidScroll(ScrollView *scrollView)
     const double W = frameOf(scrollView).width();
     if (!(W > 0))
         return;
-    const int page = int(std::floor((scrollView->contentOffset().x() - W / 2) / W)) + 1;
+    const int page = PagePhotosView::pageAt(scrollView->contentOffset().x(), W);
     m_pageControl->setCurrentPage(page);
-    loadScrollViewWithPage(page - 1);
-    loadScrollViewWithPage(page);
-    loadScrollViewWithPage(page + 1);
+    if (!m_runningBack)
+        loadAround(page);
 }
 
 void PicSliderView::scrollViewWillBeginDragging(ScrollView *)
 {
     m_pageControlUsed = false;
+    m_runningBack = false;
     unscheduleTimer();
 }
 
@@ -215,4 +251,9 @@ void PicSliderView::scrollViewDidEndDragging(ScrollView *, bool)
 void PicSliderView::scrollViewDidEndDecelerating(ScrollView *)
 {
     m_pageControlUsed = false;
+}
+
+void PicSliderView::scrollViewDidEndScrollingAnimation(ScrollView *)
+{
+    m_runningBack = false;
 }

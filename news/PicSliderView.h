@@ -6,15 +6,16 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <functional>
 
 class PageControl;
 class QTimer;
 
 // A horizontally paged strip of page views that turns by itself: every `timerInterval`
 // seconds it moves one page on and, after the last page, runs back to the first. The owner
-// builds the page views (a picture button, a caption strip and labels) and hands them over;
-// the slider places their parts by class and tag, pages through them and keeps its page
-// indicator in step.
+// builds the page views (a picture button, a caption strip and labels) and hands them over, or
+// hands over a way to make each one as it nears the view; the slider places their parts by
+// class and tag, pages through them and keeps its page indicator in step.
 //
 // The turning timer belongs to the slider and only runs while the slider is shown: a slider
 // that sits in a row built only to measure its height, or that has left its window, costs
@@ -29,8 +30,13 @@ public:
     // The page views in page order, set before loadData. Page views that never got a place in
     // the strip are deleted with the slider.
     QList<QPointer<QWidget>> imageViews() const { return m_imageViews; }
-    void setImageViews(const QList<QPointer<QWidget>> &views) { m_imageViews = views; }
+    void setImageViews(const QList<QPointer<QWidget>> &views);
     void setImageViews(const QList<QWidget *> &views);
+    // Instead of page views made up front: `count` pages, each made by `make` when it or a
+    // neighbour comes into view. imageViews() then reaches as far as the last page made, with
+    // null for pages not made yet.
+    void setPageSource(int count, std::function<QWidget *(int index)> make);
+    int pageCount() const { return m_pageCount; }
 
     // Seconds between turns, for every timer started after the change (a new slider turns
     // every 5 seconds; a drag restarts the timer with the value set here).
@@ -66,6 +72,7 @@ public:
     void scrollViewWillBeginDragging(ScrollView *scrollView) override;
     void scrollViewDidEndDragging(ScrollView *scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(ScrollView *scrollView) override;
+    void scrollViewDidEndScrollingAnimation(ScrollView *scrollView) override;
 
     static constexpr float DefaultTimerInterval = 5;
 
@@ -78,13 +85,17 @@ private:
     void scheduleTimer();
     void unscheduleTimer();
     void updateTimerActivity();
+    void loadAround(int page);
 
     ScrollView *m_scrollView = nullptr;
     PageControl *m_pageControl = nullptr;
     QTimer *m_timer = nullptr;
     QList<QPointer<QWidget>> m_imageViews;
+    std::function<QWidget *(int index)> m_makePage;
+    int m_pageCount = 0;
     float m_timerInterval = 0;
     bool m_pageControlUsed = false;
+    bool m_runningBack = false;
     bool m_timerScheduled = false;
     bool m_turnsAutomatically = true;
 };
