@@ -2,6 +2,8 @@
 
 #include "MiniHttpServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -117,6 +119,30 @@ void PortalStub::replyPath(const QString &path, const ScriptedReply &reply)
     m_byPath.insert(path, reply);
 }
 
+bool PortalStub::replyFixture(const QString &mod, const QString &f, const QString &fixturePath, FixtureBase base)
+{
+    // Tests name fixtures inside the folder only, so they read the same on every checkout.
+    if (QDir::isAbsolutePath(fixturePath)) {
+        qWarning("PortalStub: fixture %s must be named relative to the fixtures folder", qPrintable(fixturePath));
+        return false;
+    }
+    QFile file(QDir(fixturesDir()).filePath(fixturePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("PortalStub: cannot read fixture %s", qPrintable(file.fileName()));
+        return false;
+    }
+    QByteArray body = file.readAll();
+    if (base == FixtureBase::Stub)
+        body.replace("{{BASE}}", baseUrl().toUtf8());
+    replyJson(mod, f, body);
+    return true;
+}
+
+QString PortalStub::fixturesDir()
+{
+    return QStringLiteral(PORTAL_FIXTURES_DIR);
+}
+
 QList<RecordedRequest> PortalStub::requests() const
 {
     QMutexLocker lock(&m_mutex);
@@ -138,6 +164,30 @@ void PortalStub::clearRequests()
 bool PortalStub::waitForRequests(int count, int timeoutMs)
 {
     return QTest::qWaitFor([this, count]() { return requestCount() >= count; }, timeoutMs);
+}
+
+QList<RecordedRequest> PortalStub::requestsOf(const QString &mod, const QString &f) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requests()) {
+        if (request.mod() == mod && request.f() == f)
+            found.append(request);
+    }
+    return found;
+}
+
+std::optional<RecordedRequest> PortalStub::waitForRequest(const QString &mod, const QString &f, int n, int timeoutMs)
+{
+    std::optional<RecordedRequest> found;
+    const bool came = QTest::qWaitFor(
+        [&]() {
+            const QList<RecordedRequest> matching = requestsOf(mod, f);
+            if (n >= 1 && matching.size() >= n)
+                found = matching.at(n - 1);
+            return found.has_value();
+        },
+        timeoutMs);
+    return came ? found : std::nullopt;
 }
 
 quint16 PortalStub::unusedPort()

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QThread;
 struct HttpServerRequest;
@@ -66,11 +67,25 @@ public:
     void replyJson(const QString &mod, const QString &f, const QByteArray &json);   // 200, text/html, that body
     void replyPath(const QString &path, const ScriptedReply &reply);                // requests whose path is this (pictures, pages)
 
+    // What a fixture's {{BASE}} becomes: this stub's address, as the sample portal does with its
+    // own, or nothing changed.
+    enum class FixtureBase { Stub, AsWritten };
+    // Every later request of that mod and f gets the body of a sample portal fixture, named
+    // relative to its folder ("document_news/list_of_site@p=2.json"), 200, text/html. The file
+    // is read now; false (and nothing scripted) when it cannot be.
+    [[nodiscard]] bool replyFixture(const QString &mod, const QString &f, const QString &fixturePath,
+                                    FixtureBase base = FixtureBase::Stub);
+    static QString fixturesDir();            // the sample portal's fixtures folder in the source tree
+
     QList<RecordedRequest> requests() const;
     int requestCount() const;
     void clearRequests();
     // Waits, spinning the caller's event loop, until at least count requests were recorded.
     bool waitForRequests(int count, int timeoutMs = 5000);
+    QList<RecordedRequest> requestsOf(const QString &mod, const QString &f) const;   // in arrival order
+    // Waits likewise for the n-th request (from 1) of that mod and f; nothing when it never came.
+    std::optional<RecordedRequest> waitForRequest(const QString &mod, const QString &f, int n = 1,
+                                                  int timeoutMs = 5000);
 
     static quint16 unusedPort();             // a port on 127.0.0.1 where nothing listens (for refused-connection tests)
 
