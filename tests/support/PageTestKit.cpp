@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTest>
 #include <QWidget>
 
@@ -32,7 +33,11 @@ QString PageTestKit::screenshot(QWidget *widget, const QString &name)
     widget->render(&painter);
     painter.end();
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    image.save(path);
+    // Written whole or not at all: a picture being looked at, or written by another run of the
+    // same test, is never seen half done.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+        file.commit();
     return path;
 }
 
