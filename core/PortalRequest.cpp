@@ -13,15 +13,24 @@ void PortalRequest::send(Handler onAnswer) const
         if (onFailure)
             onFailure();
     };
+    auto success = [skipEmpty = emptyAnswerIsNone, onFailure = onFailure,
+                    onAnswer = std::move(onAnswer)](const QJsonObject &answer, bool emptyBody) {
+        if (skipEmpty && emptyBody) {
+            if (onFailure)
+                onFailure();
+            return;
+        }
+        onAnswer(answer);
+    };
     switch (kind) {
     case Kind::Get:
-        HttpClient::get(address, std::move(onAnswer), failure);
+        HttpClient::get(address, std::move(success), failure);
         break;
     case Kind::FormPost:
-        HttpClient::postForm(address, form, std::move(onAnswer), failure);
+        HttpClient::postForm(address, form, std::move(success), failure);
         break;
     case Kind::MultipartPost:
-        HttpClient::postMultipart(address, form, files, std::move(onAnswer), failure);
+        HttpClient::postMultipart(address, form, files, std::move(success), failure);
         break;
     }
 }
@@ -34,13 +43,7 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
             return;
         }
     }
-    send([folder, cacheName, skipEmpty = emptyAnswerIsNone, onFailure = onFailure,
-          onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
-        if (skipEmpty && answer.isEmpty()) {
-            if (onFailure)
-                onFailure();
-            return;
-        }
+    send([folder, cacheName, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
         onAnswer(answer);
         FileCache::SetWithNSDictionary(folder, cacheName, answer);
     });

@@ -9,8 +9,8 @@
 #include <functional>
 
 // One request to the portal and the ways every loader runs it: a plain send, a cache-first
-// read and a write. Answers arrive on the main thread; a failed request is only logged
-// ("Error: ...") and answers nobody.
+// read and a write. Answers arrive on the main thread; a failed request is logged
+// ("Error: ...") and answers nobody but onFailure.
 class PortalRequest
 {
 public:
@@ -21,11 +21,11 @@ public:
     QString address;
     FormFields form;
     QList<HttpFilePart> files; // multipart only, after the form fields
-    // Some modules send nothing at all when they have nothing: such an answer (an empty body or
-    // an empty object) then answers nobody and is not stored.
+    // Some modules send nothing at all when they have nothing: an empty body then answers nobody,
+    // is not stored and counts as a failure. An empty object ("{}") is still an answer.
     bool emptyAnswerIsNone = false;
-    // Runs, after the log line, when a request fails or its empty answer was skipped. Loaders
-    // leave it unset unless a caller must know that nothing will come.
+    // Runs, after the log line, when a request fails or its empty answer was skipped: nothing
+    // will come for it.
     std::function<void()> onFailure;
 
     // Sends the request; `onAnswer` gets the decoded answer.

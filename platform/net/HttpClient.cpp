@@ -10,31 +10,115 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <deque>
 #include <memory>
 
 namespace {
 double g_timeoutSeconds = 30.0;
 qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
 
-void sendJson(const QString &address, const QByteArray &verb, const QByteArray &contentType, const QByteArray &body,
-              QHttpMultiPart *multipart, HttpClient::Success success, HttpClient::Failure failure)
+// A request as it waits for its turn: plain values, so that nothing is opened before it goes.
+struct Outgoing
 {
-    HttpClient::send(HttpClient::manager(), address, verb, contentType, body, multipart, g_timeoutSeconds,
-                     g_maxAnswerBytes,
-                     [address, success = std::move(success), failure = std::move(failure)](const HttpAnswer &raw) {
-                         const QString where = QStringLiteral(" (") + HttpClient::describe(address) + QLatin1Char(')');
-                         if (!raw.error.isEmpty()) {
-                             failure(raw.error + where);
-                             return;
-                         }
-                         QString error;
-                         const auto answer = HttpClient::decodeAnswer(raw.status, raw.contentType, raw.body, &error);
-                         if (!answer) {
-                             failure(error + where);
-                             return;
-                         }
-                         success(*answer);
-                     });
+    QString address;
+    QByteArray verb;
+    QByteArray contentType;
+    QByteArray body;
+    bool multipart = false;
+    FormFields form;           // multipart only
+    QList<HttpFilePart> files; // multipart only
+    std::function<void(const HttpAnswer &)> done;
+};
+
+QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> &files)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &field : form.items()) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(field.first));
+        part.setBody(field.second.toUtf8());
+        multipart->append(part);
+    }
+    for (const auto &file : files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setBody(file.data);
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+// The main-thread manager's requests: a bounded number on the wire, the rest first come first
+// served. A finished request (answered, failed or timed out) lets the next one go.
+class SendQueue
+{
+public:
+    void add(Outgoing request)
+    {
+        m_waiting.push_back(std::move(request));
+        pump();
+    }
+
+private:
+    void pump()
+    {
+        while (m_inFlight < HttpClient::MaxInFlight && !m_waiting.empty()) {
+            Outgoing next = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            ++m_inFlight;
+            start(std::move(next));
+        }
+    }
+
+    void start(Outgoing request)
+    {
+        QHttpMultiPart *multipart = nullptr;
+        QByteArray contentType = request.contentType;
+        if (request.multipart) {
+            multipart = makeMultipart(request.form, request.files);
+            contentType = "multipart/form-data; boundary=" + multipart->boundary();
+        }
+        HttpClient::send(HttpClient::manager(), request.address, request.verb, contentType, request.body, multipart,
+                         g_timeoutSeconds, g_maxAnswerBytes,
+                         [this, done = std::move(request.done)](const HttpAnswer &answer) {
+                             --m_inFlight;
+                             pump();
+                             done(answer);
+                         });
+    }
+
+    int m_inFlight = 0;
+    std::deque<Outgoing> m_waiting;
+};
+
+SendQueue &sendQueue()
+{
+    static SendQueue queue;
+    return queue;
+}
+
+void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure failure)
+{
+    request.done = [address = request.address, success = std::move(success),
+                    failure = std::move(failure)](const HttpAnswer &raw) {
+        const QString where = QStringLiteral(" (") + HttpClient::describe(address) + QLatin1Char(')');
+        if (!raw.error.isEmpty()) {
+            failure(raw.error + where);
+            return;
+        }
+        QString error;
+        bool emptyBody = false;
+        const auto answer = HttpClient::decodeAnswer(raw.status, raw.contentType, raw.body, &error, &emptyBody);
+        if (!answer) {
+            failure(error + where);
+            return;
+        }
+        success(*answer, emptyBody);
+    };
+    sendQueue().add(std::move(request));
 }
 }
 
@@ -100,46 +184,45 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
 
 void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure)
 {
-    sendJson(address, "POST", QByteArrayLiteral("application/x-www-form-urlencoded"), form.urlEncoded(), nullptr,
-             std::move(success), std::move(failure));
+    Outgoing request;
+    request.address = address;
+    request.verb = "POST";
+    request.contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
+    request.body = form.urlEncoded();
+    sendJson(std::move(request), std::move(success), std::move(failure));
 }
 
 void HttpClient::get(const QString &address, Success success, Failure failure)
 {
-    sendJson(address, "GET", QByteArray(), QByteArray(), nullptr, std::move(success), std::move(failure));
+    Outgoing request;
+    request.address = address;
+    request.verb = "GET";
+    sendJson(std::move(request), std::move(success), std::move(failure));
 }
 
 void HttpClient::postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
                                Success success, Failure failure)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : form.items()) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(field.first));
-        part.setBody(field.second.toUtf8());
-        multipart->append(part);
-    }
-    for (const auto &file : files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setBody(file.data);
-        multipart->append(part);
-    }
-    const QByteArray type = "multipart/form-data; boundary=" + multipart->boundary();
-    sendJson(address, "POST", type, QByteArray(), multipart, std::move(success), std::move(failure));
+    Outgoing request;
+    request.address = address;
+    request.verb = "POST";
+    request.multipart = true;
+    request.form = form;
+    request.files = files;
+    sendJson(std::move(request), std::move(success), std::move(failure));
 }
 
 void HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
 {
-    send(manager(), address, "GET", QByteArray(), QByteArray(), nullptr, g_timeoutSeconds, g_maxAnswerBytes,
-         std::move(done));
+    Outgoing request;
+    request.address = address;
+    request.verb = "GET";
+    request.done = std::move(done);
+    sendQueue().add(std::move(request));
 }
 
 std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
-                                                    const QByteArray &body, QString *error)
+                                                    const QByteArray &body, QString *error, bool *emptyBody)
 {
     auto fail = [error](const QString &text) -> std::optional<QJsonObject> {
         if (error)
@@ -148,7 +231,10 @@ std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray
     };
     if (status < 200 || status > 299)
         return fail(QStringLiteral("the portal answered with HTTP status %1").arg(status));
-    if (body.trimmed().isEmpty())
+    const bool empty = body.trimmed().isEmpty();
+    if (emptyBody)
+        *emptyBody = empty;
+    if (empty)
         return QJsonObject();
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     if (mime != "text/html")

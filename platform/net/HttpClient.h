@@ -32,10 +32,18 @@ struct HttpFilePart
 // The portal's HTTP client. Answers are JSON objects served as "text/html"; success and failure
 // are delivered on the main thread, never inside the call. Every request has a time limit and
 // an answer size limit.
+//
+// Requests through the main-thread manager (JSON and pictures alike) share one bound: at most
+// MaxInFlight are on the wire, the rest wait in order of asking. A waiting request has no reply
+// yet, and its time limit starts only when it is sent.
 class HttpClient
 {
 public:
-    using Success = std::function<void(const QJsonObject &answer)>;
+    // As many as Qt opens connections to one host: more would only wait inside the manager.
+    static constexpr int MaxInFlight = 6;
+
+    // `emptyBody`: the body was empty or only white space (the answer is then an empty object).
+    using Success = std::function<void(const QJsonObject &answer, bool emptyBody)>;
     using Failure = std::function<void(const QString &error)>;
 
     // A URL-encoded form POST to the address (which keeps its query string).
@@ -46,16 +54,18 @@ public:
     static void postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
                               Success success, Failure failure);
 
-    // Checks an HTTP answer and decodes it. An empty body is an empty answer; anything but a
-    // 2xx status, a "text/html" answer holding one JSON object is an error.
+    // Checks an HTTP answer and decodes it. An empty body is an empty answer (and sets
+    // `emptyBody`); anything but a 2xx status, a "text/html" answer holding one JSON object is an
+    // error.
     static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
-                                                   QString *error);
+                                                   QString *error, bool *emptyBody = nullptr);
 
     // A GET whose answer is not decoded (pictures); same limits, answered on the main thread.
     static void getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
 
-    // Sends one request through the given manager, in the manager's thread, bounded by the
-    // time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
+    // Sends one request at once through the given manager, in the manager's thread, bounded by
+    // the time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
+    // Not queued: a manager of another thread has its own connections.
     static void send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
                      const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
                      double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);

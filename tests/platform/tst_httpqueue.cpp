@@ -1,0 +1,146 @@
+// Requests through the main-thread manager: how many are on the wire at once, and in what order
+// the rest go.
+#include "HttpClient.h"
+#include "PortalStub.h"
+#include "TestEnvironment.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace {
+constexpr int kRequests = 40;
+
+// Whether the n-th item belongs to the n-th group of MaxInFlight: requests go, and come back,
+// a bounded group at a time in the order they were asked for.
+bool inGroupsOfTheBound(const QList<int> &order)
+{
+    for (qsizetype at = 0; at < order.size(); ++at) {
+        if (order.at(at) / HttpClient::MaxInFlight != at / HttpClient::MaxInFlight)
+            return false;
+    }
+    return true;
+}
+
+int liveReplies()
+{
+    return int(HttpClient::manager()->findChildren<QNetworkReply *>().size());
+}
+}
+
+class TestHttpQueue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PortalStub> m_portal;
+
+    QString address(const QString &f, int i) const
+    {
+        return m_portal->baseUrl() + "/default.php?client=iphone&mod=queue&f=" + f + "&i=" + QString::number(i);
+    }
+    QList<int> arrivals() const
+    {
+        QList<int> order;
+        for (const RecordedRequest &request : m_portal->requests())
+            order.append(request.queryValue("i").toInt());
+        return order;
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_portal = std::make_unique<PortalStub>();
+    }
+    void cleanup()
+    {
+        HttpClient::setTimeoutSeconds(30);
+        m_portal.reset();
+        m_env.reset();
+    }
+
+    // JSON requests and pictures share the bound; a waiting request's time limit has not begun.
+    void aStalledPortalHoldsTheRestBack()
+    {
+        HttpClient::setTimeoutSeconds(0.5);
+        m_portal->reply("queue", "stall", ScriptedReply{200, "text/html", "{}", 0, true});
+        QList<int> failed;
+        QStringList errors;
+        int answered = 0;
+        for (int i = 0; i < kRequests; ++i) {
+            if (i % 2 == 0) {
+                HttpClient::get(address("stall", i), [&answered](const QJsonObject &, bool) { ++answered; },
+                                [&failed, &errors, i](const QString &error) {
+                                    failed.append(i);
+                                    errors.append(error);
+                                });
+            } else {
+                HttpClient::getRaw(address("stall", i), [&failed, &errors, i](const HttpAnswer &answer) {
+                    failed.append(i);
+                    errors.append(answer.error);
+                });
+            }
+        }
+        QVERIFY(liveReplies() <= HttpClient::MaxInFlight);
+        QVERIFY(m_portal->waitForRequests(HttpClient::MaxInFlight));
+        QTest::qWait(150);
+        QCOMPARE(m_portal->requestCount(), HttpClient::MaxInFlight);
+        QCOMPARE(failed.size(), 0);
+
+        // Every request reaches the portal and gets its own full time limit there.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), kRequests, 15000);
+        QCOMPARE(m_portal->requestCount(), kRequests);
+        QCOMPARE(answered, 0);
+        QVERIFY2(inGroupsOfTheBound(arrivals()), qPrintable(QDebug::toString(arrivals())));
+        QVERIFY2(inGroupsOfTheBound(failed), qPrintable(QDebug::toString(failed)));
+        for (const QString &error : errors)
+            QVERIFY2(error.contains("time limit"), qPrintable(error));
+    }
+
+    void answersLetTheRestGoInOrder()
+    {
+        m_portal->reply("queue", "slow", ScriptedReply{200, "text/html", R"({"result_code":1})", 150, false});
+        QList<int> answered;
+        int failures = 0;
+        for (int i = 0; i < kRequests; ++i) {
+            HttpClient::postForm(address("slow", i), FormFields(),
+                                 [&answered, i](const QJsonObject &answer, bool emptyBody) {
+                                     if (answer.value("result_code").toInt() == 1 && !emptyBody)
+                                         answered.append(i);
+                                 },
+                                 [&failures](const QString &) { ++failures; });
+        }
+        QVERIFY(liveReplies() <= HttpClient::MaxInFlight);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), kRequests, 15000);
+        QCOMPARE(failures, 0);
+        QCOMPARE(m_portal->requestCount(), kRequests);
+        QVERIFY2(inGroupsOfTheBound(arrivals()), qPrintable(QDebug::toString(arrivals())));
+        QVERIFY2(inGroupsOfTheBound(answered), qPrintable(QDebug::toString(answered)));
+    }
+
+    // An empty body and "{}" both decode to an empty object; only the first is an empty body.
+    void emptyBodyIsToldApart_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("emptyBody");
+        QTest::newRow("nothing") << QByteArray() << true;
+        QTest::newRow("white space") << QByteArray(" \r\n\t") << true;
+        QTest::newRow("empty object") << QByteArray("{}") << false;
+        QTest::newRow("empty object in white space") << QByteArray(" {} \n") << false;
+    }
+    void emptyBodyIsToldApart()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, emptyBody);
+        bool empty = !emptyBody;
+        QString error;
+        const auto answer = HttpClient::decodeAnswer(200, "text/html", body, &error, &empty);
+        QVERIFY2(answer.has_value(), qPrintable(error));
+        QVERIFY(answer->isEmpty());
+        QCOMPARE(empty, emptyBody);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpQueue)
+#include "tst_httpqueue.moc"
