@@ -1,3 +1,4 @@
+#include "AppConfig.h"
 #include "AppDelegate.h"
 #include "Application.h"
 #include "Bundle.h"
@@ -5,6 +6,7 @@
 #include "Folders.h"
 #include "HomeApplicationParts.h"
 #include "InstanceChannel.h"
+#include "Log.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +58,13 @@ int main(int argc, char *argv[])
         Folders::setDataRoot(parser.value(dataDir));
     if (parser.isSet(config))
         Bundle::setConfigPath(parser.value(config));
+
+    // A wrong key would give every request a device id the portal cannot read: refuse to start.
+    const QString configProblem = AppConfig::desKeyProblem();
+    if (!configProblem.isEmpty()) {
+        Log::write(configProblem);
+        return 1;
+    }
 
     // A program already running for this data root takes the push or address itself.
     InstanceChannel channel(InstanceChannel::nameForDataRoot(Folders::dataRoot()));

@@ -6,11 +6,10 @@
 #include "Device.h"
 #include "Md5Unit.h"
 
-void BaseData::addDevicePostInfo(FormFields *form) const
+void BaseData::addDevicePostInfo(FormFields *form)
 {
     if (!form)
         return;
-    const QString deviceId = DeviceIdText();
     form->set(QStringLiteral("UserPhoneIdentifier"), Device::identifierForVendor());
     form->set(QStringLiteral("UserPhoneName"), Device::name());
     form->set(QStringLiteral("DeviceName"), Device::systemName());
@@ -20,13 +19,22 @@ void BaseData::addDevicePostInfo(FormFields *form) const
     form->set(QStringLiteral("AppName"), Bundle::infoValue(QStringLiteral("CFBundleDisplayName")).toString());
     form->set(QStringLiteral("AppVersion"), Bundle::infoValue(QStringLiteral("CFBundleShortVersionString")).toString());
     form->set(QStringLiteral("AppVersionNum"), Bundle::infoValue(QStringLiteral("CFBundleVersion")).toString());
-    form->set(QStringLiteral("device_id"), Des::encryptUseDES(deviceId, AppConfig::desKey()));
-    form->set(QStringLiteral("device_id_md5"), Md5Unit::Md5HexDigest(deviceId));
+    form->set(QStringLiteral("device_id"), DeviceIdCipherText());
+    form->set(QStringLiteral("device_id_md5"), Md5Unit::Md5HexDigest(DeviceIdText()));
 }
 
 QString BaseData::DeviceIdText()
 {
     return Device::systemVersionNumber() >= 7.0 ? Device::advertisingIdentifier() : Device::identifierForVendor();
+}
+
+QString BaseData::DeviceIdCipherText()
+{
+    // An id made with any other key would reach the portal as someone else's: send none.
+    const QString key = AppConfig::deviceIdKey();
+    if (key.isNull())
+        return QString();
+    return Des::encryptUseDES(DeviceIdText(), key);
 }
 
 FormFields BaseData::DeviceForm() const

@@ -20,10 +20,12 @@ public:
     // Adds, in this order: UserPhoneIdentifier, UserPhoneName, DeviceName, UserPhoneVersion,
     // UserPhoneModel, LocalPhoneModel, AppName, AppVersion, AppVersionNum, device_id,
     // device_id_md5. Nothing when no form is given. A value the device cannot give is sent empty.
-    void addDevicePostInfo(FormFields *form) const;
+    static void addDevicePostInfo(FormFields *form);
 
     // The device id text: the advertising identifier from system 7 on, the vendor's before.
     static QString DeviceIdText();
+    // The device id enciphered for the portal; empty when "DesKey" cannot be the portal's key.
+    static QString DeviceIdCipherText();
 
     // Whether a site can be asked at all: given, with a non-empty address.
     static bool HasSiteUrl(const SitePtr &site) { return site && !site->SiteUrl.isEmpty(); }

@@ -4,7 +4,6 @@
 #include "AppConfig.h"
 #include "BaseData.h"
 #include "Button.h"
-#include "Des.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -228,7 +227,8 @@ QString BaseGen::GenAppendStringOfUUIDForUrl(const QString &address)
         return decorated;
 
     const QString deviceId = BaseData::DeviceIdText();
-    const QString first = escapeForAddress(Des::encryptUseDES(deviceId, AppConfig::desKey()));
+    // As in the request form: no usable key, an empty id; the digest does not need the key.
+    const QString first = escapeForAddress(BaseData::DeviceIdCipherText());
     const QString second = escapeForAddress(Md5Unit::Md5HexDigest(deviceId));
     decorated += (address.contains(QLatin1Char('?')) ? QStringLiteral("&device_id=%1&key_2=%2")
                                                      : QStringLiteral("?device_id=%1&key_2=%2"))

@@ -2,12 +2,16 @@
 
 #include "PropertyList.h"
 
+#include <atomic>
+
 namespace {
 QString &configOverride()
 {
     static QString path;
     return path;
 }
+
+std::atomic<quint64> g_configGeneration{0};
 }
 
 QString Bundle::pathForResource(const QString &name, const QString &type)
@@ -25,9 +29,15 @@ QVariant Bundle::infoValue(const QString &key)
 void Bundle::setConfigPath(const QString &path)
 {
     configOverride() = path;
+    ++g_configGeneration;
 }
 
 QString Bundle::configPath()
 {
     return configOverride().isEmpty() ? QStringLiteral(":/bundle/config.plist") : configOverride();
+}
+
+quint64 Bundle::configGeneration()
+{
+    return g_configGeneration;
 }

@@ -15,4 +15,6 @@ public:
 
     static void setConfigPath(const QString &path); // empty: the built-in one
     static QString configPath();
+    // Changes with every setConfigPath, so that a kept copy of the "config" list knows it is stale.
+    static quint64 configGeneration();
 };
