@@ -11,30 +11,22 @@
 const char *const UserData::ArchiveKey = "UserDataKey";
 
 namespace {
-QString siteIdText(const SitePtr &site)
+PortalCall userCall(const SitePtr &site, const QString &function)
 {
-    return site ? QString::number(site->SiteId) : QStringLiteral("0");
+    return PortalCall(site, "user", function);
 }
-}
-
-void UserData::Post(const SitePtr &site, const QString &function, const FormFields &form,
-                    PortalRequest::Handler onAnswer)
-{
-    if (!HasSiteUrl(site))
-        return;
-    PortalRequest request;
-    request.address = site->SiteUrl + QStringLiteral("/default.php?client=iphone&mod=user&f=") + function;
-    request.form = form;
-    Send(request, std::move(onAnswer));
 }
 
 void UserData::Login(const SitePtr &site, const QString &userAccount, const QString &userPass)
 {
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserAccount"), userAccount);
-    form.set(QStringLiteral("UserPass"), Md5Unit::Md5HexDigest(userPass));
-    form.set(QStringLiteral("SiteId"), siteIdText(site));
-    Post(site, QStringLiteral("login"), form, [this](const QJsonObject &answer) {
+    if (!HasSiteUrl(site))
+        return;
+    const auto call = userCall(site, "login")
+                          .withDeviceFields()
+                          .form("UserAccount", userAccount)
+                          .form("UserPass", Md5Unit::Md5HexDigest(userPass))
+                          .form("SiteId", site->SiteId);
+    Send(call, [this](const QJsonObject &answer) {
         auto user = std::make_shared<UserInfo>();
         const int code = user->ParseJsonForOne(answer);
         // Login succeeds on exactly 1; any other code, higher ones included, is no login.
@@ -47,38 +39,46 @@ void UserData::Login(const SitePtr &site, const QString &userAccount, const QStr
     });
 }
 
+void UserData::RegisterWith(const SitePtr &site, const QString &functionName, const QString &accountField,
+                            const QString &account, const QString &userPass, bool noPass)
+{
+    FormFields form;
+    addDevicePostInfo(&form);
+    form.set(accountField, account);
+    form.set(QStringLiteral("UserPass"), userPass);
+    Register(site, functionName, form, noPass);
+}
+
 void UserData::RegisterWithUserMobile(const SitePtr &site, const QString &userMobile, const QString &userPass,
                                       bool noPass)
 {
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserMobile"), userMobile);
-    form.set(QStringLiteral("UserPass"), userPass);
-    Register(site, QStringLiteral("register_with_user_mobile"), form, noPass);
+    RegisterWith(site, QStringLiteral("register_with_user_mobile"), QStringLiteral("UserMobile"), userMobile,
+                 userPass, noPass);
 }
 
 void UserData::RegisterWithUserName(const SitePtr &site, const QString &userName, const QString &userPass,
                                     bool noPass)
 {
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserName"), userName);
-    form.set(QStringLiteral("UserPass"), userPass);
-    Register(site, QStringLiteral("register_with_user_name"), form, noPass);
+    RegisterWith(site, QStringLiteral("register_with_user_name"), QStringLiteral("UserName"), userName, userPass,
+                 noPass);
 }
 
 void UserData::RegisterWithUserEmail(const SitePtr &site, const QString &userEmail, const QString &userPass,
                                      bool noPass)
 {
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserEmail"), userEmail);
-    form.set(QStringLiteral("UserPass"), userPass);
-    Register(site, QStringLiteral("register_with_user_email"), form, noPass);
+    RegisterWith(site, QStringLiteral("register_with_user_email"), QStringLiteral("UserEmail"), userEmail, userPass,
+                 noPass);
 }
 
 void UserData::Register(const SitePtr &site, const QString &functionName, FormFields params, bool noPass)
 {
-    params.set(QStringLiteral("SiteId"), siteIdText(site));
-    params.set(QStringLiteral("NoPass"), noPass ? QStringLiteral("10") : QStringLiteral("0"));
-    Post(site, functionName, params, [this](const QJsonObject &answer) {
+    if (!HasSiteUrl(site))
+        return;
+    const auto call = userCall(site, functionName)
+                          .form(params)
+                          .form("SiteId", site->SiteId)
+                          .form("NoPass", noPass ? "10" : "0");
+    Send(call, [this](const QJsonObject &answer) {
         auto user = std::make_shared<UserInfo>();
         const int code = user->ParseJsonForOne(answer);
         // A failed registration must not replace the user already logged in.
@@ -92,13 +92,16 @@ void UserData::Register(const SitePtr &site, const QString &functionName, FormFi
 void UserData::ModifyUserPassWithSmsCode(const SitePtr &site, const QString &userMobile, const QString &newUserPass,
                                          const QString &smsCode)
 {
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserMobile"), userMobile);
-    form.set(QStringLiteral("NewUserPass"), Des::encode(newUserPass, AppConfig::desKey()));
-    form.set(QStringLiteral("NewUserPassMd5"), Md5Unit::Md5HexDigest(newUserPass));
-    form.set(QStringLiteral("SmsCode"), smsCode);
-    form.set(QStringLiteral("SiteId"), siteIdText(site));
-    Post(site, QStringLiteral("modify_user_pass_with_sms_code"), form, [this](const QJsonObject &answer) {
+    if (!HasSiteUrl(site))
+        return;
+    const auto call = userCall(site, "modify_user_pass_with_sms_code")
+                          .withDeviceFields()
+                          .form("UserMobile", userMobile)
+                          .form("NewUserPass", Des::encode(newUserPass, AppConfig::desKey()))
+                          .form("NewUserPassMd5", Md5Unit::Md5HexDigest(newUserPass))
+                          .form("SmsCode", smsCode)
+                          .form("SiteId", site->SiteId);
+    Send(call, [this](const QJsonObject &answer) {
         auto user = std::make_shared<UserInfo>();
         const int code = user->ParseJsonForOne(answer);
         if (code == 1)

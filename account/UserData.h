@@ -13,13 +13,17 @@ class UserData : public BaseData
 public:
     WeakRef<UserDataDelegate> delegate;
 
+    // The user module keeps no answers: no cache folder.
+    UserData() : BaseData(nullptr, delegate) {}
+
     // The password goes out as its MD5.
     void Login(const SitePtr &site, const QString &userAccount, const QString &userPass);
     // Passwords go out as typed; the flag is sent as "NoPass" "10" (set) or "0" (clear).
     void RegisterWithUserMobile(const SitePtr &site, const QString &userMobile, const QString &userPass, bool noPass);
     void RegisterWithUserName(const SitePtr &site, const QString &userName, const QString &userPass, bool noPass);
     void RegisterWithUserEmail(const SitePtr &site, const QString &userEmail, const QString &userPass, bool noPass);
-    // The common sender of the registrations: adds "SiteId" and "NoPass" to the form and sends.
+    // The common sender of the registrations: adds "SiteId" and "NoPass" to the form built so far
+    // (device fields included) and sends.
     void Register(const SitePtr &site, const QString &functionName, FormFields params, bool noPass);
     // The new password goes out through the password cipher and as its MD5.
     void ModifyUserPassWithSmsCode(const SitePtr &site, const QString &userMobile, const QString &newUserPass,
@@ -36,5 +40,6 @@ public:
     static const char *const ArchiveKey; // "UserDataKey"
 
 private:
-    void Post(const SitePtr &site, const QString &function, const FormFields &form, PortalRequest::Handler onAnswer);
+    void RegisterWith(const SitePtr &site, const QString &functionName, const QString &accountField,
+                      const QString &account, const QString &userPass, bool noPass);
 };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "PortalDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Answers of the user loader. A page implements the answer of each operation it starts.
-class UserDataDelegate : public Referable
+class UserDataDelegate : public PortalDataDelegate
 {
 public:
     // The stored user on success (code 1), nothing otherwise.

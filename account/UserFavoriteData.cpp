@@ -1,6 +1,5 @@
 #include "UserFavoriteData.h"
 
-#include "FileCache.h"
 #include "UserFavoriteCollections.h"
 
 const char *const UserFavoriteData::CacheFolder = "user_favorite";
@@ -10,18 +9,13 @@ bool UserFavoriteData::HasAccount(const UserInfoPtr &userInfo)
     return userInfo && !userInfo->GetUserAccount().isNull();
 }
 
-QString UserFavoriteData::Address(const SitePtr &site, const QString &function) const
+PortalCall UserFavoriteData::UserCall(const SitePtr &site, const QString &function, const UserInfoPtr &userInfo)
 {
-    return site->SiteUrl + QStringLiteral("/default.php?client=iphone&mod=user_favorite&f=") + function
-           + QStringLiteral("&site_id=") + QString::number(site->SiteId);
-}
-
-FormFields UserFavoriteData::UserForm(const UserInfoPtr &userInfo) const
-{
-    FormFields form = DeviceForm();
-    form.set(QStringLiteral("UserAccount"), userInfo->GetUserAccount());
-    form.set(QStringLiteral("UserPass"), userInfo->UserPass);
-    return form;
+    return PortalCall(site, "user_favorite", function)
+        .query("site_id", site->SiteId)
+        .withDeviceFields()
+        .form("UserAccount", userInfo->GetUserAccount())
+        .form("UserPass", userInfo->UserPass);
 }
 
 int UserFavoriteData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 tableType, qint64 pageIndex,
@@ -35,21 +29,15 @@ int UserFavoriteData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, 
         pageSize = 20;
     if (pageIndex < 1)
         pageIndex = 1;
-
-    PortalRequest request;
-    request.address = Address(site, QStringLiteral("list")) + QStringLiteral("&ps=") + QString::number(pageSize)
-                      + QStringLiteral("&p=") + QString::number(pageIndex) + QStringLiteral("&table_type=")
-                      + QString::number(quint64(tableType));
-    request.form = UserForm(userInfo);
-    const QString cacheName = QStringLiteral("GetList_%1_%2_%3_%4_%5")
-                                  .arg(site->SiteId)
-                                  .arg(userInfo->UserId)
-                                  .arg(quint64(pageIndex))
-                                  .arg(quint64(pageSize))
-                                  .arg(tableType);
-    Read(request, QLatin1String(CacheFolder), cacheName, useCache, [this, userInfo](const QJsonObject &answer) {
-        auto list = std::make_shared<UserFavoriteCollections>();
-        list->ParseJson(answer);
+    // The cache name also holds the user, and keeps the table type's sign.
+    const auto call = UserCall(site, "list", userInfo)
+                          .query("ps", pageSize)
+                          .query("p", pageIndex)
+                          .query("table_type", tableType)
+                          .cacheValue("user_id", userInfo->UserId)
+                          .cacheValue("table_type", PortalCall::signedText(tableType))
+                          .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}_{table_type}");
+    ReadList<UserFavoriteCollections>(call, useCache, [this, userInfo](const UserFavoriteCollectionsPtr &list) {
         if (auto *d = delegate.get())
             d->ReturnUserFavoriteCollections(list, userInfo);
     });
@@ -59,13 +47,11 @@ int UserFavoriteData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, 
 void UserFavoriteData::SendCreate(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType,
                                   quint64 tableId, const QString &userFavoriteTag)
 {
-    PortalRequest request;
-    request.address = Address(site, QStringLiteral("create"));
-    request.form = UserForm(userInfo);
-    request.form.set(QStringLiteral("TableId"), QString::number(tableId));
-    request.form.set(QStringLiteral("TableType"), QString::number(tableType));
-    request.form.set(QStringLiteral("UserFavoriteTag"), userFavoriteTag);
-    Write(request, QLatin1String(CacheFolder), [this](const QJsonObject &answer) {
+    const auto call = UserCall(site, "create", userInfo)
+                          .form("TableId", tableId)
+                          .form("TableType", tableType)
+                          .form("UserFavoriteTag", userFavoriteTag);
+    Write(call, [this](const QJsonObject &answer) {
         auto favorite = std::make_shared<UserFavorite>();
         const int code = favorite->ParseJsonForOne(answer);
         if (auto *d = delegate.get())
@@ -95,19 +81,11 @@ int UserFavoriteData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, c
 {
     if (!HasSiteUrl(site) || !userFavorite || !HasAccount(userInfo) || userFavorite->UserFavoriteId == 0)
         return -21;
-    PortalRequest request;
-    request.address = Address(site, QStringLiteral("delete"));
-    request.form = UserForm(userInfo);
-    request.form.set(QStringLiteral("UserFavoriteId"), QString::number(userFavorite->UserFavoriteId));
-    Write(request, QLatin1String(CacheFolder), [this](const QJsonObject &answer) {
-        const int code = PortalRequest::resultCode(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserFavoriteDeleteResult(code);
-    });
+    Write(UserCall(site, "delete", userInfo).form("UserFavoriteId", userFavorite->UserFavoriteId),
+          [this](const QJsonObject &answer) {
+              const int code = PortalRequest::resultCode(answer);
+              if (auto *d = delegate.get())
+                  d->ReturnUserFavoriteDeleteResult(code);
+          });
     return 0;
-}
-
-void UserFavoriteData::RemoveCacheDir()
-{
-    FileCache::RemoveDir(QLatin1String(CacheFolder));
 }

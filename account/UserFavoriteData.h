@@ -15,6 +15,8 @@ class UserFavoriteData : public BaseData
 public:
     WeakRef<UserFavoriteDataDelegate> delegate;
 
+    UserFavoriteData() : BaseData(CacheFolder, delegate) {}
+
     // -1 without site or user; -2 with an empty site address, a user without UserId or without
     // an account name; else 0. A page size below 1 is 20, a page index below 1 is 1.
     int GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 tableType, qint64 pageIndex,
@@ -28,14 +30,13 @@ public:
                const QString &userFavoriteTag);
     // -21 without site or site address, favourite, account name, or with UserFavoriteId 0; else 0.
     int Delete(const SitePtr &site, const UserInfoPtr &userInfo, const UserFavoritePtr &userFavorite);
-    void RemoveCacheDir();
 
     static const char *const CacheFolder; // "user_favorite"
 
 private:
     static bool HasAccount(const UserInfoPtr &userInfo);
-    QString Address(const SitePtr &site, const QString &function) const;
-    FormFields UserForm(const UserInfoPtr &userInfo) const;
+    // The site id in the query; the device fields and the user's account and password in the form.
+    static PortalCall UserCall(const SitePtr &site, const QString &function, const UserInfoPtr &userInfo);
     void SendCreate(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType, quint64 tableId,
                     const QString &userFavoriteTag);
 };

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "PortalDataDelegate.h"
 #include "UserFavorite.h"
 #include "UserFavoriteCollections.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Answers of the favourites loader. A page implements the answer of each operation it starts.
-class UserFavoriteDataDelegate : public Referable
+class UserFavoriteDataDelegate : public PortalDataDelegate
 {
 public:
     virtual void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr & /*userFavoriteCollections*/,

@@ -4,6 +4,7 @@
 #include "Bundle.h"
 #include "Des.h"
 #include "Device.h"
+#include "FileCache.h"
 #include "Md5Unit.h"
 
 void BaseData::addDevicePostInfo(FormFields *form)
@@ -37,35 +38,44 @@ QString BaseData::DeviceIdCipherText()
     return Des::encryptUseDES(DeviceIdText(), key);
 }
 
-FormFields BaseData::DeviceForm() const
+void BaseData::RemoveCacheDir()
 {
-    FormFields form;
-    addDevicePostInfo(&form);
-    return form;
+    if (!m_cacheFolder.isEmpty())
+        FileCache::RemoveDir(m_cacheFolder);
 }
 
-PortalRequest::Handler BaseData::keepingAlive(PortalRequest::Handler onAnswer)
+PortalRequest BaseData::prepare(const PortalCall &call, PortalRequest::Handler &onAnswer)
 {
+    PortalRequest request = call.request();
     std::shared_ptr<BaseData> self = weak_from_this().lock();
-    if (!self) {
+    if (!self)
         qWarning("BaseData: a loader not owned by a shared pointer cannot be kept alive");
-        return onAnswer;
-    }
-    return [self, onAnswer = std::move(onAnswer)](const QJsonObject &answer) { onAnswer(answer); };
+    onAnswer = [self, answer = std::move(onAnswer)](const QJsonObject &json) { answer(json); };
+    request.onFailure = [this, self, own = std::move(request.onFailure)]() {
+        if (own)
+            own();
+        if (PortalDataDelegate *d = m_delegate())
+            d->RequestFailed(this);
+    };
+    return request;
 }
 
-void BaseData::Read(const PortalRequest &request, const QString &folder, const QString &cacheName, bool useCache,
-                    PortalRequest::Handler onAnswer)
+void BaseData::Read(const PortalCall &call, bool useCache, PortalRequest::Handler onAnswer)
 {
-    request.read(folder, cacheName, useCache, keepingAlive(std::move(onAnswer)));
+    Q_ASSERT_X(!m_cacheFolder.isEmpty() && !call.cacheName().isEmpty(), "BaseData::Read",
+               "a cached read needs the loader's folder and the call's cache name");
+    const PortalRequest request = prepare(call, onAnswer);
+    request.read(m_cacheFolder, call.cacheName(), useCache, std::move(onAnswer));
 }
 
-void BaseData::Write(const PortalRequest &request, const QString &folder, PortalRequest::Handler onAnswer)
+void BaseData::Write(const PortalCall &call, PortalRequest::Handler onAnswer)
 {
-    request.write(folder, keepingAlive(std::move(onAnswer)));
+    const PortalRequest request = prepare(call, onAnswer);
+    request.write(m_cacheFolder, std::move(onAnswer));
 }
 
-void BaseData::Send(const PortalRequest &request, PortalRequest::Handler onAnswer)
+void BaseData::Send(const PortalCall &call, PortalRequest::Handler onAnswer)
 {
-    request.send(keepingAlive(std::move(onAnswer)));
+    const PortalRequest request = prepare(call, onAnswer);
+    request.send(std::move(onAnswer));
 }

@@ -1,21 +1,30 @@
 #pragma once
 
 #include "FormFields.h"
+#include "PortalCall.h"
+#include "PortalDataDelegate.h"
 #include "PortalRequest.h"
 #include "Site.h"
+#include "WeakRef.h"
 
+#include <QJsonObject>
+#include <functional>
 #include <memory>
 
-// The base of the portal loaders. It adds the device and application fields to a request's
-// form and runs requests so that the loader stays alive until its answer has been handed on,
-// even when the page that made it has let it go.
+// The base of the portal loaders. It runs a loader's calls so that the loader stays alive until
+// the answer has been handed on, even when the page that made it has let it go; it keeps the
+// loader's cache folder; and it tells the delegate of every request that brought no answer.
 //
 // Loaders are always made with std::make_shared: their answers may arrive after their page
-// has let them go.
+// has let them go. A loader names its folder and its delegate field once:
+//
+//     DocumentNewsData() : BaseData(CacheFolder, delegate) {}
 class BaseData : public std::enable_shared_from_this<BaseData>
 {
 public:
     virtual ~BaseData() = default;
+    BaseData(const BaseData &) = delete;
+    BaseData &operator=(const BaseData &) = delete;
 
     // Adds, in this order: UserPhoneIdentifier, UserPhoneName, DeviceName, UserPhoneVersion,
     // UserPhoneModel, LocalPhoneModel, AppName, AppVersion, AppVersionNum, device_id,
@@ -30,16 +39,41 @@ public:
     // Whether a site can be asked at all: given, with a non-empty address.
     static bool HasSiteUrl(const SitePtr &site) { return site && !site->SiteUrl.isEmpty(); }
 
-protected:
-    // As PortalRequest's own, with the loader kept alive until `onAnswer` has run.
-    void Read(const PortalRequest &request, const QString &folder, const QString &cacheName, bool useCache,
-              PortalRequest::Handler onAnswer);
-    void Write(const PortalRequest &request, const QString &folder, PortalRequest::Handler onAnswer);
-    void Send(const PortalRequest &request, PortalRequest::Handler onAnswer);
+    // Deletes the loader's cache folder; nothing for a loader without one.
+    void RemoveCacheDir();
 
-    // A form already holding the device fields.
-    FormFields DeviceForm() const;
+protected:
+    // `delegate` is the loader's own delegate field: it is read when a request fails. A loader
+    // that keeps no answers passes no folder.
+    template <class Delegate>
+    BaseData(const char *cacheFolder, const WeakRef<Delegate> &delegate)
+        : m_cacheFolder(QLatin1String(cacheFolder)),
+          m_delegate([&delegate]() -> PortalDataDelegate * { return delegate.get(); })
+    {
+    }
+
+    // The ways of PortalRequest, with the loader kept alive until `onAnswer` has run, the
+    // loader's own folder, and the delegate told when the request brings no answer.
+    void Read(const PortalCall &call, bool useCache, PortalRequest::Handler onAnswer);
+    void Write(const PortalCall &call, PortalRequest::Handler onAnswer);
+    void Send(const PortalCall &call, PortalRequest::Handler onAnswer);
+
+    // A cache-first read of a list: the answer is parsed by the list's ParseJson, whatever its
+    // result code.
+    template <class List>
+    void ReadList(const PortalCall &call, bool useCache, std::function<void(const std::shared_ptr<List> &)> onList)
+    {
+        Read(call, useCache, [onList = std::move(onList)](const QJsonObject &answer) {
+            auto list = std::make_shared<List>();
+            list->ParseJson(answer);
+            onList(list);
+        });
+    }
 
 private:
-    PortalRequest::Handler keepingAlive(PortalRequest::Handler onAnswer);
+    // The call's request, and `onAnswer` changed to keep the loader alive until it has run.
+    PortalRequest prepare(const PortalCall &call, PortalRequest::Handler &onAnswer);
+
+    QString m_cacheFolder;
+    std::function<PortalDataDelegate *()> m_delegate;
 };

@@ -1,14 +1,15 @@
 #include "ClientAppData.h"
 
-#include "PortalRequest.h"
+#include "PortalCall.h"
 
 int ClientAppData::GetNewOne(const SitePtr &site)
 {
     if (!site || site->SiteUrl.isEmpty())
         return -6;
-    PortalRequest request;
-    request.address = site->SiteUrl + QStringLiteral("/default.php?client=iphone&mod=client_app&f=start_check")
-                      + QStringLiteral("&site_id=%1").arg(site->SiteId) + QStringLiteral("&client_app_type=%1").arg(1);
+    const PortalRequest request = PortalCall(site, "client_app", "start_check")
+                                      .query("site_id", site->SiteId)
+                                      .query("client_app_type", 1)
+                                      .request();
     // The request keeps the loader; the page that started it need not.
     std::shared_ptr<ClientAppData> self = weak_from_this().lock();
     request.send([self, fallback = delegate, site](const QJsonObject &answer) {

@@ -11,11 +11,12 @@ class ClientColumnData : public BaseData
 public:
     WeakRef<ClientColumnDataDelegate> delegate;
 
+    ClientColumnData() : BaseData(CacheFolder, delegate) {}
+
     // Form POST with the device fields only. Sends nothing and answers nothing without a site,
     // a site address or a site id. With useCache and a stored answer, the delegate hears it
     // before this returns and nothing is sent.
     void GetListOfSite(const SitePtr &site, qint64 tag, bool useCache);
-    void RemoveCacheDir();
 
     static const char *const CacheFolder; // "client_column"
     // "GetListOfSite_<SiteId>_"

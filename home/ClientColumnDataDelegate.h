@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ClientColumnCollections.h"
+#include "PortalDataDelegate.h"
 #include "Site.h"
-#include "WeakRef.h"
 
 // The answer of the home-columns loader, with the tag and site the caller passed.
-class ClientColumnDataDelegate : public Referable
+class ClientColumnDataDelegate : public PortalDataDelegate
 {
 public:
     virtual void ReturnClientColumnCollectionsOfSite(const ClientColumnCollectionsPtr & /*clientColumnCollections*/,

@@ -7,22 +7,19 @@
 
 // Channels from the portal (module "channel"): a channel's children and all of a site's
 // channels, cached in the folder "channel". An answer with an empty body is neither answered
-// nor stored.
+// nor stored (the delegate hears RequestFailed); "{}" is an empty list, answered and stored.
 class ChannelData : public BaseData
 {
 public:
     WeakRef<ChannelDataDelegate> delegate;
+
+    ChannelData() : BaseData(CacheFolder, delegate) {}
 
     // Form POST with the device fields; no site id. Sends nothing without a site address or a
     // parent id. A top below 1 is 30.
     void GetAllListByParentId(const SitePtr &site, const ChannelPtr &parentChannel, qint64 topCount, bool useCache);
     // Plain GET without device fields. Sends nothing without a site address. A top below 1 is 50.
     void GetAllListBySiteId(const SitePtr &site, qint64 topCount, bool useCache);
-    void RemoveCacheDir();
 
     static const char *const CacheFolder; // "channel"
-
-private:
-    void ReadList(const PortalRequest &request, const QString &cacheName, bool useCache,
-                  std::function<void(const ChannelCollectionsPtr &)> answer);
 };

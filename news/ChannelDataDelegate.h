@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ChannelCollections.h"
+#include "PortalDataDelegate.h"
 #include "Site.h"
-#include "WeakRef.h"
 
 // Answers of the channel loader.
-class ChannelDataDelegate : public Referable
+class ChannelDataDelegate : public PortalDataDelegate
 {
 public:
     virtual void ReturnChannelCollectionsOfGetAllListByParentId(const ChannelCollectionsPtr & /*channelCollections*/) {}

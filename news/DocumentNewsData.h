@@ -15,6 +15,8 @@ class DocumentNewsData : public BaseData
 public:
     WeakRef<DocumentNewsDataDelegate> delegate;
 
+    DocumentNewsData() : BaseData(CacheFolder, delegate) {}
+
     // The news of loadSite (asked of site). Sends nothing without a site address or a
     // loadSite id. A page size below 1 is 20.
     void GetListOfSite(const SitePtr &site, const SitePtr &loadSite, qint32 showInClientIndex, qint64 pageIndex,
@@ -31,12 +33,6 @@ public:
                            bool useCache);
     // -6 without a site address or with an id below 1; else 0.
     int GetOne(const SitePtr &site, qint64 documentNewsId, bool useCache);
-    void RemoveCacheDir();
 
     static const char *const CacheFolder; // "document_news"
-
-private:
-    static QString Address(const SitePtr &site, const char *function, quint64 siteId);
-    void ReadList(const QString &address, const QString &cacheName, bool useCache,
-                  std::function<void(const DocumentNewsCollectionsPtr &)> answer);
 };

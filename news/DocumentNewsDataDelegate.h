@@ -4,12 +4,12 @@
 #include "ChannelCollections.h"
 #include "DocumentNews.h"
 #include "DocumentNewsCollections.h"
+#include "PortalDataDelegate.h"
 #include "Site.h"
-#include "WeakRef.h"
 
 // Answers of the news loader. Lists come back with the tag and load mode the caller passed,
 // unchanged, so that a caller with several requests in flight can tell them apart.
-class DocumentNewsDataDelegate : public Referable
+class DocumentNewsDataDelegate : public PortalDataDelegate
 {
 public:
     virtual void ReturnDocumentNewsCollectionsOfSite(const DocumentNewsCollectionsPtr & /*documentNewsCollections*/,

@@ -14,9 +14,11 @@
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::function<PortalCall()>)
+
 namespace {
 // A loader as every module writes one: a read, a write, and a delegate kept weakly.
-class SampleDataDelegate : public Referable
+class SampleDataDelegate : public PortalDataDelegate
 {
 public:
     virtual void ReturnSampleOfRead(int resultCode, const QJsonObject &answer, qint64 tag) = 0;
@@ -29,19 +31,18 @@ public:
     WeakRef<SampleDataDelegate> delegate;
     SitePtr site;
 
-    QString address(const QString &f) const
-    {
-        return site->SiteUrl + "/default.php?client=iphone&mod=sample&f=" + f + "&site_id=" + QString::number(site->SiteId);
-    }
+    SampleData() : BaseData("sample", delegate) {}
 
     int Get(qint64 id, qint64 tag, bool useCache)
     {
         if (!HasSiteUrl(site) || id < 1)
             return -6;
-        PortalRequest request;
-        request.address = address("get_one") + "&id=" + QString::number(quint64(id));
-        request.form = DeviceForm();
-        Read(request, "sample", "GenOne" + QString::number(id), useCache, [this, tag](const QJsonObject &answer) {
+        const auto call = PortalCall(site, "sample", "get_one")
+                              .query("site_id", site->SiteId)
+                              .query("id", id)
+                              .withDeviceFields()
+                              .cachedAs("GenOne{id}");
+        Read(call, useCache, [this, tag](const QJsonObject &answer) {
             if (auto *d = delegate.get())
                 d->ReturnSampleOfRead(PortalRequest::resultCode(answer), answer, tag);
         });
@@ -52,11 +53,9 @@ public:
     {
         if (!HasSiteUrl(site))
             return -6;
-        PortalRequest request;
-        request.address = address("create");
-        request.form = DeviceForm();
-        request.form.set("Title", title);
-        Write(request, "sample", [this](const QJsonObject &answer) {
+        const auto call =
+            PortalCall(site, "sample", "create").query("site_id", site->SiteId).withDeviceFields().form("Title", title);
+        Write(call, [this](const QJsonObject &answer) {
             if (auto *d = delegate.get())
                 d->ReturnSampleOfWrite(PortalRequest::resultCode(answer));
         });
@@ -75,6 +74,8 @@ public:
     };
     QList<Answer> reads;
     QList<int> writes;
+    QList<const BaseData *> failures;
+    void RequestFailed(const BaseData *loader) override { failures.append(loader); }
     void ReturnSampleOfRead(int code, const QJsonObject &answer, qint64 tag) override { reads.append({code, answer, tag}); }
     void ReturnSampleOfWrite(int code) override { writes.append(code); }
 };
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(FileCache::GetForNSDictionary("sample", "GenOne7").has_value());
     }
 
-    void failuresAreOnlyLogged_data()
+    void failuresAreLoggedAndReported_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
@@ -190,7 +191,7 @@ private slots:
         QTest::newRow("stalled portal") << 200 << QByteArray("text/html") << QByteArray() << true << false;
         QTest::newRow("refused connection") << 0 << QByteArray() << QByteArray() << false << true;
     }
-    void failuresAreOnlyLogged()
+    void failuresAreLoggedAndReported()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, contentType);
@@ -207,8 +208,14 @@ private slots:
 
         Log::Capture log;
         QCOMPARE(m_loader->Get(7, 0, false), 0);
+        // The page still hears of the failure when it has let its loader go.
+        const BaseData *loader = m_loader.get();
+        m_loader.reset();
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("Error: "), 5000);
+        QTRY_COMPARE(m_page->failures.size(), 1);
+        QCOMPARE(m_page->failures.at(0), loader);
         QTest::qWait(50);
+        QCOMPARE(m_page->failures.size(), 1);
         QCOMPARE(m_page->reads.size(), 0);
         QCOMPARE(stored("GenOne7"), before);
         // The log says which request failed, never what the form carried.
@@ -262,6 +269,7 @@ private slots:
         QTRY_VERIFY(log.contains("Error: "));
         QVERIFY(FileCache::HasCached("sample", "GenOne7"));
         QCOMPARE(m_page->writes.size(), 0);
+        QTRY_COMPARE(m_page->failures.size(), 1);
     }
 
     void theLoaderOutlivesItsOwnerButNotItsPage()
@@ -317,6 +325,86 @@ private slots:
         FormFields none;
         m_loader->addDevicePostInfo(nullptr); // nothing to fill, nothing happens
         QVERIFY(none.isEmpty());
+    }
+
+    // What one list of values makes of a call: the address, the form and the cache name.
+    void portalCalls_data()
+    {
+        QTest::addColumn<std::function<PortalCall()>>("make");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("form");
+        QTest::addColumn<QString>("cacheName"); // null: not cached
+
+        const QString base = "http://portal.example/default.php?client=iphone&mod=m&f=f";
+        auto site = std::make_shared<Site>(Site{3, "http://portal.example", {}, {}});
+        const QStringList device = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",     "UserPhoneVersion",
+                                    "UserPhoneModel",      "LocalPhoneModel", "AppName",      "AppVersion",
+                                    "AppVersionNum",       "device_id",     "device_id_md5"};
+        const int post = int(PortalRequest::Kind::FormPost);
+        QTest::newRow("the portal's three ways with numbers")
+            << std::function<PortalCall()>([site] {
+                   return PortalCall(site, "m", "f")
+                       .query("id", quint64(18446744073709551615ULL))
+                       .query("p", qint64(-1))
+                       .query("flag", qint32(-1))
+                       .query("ids", "5,0,5")
+                       .cachedAs("x_{id}_{p}_{flag}_{ids}_");
+               })
+            << base + "&id=18446744073709551615&p=18446744073709551615&flag=-1&ids=5,0,5" << post << QStringList()
+            << "x_18446744073709551615_18446744073709551615_-1_5,0,5_";
+        QTest::newRow("cache values add to and override the query")
+            << std::function<PortalCall()>([site] {
+                   return PortalCall(site, "m", "f")
+                       .query("flag", qint32(-1))
+                       .query("type", qint64(-2))
+                       .cacheValue("user", quint64(42))
+                       .cacheValue("flag", qint64(-1))
+                       .cacheValue("type", PortalCall::signedText(-2))
+                       .cachedAs("GetList_{user}_{flag}_{type}");
+               })
+            << base + "&flag=-1&type=18446744073709551614" << post << QStringList()
+            << "GetList_42_18446744073709551615_-2";
+        QTest::newRow("device fields first, whenever asked for")
+            << std::function<PortalCall()>([site] {
+                   return PortalCall(site, "m", "f").form("Title", "t").withDeviceFields().form("TableId", quint64(9));
+               })
+            << base << post << device + QStringList{"Title", "TableId"} << QString();
+        QTest::newRow("a GET has no form")
+            << std::function<PortalCall()>([site] {
+                   return PortalCall(site, "m", "f").get().withDeviceFields().form("Title", "t").cachedAs("plain");
+               })
+            << base << int(PortalRequest::Kind::Get) << QStringList() << "plain";
+        QTest::newRow("multipart, files after the fields")
+            << std::function<PortalCall()>([site] {
+                   return PortalCall(site, "m", "f")
+                       .form("Title", "t")
+                       .file(HttpFilePart{"pic", "a.jpg", "image/jpeg", "x"});
+               })
+            << base << int(PortalRequest::Kind::MultipartPost) << QStringList{"Title"} << QString();
+        QTest::newRow("another base")
+            << std::function<PortalCall()>([] {
+                   return PortalCall(QString("http://search.example"), "search", "list").query("key", "k");
+               })
+            << "http://search.example/default.php?client=iphone&mod=search&f=list&key=k" << post << QStringList()
+            << QString();
+    }
+    void portalCalls()
+    {
+        QFETCH(std::function<PortalCall()>, make);
+        QFETCH(QString, address);
+        QFETCH(int, kind);
+        QFETCH(QStringList, form);
+        QFETCH(QString, cacheName);
+        const PortalCall call = make();
+        const PortalRequest request = call.request();
+        QCOMPARE(request.address, address);
+        QCOMPARE(int(request.kind), kind);
+        QCOMPARE(request.form.names(), form);
+        QCOMPARE(call.cacheName(), cacheName);
+        QCOMPARE(call.cacheName().isNull(), cacheName.isNull());
+        if (kind == int(PortalRequest::Kind::MultipartPost))
+            QCOMPARE(request.files.size(), 1);
     }
 
     void resultCodes_data()

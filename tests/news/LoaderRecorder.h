@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-// A page that listens to all five loaders and notes every answer it hears.
+// A page that listens to all five loaders and notes every answer and failure it hears.
 class LoaderRecorder : public DocumentNewsDataDelegate,
                        public ChannelDataDelegate,
                        public PicSliderDataDelegate,
@@ -25,6 +25,8 @@ public:
     int code = 0;
     qsizetype listSize = -1;
     std::shared_ptr<void> handedBack; // the site, channel, list or user the answer names
+    QList<const BaseData *> failures;  // the loaders whose requests brought no answer
+    int sliderFailures = 0;
 
     void list(const char *name, qsizetype size, qint64 t, qint64 m, std::shared_ptr<void> back)
     {
@@ -94,6 +96,9 @@ public:
         result("ReturnUserFavoriteCreateResult", c, favorite);
     }
     void ReturnUserFavoriteDeleteResult(int c) override { result("ReturnUserFavoriteDeleteResult", c, nullptr); }
+
+    void RequestFailed(const BaseData *loader) override { failures.append(loader); }
+    void PicSliderRequestFailed(const ChannelPtr &, qint64, qint64) override { ++sliderFailures; }
 };
 
 // The five loaders of one test, all answering one recorder, and the site and user they use.
@@ -123,6 +128,20 @@ struct LoaderSet
         sliders->delegate.reset(recorder);
         users->delegate.reset(recorder);
         favorites->delegate.reset(recorder);
+    }
+
+    // The loader of a portal module.
+    const BaseData *loaderOf(const QString &mod) const
+    {
+        if (mod == QLatin1String("document_news"))
+            return news.get();
+        if (mod == QLatin1String("channel"))
+            return channels.get();
+        if (mod == QLatin1String("pic_slider"))
+            return sliders.get();
+        if (mod == QLatin1String("user"))
+            return users.get();
+        return mod == QLatin1String("user_favorite") ? favorites.get() : nullptr;
     }
 };
 

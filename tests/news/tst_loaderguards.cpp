@@ -1,6 +1,7 @@
-// What the five loaders do with missing inputs and with an empty answer.
+// What the five loaders do with missing inputs, an empty answer and a failed request.
 #include "FileCache.h"
 #include "LoaderRecorder.h"
+#include "Log.h"
 #include "PortalStub.h"
 #include "Product.h"
 #include "TestEnvironment.h"
@@ -192,32 +193,49 @@ private slots:
     }
 
     // An empty body: the news loader answers with an empty list (and keeps that answer); the
-    // channel and slider loaders hear nothing and keep nothing.
+    // channel and slider loaders hear nothing, keep nothing and report the request as failed.
+    // "{}" is an answer everywhere: an empty list, answered and kept.
     void emptyBody_data()
     {
         QTest::addColumn<Call>("call");
         QTest::addColumn<QString>("mod");
         QTest::addColumn<QString>("f");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("cacheName");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("news list") << Call([](LoaderSet &s, bool c) {
+        Call newsList = [](LoaderSet &s, bool c) {
             s.news->GetListOfChannel(s.site, 1, 10, 0, -1, channel(5), c);
             return kVoid;
-        }) << "document_news" << "list_of_channel" << "GetListOfChannel_3_5_1_10" << true;
-        QTest::newRow("one document") << Call([](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); })
-                                      << "document_news" << "get_one" << "GenOne9" << true;
-        QTest::newRow("channels of a site") << Call([](LoaderSet &s, bool c) {
+        };
+        Call one = [](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); };
+        Call bySite = [](LoaderSet &s, bool c) {
             s.channels->GetAllListBySiteId(s.site, 100, c);
             return kVoid;
-        }) << "channel" << "list_by_site_id" << "list_by_site_id_3_top_100" << false;
-        QTest::newRow("child channels") << Call([](LoaderSet &s, bool c) {
+        };
+        Call children = [](LoaderSet &s, bool c) {
             s.channels->GetAllListByParentId(s.site, channel(154), 30, c);
             return kVoid;
-        }) << "channel" << "all_child_list_by_parent_id" << "all_channel_list_by_parent_id_154_30" << false;
-        QTest::newRow("slider") << Call([](LoaderSet &s, bool c) {
+        };
+        Call slider = [](LoaderSet &s, bool c) {
             s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
             return kVoid;
-        }) << "pic_slider" << "list" << "pic_slider_list_203" << false;
+        };
+        QTest::newRow("news list") << newsList << "document_news" << "list_of_channel" << QByteArray()
+                                   << "GetListOfChannel_3_5_1_10" << true;
+        QTest::newRow("one document") << one << "document_news" << "get_one" << QByteArray() << "GenOne9" << true;
+        QTest::newRow("channels of a site") << bySite << "channel" << "list_by_site_id" << QByteArray()
+                                            << "list_by_site_id_3_top_100" << false;
+        QTest::newRow("channels of a site, white space")
+            << bySite << "channel" << "list_by_site_id" << QByteArray(" \n") << "list_by_site_id_3_top_100" << false;
+        QTest::newRow("child channels") << children << "channel" << "all_child_list_by_parent_id" << QByteArray()
+                                        << "all_channel_list_by_parent_id_154_30" << false;
+        QTest::newRow("slider") << slider << "pic_slider" << "list" << QByteArray() << "pic_slider_list_203" << false;
+        QTest::newRow("channels of a site, {}") << bySite << "channel" << "list_by_site_id" << QByteArray("{}")
+                                                << "list_by_site_id_3_top_100" << true;
+        QTest::newRow("child channels, {}") << children << "channel" << "all_child_list_by_parent_id"
+                                            << QByteArray("{}") << "all_channel_list_by_parent_id_154_30" << true;
+        QTest::newRow("slider, {}") << slider << "pic_slider" << "list" << QByteArray("{}") << "pic_slider_list_203"
+                                    << true;
     }
 
     void emptyBody()
@@ -225,9 +243,10 @@ private slots:
         QFETCH(Call, call);
         QFETCH(QString, mod);
         QFETCH(QString, f);
+        QFETCH(QByteArray, body);
         QFETCH(QString, cacheName);
         QFETCH(bool, answered);
-        m_portal->reply(mod, f, ScriptedReply{200, "text/html", "", 0, false});
+        m_portal->reply(mod, f, ScriptedReply{200, "text/html", body, 0, false});
         call(*m_set, false);
         QVERIFY(m_portal->waitForRequests(1));
         if (answered) {
@@ -237,11 +256,65 @@ private slots:
             else
                 QCOMPARE(m_page->code, 0);
             QVERIFY(FileCache::HasCached(mod, cacheName));
+            QVERIFY(m_page->failures.isEmpty());
+            QCOMPARE(m_page->sliderFailures, 0);
         } else {
-            QTest::qWait(200);
+            QTRY_COMPARE(m_page->failures.size(), 1);
+            QCOMPARE(m_page->failures.at(0), m_set->loaderOf(mod));
+            QCOMPARE(m_page->sliderFailures, mod == "pic_slider" ? 1 : 0);
+            QTest::qWait(100);
             QVERIFY(m_page->calls.isEmpty());
             QVERIFY(!FileCache::HasCached(mod, cacheName));
+            QCOMPARE(m_page->failures.size(), 1);
         }
+    }
+
+    // Every loader tells its page, once, that a request failed; an answer is never reported.
+    void aFailedRequestIsReported_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("mod");
+        QTest::addColumn<QString>("f");
+        QTest::newRow("news") << Call([](LoaderSet &s, bool c) { return s.news->GetOne(s.site, 9, c); })
+                              << "document_news" << "get_one";
+        QTest::newRow("channels") << Call([](LoaderSet &s, bool c) {
+            s.channels->GetAllListBySiteId(s.site, 100, c);
+            return kVoid;
+        }) << "channel" << "list_by_site_id";
+        QTest::newRow("slider") << Call([](LoaderSet &s, bool c) {
+            s.sliders->GetList(s.site, channel(203), 10, 0, 0, c);
+            return kVoid;
+        }) << "pic_slider" << "list";
+        QTest::newRow("user") << Call([](LoaderSet &s, bool) {
+            s.users->Login(s.site, "13800138000", "secret");
+            return kVoid;
+        }) << "user" << "login";
+        QTest::newRow("favourites, a read") << Call([](LoaderSet &s, bool c) {
+            return s.favorites->GetList(s.site, s.user, 2, 1, 10, c);
+        }) << "user_favorite" << "list";
+        QTest::newRow("favourites, a write") << Call([](LoaderSet &s, bool) {
+            return s.favorites->CreateOfAll(s.site, s.user, 2, 9, "");
+        }) << "user_favorite" << "create";
+    }
+    void aFailedRequestIsReported()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, mod);
+        QFETCH(QString, f);
+        m_portal->reply(mod, f, ScriptedReply{500, "text/html", R"({"result_code":1})", 0, false});
+        Log::Capture log;
+        call(*m_set, false);
+        QTRY_COMPARE(m_page->failures.size(), 1);
+        QVERIFY(log.contains("Error: "));
+        QCOMPARE(m_page->failures.at(0), m_set->loaderOf(mod));
+        QCOMPARE(m_page->sliderFailures, mod == "pic_slider" ? 1 : 0);
+
+        // The same request answered: nothing reported.
+        m_portal->replyJson(mod, f, R"({"result_code":1})");
+        call(*m_set, false);
+        QTRY_COMPARE(m_page->calls.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_page->failures.size(), 1);
     }
 };
 
