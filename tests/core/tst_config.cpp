@@ -27,7 +27,8 @@ class TestConfig : public QObject
     std::unique_ptr<TestEnvironment> m_env;
 
     // Writes a config list into the test's root and makes it the application's.
-    QString useConfig(const QString &desKey, const QString &siteUrl = "http://portal.example", const QString &siteId = "1")
+    QString useConfig(const QString &desKey, const QString &siteUrl = "http://portal.example",
+                      const QString &siteId = "1")
     {
         const QString path = m_env->root() + "/config.plist";
         QFile file(path);
