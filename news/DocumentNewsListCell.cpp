@@ -6,6 +6,7 @@
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
+#include "NewsRowLayout.h"
 #include "PicSliderView.h"
 #include "Screen.h"
 #include "View.h"
@@ -36,23 +37,11 @@ ImageView *imageView(QWidget *parent, const QRectF &frame)
     return view;
 }
 
-ImageView *separator(QWidget *parent, double y)
+ImageView *separator(QWidget *parent, const QRectF &frame)
 {
-    ImageView *line = imageView(parent, QRectF(10, y, Screen::width() - 20, 0.5));
+    ImageView *line = imageView(parent, frame);
     line->setImage(Images::named(QStringLiteral("line2")));
     return line;
-}
-
-double bottomOf(const QWidget *view)
-{
-    const QRectF f = frameOf(view);
-    return f.y() + f.height();
-}
-
-double rightOf(const QWidget *view)
-{
-    const QRectF f = frameOf(view);
-    return f.x() + f.width();
 }
 
 // A widget that no page has placed anywhere has no owner but the row.
@@ -121,27 +110,21 @@ View *DocumentNewsListCell::newContainer(QPointer<View> &slot)
 
 void DocumentNewsListCell::setupNormal()
 {
-    const double W = Screen::width();
-    const double PW = byWidth(80, 100);
-    const double PH = byWidth(57, 72);
-    const double TH = byWidth(48, 57);
-    const double DH = byWidth(12, 13);
-    const double IW = byWidth(40, 50);
-    const double IH = byWidth(20, 25);
+    const NewsRowLayout::Normal at = NewsRowLayout::normal();
     View *view = newContainer(viewOfNormal);
 
-    imageViewTitlePic1 = imageView(view, QRectF(10, 10, PW, PH));
+    imageViewTitlePic1 = imageView(view, at.picture);
 
-    labelDocumentNewsTitle = label(view, QRectF(18 + PW, 9, W - 25 - PW, TH), 15, 17, 0x111111);
+    labelDocumentNewsTitle = label(view, at.title, 15, 17, 0x111111);
     labelDocumentNewsTitle->setNumberOfLines(0);
     labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
 
-    labelShowDate = label(view, QRectF(18 + PW, 12 + TH, W - 25 - PW, DH), 10, 11, 0x999999);
+    labelShowDate = label(view, at.date, 10, 11, 0x999999);
 
-    imageViewClientIcon = imageView(view, QRectF(W - IW - 5, 10 + TH, IW, IH));
+    imageViewClientIcon = imageView(view, at.badge);
     imageViewClientIcon->setHidden(true);
 
-    labelChannelName = label(view, QRectF(W - 70, 12 + TH, 60, DH), 10, 11, 0x999999);
+    labelChannelName = label(view, at.channel, 10, 11, 0x999999);
     labelChannelName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelChannelName->setHidden(true);
 
@@ -149,57 +132,49 @@ void DocumentNewsListCell::setupNormal()
     replace(labelDocumentNewsIntro, new Label(QRectF(), nullptr));
     replace(labelDocumentNewsContent, new Label(QRectF(), nullptr));
 
-    imageViewLine = separator(view, 20 + PH);
+    imageViewLine = separator(view, at.separator);
 }
 
 void DocumentNewsListCell::setupMutiPic()
 {
-    const double W = Screen::width();
-    // The picture sizes are single-precision values.
-    const double P3W = float((W - 30) / 3);
-    const double P3H = float(P3W * 0.72);
+    const NewsRowLayout::ThreePictures at = NewsRowLayout::threePictures();
     View *view = newContainer(viewOfPic);
 
-    labelDocumentNewsTitleOfMutiPic = label(view, QRectF(10, 10, W - 20, byWidth(19, 20)), 15, 17, 0x111111);
-    const double top = bottomOf(labelDocumentNewsTitleOfMutiPic) + 8;
-    imageViewMutiTitlePic1 = imageView(view, QRectF(10, top, P3W, P3H));
-    imageViewMutiTitlePic2 = imageView(view, QRectF(rightOf(imageViewMutiTitlePic1) + 5, top, P3W, P3H));
-    imageViewMutiTitlePic3 = imageView(view, QRectF(rightOf(imageViewMutiTitlePic2) + 5, top, P3W, P3H));
-    imageViewLine2 = separator(view, bottomOf(imageViewMutiTitlePic1) + 10);
+    labelDocumentNewsTitleOfMutiPic = label(view, at.title, 15, 17, 0x111111);
+    imageViewMutiTitlePic1 = imageView(view, at.pictures[0]);
+    imageViewMutiTitlePic2 = imageView(view, at.pictures[1]);
+    imageViewMutiTitlePic3 = imageView(view, at.pictures[2]);
+    imageViewLine2 = separator(view, at.separator);
 }
 
 void DocumentNewsListCell::setupPicSliderView()
 {
-    const double W = Screen::width();
     // Not placed in the row here: the page adds it to the rows that show a slider.
-    auto *slider = new PicSliderView(QRectF(0, 0, W, W / 2), false);
+    auto *slider = new PicSliderView(NewsRowLayout::slider(), false);
     slider->setTurnsAutomatically(m_liveSlider);
     replace(picSliderView, slider);
 }
 
 void DocumentNewsListCell::setupBigPic()
 {
-    const double W = Screen::width();
-    const double BW = float(W - 20);
-    const double BH = float(BW * 0.35);
+    const NewsRowLayout::BigPicture at = NewsRowLayout::bigPicture();
     View *view = newContainer(viewOfBigPic);
 
-    labelDocumentNewsTitleOfBigPic = label(view, QRectF(10, 10, W - 20, byWidth(19, 20)), 15, 17, 0x111111);
-    imageViewBigTitlePic1 = imageView(view, QRectF(10, bottomOf(labelDocumentNewsTitleOfBigPic) + 5, BW, BH));
-    imageViewLine3 = separator(view, bottomOf(imageViewBigTitlePic1) + 10);
+    labelDocumentNewsTitleOfBigPic = label(view, at.title, 15, 17, 0x111111);
+    imageViewBigTitlePic1 = imageView(view, at.picture);
+    imageViewLine3 = separator(view, at.separator);
 }
 
 void DocumentNewsListCell::setupOnlyText()
 {
-    const double W = Screen::width();
+    const NewsRowLayout::TextOnly at = NewsRowLayout::textOnly();
     View *view = newContainer(viewOfOnlyText);
 
-    labelDocumentNewsTitleOfOnlyText = label(view, QRectF(10, 7, W - 20, byWidth(16, 18)), 15, 17, 0x111111);
-    labelDocumentNewsIntroOfOnlyText = label(
-        view, QRectF(10, bottomOf(labelDocumentNewsTitleOfOnlyText) + 5, W - 20, byWidth(38, 45)), 11, 13, 0x666666);
+    labelDocumentNewsTitleOfOnlyText = label(view, at.title, 15, 17, 0x111111);
+    labelDocumentNewsIntroOfOnlyText = label(view, at.intro, 11, 13, 0x666666);
     labelDocumentNewsIntroOfOnlyText->setNumberOfLines(0);
     labelDocumentNewsIntroOfOnlyText->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    imageViewLine4 = separator(view, bottomOf(labelDocumentNewsIntroOfOnlyText) + 7);
+    imageViewLine4 = separator(view, at.separator);
 }
 
 void DocumentNewsListCell::childEvent(QChildEvent *event)

@@ -10,6 +10,8 @@
 #include "Images.h"
 #include "Label.h"
 #include "Log.h"
+#include "NewsListSource.h"
+#include "NewsRow.h"
 #include "MainQueue.h"
 #include "PageControl.h"
 #include "PageTestKit.h"
@@ -22,11 +24,6 @@
 
 namespace {
 using PageTestKit::frame;
-
-double bottom(const QWidget *view)
-{
-    return frame(view).bottom();
-}
 
 // A page view as the home page builds it: picture button, strip, caption and page numbers.
 QWidget *pageView(int index)
@@ -197,6 +194,138 @@ private slots:
         // The chosen layout covers the row, so its controls below the row's first 44 points show.
         QCOMPARE(row.viewOfNormal->geometry(), row.rect());
         QVERIFY(row.imageViewLine->isVisible());
+    }
+
+    // A list measures its rows by the row functions and builds only the rows it shows: the two
+    // must agree to the point, for every layout and screen class, with the rows as built.
+    void rowHeightsWithoutBuilding_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<double>("height");
+        // Separator top + 1 (normal, three pictures, big picture) and + 10 (text only).
+        QTest::newRow("320 normal") << QSize(320, 568) << 0 << 78.0;
+        QTest::newRow("320 three pictures") << QSize(320, 568) << 1 << double(float(37 + double(69.6f) + 10)) + 1;
+        QTest::newRow("320 big picture") << QSize(320, 568) << 2 << 150.0;
+        QTest::newRow("320 text only") << QSize(320, 568) << 3 << 83.0;
+        QTest::newRow("320 another value") << QSize(320, 568) << 9 << 78.0;
+        QTest::newRow("375 normal") << QSize(375, 667) << 0 << 93.0;
+        QTest::newRow("375 three pictures") << QSize(375, 667) << 1 << 38 + double(82.8f) + 10 + 1;
+        QTest::newRow("375 big picture") << QSize(375, 667) << 2 << 170.25;
+        QTest::newRow("375 text only") << QSize(375, 667) << 3 << 92.0;
+    }
+    void rowHeightsWithoutBuilding()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, layout);
+        QFETCH(double, height);
+        PageTestKit::useScreen(screen, "9.0");
+        DocumentNews news;
+        news.ShowMutiPicInClientList = quint64(layout);
+        const NewsRowStyle style = NewsRowStyle::homeColumns();
+        QVERIFY2(qAbs(NewsRow::height(news, style) - height) < 1e-4, qPrintable(QString::number(NewsRow::height(news, style))));
+
+        // The same height from the row's own separator, which the row builds from its geometry.
+        DocumentNewsListCell row(QStringLiteral("r"));
+        const QWidget *separator = layout == 1   ? row.imageViewLine2.data()
+                                   : layout == 2 ? row.imageViewLine3.data()
+                                   : layout == 3 ? row.imageViewLine4.data()
+                                                 : row.imageViewLine.data();
+        QCOMPARE(frame(separator).y() + (layout == 3 ? 10 : 1), NewsRow::height(news, style));
+        NewsRow::fill(&row, news, QString(), style, screen.width());
+        QCOMPARE(frame(&row), QRectF(0, 0, screen.width(), NewsRow::height(news, style)));
+    }
+
+    void fillingARow()
+    {
+        PageTestKit::useScreen(QSize(375, 667), "9.0");
+        DocumentNews news;
+        news.DocumentNewsTitle = QStringLiteral("市区新开三条公交线路");
+        news.DocumentNewsIntro = QStringLiteral("摘要");
+        news.ChannelName = QStringLiteral("本地");
+        news.ShowFullDate = QDateTime::currentDateTime().addSecs(-600);
+        const NewsRowStyle style = NewsRowStyle::homeColumns();
+
+        // Normal row: a badge type hides the channel name and shows its picture.
+        news.ClientIconType = 3;
+        DocumentNewsListCell badged(QStringLiteral("r"));
+        NewsRow::fill(&badged, news, QString(), style, 375);
+        QCOMPARE(badged.viewOfNormal->parentWidget(), &badged);
+        QVERIFY(!badged.imageViewClientIcon->isHidden());
+        QVERIFY(badged.labelChannelName->isHidden());
+        QCOMPARE(badged.imageViewClientIcon->image().cacheKey(),
+                 Images::named(QStringLiteral("client_icon_type_3")).cacheKey());
+        QCOMPARE(badged.labelShowDate->text(), QStringLiteral("10分钟前"));
+        QVERIFY(badged.labelDocumentNewsTitle->text().contains(news.DocumentNewsTitle));
+
+        news.ClientIconType = 0;
+        NewsRow::fill(&badged, news, QString(), style, 375);
+        QVERIFY(badged.imageViewClientIcon->isHidden());
+        QVERIFY(!badged.labelChannelName->isHidden());
+        QCOMPARE(badged.labelChannelName->text(), QStringLiteral("本地"));
+
+        // Text only: title and summary on that layout's labels.
+        news.ShowMutiPicInClientList = 3;
+        DocumentNewsListCell text(QStringLiteral("r"));
+        NewsRow::fill(&text, news, QString(), style, 375);
+        QCOMPARE(text.viewOfOnlyText->parentWidget(), &text);
+        QVERIFY(!text.viewOfNormal->parentWidget());
+        QCOMPARE(text.labelDocumentNewsTitleOfOnlyText->text(), news.DocumentNewsTitle);
+        QCOMPARE(text.labelDocumentNewsIntroOfOnlyText->text(), QStringLiteral("摘要"));
+    }
+
+    // The rows of a news list: the slider row first when there is one, a document a row after
+    // it, heights asked without building a row, taps reported by document.
+    void newsListRows()
+    {
+        PageTestKit::useScreen(QSize(320, 568), "9.0");
+        QList<DocumentNewsPtr> documents;
+        NewsListSource rows(QStringLiteral("DocumentNewsListCell1"), NewsRowStyle::homeColumns());
+        rows.documents = [&]() -> const QList<DocumentNewsPtr> & { return documents; };
+        bool slider = true;
+        rows.hasSlider = [&] { return slider; };
+        int sliderRowsMade = 0;
+        rows.sliderRow = [&] {
+            ++sliderRowsMade;
+            return new DocumentNewsListCell(QStringLiteral("DocumentNewsListCell_PicSlider"));
+        };
+        QList<int> tapped;
+        rows.selectDocument = [&](int index) { tapped.append(index); };
+
+        TableView table(QRectF(0, 0, 320, 400));
+        table.registerCellClass(QStringLiteral("DocumentNewsListCell1"),
+                                [](const QString &reuse) -> TableViewCell * { return new DocumentNewsListCell(reuse); });
+        rows.attach(&table);
+        table.reloadData();
+        QCOMPARE(table.numberOfRowsInSection(0), 0); // no documents: not even the slider row
+
+        for (int n = 0; n < 4000; ++n) {
+            auto news = std::make_shared<DocumentNews>();
+            news->DocumentNewsId = quint64(n + 1);
+            news->ShowMutiPicInClientList = quint64(n % 4);
+            documents.append(news);
+        }
+        table.show();
+        table.reloadData();
+        QCOMPARE(table.numberOfRowsInSection(0), 4001);
+        QCOMPARE(table.rectForRowAtIndexPath(IndexPath{0, 0}).height(), 160.0);
+        QCOMPARE(table.rectForRowAtIndexPath(IndexPath{0, 1}).height(), 78.0);
+        QCOMPARE(table.rectForRowAtIndexPath(IndexPath{0, 4}).height(), 83.0);
+        // Only what the screen shows is built.
+        QVERIFY(table.cellsBuilt() < 12);
+        QCOMPARE(sliderRowsMade, 1);
+        QCOMPARE(rows.documentAt(1)->DocumentNewsId, quint64(1));
+        QVERIFY(!rows.documentAt(0));
+        QVERIFY(!rows.documentAt(4001));
+
+        table.selectRowAtIndexPath(IndexPath{0, 2});
+        table.selectRowAtIndexPath(IndexPath{0, 0});
+        QCOMPARE(tapped, (QList<int>{1, -1}));
+
+        slider = false;
+        table.reloadData();
+        QCOMPARE(table.numberOfRowsInSection(0), 4000);
+        QCOMPARE(rows.documentAt(0)->DocumentNewsId, quint64(1));
     }
 
     void rowMadeByFrameIsClear()

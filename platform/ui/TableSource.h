@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TableView.h"
+
+#include <functional>
+
+// The rows of one table, given as functions: how many, the row at a position, its height and
+// what a tap on it does. A page keeps one source per table instead of implementing the whole
+// table protocol itself and telling its tables apart by their tags. The table holds the source
+// weakly; the page owns it.
+class TableSource : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    std::function<int()> count;
+    // The table takes the row it is given. Nothing is drawn for a null row.
+    std::function<TableViewCell *(TableView *table, int row)> cell;
+    // 44 when unset, as a table asks by default.
+    std::function<double(int row)> height;
+    std::function<void(int row)> select;
+
+    // Makes this the table's data source and delegate.
+    void attach(TableView *table);
+
+    int tableViewNumberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+};
