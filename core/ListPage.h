@@ -1,0 +1,105 @@
+#pragma once
+
+// The skeleton of a page that lists what the portal sends: its title bar with the back button,
+// its loading cover, its lists with pull-down and pull-up, and the end of a load. A list page
+// is written from it in a few lines; for instance a channel's news, ten a page:
+//
+//   class ChannelNews : public ListPage, public DocumentNewsDataDelegate
+//   {
+//       PagedList<DocumentNewsPtr> news{10};
+//       NewsListSource rows{"DocumentNewsListCell1", NewsRowStyle::homeColumns()};
+//       std::shared_ptr<DocumentNewsData> loader = std::make_shared<DocumentNewsData>();
+//       ChannelPtr channel;
+//
+//       void viewDidLoad() override
+//       {
+//           buildTitleBar(channel->ChannelName);
+//           rows.documents = [this]() -> const QList<DocumentNewsPtr> & { return news.rows(); };
+//           TableView *table = addList(this, contentFrame(), &rows, Pull::DownAndUp);
+//           table->registerCellClass("DocumentNewsListCell1", ...);
+//           loader->delegate.reset(this);
+//           showCover();
+//           load();
+//       }
+//       void load() { news.asking(channel.get()); loader->GetListOfChannel(site, news.pageIndex(), ...); }
+//       void pullDown() override { news.restart(); load(); }
+//       void pullUp() override { news.advance(); load(); }
+//       void ReturnDocumentNewsCollectionsOfChannel(const DocumentNewsCollectionsPtr &list, qint64, qint64,
+//                                                   const ChannelPtr &asked) override
+//       {
+//           news.receive(asked.get(), list->ArrayList);
+//           finishLoading(lists().first());
+//       }
+//   };
+//
+// A request that fails reaches RequestFailed, which takes the cover down and ends the pulls:
+// the page keeps what it showed and the person can pull again.
+
+#include "LoadingCover.h"
+#include "Page.h"
+#include "PagedList.h"
+#include "PortalDataDelegate.h"
+#include "TableSource.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class Button;
+class Label;
+class View;
+
+class ListPage : public Page, public virtual PortalDataDelegate
+{
+    Q_OBJECT
+public:
+    explicit ListPage(QWidget *parent = nullptr);
+    ~ListPage() override;
+
+    // The controls of the title bar the page built, its own (the chrome builder keeps only
+    // the last bar it built).
+    struct TitleBar
+    {
+        QPointer<View> bar;
+        QPointer<Button> back;
+        QPointer<Label> title;
+        QPointer<Button> fontSize;
+        QPointer<Button> share;
+        QPointer<Button> refresh;
+    };
+    // Builds the shared title bar into the page with the title; its back button runs
+    // btnClickOfbuttonOfBack. The optional buttons stay hidden until the page shows them.
+    // Nothing without a chrome builder on the navigation stack.
+    const TitleBar &buildTitleBar(const QString &title);
+    const TitleBar &titleBar() const { return m_titleBar; }
+    // Pops the page, animated.
+    virtual void btnClickOfbuttonOfBack(Button *sender);
+
+    // Below the status and title bars, the rest of the screen.
+    static QRectF contentFrame();
+
+    // The loading cover, made at the first call with that frame and kept.
+    LoadingCover *cover(const QRectF &frame);
+    // Shows the cover in the host at the frame (the page below its title bar by default).
+    void showCover(QWidget *host, const QRectF &frame);
+    void showCover() { showCover(this, contentFrame()); }
+    void takeDownCover();
+
+    enum class Pull { None, Down, DownAndUp };
+    // A list in `parent` at the frame, its rows from `source` (which the page keeps), with the
+    // pull controls asked for: pulling runs pullDown and pullUp.
+    TableView *addList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull);
+    QList<TableView *> lists() const;
+    virtual void pullDown() {}
+    virtual void pullUp() {}
+    void endRefreshing();
+    // The end of a load: the cover goes, the pulls end and the list shows what it now holds.
+    void finishLoading(TableView *reload);
+
+    void RequestFailed(const BaseData *loader) override;
+
+private:
+    TitleBar m_titleBar;
+    QPointer<LoadingCover> m_cover;
+    QList<QPointer<TableView>> m_lists;
+};

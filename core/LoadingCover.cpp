@@ -1,0 +1,61 @@
+#include "LoadingCover.h"
+
+#include "Geometry.h"
+#include "HttpClient.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "Log.h"
+#include "MainQueue.h"
+
+#include <QTimer>
+
+LoadingCover::LoadingCover(const QRectF &frame, QWidget *parent)
+    : View(frame, parent)
+{
+    setObjectName(QStringLiteral("viewOfLoading"));
+    setBackgroundColor(Qt::white);
+    const double w = frame.width();
+    const double h = frame.height();
+    m_picture = new ImageView(this);
+    setFrame(m_picture, QRectF(w / 4, h / 2 - w / 4, w / 2, w / 2));
+    m_picture->setImage(Images::named(QStringLiteral("loading3")));
+    m_picture->show();
+
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (!isShown())
+            return;
+        Log::write(QStringLiteral("Loading cover taken down: no answer within %1 s").arg(timeLimitSeconds()));
+        takeDown();
+        if (gaveUp)
+            gaveUp();
+    });
+}
+
+double LoadingCover::timeLimitSeconds()
+{
+    return HttpClient::timeoutSeconds() + 5;
+}
+
+void LoadingCover::showOn(QWidget *host, const QRectF &frame)
+{
+    if (!host)
+        return;
+    setFrame(this, frame);
+    if (parentWidget() != host) {
+        setParent(host);
+        show();
+        raise();
+    }
+    m_deadline->start(MainQueue::scaledMilliseconds(timeLimitSeconds()));
+}
+
+void LoadingCover::takeDown()
+{
+    m_deadline->stop();
+    if (!parentWidget())
+        return;
+    hide();
+    setParent(nullptr);
+}
