@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr qint64 kIntMax = std::numeric_limits<qint32>::max();
@@ -292,10 +293,54 @@ QString Format::NSNumberToNSString(const std::optional<double> &number)
     return QString::number(rounded, 'f', 0);
 }
 
+namespace {
+// The digits at [from, from + count) as a number; -1 when any of them is not a digit.
+int digitsAt(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int n = from; n < from + count; ++n) {
+        const char16_t c = text.at(n).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The portal's "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd" read directly: the general parser costs
+// tens of microseconds a date, and a list of thousands of records carries thousands of dates.
+// Null when the text is not exactly of that shape or names no local time; the general parser
+// decides then.
+std::optional<QDateTime> quickDate(const QString &text)
+{
+    const int size = int(text.size());
+    if ((size != 10 && size != 19) || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (year < 1 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    QTime time(0, 0);
+    if (size == 19) {
+        if (text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
+            return std::nullopt;
+        time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+    }
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime local(date, time);
+    if (!local.isValid() || local.date() != date || local.time() != time)
+        return std::nullopt;
+    return local;
+}
+}
+
 QDateTime Format::NSStringToNSDate(const QString &text)
 {
     if (text.isEmpty())
         return {};
+    if (const std::optional<QDateTime> quick = quickDate(text))
+        return *quick;
     return QDateTime::fromString(text, text.size() < 11 ? kDateFormat : kDateTimeFormat);
 }
 

@@ -5,11 +5,13 @@
 #include "PortalRequest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <variant>
@@ -37,29 +39,56 @@ namespace RecordParse {
 // A text field's value: the text, or the text of a number or flag; nothing for null.
 QString text(const QJsonValue &value);
 
+// The positions of a field table's entries by key, made once per table.
+template <class T>
+std::shared_ptr<const QHash<QString, QList<qsizetype>>> fieldsByKey(std::span<const RecordField<T>> fields)
+{
+    static std::mutex lock;
+    static QHash<const void *, std::shared_ptr<const QHash<QString, QList<qsizetype>>>> tables;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto &byKey = tables[fields.data()];
+    if (!byKey) {
+        auto made = std::make_shared<QHash<QString, QList<qsizetype>>>();
+        for (qsizetype n = 0; n < qsizetype(fields.size()); ++n)
+            (*made)[QLatin1String(fields[n].key)].append(n);
+        byKey = made;
+    }
+    return byKey;
+}
+
+template <class T>
+void fillField(T &record, const RecordField<T> &field, const QJsonValue &value)
+{
+    std::visit(
+        [&](auto member) {
+            using V = std::remove_reference_t<decltype(record.*member)>;
+            if constexpr (std::is_same_v<V, quint64>)
+                record.*member = Format::NSStringToNSUInteger(value);
+            else if constexpr (std::is_same_v<V, qint64>)
+                record.*member = qint64(Format::NSStringToNSUInteger(value));
+            else if constexpr (std::is_same_v<V, QString>)
+                record.*member = text(value);
+            else if constexpr (std::is_same_v<V, QDateTime>)
+                record.*member = Format::NSStringToNSDate(value);
+            else
+                record.*member = Format::NSStringToNSDecimalNumber(value);
+        },
+        field.member);
+}
+
 template <class T>
 void fill(T &record, const QJsonObject &object, std::span<const RecordField<T>> fields)
 {
-    for (const RecordField<T> &field : fields) {
-        const auto it = object.constFind(QLatin1String(field.key));
-        if (it == object.constEnd())
+    // A record's object carries few of the many fields it may hold: walk its entries, not the
+    // table (each field's value is converted on its own, so the order does not matter).
+    const auto byKey = fieldsByKey(fields);
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const auto found = byKey->constFind(it.key());
+        if (found == byKey->constEnd())
             continue;
         const QJsonValue value = it.value();
-        std::visit(
-            [&](auto member) {
-                using V = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<V, quint64>)
-                    record.*member = Format::NSStringToNSUInteger(value);
-                else if constexpr (std::is_same_v<V, qint64>)
-                    record.*member = qint64(Format::NSStringToNSUInteger(value));
-                else if constexpr (std::is_same_v<V, QString>)
-                    record.*member = text(value);
-                else if constexpr (std::is_same_v<V, QDateTime>)
-                    record.*member = Format::NSStringToNSDate(value);
-                else
-                    record.*member = Format::NSStringToNSDecimalNumber(value);
-            },
-            field.member);
+        for (const qsizetype n : found.value())
+            fillField(record, fields[n], value);
     }
 }
 

@@ -55,6 +55,7 @@ private slots:
     void dateFromText_data();
     void dateFromText();
     void dateToText();
+    void dateReadingAgreesWithTheGeneralParser();
     void timeInfo_data();
     void timeInfo();
     void compareCurrentTime_data();
@@ -313,6 +314,32 @@ void TestFormat::dateFromText()
         QCOMPARE(parsed.timeSpec(), Qt::LocalTime);
     }
     QCOMPARE(Format::NSStringToNSDate(QJsonValue(text)), parsed);
+}
+
+// Dates of the portal's two shapes are read directly, all others by Qt's parser: both must give
+// the same for any text, near misses of the shapes included.
+void TestFormat::dateReadingAgreesWithTheGeneralParser()
+{
+    QStringList texts = {"2016-02-29 00:00:00", "2015-02-29 00:00:00", "2016-01-27 24:00:00",
+                         "2016-01-27 23:59:60", "2016-1-27 08:30:00", "+016-01-27 08:30:00",
+                         "2016-01-27T08:30:00", " 2016-01-27", "0000-01-01", "0001-01-01",
+                         "2016-01-27 08:30:0a", "2016-01-27 08:30:00 ", "9999-12-31 23:59:59",
+                         QStringLiteral("２０１６-01-27"), "2016/01/27", "2016-00-10", "2016-01-00"};
+    // Near misses: valid texts with one character replaced.
+    const QString base = QStringLiteral("2024-03-15 13:45:30");
+    const QString replacements = QStringLiteral("09-: x/");
+    for (int at = 0; at < base.size(); ++at) {
+        for (const QChar c : replacements) {
+            QString text = base;
+            text[at] = c;
+            texts << text << text.left(10);
+        }
+    }
+    for (const QString &text : std::as_const(texts)) {
+        const QDateTime general = QDateTime::fromString(text, text.size() < 11 ? "yyyy-MM-dd" : "yyyy-MM-dd HH:mm:ss");
+        const QDateTime read = Format::NSStringToNSDate(text);
+        QVERIFY2(read == general && read.isValid() == general.isValid(), qPrintable(text));
+    }
 }
 
 void TestFormat::dateToText()
