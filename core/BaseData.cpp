@@ -68,6 +68,18 @@ void BaseData::Read(const PortalCall &call, bool useCache, PortalRequest::Handle
     request.read(m_cacheFolder, call.cacheName(), useCache, std::move(onAnswer));
 }
 
+void BaseData::ReadParsed(const PortalCall &call, bool useCache, PortalRequest::Parse parse,
+                          PortalRequest::ParsedHandler onAnswer)
+{
+    Q_ASSERT_X(!m_cacheFolder.isEmpty() && !call.cacheName().isEmpty(), "BaseData::ReadParsed",
+               "a cached read needs the loader's folder and the call's cache name");
+    PortalRequest::Handler unused;
+    const PortalRequest request = prepare(call, unused);
+    request.read(m_cacheFolder, call.cacheName(), useCache, std::move(parse),
+                 [self = weak_from_this().lock(), answer = std::move(onAnswer)](
+                     const QJsonObject &json, const std::shared_ptr<void> &parsed) { answer(json, parsed); });
+}
+
 void BaseData::Write(const PortalCall &call, PortalRequest::Handler onAnswer)
 {
     const PortalRequest request = prepare(call, onAnswer);

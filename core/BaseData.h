@@ -60,15 +60,22 @@ protected:
 
     // A cache-first read of a list: the answer is parsed by the list's ParseJson, whatever its
     // result code.
+    // The parse runs away from the main thread for an answer from the portal.
     template <class List>
     void ReadList(const PortalCall &call, bool useCache, std::function<void(const std::shared_ptr<List> &)> onList)
     {
-        Read(call, useCache, [onList = std::move(onList)](const QJsonObject &answer) {
+        auto parse = [](const QJsonObject &answer) -> std::shared_ptr<void> {
             auto list = std::make_shared<List>();
             list->ParseJson(answer);
-            onList(list);
-        });
+            return list;
+        };
+        ReadParsed(call, useCache, parse,
+                   [onList = std::move(onList)](const QJsonObject &, const std::shared_ptr<void> &parsed) {
+                       onList(std::static_pointer_cast<List>(parsed));
+                   });
     }
+    void ReadParsed(const PortalCall &call, bool useCache, PortalRequest::Parse parse,
+                    PortalRequest::ParsedHandler onAnswer);
 
 private:
     // The call's request, and `onAnswer` changed to keep the loader alive until it has run.

@@ -102,7 +102,12 @@ bool FileCache::Set(const QString &folder, const QString &cacheName, const QByte
 
 bool FileCache::SetWithNSDictionary(const QString &folder, const QString &cacheName, const QJsonObject &content)
 {
-    return Set(folder, cacheName, KeyedArchive::archiveObject(QString::fromLatin1(ArchiveKey), content));
+    return Set(folder, cacheName, ArchiveOfNSDictionary(content));
+}
+
+QByteArray FileCache::ArchiveOfNSDictionary(const QJsonObject &content)
+{
+    return KeyedArchive::archiveObject(QString::fromLatin1(ArchiveKey), content);
 }
 
 QString FileCache::Get(const QString &folder, const QString &cacheName)

@@ -18,6 +18,8 @@ class FileCache
 public:
     static bool Set(const QString &folder, const QString &cacheName, const QByteArray &content);
     static bool SetWithNSDictionary(const QString &folder, const QString &cacheName, const QJsonObject &content);
+    // The bytes SetWithNSDictionary stores for the object; safe on any thread.
+    static QByteArray ArchiveOfNSDictionary(const QJsonObject &content);
     static QString Get(const QString &folder, const QString &cacheName);
     // The object stored under "CACHE"; nothing for a missing or damaged file.
     static std::optional<QJsonObject> GetForNSDictionary(const QString &folder, const QString &cacheName);

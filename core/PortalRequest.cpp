@@ -6,7 +6,7 @@
 
 #include <QJsonValue>
 
-void PortalRequest::send(Handler onAnswer) const
+void PortalRequest::send(HttpClient::Prepare prepare, HttpClient::Success onAnswer) const
 {
     auto failure = [onFailure = onFailure](const QString &error) {
         Log::write(QStringLiteral("Error: ") + error);
@@ -14,8 +14,8 @@ void PortalRequest::send(Handler onAnswer) const
             onFailure();
     };
     auto success = [skipEmpty = emptyAnswerIsNone, onFailure = onFailure,
-                    onAnswer = std::move(onAnswer)](const QJsonObject &answer, bool emptyBody) {
-        if (skipEmpty && emptyBody) {
+                    onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
+        if (skipEmpty && answer.emptyBody) {
             if (onFailure)
                 onFailure();
             return;
@@ -24,28 +24,61 @@ void PortalRequest::send(Handler onAnswer) const
     };
     switch (kind) {
     case Kind::Get:
-        HttpClient::get(address, std::move(success), failure);
+        HttpClient::get(address, std::move(success), failure, std::move(prepare));
         break;
     case Kind::FormPost:
-        HttpClient::postForm(address, form, std::move(success), failure);
+        HttpClient::postForm(address, form, std::move(success), failure, std::move(prepare));
         break;
     case Kind::MultipartPost:
-        HttpClient::postMultipart(address, form, files, std::move(success), failure);
+        HttpClient::postMultipart(address, form, files, std::move(success), failure, std::move(prepare));
         break;
     }
 }
 
+void PortalRequest::send(Handler onAnswer) const
+{
+    send({}, [onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) { onAnswer(answer.object); });
+}
+
 void PortalRequest::read(const QString &folder, const QString &cacheName, bool useCache, Handler onAnswer) const
+{
+    read(folder, cacheName, useCache, {},
+         [onAnswer = std::move(onAnswer)](const QJsonObject &answer, const std::shared_ptr<void> &) {
+             onAnswer(answer);
+         });
+}
+
+namespace {
+// What the answers' thread makes of an answer to be read: its parse, and the bytes to store.
+struct ReadAnswer
+{
+    std::shared_ptr<void> parsed;
+    QByteArray stored;
+};
+}
+
+void PortalRequest::read(const QString &folder, const QString &cacheName, bool useCache, Parse parse,
+                         ParsedHandler onAnswer) const
 {
     if (FileCache::HasCached(folder, cacheName) && useCache) {
         if (const auto stored = FileCache::GetForNSDictionary(folder, cacheName)) {
-            onAnswer(*stored);
+            onAnswer(*stored, parse ? parse(*stored) : nullptr);
             return;
         }
     }
-    send([folder, cacheName, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
-        onAnswer(answer);
-        FileCache::SetWithNSDictionary(folder, cacheName, answer);
+    auto prepare = [parse = std::move(parse)](const QJsonObject &answer) -> std::shared_ptr<void> {
+        auto made = std::make_shared<ReadAnswer>();
+        made->parsed = parse ? parse(answer) : nullptr;
+        made->stored = FileCache::ArchiveOfNSDictionary(answer);
+        return made;
+    };
+    send(std::move(prepare), [folder, cacheName, onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
+        const auto made = std::static_pointer_cast<ReadAnswer>(answer.prepared);
+        onAnswer(answer.object, made ? made->parsed : nullptr);
+        if (made)
+            FileCache::Set(folder, cacheName, made->stored);
+        else
+            FileCache::SetWithNSDictionary(folder, cacheName, answer.object);
     });
 }
 

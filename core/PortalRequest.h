@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // One request to the portal and the ways every loader runs it: a plain send, a cache-first
 // read and a write. Answers arrive on the main thread; a failed request is logged
@@ -16,6 +17,11 @@ class PortalRequest
 public:
     enum class Kind { FormPost, Get, MultipartPost };
     using Handler = std::function<void(const QJsonObject &answer)>;
+    // Work on an answer that need not hold up the main thread (reading its records): it must
+    // touch nothing but the answer. For an answer from the portal it runs on the answers' own
+    // thread; for a stored one at once. Its result reaches the handler with the answer.
+    using Parse = std::function<std::shared_ptr<void>(const QJsonObject &answer)>;
+    using ParsedHandler = std::function<void(const QJsonObject &answer, const std::shared_ptr<void> &parsed)>;
 
     Kind kind = Kind::FormPost;
     QString address;
@@ -36,6 +42,9 @@ public:
     // request goes out; its answer is handed to `onAnswer` and then stored, whatever its
     // "result_code". A stored answer that cannot be read counts as none.
     void read(const QString &folder, const QString &cacheName, bool useCache, Handler onAnswer) const;
+    // The same with the answer parsed by `parse` before it is handed on.
+    void read(const QString &folder, const QString &cacheName, bool useCache, Parse parse,
+              ParsedHandler onAnswer) const;
 
     // Write: no cache lookup; on an answer, whatever its "result_code", `folder` is emptied
     // and then `onAnswer` runs. Nothing is stored.
@@ -45,4 +54,7 @@ public:
     // signed 32-bit integer; 0 when absent.
     static int resultCode(const QJsonObject &answer);
     static int resultCode(const QJsonValue &value);
+
+private:
+    void send(HttpClient::Prepare prepare, HttpClient::Success onAnswer) const;
 };

@@ -1,5 +1,8 @@
 #include "HttpClient.h"
 
+#include "MainQueue.h"
+#include "SerialQueue.h"
+
 #include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -100,23 +103,42 @@ SendQueue &sendQueue()
     return queue;
 }
 
-void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure failure)
+// Answers are decoded (and prepared) here, one after another, and handed back to the main
+// thread in the order they came.
+SerialQueue &answerQueue()
 {
-    request.done = [address = request.address, success = std::move(success),
-                    failure = std::move(failure)](const HttpAnswer &raw) {
-        const QString where = QStringLiteral(" (") + HttpClient::describe(address) + QLatin1Char(')');
-        if (!raw.error.isEmpty()) {
-            failure(raw.error + where);
-            return;
-        }
-        QString error;
-        bool emptyBody = false;
-        const auto answer = HttpClient::decodeAnswer(raw.status, raw.contentType, raw.body, &error, &emptyBody);
-        if (!answer) {
-            failure(error + where);
-            return;
-        }
-        success(*answer, emptyBody);
+    static SerialQueue queue(QStringLiteral("com.portal.answers"));
+    return queue;
+}
+
+void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure failure,
+              HttpClient::Prepare prepare)
+{
+    request.done = [address = request.address, success = std::move(success), failure = std::move(failure),
+                    prepare = std::move(prepare)](const HttpAnswer &raw) mutable {
+        answerQueue().async([raw, address, success = std::move(success), failure = std::move(failure),
+                             prepare = std::move(prepare)]() mutable {
+            QString error = raw.error;
+            HttpClient::JsonAnswer answer;
+            if (error.isEmpty()) {
+                if (const auto decoded =
+                        HttpClient::decodeAnswer(raw.status, raw.contentType, raw.body, &error, &answer.emptyBody)) {
+                    answer.object = *decoded;
+                    if (prepare)
+                        answer.prepared = prepare(answer.object);
+                }
+            }
+            if (!QCoreApplication::instance())
+                return; // the application has ended meanwhile
+            // The handlers (and whatever they keep alive) go to the main thread whole.
+            MainQueue::post([answer = std::move(answer), error, address, success = std::move(success),
+                             failure = std::move(failure)]() {
+                if (error.isEmpty())
+                    success(answer);
+                else
+                    failure(error + QStringLiteral(" (") + HttpClient::describe(address) + QLatin1Char(')'));
+            });
+        });
     };
     sendQueue().add(std::move(request));
 }
@@ -182,26 +204,27 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
     });
 }
 
-void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure)
+void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure,
+                          Prepare prepare)
 {
     Outgoing request;
     request.address = address;
     request.verb = "POST";
     request.contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
     request.body = form.urlEncoded();
-    sendJson(std::move(request), std::move(success), std::move(failure));
+    sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
-void HttpClient::get(const QString &address, Success success, Failure failure)
+void HttpClient::get(const QString &address, Success success, Failure failure, Prepare prepare)
 {
     Outgoing request;
     request.address = address;
     request.verb = "GET";
-    sendJson(std::move(request), std::move(success), std::move(failure));
+    sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
 void HttpClient::postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
-                               Success success, Failure failure)
+                               Success success, Failure failure, Prepare prepare)
 {
     Outgoing request;
     request.address = address;
@@ -209,7 +232,7 @@ void HttpClient::postMultipart(const QString &address, const FormFields &form, c
     request.multipart = true;
     request.form = form;
     request.files = files;
-    sendJson(std::move(request), std::move(success), std::move(failure));
+    sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
 void HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHttpMultiPart;
@@ -29,9 +30,10 @@ struct HttpFilePart
     QByteArray data;
 };
 
-// The portal's HTTP client. Answers are JSON objects served as "text/html"; success and failure
-// are delivered on the main thread, never inside the call. Every request has a time limit and
-// an answer size limit.
+// The portal's HTTP client. Answers are JSON objects served as "text/html"; they are decoded on a
+// thread of their own, so that a large answer does not hold up the pages, and success and
+// failure are delivered on the main thread, never inside the call, in the order the answers
+// came. Every request has a time limit and an answer size limit.
 //
 // Requests through the main-thread manager (JSON and pictures alike) share one bound: at most
 // MaxInFlight are on the wire, the rest wait in order of asking. A waiting request has no reply
@@ -42,17 +44,27 @@ public:
     // As many as Qt opens connections to one host: more would only wait inside the manager.
     static constexpr int MaxInFlight = 6;
 
-    // `emptyBody`: the body was empty or only white space (the answer is then an empty object).
-    using Success = std::function<void(const QJsonObject &answer, bool emptyBody)>;
+    // Work on a decoded answer that need not hold up the main thread (parsing its records,
+    // encoding it for the cache). It runs on the answers' own thread, after decoding and before
+    // success, and must touch nothing but the answer; what it gives reaches success.
+    using Prepare = std::function<std::shared_ptr<void>(const QJsonObject &answer)>;
+    struct JsonAnswer
+    {
+        QJsonObject object;
+        bool emptyBody = false; // the body was empty or only white space (the object is empty)
+        std::shared_ptr<void> prepared;
+    };
+    using Success = std::function<void(const JsonAnswer &answer)>;
     using Failure = std::function<void(const QString &error)>;
 
     // A URL-encoded form POST to the address (which keeps its query string).
-    static void postForm(const QString &address, const FormFields &form, Success success, Failure failure);
+    static void postForm(const QString &address, const FormFields &form, Success success, Failure failure,
+                         Prepare prepare = {});
     // A plain GET without a body.
-    static void get(const QString &address, Success success, Failure failure);
+    static void get(const QString &address, Success success, Failure failure, Prepare prepare = {});
     // A multipart/form-data POST: the fields in order, then the file parts.
     static void postMultipart(const QString &address, const FormFields &form, const QList<HttpFilePart> &files,
-                              Success success, Failure failure);
+                              Success success, Failure failure, Prepare prepare = {});
 
     // Checks an HTTP answer and decodes it. An empty body is an empty answer (and sets
     // `emptyBody`); anything but a 2xx status, a "text/html" answer holding one JSON object is an

@@ -70,7 +70,7 @@ private slots:
         int answered = 0;
         for (int i = 0; i < kRequests; ++i) {
             if (i % 2 == 0) {
-                HttpClient::get(address("stall", i), [&answered](const QJsonObject &, bool) { ++answered; },
+                HttpClient::get(address("stall", i), [&answered](const HttpClient::JsonAnswer &) { ++answered; },
                                 [&failed, &errors, i](const QString &error) {
                                     failed.append(i);
                                     errors.append(error);
@@ -105,8 +105,8 @@ private slots:
         int failures = 0;
         for (int i = 0; i < kRequests; ++i) {
             HttpClient::postForm(address("slow", i), FormFields(),
-                                 [&answered, i](const QJsonObject &answer, bool emptyBody) {
-                                     if (answer.value("result_code").toInt() == 1 && !emptyBody)
+                                 [&answered, i](const HttpClient::JsonAnswer &answer) {
+                                     if (answer.object.value("result_code").toInt() == 1 && !answer.emptyBody)
                                          answered.append(i);
                                  },
                                  [&failures](const QString &) { ++failures; });
