@@ -4,7 +4,7 @@
 #include "UserInfo.h"
 
 // Answers of the user loader. A page implements the answer of each operation it starts.
-class UserDataDelegate : public PortalDataDelegate
+class UserDataDelegate : public virtual PortalDataDelegate
 {
 public:
     // The stored user on success (code 1), nothing otherwise.

@@ -6,7 +6,7 @@
 #include "UserInfo.h"
 
 // Answers of the favourites loader. A page implements the answer of each operation it starts.
-class UserFavoriteDataDelegate : public PortalDataDelegate
+class UserFavoriteDataDelegate : public virtual PortalDataDelegate
 {
 public:
     virtual void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr & /*userFavoriteCollections*/,

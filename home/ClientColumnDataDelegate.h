@@ -5,7 +5,7 @@
 #include "Site.h"
 
 // The answer of the home-columns loader, with the tag and site the caller passed.
-class ClientColumnDataDelegate : public PortalDataDelegate
+class ClientColumnDataDelegate : public virtual PortalDataDelegate
 {
 public:
     virtual void ReturnClientColumnCollectionsOfSite(const ClientColumnCollectionsPtr & /*clientColumnCollections*/,

@@ -5,7 +5,7 @@
 #include "Site.h"
 
 // Answers of the channel loader.
-class ChannelDataDelegate : public PortalDataDelegate
+class ChannelDataDelegate : public virtual PortalDataDelegate
 {
 public:
     virtual void ReturnChannelCollectionsOfGetAllListByParentId(const ChannelCollectionsPtr & /*channelCollections*/) {}

@@ -9,7 +9,7 @@
 
 // Answers of the news loader. Lists come back with the tag and load mode the caller passed,
 // unchanged, so that a caller with several requests in flight can tell them apart.
-class DocumentNewsDataDelegate : public PortalDataDelegate
+class DocumentNewsDataDelegate : public virtual PortalDataDelegate
 {
 public:
     virtual void ReturnDocumentNewsCollectionsOfSite(const DocumentNewsCollectionsPtr & /*documentNewsCollections*/,

@@ -5,7 +5,7 @@
 #include "PortalDataDelegate.h"
 
 // Answers of the picture-slider loader, with the channel, tag and load mode the caller passed.
-class PicSliderDataDelegate : public PortalDataDelegate
+class PicSliderDataDelegate : public virtual PortalDataDelegate
 {
 public:
     virtual void ReturnPicSliderCollections(const PicSliderCollectionsPtr & /*picSliderCollections*/,
