@@ -105,14 +105,20 @@ bool isRowOf(const TableView *table, QWidget *widget)
     return false;
 }
 
-// The table of the column shown, once it has rows.
+// The table of the column shown, once it has rows: the one whose container stands at the
+// pager's page.
 TableView *shownTableWithRows(const DefaultGenV2 *home)
 {
-    if (!home)
+    const auto *pager = home ? home->findChild<ScrollView *>(QStringLiteral("scrollViewOfRoot")) : nullptr;
+    if (!pager)
         return nullptr;
-    const qint64 tag = home->loadModeOfCurrent();
-    TableView *table = home->table(tag);
-    return table && !home->rowsOfTable(tag).isEmpty() ? table : nullptr;
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto *table = home->findChild<TableView *>(QStringLiteral("tableView%1").arg(tag));
+        if (table && table->parentWidget() && table->parentWidget()->x() == pager->contentOffset().x()
+            && table->numberOfRowsInSection(0) > 0)
+            return table;
+    }
+    return nullptr;
 }
 
 // Files and bytes under the caches folder: the warm-up waits until the pictures stop arriving.
@@ -178,7 +184,7 @@ int runHome(const QElapsedTimer &fromMain, const QString &configPath, bool fill)
 
     if (fill) {
         qApp->removeEventFilter(&watcher);
-        if (!spinUntil([&home] { return home && home->isCurrentListLoaded() && shownTableWithRows(home); },
+        if (!spinUntil([&home] { return shownTableWithRows(home) != nullptr; },
                        FillTimeoutMs)) {
             std::fprintf(stderr, "home page: no rows from the portal\n");
             return 1;

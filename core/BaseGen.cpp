@@ -124,6 +124,15 @@ void BaseGen::GenBar(QObject *, QWidget *parentView)
     btnOfRefresh->hide();
 
     rule(QRectF(0, 5 + S + 5, W, 0.5), viewOfTitleBar);
+
+    viewOfTitleBar->setObjectName(QStringLiteral("viewOfTitleBar"));
+    labelOfTitle->setObjectName(QStringLiteral("labelOfTitle"));
+    const std::pair<Button *, const char *> named[] = {{btnOfBack, "btnOfBack"},
+                                                       {btnOfSetFontSize, "btnOfSetFontSize"},
+                                                       {btnOfTopShare, "btnOfTopShare"},
+                                                       {btnOfRefresh, "btnOfRefresh"}};
+    for (const auto &[button, name] : named)
+        button->setObjectName(QLatin1String(name));
 }
 
 void BaseGen::GenBotNav(QObject *, QWidget *parentView)
@@ -151,6 +160,12 @@ void BaseGen::GenBotNav(QObject *, QWidget *parentView)
     btnBot3 = pictureButton(QRectF(s + w2, 0, H, H), backViewOfBot, QStringLiteral("b2"));
     btnBot4 = textButton(QRectF(s + w2 + H, 0, w2, s), strip, QStringLiteral("生活"), fontSize);
     btnBot5 = pictureButton(QRectF(W - s, 0, s, s), strip, QStringLiteral("b3"));
+    // Named as their fields, so that a person's taps can be driven in tests.
+    backViewOfBot->setObjectName(QStringLiteral("backViewOfBot"));
+    const std::pair<Button *, const char *> named[] = {
+        {btnBot1, "btnBot1"}, {btnBot2, "btnBot2"}, {btnBot3, "btnBot3"}, {btnBot4, "btnBot4"}, {btnBot5, "btnBot5"}};
+    for (const auto &[button, name] : named)
+        button->setObjectName(QLatin1String(name));
 }
 
 void BaseGen::GenShare(QObject *, QWidget *parentView)

@@ -49,3 +49,12 @@ void ChannelLeftMenuCell::setArrow()
     imageViewChannelIcon = picture(this, QRectF(Screen::isWide() ? 190 : 150, 20, 10, 10), "left3");
     m_rule = picture(this, QRectF(0, labelHeight - 1, LeftMenuView::MenuWidth(), 1), "line2");
 }
+
+void ChannelLeftMenuCell::showChannel(const QString &channelName, bool current)
+{
+    labelChannelName->setText(QStringLiteral("    %1").arg(channelName));
+    labelChannelName->setTextColor(Format::GetColorWithHex(current ? 0xFFFFFF : 0x666666));
+    backView->setBackgroundColor(Format::GetColorWithHex(current ? 0xEE1D23 : 0xFFFFFF));
+    imageViewChannelIcon->setVisible(!current);
+    imageViewArrow->setVisible(current);
+}

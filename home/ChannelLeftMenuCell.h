@@ -27,6 +27,10 @@ public:
     // Builds the marker, the icon and the rule.
     void setArrow();
 
+    // Shows a channel's name ("    " and the name); the current channel's row is white on red
+    // with the marker instead of the icon.
+    void showChannel(const QString &channelName, bool current);
+
     // The rule along the row's bottom (tests read it).
     ImageView *rule() const { return m_rule; }
 

@@ -1,16 +1,43 @@
-// Every way out of the home page: slider items, news rows, the channel menu, the top and
-// bottom bars, and a waiting push.
+// The splash and every way out of the home page: slider items, news rows, the channel menu,
+// the top and bottom bars, and a waiting push.
 #include "DefaultGenV2.h"
 
 #include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
+#include "ChannelData.h"
+#include "ClientColumnData.h"
+#include "Clock.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
 #include "Format.h"
 #include "InnerWebView.h"
 #include "Log.h"
+#include "PicSliderData.h"
 #include "UserDefaults.h"
+
+void DefaultGenV2::laodOpenAd()
+{
+    auto channel = std::make_shared<Channel>();
+    channel->ChannelId = openAdChannelIdForHour(Clock::now().time().hour());
+    picSliderData->GetList(site, channel, 10, -1, -1, true);
+}
+
+void DefaultGenV2::finishOpenAdLoaded()
+{
+    if (!picSliderOpenAdLoaded)
+        return;
+    openAd.initOpenAd(customNavigationController ? static_cast<QWidget *>(customNavigationController.data()) : this);
+    if (openAd.showItems())
+        removeLoading();
+    // The columns and channels are asked for once.
+    if (homeLoadingStarted)
+        return;
+    homeLoadingStarted = true;
+    initLeft();
+    loadClientCloumnData();
+    channelData->GetAllListBySiteId(site, 100, true);
+}
 
 void DefaultGenV2::pushPage(Page *page, bool animated)
 {
@@ -62,7 +89,7 @@ void DefaultGenV2::picSliderClick(const PicSliderPtr &picSlider)
         break;
     case 0:
         if (!picSlider->DirectUrl.isEmpty()) {
-            removeOpenAd();
+            openAd.removeOpenAd();
             openInnerWebView(QString(), picSlider->DirectUrl);
         }
         break;
@@ -73,71 +100,57 @@ void DefaultGenV2::picSliderClick(const PicSliderPtr &picSlider)
 
 void DefaultGenV2::btnClickOfPicSlider1(Button *sender)
 {
-    if (!sender || sender->tag() <= 0 || currentLoadMode < 1 || currentLoadMode > 3)
+    if (!sender || sender->tag() <= 0 || pager.currentLoadMode < 1 || pager.currentLoadMode > 3)
         return;
-    picSliderClick(getPicSliderByPicSliderId(sender->tag(), sliderOfTag(currentLoadMode)));
+    picSliderClick(getPicSliderByPicSliderId(sender->tag(), pager.slider(pager.currentLoadMode)));
 }
 
-void DefaultGenV2::tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+void DefaultGenV2::selectDocument(qint64 tableTag, int documentIndex)
 {
-    const qint64 tag = tableView->tag();
-    if (tag >= 1 && tag <= 3) {
-        const int index = indexPath.row - (currentColumnHasSlider() ? 1 : 0);
-        if (index >= 0 && index < rowsOfTag(tag).size())
-            pageNotAvailable(QStringLiteral("DocumentNewsDetailGen"));
-        else
-            Log::write(QStringLiteral("array list <= i"));
-        return;
-    }
-    if (tag == ChannelTableTag) {
-        if (indexPath.row >= 0 && indexPath.row < arrayLeftChannel.size()) {
-            const ChannelPtr &channel = arrayLeftChannel.at(indexPath.row);
-            if (AppDelegate *app = AppDelegate::shared())
-                app->currentSelectedChannelOfDocumentNews = channel;
-            if (tableViewOfLeftChannel)
-                tableViewOfLeftChannel->reloadData();
-            pageNotAvailable(channel->ChannelId == 100076 ? QStringLiteral("DocumentNewsCustomListGen")
-                                                          : QStringLiteral("DocumentNewsListGen"));
-        } else {
-            Log::write(QStringLiteral("arrayLeftChannel <= indexPath.item"));
-        }
-    }
+    if (documentIndex >= 0 && documentIndex < pager.rows(tableTag).size())
+        pageNotAvailable(QStringLiteral("DocumentNewsDetailGen"));
+    else
+        Log::write(QStringLiteral("array list <= i"));
 }
 
-void DefaultGenV2::btnClickOfbuttonOfTopLeft(Button *sender)
+void DefaultGenV2::selectChannel(int row)
 {
-    Q_UNUSED(sender);
+    const QList<ChannelPtr> &channels = channelMenu.arrayLeftChannel;
+    if (row < 0 || row >= channels.size()) {
+        Log::write(QStringLiteral("arrayLeftChannel <= indexPath.item"));
+        return;
+    }
+    const ChannelPtr &channel = channels.at(row);
+    if (AppDelegate *app = AppDelegate::shared())
+        app->currentSelectedChannelOfDocumentNews = channel;
+    channelMenu.reload();
+    pageNotAvailable(channel->ChannelId == 100076 ? QStringLiteral("DocumentNewsCustomListGen")
+                                                  : QStringLiteral("DocumentNewsListGen"));
+}
+
+void DefaultGenV2::btnClickOfbuttonOfTopLeft(Button *)
+{
     pageNotAvailable(QStringLiteral("NewspaperPageGen"));
 }
 
-void DefaultGenV2::btnClickOfbuttonOfTopRight(Button *sender)
+void DefaultGenV2::btnClickOfbuttonOfTopRight(Button *)
 {
-    Q_UNUSED(sender);
-    closeMenuIfOpen();
+    channelMenu.closeIfOpen();
     pageNotAvailable(QStringLiteral("SearchInputGen"));
 }
 
-void DefaultGenV2::btnClickOfBot1(Button *sender)
+void DefaultGenV2::btnClickOfBot1(Button *)
 {
-    Q_UNUSED(sender);
-    if (!customView)
-        return;
-    customView->openOrClose();
-    if (tableViewOfLeftChannel)
-        tableViewOfLeftChannel->raise();
-    if (imageleft1)
-        imageleft1->raise();
+    channelMenu.openOrClose();
 }
 
-void DefaultGenV2::btnClickOfBot2(Button *sender)
+void DefaultGenV2::btnClickOfBot2(Button *)
 {
-    Q_UNUSED(sender);
     openInnerWebView(QStringLiteral("政务"), QStringLiteral("%1/h/zhengwu.html").arg(site ? site->SiteUrl : QString()));
 }
 
-void DefaultGenV2::btnClickOfBot3(Button *sender)
+void DefaultGenV2::btnClickOfBot3(Button *)
 {
-    Q_UNUSED(sender);
     const QString address =
         BaseGen::GenAppendStringOfUUIDForUrl(QStringLiteral("%1/h/yaoqingma.html").arg(site ? site->SiteUrl : QString()));
     // The device fields are blanked in the log.
@@ -145,15 +158,13 @@ void DefaultGenV2::btnClickOfBot3(Button *sender)
     openInnerWebView(QStringLiteral("青禾随身邀请码"), address);
 }
 
-void DefaultGenV2::btnClickOfBot4(Button *sender)
+void DefaultGenV2::btnClickOfBot4(Button *)
 {
-    Q_UNUSED(sender);
     openInnerWebView(QStringLiteral("生活"), QStringLiteral("%1/h/shenghuo.html").arg(site ? site->SiteUrl : QString()));
 }
 
-void DefaultGenV2::btnClickOfBot5(Button *sender)
+void DefaultGenV2::btnClickOfBot5(Button *)
 {
-    Q_UNUSED(sender);
     pageNotAvailable(QStringLiteral("UserCenterGen"));
 }
 
@@ -168,7 +179,7 @@ void DefaultGenV2::loadRemoteNotifyMessage()
     const quint64 tableType = Format::NSStringToNSUInteger(UserDefaults::objectForKey(QStringLiteral("table_type")));
     if (tableType == 0)
         return;
-    removeOpenAd();
+    openAd.removeOpenAd();
     UserDefaults::removeObject(QStringLiteral("table_id"));
     UserDefaults::removeObject(QStringLiteral("table_type"));
     if (tableType == 1) {
@@ -184,10 +195,12 @@ bool DefaultGenV2::check3DTouch() const
     return Device::systemVersionNumber() >= 9 && forceTouchAvailable;
 }
 
-void DefaultGenV2::openFinished()
+void DefaultGenV2::btnClickOfClientColumn(Button *)
 {
+    channelMenu.closeIfOpen();
 }
 
-void DefaultGenV2::closeFinished()
+void DefaultGenV2::switchClientColumn()
 {
+    channelMenu.switchClientColumn();
 }

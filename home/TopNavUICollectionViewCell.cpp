@@ -15,3 +15,11 @@ TopNavUICollectionViewCell::TopNavUICollectionViewCell(const QRectF &frame, QWid
     labelTitle->setTextColor(Format::GetColorWithHex(0x000000));
     labelTitle->setAlignment(Qt::AlignCenter);
 }
+
+void TopNavUICollectionViewCell::showTitle(const QString &title, bool current)
+{
+    labelTitle->setText(title);
+    labelTitle->setTextColor(Format::GetColorWithHex(current ? 0xE03E3C : 0x000000));
+    const double size = current ? Screen::pick(21, 19, 17) : Screen::pick(19, 17, 15);
+    labelTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), size));
+}

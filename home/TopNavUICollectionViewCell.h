@@ -15,4 +15,7 @@ public:
     explicit TopNavUICollectionViewCell(const QRectF &frame, QWidget *parent = nullptr);
 
     QPointer<Label> labelTitle;
+
+    // The column's name; the current column's is red and two points larger.
+    void showTitle(const QString &title, bool current);
 };

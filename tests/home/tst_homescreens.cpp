@@ -2,13 +2,12 @@
 // every row layout, a second column and the open channel menu, at both screen sizes.
 #include "Bundle.h"
 #include "Clock.h"
-#include "CustomNavigationController.h"
 #include "DefaultGenV2.h"
-#include "Device.h"
 #include "LeftMenuView.h"
 #include "MainQueue.h"
+#include "Label.h"
+#include "PageDriver.h"
 #include "PageTestKit.h"
-#include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
@@ -119,46 +118,47 @@ private slots:
         serve(portal, "document_news", "list_of_channel", "list_of_channel@channel_id=100002");
         serve(portal, "document_news", "list_of_channels", "list_of_channels");
 
-        PhoneWindow window(QRect(QPoint(0, 0), screen));
+        PageDriver driver(ScreenClass{screen, QStringLiteral("9.0")}, &portal);
         auto *home = new DefaultGenV2;
-        auto *nav = new CustomNavigationController(home);
-        window.setRootPage(nav);
-        nav->view();
-        window.makeKeyAndVisible();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(driver.openRoot(home));
 
         // The splash, its picture loaded and the countdown at 4.
-        QVERIFY(PageTestKit::waitFor([home] { return home->openAdView() && home->numberOfPages(0) > 0; }));
-        QVERIFY(PageTestKit::waitFor([home] { return home->countdownLabel()->text() == "4"; }));
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-splash" + suffix)));
+        QVERIFY(driver.waitFor([&driver] { return driver.isShowing("pagePhotosViewOfOpenAd"); }));
+        auto *countdown = driver.find<Label>("timeLabel");
+        QVERIFY(driver.waitFor([countdown] { return countdown->text() == "4"; }));
+        QVERIFY(driver.waitForIdle(100));
+        QVERIFY(QFileInfo::exists(driver.screenshot("home-splash" + suffix)));
 
         // The first column: slider, text-only, big-picture and normal rows.
-        home->btnClickOfEnterMainView(nullptr);
-        QVERIFY(PageTestKit::waitFor([home] { return home->table(1) && home->rowsOfTable(1).size() == 10; }));
-        QVERIFY(PageTestKit::waitFor([home] { return !home->loadingView()->parentWidget(); }));
-        QTest::qWait(600);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-column" + suffix)));
+        QVERIFY(driver.tap("skipOpenAd"));
+        auto *table = driver.find<TableView>("tableView1");
+        QVERIFY(driver.waitFor([table, home] {
+            auto *cover = home->findChild<QWidget *>("viewOfLoading");
+            return table->numberOfRowsInSection(0) == 11 && !(cover && cover->parentWidget());
+        }));
+        QVERIFY(driver.waitForIdle(300));
+        QVERIFY(QFileInfo::exists(driver.screenshot("home-column" + suffix)));
 
         // Further down the same list: the three-picture rows and the badges.
-        TableView *table = home->table(1);
         table->setContentOffset(QPointF(0, table->contentSize().height() - PageTestKit::frame(table).height()));
-        QTest::qWait(600);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-column-end" + suffix)));
+        QVERIFY(driver.waitForIdle(300));
+        QVERIFY(QFileInfo::exists(driver.screenshot("home-column-end" + suffix)));
 
         // The second column, reached by a swipe.
         MainQueue::setTimeScale(0.05);
-        home->pager()->simulateDrag(QPointF(-screen.width() * 0.6, 0), 800);
-        QVERIFY(PageTestKit::waitFor([home] { return home->loadModeOfCurrent() == 3 && home->rowsOfTable(3).size() > 0; }));
-        QTest::qWait(800);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-second-column" + suffix)));
+        QVERIFY(driver.drag("scrollViewOfRoot", QPointF(-screen.width() * 0.6, 0), 300, PageDriver::Lift::Moving));
+        auto *second = driver.find<TableView>("tableView3");
+        QVERIFY(driver.waitFor([second] { return second->parentWidget()->x() > 0 && second->numberOfRowsInSection(0) > 0; }));
+        QVERIFY(driver.waitForIdle(100));
+        QVERIFY(QFileInfo::exists(driver.screenshot("home-second-column" + suffix)));
 
         // The channel menu, slid open by the bottom bar's first button.
-        QVERIFY(PageTestKit::waitFor([home] { return !home->leftChannels().isEmpty(); }));
-        home->btnClickOfBot1(nullptr);
-        QVERIFY(PageTestKit::waitFor([home] { return !home->slideOutContainer()->isAnimating(); }));
-        QVERIFY(home->slideOutContainer()->isOpen);
-        QTest::qWait(200);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "home-channel-menu" + suffix)));
+        QVERIFY(driver.waitFor([&driver] { return driver.find<TableView>("tableViewOfLeftChannel")->numberOfRowsInSection(0) > 0; }));
+        QVERIFY(driver.tap("btnBot1"));
+        auto *menu = driver.find<LeftMenuView>("customView");
+        QVERIFY(driver.waitFor([menu] { return menu->isOpen && !menu->isAnimating(); }));
+        QVERIFY(driver.waitForIdle(200));
+        QVERIFY(QFileInfo::exists(driver.screenshot("home-channel-menu" + suffix)));
     }
 };
 

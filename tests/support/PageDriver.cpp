@@ -264,7 +264,7 @@ bool PageDriver::isShowing(const QString &name) const
     return false;
 }
 
-std::optional<QPoint> PageDriver::tapPoint(QWidget *control, const Where &where)
+std::optional<QPoint> PageDriver::tapPoint(QWidget *control, const Where &where, QPoint shift)
 {
     // Whatever was posted before the finger comes (a layout, a show) has happened on screen.
     QCoreApplication::sendPostedEvents();
@@ -277,7 +277,11 @@ std::optional<QPoint> PageDriver::tapPoint(QWidget *control, const Where &where)
         fail(QStringLiteral("%1 is off screen").arg(describe(control)), where);
         return std::nullopt;
     }
-    const QPoint at = visible.center();
+    // From the centre, moved by `shift` as far as the visible part allows (a few points in).
+    const QRect inside = visible.adjusted(4, 4, -4, -4).isValid() ? visible.adjusted(4, 4, -4, -4) : visible;
+    const QPoint wanted = visible.center() + shift;
+    const QPoint at(std::clamp(wanted.x(), inside.left(), inside.right()),
+                    std::clamp(wanted.y(), inside.top(), inside.bottom()));
     QWidget *window = control->window();
     QWidget *hit = window->childAt(at);
     if (!hit)
@@ -324,10 +328,12 @@ bool PageDriver::drag(QWidget *control, QPointF delta, int durationMs, Lift lift
     m_failure.clear();
     if (!control)
         return fail(QStringLiteral("no control to drag"), where);
-    const std::optional<QPoint> start = tapPoint(control, where);
+    // The finger starts back from the centre by half the move, as a person starts a long swipe
+    // near the edge it moves away from.
+    const QPoint move = delta.toPoint();
+    const std::optional<QPoint> start = tapPoint(control, where, -move / 2);
     if (!start)
         return false;
-    const QPoint move = delta.toPoint();
     const QPoint end = *start + move;
     QWidget *surface = control->window();
     if (!surface->rect().contains(end)) {

@@ -94,7 +94,8 @@ public:
     // How the finger leaves the glass: still moving (a flick carries on at its speed) or after
     // resting in place (the content stays where the finger left it).
     enum class Lift { Moving, AtRest };
-    // Presses at the centre of the control's visible part and moves by `delta` points over
+    // Presses in the control's visible part, back from its centre by half the move so that the
+    // whole move stays on it where it can, and moves by `delta` points over
     // `durationMs` in steps of about a frame, then lifts. Dragging a scroll view's content
     // moves the content with the finger, so a delta of (0, -100) scrolls down.
     [[nodiscard]] bool drag(const QString &name, QPointF delta, int durationMs = 300, Lift lift = Lift::AtRest,
@@ -139,7 +140,7 @@ public:
 private:
     bool fail(const QString &message, const Where &where);
     bool open(Page *root, Page *pushed, const Where &where);
-    std::optional<QPoint> tapPoint(QWidget *control, const Where &where);
+    std::optional<QPoint> tapPoint(QWidget *control, const Where &where, QPoint shift = QPoint());
     bool pressButtonOf(QWidget *box, const QStringList &titles, int index, const char *kind, const Where &where);
 
     PortalStub *m_portal = nullptr;
