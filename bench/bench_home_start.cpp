@@ -20,6 +20,7 @@
 #include "Log.h"
 #include "PhoneWindow.h"
 #include "Screen.h"
+#include "ShownRows.h"
 #include "TableView.h"
 
 #include <QAbstractEventDispatcher>
@@ -103,22 +104,6 @@ bool isRowOf(const TableView *table, QWidget *widget)
             inRow = true;
     }
     return false;
-}
-
-// The table of the column shown, once it has rows: the one whose container stands at the
-// pager's page.
-TableView *shownTableWithRows(const DefaultGenV2 *home)
-{
-    const auto *pager = home ? home->findChild<ScrollView *>(QStringLiteral("scrollViewOfRoot")) : nullptr;
-    if (!pager)
-        return nullptr;
-    for (int tag = 1; tag <= 3; ++tag) {
-        auto *table = home->findChild<TableView *>(QStringLiteral("tableView%1").arg(tag));
-        if (table && table->parentWidget() && table->parentWidget()->x() == pager->contentOffset().x()
-            && table->numberOfRowsInSection(0) > 0)
-            return table;
-    }
-    return nullptr;
 }
 
 // Files and bytes under the caches folder: the warm-up waits until the pictures stop arriving.

@@ -19,6 +19,7 @@
 #include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ShownRows.h"
 #include "TableView.h"
 
 #include <QApplication>
@@ -115,21 +116,6 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
-
-// The table of the column shown, once it has rows.
-TableView *shownTableWithRows(const QWidget *home)
-{
-    const auto *pager = home ? home->findChild<ScrollView *>(QStringLiteral("scrollViewOfRoot")) : nullptr;
-    if (!pager)
-        return nullptr;
-    for (int tag = 1; tag <= 3; ++tag) {
-        auto *table = home->findChild<TableView *>(QStringLiteral("tableView%1").arg(tag));
-        if (table && table->parentWidget() && table->parentWidget()->x() == pager->contentOffset().x()
-            && table->numberOfRowsInSection(0) > 0)
-            return table;
-    }
-    return nullptr;
-}
 
 // Notes the first paint of a row of the shown table.
 class RowPaint : public QObject

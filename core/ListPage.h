@@ -8,7 +8,7 @@
 //   {
 //       PagedList<DocumentNewsPtr> news{10};
 //       NewsListSource rows{"DocumentNewsListCell1", NewsRowStyle::homeColumns()};
-//       std::shared_ptr<DocumentNewsData> loader = std::make_shared<DocumentNewsData>();
+//       std::shared_ptr<DocumentNewsData> loader;
 //       ChannelPtr channel;
 //
 //       void viewDidLoad() override
@@ -17,7 +17,7 @@
 //           rows.documents = [this]() -> const QList<DocumentNewsPtr> & { return news.rows(); };
 //           TableView *table = addList(this, contentFrame(), &rows, Pull::DownAndUp);
 //           table->registerCellClass("DocumentNewsListCell1", ...);
-//           loader->delegate.reset(this);
+//           makeLoader(loader, static_cast<DocumentNewsDataDelegate *>(this));
 //           showCover();
 //           load();
 //       }
@@ -44,6 +44,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class Button;
 class Label;
@@ -97,6 +98,17 @@ public:
     void finishLoading(TableView *reload);
 
     void RequestFailed(const BaseData *loader) override;
+
+protected:
+    // Makes the loader when there is none yet, with the page as its delegate.
+    template <class Loader, class Delegate>
+    static void makeLoader(std::shared_ptr<Loader> &loader, Delegate *delegate)
+    {
+        if (!loader) {
+            loader = std::make_shared<Loader>();
+            loader->delegate.reset(delegate);
+        }
+    }
 
 private:
     TitleBar m_titleBar;

@@ -11,8 +11,8 @@
 #include "Format.h"
 #include "Geometry.h"
 #include "ImageDownloader.h"
-#include "MainQueue.h"
 #include "Images.h"
+#include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "PicSliderData.h"
 #include "PicSliderPage.h"
@@ -102,22 +102,10 @@ void DefaultGenV2::initObject()
     channelMenu.arrayLeftChannel.clear();
     clientColumnCollections = std::make_shared<ClientColumnCollections>();
 
-    if (!documentNewsData) {
-        documentNewsData = std::make_shared<DocumentNewsData>();
-        documentNewsData->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
-    }
-    if (!picSliderData) {
-        picSliderData = std::make_shared<PicSliderData>();
-        picSliderData->delegate.reset(static_cast<PicSliderDataDelegate *>(this));
-    }
-    if (!channelData) {
-        channelData = std::make_shared<ChannelData>();
-        channelData->delegate.reset(static_cast<ChannelDataDelegate *>(this));
-    }
-    if (!clientColumnData) {
-        clientColumnData = std::make_shared<ClientColumnData>();
-        clientColumnData->delegate.reset(static_cast<ClientColumnDataDelegate *>(this));
-    }
+    makeLoader(documentNewsData, static_cast<DocumentNewsDataDelegate *>(this));
+    makeLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
+    makeLoader(channelData, static_cast<ChannelDataDelegate *>(this));
+    makeLoader(clientColumnData, static_cast<ClientColumnDataDelegate *>(this));
 
     // Cache-age rule: answers older than two hours go at start.
     const QString key = QLatin1String(RefreshCacheTimeKey);
