@@ -27,7 +27,11 @@ public:
 };
 
 // An embedded web page on Qt WebEngine: loads an address, asks its delegate before each
-// navigation, goes back in its history, reloads and evaluates scripts.
+// navigation, goes back in its history, reloads and evaluates scripts. It behaves as a phone's
+// web view: no scroll bars; a press-and-drag pans the page and a flick carries on, while a tap
+// still taps and only a long press reaches the page as a press (to select text); a link or
+// script that asks for a new window loads here instead, through the same decision as a tapped
+// link (web addresses only).
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -44,6 +48,8 @@ public:
     QUrl currentUrl() const;
     // Runs the script in the page; `done` receives its result as text.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> done);
+    // A page without a viewport tag that is wider than the view is shown zoomed out to the
+    // view's width once it has loaded; a page with one is shown as it asks.
     void setScalesPageToFit(bool scales) { m_scalesToFit = scales; }
     bool scalesPageToFit() const { return m_scalesToFit; }
 
@@ -52,6 +58,8 @@ public:
     double rotation() const { return m_rotation; }
 
     QWebEngineView *engineView() const { return m_view; }
+    // A finger held this long without moving reaches the page as a press.
+    static constexpr int LongPressMs = 500;
     int loadCount() const { return m_loads; }
 
 protected:
@@ -60,6 +68,8 @@ protected:
 private:
     friend class WebViewPage;
     bool shouldStart(const QUrl &url, WebViewDelegate::NavigationType type);
+    void openRequestedWindow(const QUrl &url);
+    void fitToWidth();
 
     QWebEngineView *m_view = nullptr;
     WeakRef<WebViewDelegate> m_delegate;

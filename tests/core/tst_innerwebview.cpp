@@ -13,6 +13,7 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "Md5Unit.h"
+#include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <QFile>
 #include <QTest>
 #include <cmath>
@@ -34,6 +37,29 @@ QByteArray page(const QString &title, const QString &body)
     return QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                    "<body><h1>%1</h1>%2</body></html>")
         .arg(title, body)
+        .toUtf8();
+}
+
+// What a script gives in the page, waited for.
+QString evaluated(WebView *view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view->evaluateJavaScript(script, [&](const QString &value) {
+        result = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QStringLiteral("(no answer)");
+}
+
+QByteArray longPage()
+{
+    QString paragraphs;
+    for (int n = 1; n <= 120; ++n)
+        paragraphs += QStringLiteral("<p>第%1段：市区新开三条公交线路，沿线居民出行更方便。</p>").arg(n);
+    return QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>长页</title>"
+                   "<meta name=\"viewport\" content=\"width=device-width\"></head><body>%1</body></html>")
+        .arg(paragraphs)
         .toUtf8();
 }
 }
@@ -93,6 +119,20 @@ private slots:
         m_portal->replyPath("/h/a.html", a);
         m_portal->replyPath("/h/b.html", b);
         m_portal->replyPath("/other.html", b);
+        ScriptedReply longOne = html;
+        longOne.body = longPage();
+        m_portal->replyPath("/h/long.html", longOne);
+        ScriptedReply wide = html;
+        wide.body = page("宽页", "<div style=\"width:980px;height:300px;background:#eee\">980</div>");
+        m_portal->replyPath("/h/wide.html", wide);
+        ScriptedReply fitted = html;
+        fitted.body = QByteArray("<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\">"
+                                 "</head><body><div style=\"width:980px\">980</div></body></html>");
+        m_portal->replyPath("/h/fitted.html", fitted);
+        ScriptedReply blank = html;
+        blank.body = page("新窗口", "<a id=\"next\" target=\"_blank\" href=\"/h/b.html\" "
+                                    "style=\"display:block;height:2000px\">下一页</a>");
+        m_portal->replyPath("/h/blank.html", blank);
 
         MainQueue::setTimeScale(0.01);
         m_window = std::make_unique<PhoneWindow>(QRect(0, 0, 375, 667));
@@ -228,6 +268,112 @@ private slots:
         QCOMPARE(view->rotation(), 0.0);
         QTRY_COMPARE(PageTestKit::frame(view), InnerWebView::normalWebViewFrame());
         QTRY_VERIFY(!m_window->isStatusBarHidden());
+    }
+
+    // A press-and-drag pans the page as the program's scrollers do; nothing is selected on the
+    // way; the page has no scroll bars. A screenshot of the long page at both screen classes.
+    void dragPansThePage_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::newRow("320") << PageDriver::Narrow;
+        QTest::newRow("375") << PageDriver::Wide;
+    }
+    void dragPansThePage()
+    {
+        QFETCH(ScreenClass, screen);
+        m_window.reset();
+        PageDriver driver(screen, m_portal.get());
+        auto *web = new InnerWebView;
+        web->webUrl = m_portal->baseUrl() + "/h/long.html";
+        QVERIFY(driver.openPushed(web));
+        QVERIFY(driver.waitFor([web] { return !web->loadingView(); }, 20000));
+        WebView *view = web->webView();
+        QVERIFY(driver.waitFor([view] { return evaluated(view, "document.readyState") == "complete"; }, 10000));
+        QVERIFY(!view->engineView()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+        // No room is given to a scroll bar.
+        QCOMPARE(evaluated(view, "String(window.innerWidth - document.documentElement.clientWidth)"), "0");
+
+        QVERIFY(driver.drag(view, QPointF(0, -300), 400, PageDriver::Lift::AtRest));
+        QVERIFY(driver.waitFor([view] { return evaluated(view, "String(window.scrollY)").toDouble() >= 250; }));
+        const double afterDrag = evaluated(view, "String(window.scrollY)").toDouble();
+        QVERIFY2(afterDrag <= 320, qPrintable(QString::number(afterDrag)));
+        QCOMPARE(evaluated(view, "window.getSelection().toString()"), QString());
+
+        // A flick carries on after the finger has left.
+        QVERIFY(driver.drag(view, QPointF(0, -200), 100, PageDriver::Lift::Moving));
+        QVERIFY(driver.waitFor([view, afterDrag] {
+            return evaluated(view, "String(window.scrollY)").toDouble() > afterDrag + 250;
+        }));
+        // Once it has come to rest and the engine has drawn it there.
+        QString shown = evaluated(view, "String(window.scrollY)");
+        QVERIFY(driver.waitFor([&] {
+            const QString now = evaluated(view, "String(window.scrollY)");
+            return std::exchange(shown, now) == now;
+        }));
+        QVERIFY(driver.waitForIdle(100));
+        driver.screenshot("web-long-page-" + screen.name().replace(' ', '-'));
+    }
+
+    // Only a finger held still reaches the page as a press: then it selects text.
+    void aLongPressSelects()
+    {
+        m_window.reset();
+        PageDriver driver(PageDriver::Wide, m_portal.get());
+        auto *web = new InnerWebView;
+        web->webUrl = m_portal->baseUrl() + "/h/long.html";
+        QVERIFY(driver.openPushed(web));
+        QVERIFY(driver.waitFor([web] { return !web->loadingView(); }, 20000));
+        WebView *view = web->webView();
+        QVERIFY(driver.waitFor([view] { return evaluated(view, "document.readyState") == "complete"; }, 10000));
+        QWindow *window = view->window()->windowHandle();
+        const QPoint start = view->mapTo(view->window(), QPoint(30, 40));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::qWait(WebView::LongPressMs + 150);
+        for (int x = 1; x <= 10; ++x)
+            QTest::mouseMove(window, start + QPoint(x * 25, 0), 20);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(250, 0));
+        QVERIFY(driver.waitFor([view] { return !evaluated(view, "window.getSelection().toString()").isEmpty(); }));
+        QCOMPARE(evaluated(view, "String(window.scrollY)"), "0");
+    }
+
+    // A page without a viewport tag is zoomed out to show its whole width; one with a tag is
+    // shown as it asks.
+    void widePagesFitTheWidth()
+    {
+        InnerWebView *web = open(m_portal->baseUrl() + "/h/wide.html");
+        QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 20000);
+        WebView *view = web->webView();
+        // 980 points and the body's margin into 375.
+        QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->zoomFactor() < 0.4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluated(view, "String(document.documentElement.scrollWidth <= window.innerWidth)") == "true", 10000);
+
+        InnerWebView *asked = open(m_portal->baseUrl() + "/h/fitted.html");
+        QTRY_VERIFY_WITH_TIMEOUT(!asked->loadingView(), 20000);
+        QTest::qWait(200);
+        QCOMPARE(asked->webView()->engineView()->zoomFactor(), 1.0);
+    }
+
+    // A link that asks for a new window loads in place, decorated as a tapped link is; a script
+    // that opens a window on anything but a web address opens nothing.
+    void newWindowLinksLoadInPlace()
+    {
+        m_window.reset();
+        PageDriver driver(PageDriver::Wide, m_portal.get());
+        auto *web = new InnerWebView;
+        web->webUrl = m_portal->baseUrl() + "/h/blank.html";
+        QVERIFY(driver.openPushed(web));
+        QVERIFY(driver.waitFor([web] { return web->webTitle == "新窗口"; }, 20000));
+        QVERIFY(driver.tap(web->webView()));
+        QVERIFY(driver.waitFor([this] { return !requestsFor("/h/b.html").isEmpty(); }, 20000));
+        QCOMPARE(requestsFor("/h/b.html").at(0).target, QByteArray("/h/b.html?" + decoration().toUtf8()));
+        QVERIFY(driver.waitFor([web] { return web->webTitle == "页面B"; }, 20000));
+        QCOMPARE(driver.stack(), (QStringList{"RootPage", "InnerWebView"}));
+
+        Log::Capture log;
+        web->webView()->evaluateJavaScript("window.open('data:text/html,<p>x</p>')", nullptr);
+        QVERIFY(driver.waitFor([&log] { return log.contains("A new window for a data: address was refused"); }));
+        QCOMPARE(web->webTitle, QStringLiteral("页面B"));
     }
 
     void withoutAddressThereIsNoWebView()

@@ -4,6 +4,9 @@
 #include "Geometry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTest>
@@ -43,5 +46,17 @@ QString PageTestKit::screenshot(QWidget *widget, const QString &name)
 
 bool PageTestKit::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    // The event loop waits for the next event rather than the thread sleeping between looks:
+    // a page whose work comes in many small steps (the web engine's) is not held up by the wait.
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= timeoutMs)
+            return condition();
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
