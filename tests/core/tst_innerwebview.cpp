@@ -88,6 +88,19 @@ class TestInnerWebView : public QObject
         return web;
     }
 
+    // The in-app page for a path of the portal, pushed in the driver's window and loaded whole.
+    InnerWebView *openLoaded(PageDriver &driver, const QString &path)
+    {
+        auto *web = new InnerWebView;
+        web->webUrl = m_portal->baseUrl() + path;
+        if (!driver.openPushed(web) || !driver.waitFor([web] { return !web->loadingView(); }, 20000))
+            return nullptr;
+        WebView *view = web->webView();
+        if (!driver.waitFor([view] { return evaluated(view, "document.readyState") == "complete"; }, 10000))
+            return nullptr;
+        return web;
+    }
+
     QList<RecordedRequest> requestsFor(const QString &path) const
     {
         QList<RecordedRequest> out;
@@ -283,12 +296,9 @@ private slots:
         QFETCH(ScreenClass, screen);
         m_window.reset();
         PageDriver driver(screen, m_portal.get());
-        auto *web = new InnerWebView;
-        web->webUrl = m_portal->baseUrl() + "/h/long.html";
-        QVERIFY(driver.openPushed(web));
-        QVERIFY(driver.waitFor([web] { return !web->loadingView(); }, 20000));
+        InnerWebView *web = openLoaded(driver, "/h/long.html");
+        QVERIFY(web);
         WebView *view = web->webView();
-        QVERIFY(driver.waitFor([view] { return evaluated(view, "document.readyState") == "complete"; }, 10000));
         QVERIFY(!view->engineView()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
         // No room is given to a scroll bar.
         QCOMPARE(evaluated(view, "String(window.innerWidth - document.documentElement.clientWidth)"), "0");
@@ -319,12 +329,9 @@ private slots:
     {
         m_window.reset();
         PageDriver driver(PageDriver::Wide, m_portal.get());
-        auto *web = new InnerWebView;
-        web->webUrl = m_portal->baseUrl() + "/h/long.html";
-        QVERIFY(driver.openPushed(web));
-        QVERIFY(driver.waitFor([web] { return !web->loadingView(); }, 20000));
+        InnerWebView *web = openLoaded(driver, "/h/long.html");
+        QVERIFY(web);
         WebView *view = web->webView();
-        QVERIFY(driver.waitFor([view] { return evaluated(view, "document.readyState") == "complete"; }, 10000));
         QWindow *window = view->window()->windowHandle();
         const QPoint start = view->mapTo(view->window(), QPoint(30, 40));
         QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -360,9 +367,8 @@ private slots:
     {
         m_window.reset();
         PageDriver driver(PageDriver::Wide, m_portal.get());
-        auto *web = new InnerWebView;
-        web->webUrl = m_portal->baseUrl() + "/h/blank.html";
-        QVERIFY(driver.openPushed(web));
+        InnerWebView *web = openLoaded(driver, "/h/blank.html");
+        QVERIFY(web);
         QVERIFY(driver.waitFor([web] { return web->webTitle == "新窗口"; }, 20000));
         QVERIFY(driver.tap(web->webView()));
         QVERIFY(driver.waitFor([this] { return !requestsFor("/h/b.html").isEmpty(); }, 20000));
