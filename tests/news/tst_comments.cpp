@@ -583,6 +583,7 @@ private slots:
         QFETCH(ScreenClass, screen);
         QFETCH(QRectF, table);
         m_portal->reply("comment", "list", ScriptedReply{200, "text/html", "{}", 0, true}); // never answers
+        MainQueue::setTimeScale(1); // the cover's own time limit stays far off
         open(screen);
         QVERIFY(m_driver->waitForRequest("comment", "list"));
         const double W = screen.points.width(), H = screen.points.height();
