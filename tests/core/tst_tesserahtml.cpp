@@ -144,6 +144,12 @@ private slots:
         QTest::newRow("marker text in the HTML") << "x[|img|]y<img src=\"%1/a.png\">z"
                                                  << QStringLiteral("x") + Object + QStringLiteral("y")
                                                  << QStringList{"/a.png"} << 1;
+        // Marking the first tag everywhere marks it inside the second too: the second's leftover
+        // start stays as text, and the second still shows its picture.
+        QTest::newRow("tag inside another tag")
+            << "a<img src=\"%1/a.png\">b<img x <img src=\"%1/a.png\">>c"
+            << QStringLiteral("a") + Object + QStringLiteral("b<img x ") + Object + QStringLiteral(">c")
+            << QStringList{"/a.png"} << 2;
     }
     void appendsTextAndPicturesInOrder()
     {
