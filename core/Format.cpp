@@ -1,6 +1,7 @@
 #include "Format.h"
 
 #include "Clock.h"
+#include "TesseraAttributedLabelHtml.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -447,21 +448,27 @@ void Format::ShowSystemFont()
 
 QString Format::filterHTML(const QString &text)
 {
-    // Tags are found in the text as given and removed from the result wherever they occur.
-    QString result = text;
+    // Tags are found in the text as given and removed from the result wherever they occur, one
+    // tag after another, so that what a removal joins into a tag goes in a later tag's turn.
+    QList<QStringView> tags;
+    QString unclosed;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     while (pos < n) {
         const qsizetype open = text.indexOf(u'<', pos);
         if (open < 0)
             break;
-        qsizetype close = text.indexOf(u'>', open);
-        if (close < 0)
-            close = n; // a lone "<" reaches to the end of the text
-        result.remove(text.mid(open, close - open) + u'>');
+        const qsizetype close = text.indexOf(u'>', open);
+        if (close < 0) {
+            // A lone "<" reaches to the end of the text.
+            unclosed = text.mid(open) + u'>';
+            tags.append(unclosed);
+            break;
+        }
+        tags.append(QStringView(text).mid(open, close + 1 - open));
         pos = close;
     }
-    return result;
+    return TesseraAttributedLabelHtml::replaceInTurn(text, tags, QStringView());
 }
 
 QString Format::convHTML(const QString &text)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The rules by which the label reads portal HTML: where its picture tags are, the text around
 // them, the picture addresses a tag names, the cache name of a picture and the size it is
-// shown at.
+// shown at; and the tag-by-tag replacement that marking the pictures and stripping tags
+// (Format::filterHTML) share.
 class TesseraAttributedLabelHtml
 {
 public:
@@ -16,6 +19,14 @@ public:
     // The HTML with every occurrence of each tag's text replaced by the marker, split at the
     // markers: the text before the first tag, between tags and after the last.
     static QStringList textParts(const QString &html, const QStringList &tags);
+    // The text as replacing every occurrence of each pattern by the replacement, pattern after
+    // pattern over the whole text, leaves it, down to the occurrences that one replacement
+    // completes for a later pattern. With tag-shaped patterns (a "<" first, the only ">" last)
+    // and a replacement holding neither, that takes one pass over the text, or time in
+    // proportion to it where replacements complete later patterns; others, and markup built to
+    // chain such completions at length, are replaced one pattern after another.
+    static QString replaceInTurn(const QString &text, const QList<QStringView> &patterns,
+                                 QStringView replacement);
     // The picture addresses in a tag, in order: each src attribute's value without its quotes.
     static QStringList pictureAddresses(const QString &tag);
     // Only web addresses are fetched: a picture never comes from a local file or another scheme.

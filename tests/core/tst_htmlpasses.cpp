@@ -214,6 +214,14 @@ private slots:
         QTest::newRow("only markup") << QStringLiteral("<div></div>");
         QTest::newRow("many <") << QStringLiteral("<<<<>>>>");
         QTest::newRow("comment") << QStringLiteral("<!-- <b> -->x<b>");
+        // Each "<b>" taken out leaves "<" before the next "b>": one removal after another.
+        const QString cascade = QStringLiteral("<b>") + QStringLiteral("<").repeated(400) + QStringLiteral("<b>")
+                                + QStringLiteral("b>").repeated(400) + QStringLiteral("<b>").repeated(400);
+        QTest::newRow("joins one after another") << cascade;
+        // The same, with a late tag that ends like the whole stretch of "<" and is read through
+        // at every join.
+        QTest::newRow("joins read through a long stretch")
+            << cascade + QStringLiteral("<").repeated(400) + QStringLiteral("<b>");
     }
     void strippingAsBefore()
     {
@@ -267,6 +275,13 @@ private slots:
             << QStringLiteral("<img a><img <img a>><img [|img|]>");
         QTest::newRow("tag text also outside tags") << QStringLiteral("img a>x<img a>");
         QTest::newRow("chinese") << QStringLiteral("<p>前</p><img src=\"http://h/图.png\">后");
+        // Each marker put in completes the next "<img [|img|]>": one join after another.
+        const QString cascade = QStringLiteral("<img a>") + QStringLiteral("<img ").repeated(300)
+                                + QStringLiteral("<img a>") + QStringLiteral(">").repeated(300)
+                                + QStringLiteral("<img [|img|]>").repeated(300);
+        QTest::newRow("joins one after another") << cascade;
+        QTest::newRow("joins read through a long stretch")
+            << cascade + QStringLiteral("<img ").repeated(300) + QStringLiteral("[|img|]>");
     }
     void picturePartsAsBefore()
     {
