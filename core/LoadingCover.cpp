@@ -59,3 +59,8 @@ void LoadingCover::takeDown()
     hide();
     setParent(nullptr);
 }
+
+void LoadingCover::setPictureFrame(const QRectF &frame)
+{
+    setFrame(m_picture, frame);
+}

@@ -35,6 +35,8 @@ public:
     static double timeLimitSeconds();
 
     ImageView *picture() const { return m_picture; }
+    // Pages that place the picture elsewhere in their cover.
+    void setPictureFrame(const QRectF &frame);
 
 private:
     ImageView *m_picture = nullptr;

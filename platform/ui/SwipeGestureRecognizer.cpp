@@ -1,0 +1,55 @@
+#include "SwipeGestureRecognizer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+
+SwipeGestureRecognizer::SwipeGestureRecognizer(Direction direction, std::function<void()> action, QObject *parent)
+    : QObject(parent)
+    , m_direction(direction)
+    , m_action(std::move(action))
+{
+}
+
+SwipeGestureRecognizer::~SwipeGestureRecognizer()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void SwipeGestureRecognizer::attach(QWidget *view)
+{
+    m_view = view;
+    qApp->removeEventFilter(this);
+    if (view)
+        qApp->installEventFilter(this);
+}
+
+bool SwipeGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    // The window hears of each event before the widget under the finger does: only that copy.
+    if (!widget || !m_view || widget->isWindow() || (widget != m_view && !m_view->isAncestorOf(widget)))
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        m_tracking = m_view->isVisible();
+        m_start = mouse->globalPosition();
+        m_clock.start();
+        return false;
+    }
+    if (!m_tracking)
+        return false;
+    m_tracking = false;
+    const QPointF moved = mouse->globalPosition() - m_start;
+    const double along = m_direction == Direction::Right ? moved.x() : -moved.x();
+    if (along >= MinimumPoints && std::abs(moved.y()) < along / 2 && m_clock.elapsed() <= MaximumMs && m_action)
+        m_action();
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+// A quick sweep of the finger in one direction over a view or anything inside it. It only
+// watches: the touches still go where they would go.
+class SwipeGestureRecognizer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Direction { Right, Left };
+    SwipeGestureRecognizer(Direction direction, std::function<void()> action, QObject *parent = nullptr);
+    ~SwipeGestureRecognizer() override;
+
+    void attach(QWidget *view);
+    Direction direction() const { return m_direction; }
+
+    // How far and how fast a sweep must go.
+    static constexpr double MinimumPoints = 60;
+    static constexpr qint64 MaximumMs = 600;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Direction m_direction;
+    std::function<void()> m_action;
+    QPointer<QWidget> m_view;
+    QPointF m_start;
+    QElapsedTimer m_clock;
+    bool m_tracking = false;
+};
