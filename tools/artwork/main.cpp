@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -129,6 +130,45 @@ void badge(QPainter &p, const QRectF &r, const QString &word, const QColor &colo
     text(p, r.adjusted(3, 5, -3, -5), word, color, r.height() * 0.42, false);
 }
 
+void star(QPainter &p, const QRectF &r, const QColor &color)
+{
+    QPainterPath path;
+    const QPointF c = r.center();
+    const double outer = r.width() * 0.3, inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double d = i % 2 ? inner : outer;
+        const QPointF pt(c.x() + d * std::cos(a), c.y() + d * std::sin(a));
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    p.setPen(pen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void speech(QPainter &p, const QRectF &r, const QColor &color)
+{
+    const double s = r.width();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r.left() + s * 0.22, r.top() + s * 0.28, s * 0.56, s * 0.36), 4, 4);
+    path.moveTo(r.left() + s * 0.36, r.top() + s * 0.64);
+    path.lineTo(r.left() + s * 0.32, r.top() + s * 0.76);
+    path.lineTo(r.left() + s * 0.48, r.top() + s * 0.64);
+    p.setPen(pen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// A round button of a share target: its colour and its word.
+void target(QPainter &p, const QRectF &r, const QColor &color, const QString &word)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(r.adjusted(r.width() * 0.12, r.height() * 0.12, -r.width() * 0.12, -r.height() * 0.12));
+    text(p, r, word, Qt::white, r.height() * 0.2);
+}
+
 QList<Picture> pictures()
 {
     return {
@@ -214,6 +254,36 @@ QList<Picture> pictures()
         {"client_icon_type_3", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("专题"), QColor(0x2a, 0xae, 0x67)); }},
         {"client_icon_type_4", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("独家"), QColor(0xe8, 0x8b, 0x00)); }},
         {"client_icon_type_5", {50, 25}, [](QPainter &p, const QRectF &r) { badge(p, r, QStringLiteral("视频"), QColor(0x8e, 0x44, 0xad)); }},
+        {"d5", {50, 50}, [](QPainter &p, const QRectF &r) { chevronLeft(p, r.adjusted(13, 13, -13, -13), kDark); }},
+        {"d11", {125, 50}, [](QPainter &p, const QRectF &r) {
+             p.setPen(pen(QColor(0xcc, 0xcc, 0xcc), 1));
+             p.setBrush(Qt::white);
+             p.drawRoundedRect(r.adjusted(6, 10, -6, -10), 15, 15);
+             text(p, r.adjusted(6, 10, -6, -10), QStringLiteral("写评论..."), kGrey, 13, false);
+         }},
+        {"d10", {50, 50}, [](QPainter &p, const QRectF &r) { speech(p, r, kDark); }},
+        {"d6", {50, 50}, [](QPainter &p, const QRectF &r) { share(p, r.adjusted(10, 10, -10, -10), kDark); }},
+        {"d7", {50, 50}, [](QPainter &p, const QRectF &r) { star(p, r, kDark); }},
+        {"relative", {20, 20}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kRed);
+             p.drawRect(QRectF(r.left() + 7, r.top() + 3, 5, r.height() - 6));
+         }},
+        {"share1", {80, 80}, [](QPainter &p, const QRectF &r) { target(p, r, QColor(0xe6, 0x16, 0x2d), QStringLiteral("微博")); }},
+        {"share2", {80, 80}, [](QPainter &p, const QRectF &r) { target(p, r, QColor(0x2a, 0xae, 0x67), QStringLiteral("微信")); }},
+        {"share3", {80, 80}, [](QPainter &p, const QRectF &r) { target(p, r, QColor(0x3c, 0xb0, 0x34), QStringLiteral("朋友圈")); }},
+        {"share4", {320, 112}, [](QPainter &p, const QRectF &r) {
+             p.fillRect(r, QColor(0xf5, 0xf5, 0xf5));
+             text(p, QRectF(r.left(), r.top() + 4, r.width(), 20), QStringLiteral("分享到"), kGrey, 12, false);
+         }},
+        {"play", {80, 80}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0, 0, 0, 120));
+             p.drawEllipse(r.adjusted(10, 10, -10, -10));
+             p.setBrush(Qt::white);
+             const QPointF c = r.center();
+             p.drawPolygon(QPolygonF({c + QPointF(-9, -14), c + QPointF(15, 0), c + QPointF(-9, 14)}));
+         }},
     };
 }
 }
