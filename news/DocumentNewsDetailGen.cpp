@@ -1,0 +1,622 @@
+#include "DocumentNewsDetailGen.h"
+
+#include "AlertMessage.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "CloudBackend.h"
+#include "Comment.h"
+#include "CommentData.h"
+#include "CommentListGen.h"
+#include "CustomNavigationController.h"
+#include "Device.h"
+#include "DocumentNewsData.h"
+#include "DocumentNewsListCell3.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "InnerWebView.h"
+#include "Label.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+#include "PicSliderData.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "SwipeGestureRecognizer.h"
+#include "TableView.h"
+#include "TesseraAttributedLabel.h"
+#include "TextView.h"
+#include "UserData.h"
+#include "UserFavoriteData.h"
+#include "VideoPlayerView.h"
+#include "View.h"
+
+#include <limits>
+
+namespace {
+// The standard button of the page: a picture as its background in both states.
+Button *pictureButton(QWidget *parent, const QRectF &frame, const char *picture)
+{
+    auto *button = new Button(parent);
+    setFrame(button, frame);
+    BaseGen::plainButton(button, QLatin1String(picture));
+    button->show();
+    return button;
+}
+
+Label *label(QWidget *parent, const QRectF &frame, const char *font, double size, qint64 colour)
+{
+    auto *made = new Label(frame, parent);
+    made->setFont(Fonts::named(QLatin1String(font), size));
+    made->setTextColor(Format::GetColorWithHex(colour));
+    made->show();
+    return made;
+}
+
+bool present(const QString &text)
+{
+    return !text.isNull() && !text.isEmpty();
+}
+}
+
+DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("DocumentNewsDetailGen"));
+    relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
+    relativeRows.height = [](int) { return 30.0; };
+    relativeRows.cell = [this](TableView *table, int row) -> TableViewCell * {
+        auto *cell = static_cast<DocumentNewsListCell3 *>(
+            table->dequeueReusableCellWithIdentifier(QStringLiteral("TABLE_VIEW_CELL")));
+        if (cell && row < arrayDocumentNewsOfRelative.size())
+            cell->labelDocumentNewsTitle->setText(arrayDocumentNewsOfRelative.at(row)->DocumentNewsTitle);
+        return cell;
+    };
+    relativeRows.select = [this](int row) {
+        if (row < 0 || row >= arrayDocumentNewsOfRelative.size() || !customNavigationController)
+            return;
+        auto *next = new DocumentNewsDetailGen;
+        next->currentSelectedDocumentNews = arrayDocumentNewsOfRelative.at(row);
+        next->currentDocumentNewsId = 0;
+        customNavigationController->pushViewController(next, true);
+    };
+}
+
+DocumentNewsDetailGen::~DocumentNewsDetailGen()
+{
+    releaseVideo();
+    // A web view still in the window (full screen) goes with its page.
+    if (webView && webView->parentWidget() != this)
+        webView->deleteLater();
+}
+
+double DocumentNewsDetailGen::titleBarHeight()
+{
+    return Screen::titleBarHeight();
+}
+
+double DocumentNewsDetailGen::statusBand()
+{
+    return Screen::statusBarHeight();
+}
+
+double DocumentNewsDetailGen::bottomBarHeight()
+{
+    return Screen::isWide() ? 50 : 40;
+}
+
+bool DocumentNewsDetailGen::isShown() const
+{
+    // A page under another page, or one on its way out, hears nothing.
+    return customNavigationController && customNavigationController->topViewController() == this && isVisible();
+}
+
+void DocumentNewsDetailGen::viewWillAppear(bool animated)
+{
+    ListPage::viewWillAppear(animated);
+    CloudBackend::beginLogPageView(QStringLiteral("DocumentNewsDetailGen"));
+}
+
+void DocumentNewsDetailGen::viewWillDisappear(bool animated)
+{
+    ListPage::viewWillDisappear(animated);
+    CloudBackend::endLogPageView(QStringLiteral("DocumentNewsDetailGen"));
+}
+
+void DocumentNewsDetailGen::viewDidLoad()
+{
+    ListPage::viewDidLoad();
+    // Registered once, for the page's life; handlers look whether the page is the one shown and
+    // the notification is about its own player.
+    NotificationCenter &centre = NotificationCenter::defaultCenter();
+    centre.addObserver(this, VideoPlayerView::PlayedToEndNotice, [this](const QVariantMap &) {
+        if (isShown())
+            videoDidFinished();
+    });
+    centre.addObserver(this, VideoPlayerView::FullScreenNotice, [this](const QVariantMap &info) {
+        QObject *button = info.value(VideoPlayerView::ObjectKey).value<QObject *>();
+        if (isShown() && videoPlayerView && button == videoPlayerView->fullScreenButton())
+            fullScreenBtnClick(button);
+    });
+    centre.addObserver(this, VideoPlayerView::CloseNotice, [this](const QVariantMap &) {
+        if (isShown())
+            closeTheVideo();
+    });
+    centre.addObserver(this, QLatin1String(Device::OrientationDidChange), [this](const QVariantMap &) {
+        if (isShown())
+            onDeviceOrientationChange();
+    });
+    initLoading();
+    (new SwipeGestureRecognizer(SwipeGestureRecognizer::Direction::Right, [this] { handleSwipes(); }, this))
+        ->attach(this);
+    arrayDocumentNewsOfRelative.clear();
+    site = Site::fromConfig();
+    makeLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
+
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    const TitleBar &bar = buildTitleBar(QString());
+    if (bar.back) {
+        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Normal);
+        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Highlighted);
+    }
+    if (bar.fontSize) {
+        bar.fontSize->show();
+        bar.fontSize->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSetFontSize(sender); });
+    }
+    getFontSize();
+
+    documentNewsOfThis = currentSelectedDocumentNews;
+    makeLoader(documentNewsData, static_cast<DocumentNewsDataDelegate *>(this));
+    if (documentNewsOfThis) {
+        MainQueue::postAfter(
+            1.0,
+            [this] {
+                initViewOfSetFontSize();
+                initView();
+            },
+            this);
+    } else if (currentDocumentNewsId != 0) {
+        documentNewsData->GetOne(site, qint64(currentDocumentNewsId), true);
+    }
+}
+
+void DocumentNewsDetailGen::handleSwipes()
+{
+    goBack();
+}
+
+void DocumentNewsDetailGen::laodAd()
+{
+    auto channel = std::make_shared<Channel>();
+    channel->ChannelId = 100347;
+    picSliderData->GetList(site, channel, 10, -1, -1, true);
+}
+
+void DocumentNewsDetailGen::ReturnPicSliderCollections(const PicSliderCollectionsPtr &, const ChannelPtr &, qint64,
+                                                       qint64)
+{
+}
+
+void DocumentNewsDetailGen::ReturnDocumentNewsOfGetOne(int, const DocumentNewsPtr &documentNews)
+{
+    documentNewsOfThis = documentNews;
+    initViewOfSetFontSize();
+    initView();
+}
+
+void DocumentNewsDetailGen::initLoading()
+{
+    const double W = Screen::width();
+    const double H = Screen::height();
+    // The loading picture stands where the page's animated one would, centred in a strip under
+    // the middle of the screen.
+    LoadingCover *loading = cover(QRectF(0, 0, W, H));
+    loading->setPictureFrame(QRectF(W / 2 - 30, H / 2 - 80 + 8, 60, 60));
+    showCover(this, QRectF(0, 0, W, H));
+}
+
+void DocumentNewsDetailGen::finishLoaded()
+{
+    takeDownCover();
+}
+
+void DocumentNewsDetailGen::btnClickOfbuttonOfBack(Button *)
+{
+    goBack();
+}
+
+void DocumentNewsDetailGen::goBack()
+{
+    if (webView && webView->canGoBack()) {
+        webView->goBack();
+        return;
+    }
+    if (customNavigationController)
+        customNavigationController->popViewControllerAnimated(true);
+}
+
+void DocumentNewsDetailGen::viewTapped()
+{
+}
+
+void DocumentNewsDetailGen::showLoadingView(QObject *)
+{
+}
+
+void DocumentNewsDetailGen::btnClickOfRefresh(Button *)
+{
+    if (webView)
+        webView->reload();
+}
+
+void DocumentNewsDetailGen::btnClickOfbtnCancelShare(Button *)
+{
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
+        if (gen->viewOfShareBack)
+            gen->viewOfShareBack->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void DocumentNewsDetailGen::initView()
+{
+    // A page builds once, whatever answers come later.
+    if (m_built || !documentNewsOfThis)
+        return;
+    m_built = true;
+    if (present(documentNewsOfThis->DirectUrl))
+        buildWebMode();
+    else
+        buildNativeMode();
+}
+
+void DocumentNewsDetailGen::buildWebMode()
+{
+    QString address = documentNewsOfThis->DirectUrl;
+    address += address.contains(QLatin1Char('?')) ? QStringLiteral("&show_nav=%1").arg(QStringLiteral("0"))
+                                                  : QStringLiteral("?show_nav=%1").arg(QStringLiteral("0"));
+    webUrl = BaseGen::GenAppendStringOfUUIDForUrl(address);
+    const double t = titleBarHeight();
+    const double s = statusBand();
+    webView = new WebView(this);
+    webView->setObjectName(QStringLiteral("webView"));
+    setFrame(webView, QRectF(0, t + s, Screen::width(), Screen::height() - s - t));
+    webView->setScalesPageToFit(true);
+    webView->setDelegate(this);
+    webView->loadRequest(QUrl(webUrl));
+    webTitle = documentNewsOfThis->DocumentNewsTitle;
+
+    const TitleBar &bar = titleBar();
+    if (bar.fontSize)
+        bar.fontSize->hide();
+    if (bar.share) {
+        bar.share->show();
+        bar.share->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfTopShare(sender); });
+    }
+    if (bar.refresh) {
+        bar.refresh->show();
+        bar.refresh->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfRefresh(sender); });
+    }
+    webView->show();
+    finishLoaded();
+}
+
+void DocumentNewsDetailGen::webViewDidFinishLoad(WebView *view)
+{
+    webUrl = view->currentUrl().toString(QUrl::FullyEncoded);
+    QPointer<DocumentNewsDetailGen> self(this);
+    view->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
+        if (self)
+            self->webTitle = title;
+    });
+}
+
+void DocumentNewsDetailGen::buildBottomBar()
+{
+    const double W = Screen::width();
+    const double H = Screen::height();
+    const double b = bottomBarHeight();
+    viewOfBot = new View(QRectF(0, Screen::isSystem7() ? H - b : H - b - 40, W, b), this);
+    viewOfBot->setObjectName(QStringLiteral("viewOfBot"));
+    viewOfBot->setBackgroundColor(Format::GetColorWithHex(0xf5f5f5));
+    Button *back = pictureButton(viewOfBot, QRectF(0, 0, b, b), "d5");
+    back->setObjectName(QStringLiteral("btnOfBotBack"));
+    back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    Button *write = pictureButton(viewOfBot, QRectF(b, 0, Screen::isWide() ? 125 : 100, b), "d11");
+    write->setObjectName(QStringLiteral("btnOfCommentCreate"));
+    write->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); });
+    Button *list = pictureButton(viewOfBot, QRectF(frameOf(write).right(), 0, b, b), "d10");
+    list->setObjectName(QStringLiteral("btnOfComment"));
+    list->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfComment(sender); });
+    Button *share = pictureButton(viewOfBot, QRectF(W - 120, 0, b, b), "d6");
+    share->setObjectName(QStringLiteral("btnOfShare"));
+    share->setBackgroundColor(Format::GetColorWithHex(0xffffff));
+    share->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfShare(sender); });
+    Button *favourite = pictureButton(viewOfBot, QRectF(W - 70, 0, b, b), "d7");
+    favourite->setObjectName(QStringLiteral("btnOfFav"));
+    favourite->setBackgroundColor(Format::GetColorWithHex(0xffffff));
+    favourite->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfFav(sender); });
+    viewOfBot->show();
+}
+
+QString DocumentNewsDetailGen::prepareHtml(const QString &content, const QString &siteUrl)
+{
+    const QString prefix = QStringLiteral("src=\"") + siteUrl + QStringLiteral("/upload");
+    QString html = content;
+    html.replace(QStringLiteral("src=\"/upload"), prefix);
+    html.replace(QStringLiteral("src=\"upload"), prefix);
+    return html;
+}
+
+void DocumentNewsDetailGen::buildNativeMode()
+{
+    const double W = Screen::width();
+    const double H = Screen::height();
+    const double t = titleBarHeight();
+    const double s = statusBand();
+    const double b = bottomBarHeight();
+    const bool wide = Screen::isWide();
+    const DocumentNews &news = *documentNewsOfThis;
+
+    buildBottomBar();
+
+    scrollView = new ScrollView(this);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    setFrame(scrollView, Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b) : QRectF(0, t + s - 20, W, H - t - s - b - 20));
+    scrollView->setContentSize(QSizeF(W, H + 90));
+    scrollView->show();
+    QWidget *content = scrollView->contentView();
+
+    labelDocumentNewsTitle = label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21, 0x000000);
+    labelDocumentNewsTitle->setObjectName(QStringLiteral("labelDocumentNewsTitle"));
+    labelDocumentNewsTitle->setNumberOfLines(0);
+    labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+    labelShowDate = label(content, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 10, W - 20, wide ? 19 : 17),
+                          "ArialMT", wide ? 15 : 13, 0x8a8889);
+    labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
+
+    if (present(news.VideoUrl))
+        buildVideo(videoFrame());
+
+    m_labelContent = new TesseraAttributedLabel(content);
+    m_labelContent->setObjectName(QStringLiteral("labelDocumentNewsContent"));
+    m_labelContent->setDelegate(this);
+    m_labelContent->show();
+
+    labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
+    labelShowDate->setText(QStringLiteral("%1  来源：%2")
+                               .arg(Format::GetTimeInfoWithDateString(news.ShowFullDate), news.SourceName));
+    if (present(news.VideoUrl))
+        setVideoCover();
+
+    m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
+    m_labelContent->setLineSpacing(10);
+    m_labelContent->setTextColor(Format::GetColorWithHex(0x555555));
+    // The label answers tesseraAttributedLabelFinishLoadHtml before the append returns.
+    m_labelContent->appendHtml(prepareHtml(news.DocumentNewsContent, site ? site->SiteUrl : QString()),
+                               Images::named(QStringLiteral("left1")));
+    double contentHeight = fitContent(10);
+
+    imageViewLine = new ImageView(content);
+    setFrame(imageViewLine, QRectF(10, frameOf(m_labelContent).bottom() + 10, W - 20, 0.5));
+    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    imageViewLine->show();
+
+    labelBotAuthor = label(content, QRectF(10, frameOf(imageViewLine).bottom() + 10, W - 20, 20), "ArialMT", 13, 0x666666);
+    labelBotAuthor->setObjectName(QStringLiteral("labelBotAuthor"));
+    labelBotAuthor->setText(QStringLiteral("作者：%1  ｜  编辑：%2").arg(news.Author, news.ManageUserName));
+
+    viewOfRelativeList = new View(QRectF(0, frameOf(labelBotAuthor).bottom() + 10, W, 30), content);
+    viewOfRelativeList->setObjectName(QStringLiteral("viewOfRelativeList"));
+    viewOfRelativeList->setBackgroundColor(Format::GetColorWithHex(0xe5e5e5));
+    imageViewOfRelative = new ImageView(viewOfRelativeList);
+    setFrame(imageViewOfRelative, QRectF(10, 5, 20, 20));
+    imageViewOfRelative->setImage(Images::named(QStringLiteral("relative")));
+    labelRelative = label(viewOfRelativeList, QRectF(40, 5, 200, 20), "ArialMT", 15, 0x333333);
+    labelRelative->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labelRelative->setText(QStringLiteral("相关新闻"));
+    viewOfRelativeList->show();
+
+    relativeList = new TableView(QRectF(0, frameOf(viewOfRelativeList).bottom() + 15, W, 150), content);
+    relativeList->setObjectName(QStringLiteral("relativeList"));
+    relativeList->setSeparatorStyle(TableView::SeparatorStyle::None);
+    relativeRows.attach(relativeList);
+    relativeList->registerCellClass(QStringLiteral("TABLE_VIEW_CELL"), [](const QString &reuse) -> TableViewCell * {
+        return new DocumentNewsListCell3(reuse);
+    });
+    relativeList->show();
+
+    buildShareStrip(frameOf(relativeList).bottom() + 20);
+    contentHeight += 30 + 150 + 15 + 0.35 * W + 5;
+    scrollView->setContentSize(QSizeF(W, contentHeight));
+
+    documentNewsData->GetListOfRelative(site, qint64(news.DocumentNewsId), 5, 0, 0, true);
+}
+
+double DocumentNewsDetailGen::fitContent(double gap)
+{
+    const double W = Screen::width();
+    const QWidget *anchor = (videoPlayerView && documentNewsOfThis && present(documentNewsOfThis->VideoUrl))
+                                ? static_cast<QWidget *>(videoPlayerView.data())
+                                : static_cast<QWidget *>(labelShowDate.data());
+    const double fitted = m_labelContent->sizeThatFits(QSizeF(W - 20, std::numeric_limits<double>::max())).height();
+    const double top = (anchor ? frameOf(anchor).bottom() : 0) + gap;
+    m_labelContent->setFrame(QRectF(10, top, W - 20, fitted));
+    const double height = fitted + top + 50;
+    if (scrollView)
+        scrollView->setContentSize(QSizeF(W, height));
+    return height;
+}
+
+void DocumentNewsDetailGen::tesseraAttributedLabelFinishLoadHtml()
+{
+    finishLoaded();
+    if (m_labelContent)
+        fitContent(10);
+}
+
+void DocumentNewsDetailGen::recountContentSize()
+{
+    if (!m_labelContent)
+        return;
+    const double W = Screen::width();
+    // Below the video when there is one, else twenty below the date line.
+    const bool video = videoPlayerView && documentNewsOfThis && present(documentNewsOfThis->VideoUrl);
+    double contentHeight = fitContent(video ? 10 : 20);
+    const double contentBottom = frameOf(m_labelContent).bottom();
+    if (labelBotAuthor)
+        setFrame(labelBotAuthor, QRectF(10, contentBottom + 10, frameOf(labelBotAuthor).width(), 20));
+    if (viewOfRelativeList && labelBotAuthor)
+        setFrame(viewOfRelativeList, QRectF(0, frameOf(labelBotAuthor).bottom() + 10, W, 30));
+    if (relativeList && viewOfRelativeList)
+        setFrame(relativeList, QRectF(0, frameOf(viewOfRelativeList).bottom() + 15, W, 150));
+    if (viewOfShareButton && relativeList)
+        setFrame(viewOfShareButton, QRectF(0, frameOf(relativeList).bottom() + 10, W, 0.35 * W));
+    contentHeight += 30 + 150 + 15 + 0.35 * W + 5;
+    if (scrollView)
+        scrollView->setContentSize(QSizeF(W, contentHeight));
+}
+
+void DocumentNewsDetailGen::ReturnDocumentNewsCollectionsOfRelative(const DocumentNewsCollectionsPtr &list, qint64,
+                                                                    qint64, qint64)
+{
+    if (!list)
+        return;
+    arrayDocumentNewsOfRelative = list->ArrayList;
+    if (relativeList && viewOfRelativeList)
+        setFrame(relativeList, QRectF(0, frameOf(viewOfRelativeList).bottom() + 15, Screen::width(),
+                                      30.0 * double(arrayDocumentNewsOfRelative.size())));
+    if (relativeList)
+        relativeList->reloadData();
+}
+
+void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
+{
+    if (!customNavigationController)
+        return;
+    auto *page = new InnerWebView;
+    page->webTitle = QString();
+    page->webUrl = QStringLiteral("%1").arg(clickedOnLink.toString());
+    page->refType = 1;
+    customNavigationController->setNavigationBarHidden(true);
+    customNavigationController->pushViewController(page, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comments and favourite
+
+void DocumentNewsDetailGen::openLogin()
+{
+    // The login page comes with the accounts' pages; the reference it would get is 6.
+    Log::write(QStringLiteral("UserLoginGen is not part of this build"));
+}
+
+void DocumentNewsDetailGen::btnClickOfbtnOfCommentCreate(Button *)
+{
+    if (!UserData().getUserInfo()) {
+        openLogin();
+        return;
+    }
+    BaseGen *gen = CustomNavigationController::baseGenOf(this);
+    if (!gen)
+        return;
+    // One composer for the page, shown again when it was put away.
+    if (!m_composer) {
+        gen->GenCommentCreate(this, this);
+        m_composer = gen->viewOfCommentCreate;
+        m_composerText = gen->tvCommentCreateContent;
+        if (gen->btnCommentCreateSubmit)
+            gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
+                                                   [this](Button *sender) { btnCommentCreateSubmit(sender); });
+        if (gen->btnCommentCreateCancel)
+            gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
+                                                   [this](Button *sender) { btnCommentCreateCancel(sender); });
+        if (m_composer)
+            m_composer->setObjectName(QStringLiteral("viewOfCommentCreate"));
+        if (m_composerText)
+            m_composerText->setObjectName(QStringLiteral("tvCommentCreateContent"));
+    }
+    if (m_composer) {
+        m_composer->show();
+        m_composer->raise();
+    }
+    if (m_composerText && !m_composerText->hasFocus())
+        m_composerText->setFocus();
+}
+
+void DocumentNewsDetailGen::btnCommentCreateSubmit(Button *)
+{
+    if (!documentNewsOfThis)
+        return;
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin();
+        return;
+    }
+    auto comments = std::make_shared<CommentData>();
+    comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
+    auto comment = std::make_shared<Comment>();
+    comment->TableId = documentNewsOfThis->DocumentNewsId;
+    comment->TableType = 7;
+    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    comments->Create(site, user, comment);
+}
+
+void DocumentNewsDetailGen::btnCommentCreateCancel(Button *)
+{
+    if (m_composer)
+        m_composer->hide();
+    if (m_composerText)
+        m_composerText->clearFocus();
+}
+
+void DocumentNewsDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    AlertMessage::Show(QStringLiteral("发表评论"),
+                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
+                       QStringLiteral("关闭"));
+    btnCommentCreateCancel(nullptr);
+}
+
+void DocumentNewsDetailGen::btnClickOfbtnOfComment(Button *)
+{
+    if (!documentNewsOfThis || !customNavigationController)
+        return;
+    if (AppDelegate *app = AppDelegate::shared()) {
+        app->currentCommentTableId = documentNewsOfThis->DocumentNewsId;
+        app->currentCommentTableType = 7;
+    }
+    customNavigationController->setNavigationBarHidden(true);
+    customNavigationController->pushViewController(new CommentListGen, false);
+}
+
+void DocumentNewsDetailGen::btnClickOfbtnOfFav(Button *)
+{
+    auto favourites = std::make_shared<UserFavoriteData>();
+    favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin();
+        return;
+    }
+    if (documentNewsOfThis)
+        favourites->CreateOfAll(site, user, 2, documentNewsOfThis->DocumentNewsId, QString());
+}
+
+void DocumentNewsDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
+{
+    QString text;
+    if (resultCode >= 1)
+        text = QStringLiteral("收藏成功");
+    else if (resultCode == -6)
+        text = QStringLiteral("收藏失败，参数错误，请联系技术人员处理");
+    else if (resultCode == -12)
+        text = QStringLiteral("你已经收藏过了");
+    else
+        text = QStringLiteral("收藏失败，请联系技术人员");
+    AlertMessage::Show(QStringLiteral("收藏操作"), text, QStringLiteral("关闭"));
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "CommentDataDelegate.h"
+#include "DocumentNewsDataDelegate.h"
+#include "ListPage.h"
+#include "PicSliderDataDelegate.h"
+#include "Site.h"
+#include "TableSource.h"
+#include "TesseraAttributedLabel.h"
+#include "TesseraAttributedLabelDelegate.h"
+#include "UserFavoriteDataDelegate.h"
+#include "WebView.h"
+
+#include <QImage>
+#include <QPointer>
+#include <memory>
+
+class Button;
+class DocumentNewsData;
+class ImageView;
+class Label;
+class PicSliderData;
+class QSlider;
+class ScrollView;
+class TableView;
+
+class TextView;
+class VideoPlayerView;
+class View;
+
+// The page of one news document: the document's own web page under the title bar when it has
+// one, otherwise the document itself — title, date and source, its video, the portal's HTML in
+// the rich-text label, the author, related news, a share strip and a bottom bar with back,
+// comment, comment list, share and favourite. The reading size, sharing and the video are in
+// files of their own. Opened with a record (built a second later) or with an id (fetched).
+class DocumentNewsDetailGen : public ListPage,
+                              public WebViewDelegate,
+                              public DocumentNewsDataDelegate,
+                              public PicSliderDataDelegate,
+                              public UserFavoriteDataDelegate,
+                              public CommentDataDelegate,
+                              public TesseraAttributedLabelDelegate
+{
+    Q_OBJECT
+public:
+    explicit DocumentNewsDetailGen(QWidget *parent = nullptr);
+    ~DocumentNewsDetailGen() override;
+
+    // Set by the opener.
+    DocumentNewsPtr currentSelectedDocumentNews;
+    quint64 currentDocumentNewsId = 0;
+    quint64 refType = 0;
+    // Set by the page when its view loads.
+    SitePtr site;
+    // The record shown.
+    DocumentNewsPtr documentNewsOfThis;
+
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLoad() override;
+    void handleSwipes();
+    void laodAd();
+    void initLoading();
+    void finishLoaded();
+    void btnClickOfbuttonOfBack(Button *sender) override;
+    void goBack();
+    void initView();
+    void recountContentSize();
+    void viewTapped();
+    void showLoadingView(QObject *sender);
+    void btnClickOfRefresh(Button *sender);
+    void btnClickOfbtnCancelShare(Button *sender);
+
+    // Comments and favourite.
+    void btnClickOfbtnOfCommentCreate(Button *sender);
+    void btnCommentCreateSubmit(Button *sender);
+    void btnCommentCreateCancel(Button *sender);
+    void btnClickOfbtnOfComment(Button *sender);
+    void btnClickOfbtnOfFav(Button *sender);
+
+    // Reading size.
+    void btnClickOfSetFontSize(Button *sender);
+    void getFontSize();
+    void initViewOfSetFontSize();
+    void sliderValueChanged(QSlider *slider);
+    void sliderDragUp(QSlider *slider);
+    // The size the slider's value snaps to.
+    static double snapFontSize(double value);
+
+    // Sharing.
+    void btnClickOfbtnOfShare(Button *sender);
+    void btnClickOfbtnWeibo(Button *sender);
+    void btnClickOfbtnWx1(Button *sender);
+    void btnClickOfbtnWx2(Button *sender);
+    void btnClickOfTopShare(Button *sender);
+    // SiteUrl + "/h/" + channel + "/" + yyyyMMdd + "/" + id + "_m.html".
+    static QString shareAddress(const QString &siteUrl, const DocumentNews &news);
+
+    // Video and full screen.
+    void btnClickOfplayBtn(Button *sender);
+    void videoDidFinished();
+    void fullScreenBtnClick(QObject *fullScreenButton);
+    void closeTheVideo();
+    void onDeviceOrientationChange();
+    void toFullScreenOfVideoWithInterfaceOrientation(qint64 orientation);
+    void toNormalOfVideo();
+    void toFullScreenOfWebViewWithInterfaceOrientation(qint64 orientation);
+    void toNormalOfWebView();
+
+    // Loader and label answers.
+    void ReturnPicSliderCollections(const PicSliderCollectionsPtr &picSliderCollections, const ChannelPtr &channel,
+                                    qint64 tag, qint64 loadMode) override;
+    void ReturnDocumentNewsOfGetOne(int resultCode, const DocumentNewsPtr &documentNews) override;
+    void ReturnDocumentNewsCollectionsOfRelative(const DocumentNewsCollectionsPtr &documentNewsCollections,
+                                                 qint64 tag, qint64 loadMode, qint64 documentNewsId) override;
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
+    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
+    void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
+    void tesseraAttributedLabelFinishLoadHtml() override;
+    void webViewDidFinishLoad(WebView *webView) override;
+
+    // The content's HTML with the portal's relative picture addresses made absolute.
+    static QString prepareHtml(const QString &content, const QString &siteUrl);
+
+    // Geometry of the screen class: the title bar and status band over the content, the bottom
+    // bar under it.
+    static double titleBarHeight();
+    static double statusBand();
+    static double bottomBarHeight();
+
+    TesseraAttributedLabel *labelDocumentNewsContent() const { return m_labelContent; }
+
+private:
+    void buildWebMode();
+    void buildNativeMode();
+    void buildBottomBar();
+    void buildShareStrip(double y);
+    void buildVideo(const QRectF &frame);
+    void setVideoCover();
+    void releaseVideo();
+    void openLogin();
+    void shareDirectly(int target, const QString &title);
+    QRectF videoFrame() const;
+    // The label refitted under its anchor; returns the content height it gives.
+    double fitContent(double gap);
+    void placeBelowContent(double contentHeight, double stripGap);
+    bool isShown() const;
+
+    QPointer<class CustomNavigationController> customNavigationController;
+    std::shared_ptr<DocumentNewsData> documentNewsData;
+    std::shared_ptr<PicSliderData> picSliderData;
+    float contentFontSize = 0;
+    bool m_built = false;
+
+    // Web mode.
+    QPointer<WebView> webView;
+    QString webUrl;
+    QString webTitle;
+    QImage imageOfShare;
+
+    // Native mode.
+    QPointer<View> viewOfBot;
+    QPointer<ScrollView> scrollView;
+    QPointer<Label> labelDocumentNewsTitle;
+    QPointer<Label> labelShowDate;
+    QPointer<TesseraAttributedLabel> m_labelContent;
+    QPointer<ImageView> imageViewLine;
+    QPointer<Label> labelBotAuthor;
+    QPointer<View> viewOfRelativeList;
+    QPointer<ImageView> imageViewOfRelative;
+    QPointer<Label> labelRelative;
+    QPointer<TableView> relativeList;
+    QList<DocumentNewsPtr> arrayDocumentNewsOfRelative;
+    TableSource relativeRows;
+    QPointer<View> viewOfShareButton;
+    QPointer<View> viewOfSetFontSize;
+    QPointer<QSlider> sliderOfFontSize;
+
+    // Video.
+    QPointer<VideoPlayerView> videoPlayerView;
+    QPointer<Button> playBtn;
+
+    // The comment composer of the page, made once.
+    QPointer<View> m_composer;
+    QPointer<TextView> m_composerText;
+};
