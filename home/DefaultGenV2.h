@@ -115,6 +115,8 @@ public:
 private:
     void pushPage(Page *page, bool animated);
     void openInnerWebView(const QString &title, const QString &address);
+    // The news page of a document held here, or of an id to fetch.
+    void openNews(const DocumentNewsPtr &document, quint64 documentNewsId);
     // Pages of other parts of the application that are not in this build: the tap is logged.
     void pageNotAvailable(const QString &pageName);
     void receiveNews(const DocumentNewsCollectionsPtr &documentNewsCollections, qint64 tag, qint64 loadMode,

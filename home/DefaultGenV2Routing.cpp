@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
+#include "DocumentNewsDetailGen.h"
 #include "Format.h"
 #include "InnerWebView.h"
 #include "Log.h"
@@ -57,6 +58,15 @@ void DefaultGenV2::openInnerWebView(const QString &title, const QString &address
     pushPage(page, true);
 }
 
+void DefaultGenV2::openNews(const DocumentNewsPtr &document, quint64 documentNewsId)
+{
+    auto *page = new DocumentNewsDetailGen;
+    page->currentSelectedDocumentNews = document;
+    page->currentDocumentNewsId = documentNewsId;
+    page->refType = 1;
+    pushPage(page, true);
+}
+
 void DefaultGenV2::pageNotAvailable(const QString &pageName)
 {
     Log::write(QStringLiteral("%1 is not part of this build").arg(pageName));
@@ -81,7 +91,7 @@ void DefaultGenV2::picSliderClick(const PicSliderPtr &picSlider)
     switch (picSlider->TableType) {
     case 101:
         if (picSlider->TableId != 0)
-            pageNotAvailable(QStringLiteral("DocumentNewsDetailGen"));
+            openNews(nullptr, picSlider->TableId);
         break;
     case 103:
         if (picSlider->TableId != 0)
@@ -108,7 +118,7 @@ void DefaultGenV2::btnClickOfPicSlider1(Button *sender)
 void DefaultGenV2::selectDocument(qint64 tableTag, int documentIndex)
 {
     if (documentIndex >= 0 && documentIndex < pager.rows(tableTag).size())
-        pageNotAvailable(QStringLiteral("DocumentNewsDetailGen"));
+        openNews(pager.rows(tableTag).at(documentIndex), 0);
     else
         Log::write(QStringLiteral("array list <= i"));
 }
@@ -182,10 +192,8 @@ void DefaultGenV2::loadRemoteNotifyMessage()
     openAd.removeOpenAd();
     UserDefaults::removeObject(QStringLiteral("table_id"));
     UserDefaults::removeObject(QStringLiteral("table_type"));
-    if (tableType == 1) {
-        Q_UNUSED(tableId);
-        pageNotAvailable(QStringLiteral("DocumentNewsDetailGen"));
-    }
+    if (tableType == 1)
+        openNews(nullptr, tableId);
 }
 
 bool DefaultGenV2::check3DTouch() const
