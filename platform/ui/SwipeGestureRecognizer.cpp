@@ -1,5 +1,6 @@
 #include "SwipeGestureRecognizer.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -39,7 +40,10 @@ bool SwipeGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() != Qt::LeftButton)
         return false;
     if (type == QEvent::MouseButtonPress) {
-        m_tracking = m_view->isVisible();
+        // A sideways sweep along a horizontal slider moves the slider, as a control's own
+        // action comes before the gesture.
+        auto *slider = qobject_cast<QAbstractSlider *>(widget);
+        m_tracking = m_view->isVisible() && !(slider && slider->orientation() == Qt::Horizontal);
         m_start = mouse->globalPosition();
         m_clock.start();
         return false;

@@ -9,7 +9,8 @@
 class QWidget;
 
 // A quick sweep of the finger in one direction over a view or anything inside it. It only
-// watches: the touches still go where they would go.
+// watches: the touches still go where they would go. A sweep along a horizontal slider is the
+// slider's.
 class SwipeGestureRecognizer : public QObject
 {
     Q_OBJECT
