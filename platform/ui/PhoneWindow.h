@@ -28,6 +28,11 @@ public:
     // The window that alerts and sheets appear over.
     static PhoneWindow *keyWindow();
 
+    // Turns the phone as its menu does: the window takes the orientation's shape (the interface
+    // keeps its portrait layout) and the device orientation changes.
+    void turn(int orientation);
+    bool isLandscape() const { return width() > height(); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -35,7 +40,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void turn(int orientation);
     void layoutRoot();
 
     QPointer<QWidget> m_root;
