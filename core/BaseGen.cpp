@@ -222,6 +222,10 @@ void BaseGen::GenCommentCreate(QObject *, QWidget *parentView)
     setFrame(tvCommentCreateContent, QRectF(5, 5, W - 10, 145));
     tvCommentCreateContent->setFont(Fonts::named(QStringLiteral("HelveticaNeue"), 19));
     tvCommentCreateContent->show();
+    viewOfCommentCreate->setObjectName(QStringLiteral("viewOfCommentCreate"));
+    btnCommentCreateSubmit->setObjectName(QStringLiteral("btnCommentCreateSubmit"));
+    btnCommentCreateCancel->setObjectName(QStringLiteral("btnCommentCreateCancel"));
+    tvCommentCreateContent->setObjectName(QStringLiteral("tvCommentCreateContent"));
 }
 
 QString BaseGen::GenAppendStringOfUUIDForUrl(const QString &address)
