@@ -214,6 +214,7 @@ void DocumentNewsDetailGen::initLoading()
     // The loading picture stands where the page's animated one would, centred in a strip under
     // the middle of the screen.
     LoadingCover *loading = cover(QRectF(0, 0, W, H));
+    viewOfLoading = loading;
     loading->setPictureFrame(QRectF(W / 2 - 30, H / 2 - 80 + 8, 60, 60));
     showCover(this, QRectF(0, 0, W, H));
 }
@@ -343,10 +344,46 @@ void DocumentNewsDetailGen::buildBottomBar()
     viewOfBot->show();
 }
 
+namespace {
+// The article without its script and style elements: the label shows text, and their code is
+// not text for the reader. An element that is never closed is left to the tag stripping.
+QString withoutElements(const QString &html, QLatin1String name)
+{
+    const QString open = QLatin1Char('<') + name;
+    const QString close = QStringLiteral("</") + name;
+    QString kept;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype start = html.indexOf(open, from, Qt::CaseInsensitive);
+        // "<scripts" or "<styled" are other tags.
+        while (start >= 0) {
+            const qsizetype after = start + open.size();
+            if (after >= html.size() || !html.at(after).isLetterOrNumber())
+                break;
+            start = html.indexOf(open, after, Qt::CaseInsensitive);
+        }
+        if (start < 0)
+            break;
+        const qsizetype end = html.indexOf(close, start + open.size(), Qt::CaseInsensitive);
+        const qsizetype closing = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
+        if (closing < 0)
+            break;
+        if (kept.isNull())
+            kept.reserve(html.size());
+        kept += QStringView(html).mid(from, start - from);
+        from = closing + 1;
+    }
+    if (from == 0)
+        return html;
+    kept += QStringView(html).mid(from);
+    return kept;
+}
+}
+
 QString DocumentNewsDetailGen::prepareHtml(const QString &content, const QString &siteUrl)
 {
     const QString prefix = QStringLiteral("src=\"") + siteUrl + QStringLiteral("/upload");
-    QString html = content;
+    QString html = withoutElements(withoutElements(content, QLatin1String("script")), QLatin1String("style"));
     html.replace(QStringLiteral("src=\"/upload"), prefix);
     html.replace(QStringLiteral("src=\"upload"), prefix);
     return html;
@@ -535,10 +572,6 @@ void DocumentNewsDetailGen::btnClickOfbtnOfCommentCreate(Button *)
         if (gen->btnCommentCreateCancel)
             gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
                                                    [this](Button *sender) { btnCommentCreateCancel(sender); });
-        if (m_composer)
-            m_composer->setObjectName(QStringLiteral("viewOfCommentCreate"));
-        if (m_composerText)
-            m_composerText->setObjectName(QStringLiteral("tvCommentCreateContent"));
     }
     if (m_composer) {
         m_composer->show();

@@ -54,6 +54,8 @@ public:
     SitePtr site;
     // The record shown.
     DocumentNewsPtr documentNewsOfThis;
+    // Up from the view's load until the article is laid out.
+    QPointer<LoadingCover> viewOfLoading;
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -179,6 +181,7 @@ private:
     // Video.
     QPointer<VideoPlayerView> videoPlayerView;
     QPointer<Button> playBtn;
+    bool m_videoReturning = false;
 
     // The comment composer of the page, made once.
     QPointer<View> m_composer;

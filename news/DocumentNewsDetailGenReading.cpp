@@ -28,7 +28,8 @@
 namespace {
 const char *const kFontSizeKey = "content_font_size";
 
-// Fades the view to the opacity over 0.7 s after 0.01 s; `done` runs at the end.
+// Fades the view to the opacity over 0.7 s after 0.01 s; `done` runs at the end. A view faded
+// in fully loses its effect again, so that it is painted as any other view.
 void fade(QWidget *view, double to, std::function<void()> done = nullptr)
 {
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
@@ -38,16 +39,26 @@ void fade(QWidget *view, double to, std::function<void()> done = nullptr)
         view->setGraphicsEffect(effect);
     }
     QPointer<QGraphicsOpacityEffect> target(effect);
+    QPointer<QWidget> faded(view);
     MainQueue::postAfter(
         0.01,
-        [target, to, done = std::move(done)] {
+        [target, faded, to, done = std::move(done)] {
             if (!target)
                 return;
             auto *animation = new QPropertyAnimation(target, "opacity", target);
             animation->setDuration(MainQueue::scaledMilliseconds(0.7));
             animation->setEndValue(to);
-            if (done)
-                QObject::connect(animation, &QPropertyAnimation::finished, target, done);
+            QObject::connect(animation, &QPropertyAnimation::finished, target, [target, faded, to, done] {
+                if (done)
+                    done();
+                if (to >= 1)
+                    MainQueue::post(
+                        [target, faded] {
+                            if (faded && target && faded->graphicsEffect() == target && target->opacity() >= 1)
+                                faded->setGraphicsEffect(nullptr);
+                        },
+                        faded);
+            });
             animation->start(QAbstractAnimation::DeleteWhenStopped);
         },
         view);
@@ -77,8 +88,9 @@ void DocumentNewsDetailGen::initViewOfSetFontSize()
         return;
     const double W = Screen::width();
     const double top = titleBarHeight() + statusBand() - (Screen::isSystem7() ? 0 : 20);
-    // Not in the page until asked for.
-    viewOfSetFontSize = new View(QRectF(0, top, W, 100), nullptr);
+    // Hidden in the page until asked for.
+    viewOfSetFontSize = new View(QRectF(0, top, W, 100), this);
+    viewOfSetFontSize->hide();
     viewOfSetFontSize->setObjectName(QStringLiteral("viewOfSetFontSize"));
     viewOfSetFontSize->setBackgroundColor(Qt::white);
     sliderOfFontSize = new QSlider(Qt::Horizontal, viewOfSetFontSize);
@@ -105,7 +117,6 @@ void DocumentNewsDetailGen::btnClickOfSetFontSize(Button *)
 {
     if (!viewOfSetFontSize)
         return;
-    viewOfSetFontSize->setParent(this);
     viewOfSetFontSize->show();
     viewOfSetFontSize->raise();
     fade(viewOfSetFontSize, 1);
@@ -149,10 +160,8 @@ void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
     }
     QPointer<View> panel = viewOfSetFontSize;
     fade(viewOfSetFontSize, 0, [panel] {
-        if (panel && panel->parentWidget()) {
+        if (panel)
             panel->hide();
-            panel->setParent(nullptr);
-        }
     });
 }
 

@@ -32,6 +32,16 @@ QWidget *fullScreenHost(QWidget *page)
     PhoneWindow *window = PhoneWindow::keyWindow();
     return window ? static_cast<QWidget *>(window) : page;
 }
+
+// Full screen is shown across the turned window: turn it when it does not have that shape yet
+// (the full-screen button, or an orientation set without the window).
+void turnWindow(qint64 orientation)
+{
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    const bool landscape = orientation == Device::LandscapeLeft || orientation == Device::LandscapeRight;
+    if (window && window->isLandscape() != landscape)
+        window->turn(int(orientation));
+}
 }
 
 QRectF DocumentNewsDetailGen::videoFrame() const
@@ -126,6 +136,7 @@ void DocumentNewsDetailGen::toFullScreenOfVideoWithInterfaceOrientation(qint64 o
 {
     if (!videoPlayerView)
         return;
+    turnWindow(orientation);
     Application::shared().setStatusBarHidden(true, true);
     const double w = width();
     const double h = height();
@@ -151,8 +162,11 @@ void DocumentNewsDetailGen::toFullScreenOfVideoWithInterfaceOrientation(qint64 o
 
 void DocumentNewsDetailGen::toNormalOfVideo()
 {
-    if (!videoPlayerView || !scrollView)
+    if (!videoPlayerView || !scrollView || m_videoReturning)
         return;
+    // Turning the window back tells of the portrait orientation again: this return is the one.
+    m_videoReturning = true;
+    turnWindow(Device::Portrait);
     videoPlayerView->setParent(nullptr);
     videoPlayerView->setRotation(0);
     videoPlayerView->setParent(scrollView->contentView());
@@ -165,7 +179,8 @@ void DocumentNewsDetailGen::toNormalOfVideo()
     move->setStartValue(from);
     move->setEndValue(toWidgetRect(inline_));
     QPointer<VideoPlayerView> view = videoPlayerView;
-    connect(move, &QPropertyAnimation::finished, this, [view, inline_] {
+    connect(move, &QPropertyAnimation::finished, this, [this, view, inline_] {
+        m_videoReturning = false;
         if (!view)
             return;
         setFrame(view, inline_);
@@ -183,6 +198,7 @@ void DocumentNewsDetailGen::toFullScreenOfWebViewWithInterfaceOrientation(qint64
 {
     if (!webView)
         return;
+    turnWindow(orientation);
     Application::shared().setStatusBarHidden(true, true);
     const QRectF frame(0, 0, width(), height());
     webView->setParent(nullptr);
@@ -200,6 +216,7 @@ void DocumentNewsDetailGen::toNormalOfWebView()
 {
     if (!webView)
         return;
+    turnWindow(Device::Portrait);
     webView->setParent(nullptr);
     webView->setRotation(0);
     webView->setParent(this);
