@@ -79,6 +79,11 @@ QString SamplePortal::fixtureFile(const QString &mod, const QString &f, const Ht
                 return variant;
         }
     }
+    // A page past the last one written has nothing more, as with the real portal; the plain
+    // fixture is the first page.
+    bool numbered = false;
+    if (request.queryValue(QStringLiteral("p")).toLongLong(&numbered) > 1 && numbered)
+        return QString();
     const QString plain = dir.filePath(f + QLatin1String(".json"));
     return QFileInfo(plain).isFile() ? plain : QString();
 }
