@@ -439,6 +439,7 @@ void DocumentNewsDetailGen::buildNativeMode()
     double contentHeight = fitContent(10);
 
     imageViewLine = new ImageView(content);
+    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
     setFrame(imageViewLine, QRectF(10, frameOf(m_labelContent).bottom() + 10, W - 20, 0.5));
     imageViewLine->setImage(Images::named(QStringLiteral("line2")));
     imageViewLine->show();
@@ -505,6 +506,10 @@ void DocumentNewsDetailGen::recountContentSize()
     const bool video = videoPlayerView && documentNewsOfThis && present(documentNewsOfThis->VideoUrl);
     double contentHeight = fitContent(video ? 10 : 20);
     const double contentBottom = frameOf(m_labelContent).bottom();
+    // The separator goes with the article, into the gap above the author line, so that it never
+    // crosses the text of a larger size.
+    if (imageViewLine)
+        setFrame(imageViewLine, QRectF(10, contentBottom + 5, W - 20, 0.5));
     if (labelBotAuthor)
         setFrame(labelBotAuthor, QRectF(10, contentBottom + 10, frameOf(labelBotAuthor).width(), 20));
     if (viewOfRelativeList && labelBotAuthor)

@@ -16,6 +16,7 @@
 #include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "Geometry.h"
+#include "ImageView.h"
 #include "InnerWebView.h"
 #include "Label.h"
 #include "LoadingCover.h"
@@ -668,8 +669,11 @@ private slots:
         QCOMPARE(m_page->labelDocumentNewsContent()->font(), Fonts::named(QStringLiteral("ArialMT"), chosen));
         const QRectF after = frameOf(m_page->labelDocumentNewsContent());
         QVERIFY(after.height() > before);
-        // What follows the article moved down with it.
-        QVERIFY(frameOf(m_driver->find("labelBotAuthor")).top() > after.bottom());
+        // What follows the article moved down with it, the separator between the two.
+        const QRectF author = frameOf(m_driver->find("labelBotAuthor"));
+        const QRectF separator = frameOf(m_page->findChild<ImageView *>("imageViewLine"));
+        QVERIFY(author.top() > after.bottom());
+        QVERIFY(separator.top() > after.bottom() && separator.bottom() < author.top());
         QVERIFY(frameOf(m_driver->find("viewOfShareButton")).top() > frameOf(m_driver->find("relativeList")).top());
         QVERIFY(m_driver->find<ScrollView>("scrollView")->contentSize().height() > after.bottom());
 
