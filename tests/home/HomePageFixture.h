@@ -105,19 +105,6 @@ protected:
     std::unique_ptr<PageDriver> m_driver;
     QPointer<DefaultGenV2> m_home;
 
-    void writeConfig()
-    {
-        QFile config(m_env->root() + "/config.plist");
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
-            <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
-            <key>SiteId</key><string>7</string><key>RootUrl</key><string>%1</string>
-            <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
-                         .arg(m_portal->baseUrl())
-                         .toUtf8());
-        config.close();
-        Bundle::setConfigPath(config.fileName());
-    }
 
     // The sample portal's day: six columns (site news with a slider, a channel, two channels
     // in one request ...), the splash of the morning, the channel menu.
@@ -188,7 +175,7 @@ protected:
     {
         m_env = std::make_unique<TestEnvironment>();
         m_portal = std::make_unique<PortalStub>();
-        writeConfig();
+        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
         MainQueue::setTimeScale(0.01);
         Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
     }

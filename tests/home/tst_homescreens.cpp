@@ -101,16 +101,7 @@ private slots:
         Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
 
         PortalStub portal;
-        QFile config(m_env->root() + "/config.plist");
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
-            <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
-            <key>SiteId</key><string>1</string><key>RootUrl</key><string>%1</string>
-            <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
-                         .arg(portal.baseUrl())
-                         .toUtf8());
-        config.close();
-        Bundle::setConfigPath(config.fileName());
+        QVERIFY(m_env->usePortal(portal.baseUrl(), QStringLiteral("1")));
         serve(portal, "pic_slider", "list", "list@channel_id=203");
         serve(portal, "client_column", "list_of_site", "list_of_site");
         serve(portal, "channel", "list_by_site_id", "list_by_site_id");

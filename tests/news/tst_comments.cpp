@@ -145,16 +145,6 @@ public:
     void refreshHomePage(Page *) override {}
 };
 
-QByteArray pngOf(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0x7aa6c2));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 }
 
 Q_DECLARE_METATYPE(Call)
@@ -173,26 +163,13 @@ class TestComments : public QObject
     std::unique_ptr<PageDriver> m_driver;
     QPointer<CommentListGen> m_page;
 
-    void writeConfig()
-    {
-        QFile config(m_env->root() + "/config.plist");
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
-            <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
-            <key>SiteId</key><string>7</string><key>RootUrl</key><string>%1</string>
-            <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
-                         .arg(m_portal->baseUrl())
-                         .toUtf8());
-        config.close();
-        Bundle::setConfigPath(config.fileName());
-    }
 
     // The sample portal's comments on news document 20001, with the picture one of them shows.
     void scriptPortal()
     {
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         m_portal->replyPath("/upload/comment/240x160/c3019.jpg",
-                            ScriptedReply{200, "image/png", pngOf(QSize(240, 160)), 0, false});
+                            ScriptedReply{200, "image/png", PageTestKit::png(QSize(240, 160)), 0, false});
     }
 
     // Opens the list of the item over a blank root page, as an opener pushes it.
@@ -232,7 +209,7 @@ private slots:
         m_portal = std::make_unique<PortalStub>();
         m_loader = std::make_unique<Loader>(m_portal->baseUrl());
         m_app = std::make_unique<AppDelegate>(&m_parts);
-        writeConfig();
+        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
         MainQueue::setTimeScale(0.01);
         Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
     }

@@ -65,16 +65,6 @@ public:
     void refreshHomePage(Page *) override {}
 };
 
-QByteArray pngOf(const QSize &size, const QColor &colour = QColor(0x7aa6c2))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QByteArray fixture(const QString &path, const QString &base)
 {
@@ -155,19 +145,6 @@ class TestNewsPage : public QObject
     std::unique_ptr<PageDriver> m_driver;
     QPointer<DocumentNewsDetailGen> m_page;
 
-    void writeConfig()
-    {
-        QFile config(m_env->root() + "/config.plist");
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
-            <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
-            <key>SiteId</key><string>7</string><key>RootUrl</key><string>%1</string>
-            <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
-                         .arg(m_portal->baseUrl())
-                         .toUtf8());
-        config.close();
-        Bundle::setConfigPath(config.fileName());
-    }
 
     QString base() const { return m_portal->baseUrl(); }
     int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
@@ -177,7 +154,7 @@ class TestNewsPage : public QObject
     {
         for (int i = 1; i <= 20; ++i)
             m_portal->replyPath(QStringLiteral("/upload/news/640x400/long20001_%1.jpg").arg(i),
-                                ScriptedReply{200, "image/png", pngOf(QSize(640, 400), QColor::fromHsv(i * 17, 120, 200)),
+                                ScriptedReply{200, "image/png", PageTestKit::png(QSize(640, 400), QColor::fromHsv(i * 17, 120, 200)),
                                               0, false});
     }
 
@@ -224,7 +201,7 @@ private slots:
         m_env = std::make_unique<TestEnvironment>();
         m_portal = std::make_unique<PortalStub>();
         m_app = std::make_unique<AppDelegate>(&m_parts);
-        writeConfig();
+        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
         MainQueue::setTimeScale(0.01);
         Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
         QVERIFY(m_portal->replyFixture("document_news", "relative", "document_news/relative.json"));
@@ -1062,7 +1039,7 @@ private:
             return false;
         m_portal->replyPath("/video/sample.webm", ScriptedReply{200, "video/webm", file.readAll(), 0, false});
         m_portal->replyPath("/upload/video/640x480/cover20008.png",
-                            ScriptedReply{200, "image/png", pngOf(QSize(640, 480), QColor(0x335577)), 0, false});
+                            ScriptedReply{200, "image/png", PageTestKit::png(QSize(640, 480), QColor(0x335577)), 0, false});
         return true;
     }
     DocumentNewsPtr videoNews()

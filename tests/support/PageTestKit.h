@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -18,6 +20,8 @@ void useScreen(const QSize &points, const QString &systemVersion);
 QRectF frame(const QWidget *view);
 // Renders the widget at twice its size and saves it as build/screens/<name>.png; returns the path.
 QString screenshot(QWidget *widget, const QString &name);
+// A picture of one colour as PNG bytes, for a stub to serve.
+QByteArray png(const QSize &size, const QColor &colour = QColor(0x7aa6c2));
 // Waits until the condition holds or the time is up, spinning the event loop.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 

@@ -1,9 +1,12 @@
 #include "TestEnvironment.h"
 
+#include "Bundle.h"
 #include "Clock.h"
 #include "Folders.h"
 #include "Log.h"
 #include "MainQueue.h"
+
+#include <QFile>
 
 TestEnvironment::TestEnvironment()
 {
@@ -17,4 +20,21 @@ TestEnvironment::~TestEnvironment()
     Clock::setNow(QDateTime());
     MainQueue::setTimeScale(1.0);
     Folders::setDataRoot(QString());
+}
+
+bool TestEnvironment::usePortal(const QString &baseUrl, const QString &siteId) const
+{
+    QFile config(m_dir.path() + QStringLiteral("/config.plist"));
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    const QString text = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+        <key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>
+        <key>SiteId</key><string>%2</string><key>RootUrl</key><string>%1</string>
+        <key>DesKey</key><string>HJM#ptb7</string></dict></plist>)")
+                             .arg(baseUrl.toHtmlEscaped(), siteId.toHtmlEscaped());
+    if (config.write(text.toUtf8()) < 0)
+        return false;
+    config.close();
+    Bundle::setConfigPath(config.fileName());
+    return true;
 }

@@ -14,6 +14,11 @@ public:
 
     QString root() const { return m_dir.path(); }
 
+    // Writes config.plist into the data root for a portal at that address (the site's name
+    // "城市新闻网", its pages under the same address, the sample key) and makes it the one read.
+    // False, with nothing changed, when it cannot be written.
+    [[nodiscard]] bool usePortal(const QString &baseUrl, const QString &siteId = QStringLiteral("7")) const;
+
 private:
     QTemporaryDir m_dir;
 };
