@@ -21,6 +21,7 @@
 #include "FileCache.h"
 #include "Fonts.h"
 #include "ImageObject.h"
+#include "LongArticle.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "Page.h"
@@ -52,7 +53,7 @@
 #endif
 
 namespace {
-const int Pictures = 20;
+using LongArticle::Pictures;
 const int WarmUpRounds = 2;
 const int DefaultRounds = 11;
 const int PageTimeoutMs = 20000;
@@ -62,70 +63,6 @@ QString picturePath(int i)
 {
     return QStringLiteral("/upload/2024/06/photo%1.jpg").arg(i);
 }
-
-QByteArray photo(int i)
-{
-    QImage image(640, 360, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 360);
-    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 90, 240));
-    sky.setColorAt(1, QColor::fromHsv((i * 37) % 360, 200, 120));
-    painter.fillRect(image.rect(), sky);
-    painter.setBrush(QColor(250, 210, 60));
-    painter.drawEllipse(QPoint(460, 120), 60, 60);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
-
-// The article as the portal sends it: paragraphs of Chinese news prose with Latin names,
-// numbers and addresses, a picture (site-relative address) after every third paragraph.
-QString article(qsizetype *textLength)
-{
-    const QStringList chinese = {
-        QStringLiteral("本报讯今天上午城市新港区二期工程正式通车，全长十二点六公里的滨海大道把老城区和新港连在一起。"),
-        QStringLiteral("市民驾车到港口只要十五分钟，沿线还将新建三座公园和两处公交枢纽，预计明年年底完工。"),
-        QStringLiteral("据市交通局介绍，新道路采用智能信号系统，高峰时段的通行能力比原来提高了百分之四十。"),
-        QStringLiteral("不少市民一早就来到现场，拍照留念，一位家住老城区的居民说，以后去海边散步方便多了。")};
-    const QStringList latin = {
-        QStringLiteral(" The Harbour Road opens to traffic on Monday; "),
-        QStringLiteral(" Mayor Chen said the project cost 2.4 billion yuan. "),
-        QStringLiteral(" See http://www.example.com/news/2024/0611.html for the map, "),
-        QStringLiteral(" Questions go to news@example.cn or www.example.cn. ")};
-    QString html;
-    qsizetype text = 0;
-    int picture = 0;
-    for (int p = 0; text < 30000 || picture < Pictures; ++p) {
-        QString paragraph;
-        for (int s = 0; s < 6; ++s) {
-            paragraph += chinese.at((p + s) % chinese.size());
-            if (s % 2 == 1)
-                paragraph += latin.at((p * 3 + s) % latin.size());
-        }
-        text += paragraph.size();
-        html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>\n");
-        if (p % 3 == 2 && picture < Pictures)
-            html += QStringLiteral("<p><img src=\"%1\" width=\"640\" /></p>\n").arg(picturePath(picture++));
-    }
-    *textLength = text;
-    return html;
-}
-
-// QTextDocument given the same pictures, from the same cache.
-class CachedDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        if (type != QTextDocument::ImageResource)
-            return QTextDocument::loadResource(type, name);
-        const QString address = name.toString();
-        return ImageObject::getUIImageFromUrl(address, TesseraAttributedLabelHtml::cacheName(address));
-    }
-};
 
 // Notes, on one clock, when the build adds its first view to the page and when the article's
 // label has been painted for the first time.
@@ -229,19 +166,6 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bool writeConfig(const QString &path, const QString &portalUrl)
-{
-    QFile config(path);
-    if (!config.open(QIODevice::WriteOnly))
-        return false;
-    config.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                "<key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>"
-                                "<key>SiteId</key><string>7</string><key>RootUrl</key><string>%1</string>"
-                                "<key>DesKey</key><string>HJM#ptb7</string></dict></plist>")
-                     .arg(portalUrl)
-                     .toUtf8());
-    return true;
-}
 }
 
 int main(int argc, char **argv)
@@ -266,18 +190,16 @@ int main(int argc, char **argv)
     TestEnvironment environment;
     PortalStub portal;
     PageTestKit::useScreen(QSize(375, 667), QStringLiteral("9.0"));
-    const QString config = environment.root() + QStringLiteral("/config.plist");
-    if (!writeConfig(config, portal.baseUrl())) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
+    if (!environment.usePortal(portal.baseUrl())) {
+        std::fprintf(stderr, "cannot write the configuration into %s\n", qPrintable(environment.root()));
         return 1;
     }
-    Bundle::setConfigPath(config);
     if (!portal.replyFixture("document_news", "relative", "document_news/relative.json")) {
         std::fprintf(stderr, "the related-news fixture is missing\n");
         return 1;
     }
     for (int i = 0; i < Pictures; ++i) {
-        const QByteArray bytes = photo(i);
+        const QByteArray bytes = LongArticle::photo(i);
         const QString address = portal.baseUrl() + picturePath(i);
         FileCache::Set(QString::fromLatin1(ImageObject::CacheFolder), TesseraAttributedLabelHtml::cacheName(address),
                        bytes);
@@ -289,7 +211,8 @@ int main(int argc, char **argv)
     news->DocumentNewsId = NewsId;
     news->ChannelId = 100001;
     news->DocumentNewsTitle = QStringLiteral("滨海大道二期工程今日通车 老城区到新港只要十五分钟");
-    news->DocumentNewsContent = article(&textLength);
+    // As the portal sends it: picture addresses relative to the site.
+    news->DocumentNewsContent = LongArticle::html(picturePath, &textLength);
     news->ShowFullDate = QDateTime(QDate(2026, 12, 12), QTime(9, 27));
     news->SourceName = QStringLiteral("城市日报");
     news->Author = QStringLiteral("本报记者");
@@ -321,7 +244,7 @@ int main(int argc, char **argv)
     const auto document = [&] {
         QElapsedTimer timer;
         timer.start();
-        CachedDocument doc;
+        LongArticle::CachedDocument doc;
         doc.setDefaultFont(font);
         doc.setHtml(html);
         doc.setTextWidth(width);

@@ -27,6 +27,7 @@
 #include "FileCache.h"
 #include "ImageObject.h"
 #include "Log.h"
+#include "LongArticle.h"
 #include "MainQueue.h"
 #include "Page.h"
 #include "PageTestKit.h"
@@ -71,7 +72,7 @@ extern Q_DECL_IMPORT quintptr qtHookData[];
 namespace {
 const int DefaultPages = 50;
 const int StepTimeoutMs = 20000;
-const int Pictures = 20;
+using LongArticle::Pictures;
 const qint64 PlayedMs = 1000; // the sample lasts two seconds: the page goes while it plays
 const double TargetGrowthMb = 10;
 
@@ -168,51 +169,12 @@ Reading read(int page)
 
 // ---- The portal's content ------------------------------------------------------------------
 
-QByteArray picture(int i, int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 90, 240));
-    sky.setColorAt(1, QColor::fromHsv((i * 37) % 360, 200, 120));
-    painter.fillRect(image.rect(), sky);
-    painter.setBrush(QColor(250, 210, 60));
-    painter.drawEllipse(QPoint(w * 2 / 3, h / 3), h / 6, h / 6);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
 
 QString picturePath(int i)
 {
     return QStringLiteral("/upload/2024/06/photo%1.jpg").arg(i);
 }
 
-// Paragraphs of Chinese news prose, a picture after every third one: over 30,000 characters.
-QString article()
-{
-    const QStringList sentences = {
-        QStringLiteral("本报讯今天上午城市新港区二期工程正式通车，全长十二点六公里的滨海大道把老城区和新港连在一起。"),
-        QStringLiteral("市民驾车到港口只要十五分钟，沿线还将新建三座公园和两处公交枢纽，预计明年年底完工。"),
-        QStringLiteral("据市交通局介绍，新道路采用智能信号系统，高峰时段的通行能力比原来提高了百分之四十。"),
-        QStringLiteral("不少市民一早就来到现场，拍照留念，一位家住老城区的居民说，以后去海边散步方便多了。")};
-    QString html;
-    qsizetype text = 0;
-    int shown = 0;
-    for (int p = 0; text < 30000 || shown < Pictures; ++p) {
-        QString paragraph;
-        for (int s = 0; s < 6; ++s)
-            paragraph += sentences.at((p + s) % sentences.size());
-        text += paragraph.size();
-        html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>\n");
-        if (p % 3 == 2 && shown < Pictures)
-            html += QStringLiteral("<p><img src=\"%1\" /></p>\n").arg(picturePath(shown++));
-    }
-    return html;
-}
 
 DocumentNewsPtr record(int n, const QString &content, const QString &base)
 {
@@ -231,19 +193,6 @@ DocumentNewsPtr record(int n, const QString &content, const QString &base)
     return news;
 }
 
-bool writeConfig(const QString &path, const QString &portalUrl)
-{
-    QFile config(path);
-    if (!config.open(QIODevice::WriteOnly))
-        return false;
-    config.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                "<key>SiteUrl</key><string>%1</string><key>SiteName</key><string>城市新闻网</string>"
-                                "<key>SiteId</key><string>7</string><key>RootUrl</key><string>%1</string>"
-                                "<key>DesKey</key><string>HJM#ptb7</string></dict></plist>")
-                     .arg(portalUrl)
-                     .toUtf8());
-    return true;
-}
 
 // The application delegate carries the item whose comments the list shows; start-up itself is
 // not run here.
@@ -415,12 +364,10 @@ int main(int argc, char **argv)
     TestEnvironment environment;
     PortalStub portal;
     PageTestKit::useScreen(QSize(375, 667), QStringLiteral("9.0"));
-    const QString config = environment.root() + QStringLiteral("/config.plist");
-    if (!writeConfig(config, portal.baseUrl())) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
+    if (!environment.usePortal(portal.baseUrl())) {
+        std::fprintf(stderr, "cannot write the configuration into %s\n", qPrintable(environment.root()));
         return 1;
     }
-    Bundle::setConfigPath(config);
 
     QFile video(PortalStub::fixturesDir() + QStringLiteral("/static/video/sample.webm"));
     if (!video.open(QIODevice::ReadOnly)) {
@@ -429,7 +376,7 @@ int main(int argc, char **argv)
     }
     portal.replyPath(QStringLiteral("/video/sample.webm"), ScriptedReply{200, "video/webm", video.readAll()});
     portal.replyPath(QStringLiteral("/upload/video/640x480/cover.jpg"),
-                     ScriptedReply{200, "image/jpeg", picture(99, 640, 480)});
+                     ScriptedReply{200, "image/jpeg", LongArticle::photo(99, 640, 480)});
     if (!portal.replyFixture("document_news", "relative", "document_news/relative.json")
         || !portal.replyFixture("comment", "list", "comment/list.json")
         || !portal.replyFixture("comment", "create", "comment/create.json")) {
@@ -437,7 +384,7 @@ int main(int argc, char **argv)
         return 1;
     }
     for (int i = 0; i < Pictures; ++i) {
-        const QByteArray bytes = picture(i, 640, 360);
+        const QByteArray bytes = LongArticle::photo(i, 640, 360);
         FileCache::Set(QString::fromLatin1(ImageObject::CacheFolder),
                        TesseraAttributedLabelHtml::cacheName(portal.baseUrl() + picturePath(i)), bytes);
         portal.replyPath(picturePath(i), ScriptedReply{200, "image/jpeg", bytes});
@@ -468,7 +415,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const QString content = article();
+    const QString content = LongArticle::html(picturePath);
     std::vector<Reading> readings;
     QElapsedTimer clock;
     clock.start();

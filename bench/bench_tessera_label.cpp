@@ -2,6 +2,7 @@
 // the picture cache) appended and measured by the rich-text label, against QTextDocument::setHtml
 // plus layout of the same HTML at the same width, in the same run.
 #include "Device.h"
+#include "LongArticle.h"
 #include "FileCache.h"
 #include "ImageObject.h"
 #include "TestEnvironment.h"
@@ -25,76 +26,13 @@
 #endif
 
 namespace {
-const int Pictures = 20;
+using LongArticle::Pictures;
 
 QString pictureAddress(int i)
 {
     // Nothing listens there: every picture must come from the cache.
     return QStringLiteral("http://127.0.0.1:9/upload/2024/06/photo%1.jpg").arg(i);
 }
-
-QByteArray photo(int i)
-{
-    QImage image(640, 360, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 360);
-    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 90, 240));
-    sky.setColorAt(1, QColor::fromHsv((i * 37) % 360, 200, 120));
-    painter.fillRect(image.rect(), sky);
-    painter.setBrush(QColor(250, 210, 60));
-    painter.drawEllipse(QPoint(460, 120), 60, 60);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
-
-// Paragraphs of news prose: Chinese sentences with Latin names, numbers and addresses.
-QString article(qsizetype *textLength)
-{
-    const QStringList chinese = {
-        QStringLiteral("本报讯今天上午城市新港区二期工程正式通车，全长十二点六公里的滨海大道把老城区和新港连在一起。"),
-        QStringLiteral("市民驾车到港口只要十五分钟，沿线还将新建三座公园和两处公交枢纽，预计明年年底完工。"),
-        QStringLiteral("据市交通局介绍，新道路采用智能信号系统，高峰时段的通行能力比原来提高了百分之四十。"),
-        QStringLiteral("不少市民一早就来到现场，拍照留念，一位家住老城区的居民说，以后去海边散步方便多了。")};
-    const QStringList latin = {
-        QStringLiteral(" The Harbour Road opens to traffic on Monday; "),
-        QStringLiteral(" Mayor Chen said the project cost 2.4 billion yuan. "),
-        QStringLiteral(" See http://www.example.com/news/2024/0611.html for the map, "),
-        QStringLiteral(" Questions go to news@example.cn or www.example.cn. ")};
-    QString html;
-    qsizetype text = 0;
-    int picture = 0;
-    for (int p = 0; text < 30000 || picture < Pictures; ++p) {
-        QString paragraph;
-        for (int s = 0; s < 6; ++s) {
-            paragraph += chinese.at((p + s) % chinese.size());
-            if (s % 2 == 1)
-                paragraph += latin.at((p * 3 + s) % latin.size());
-        }
-        text += paragraph.size();
-        html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>\n");
-        if (p % 3 == 2 && picture < Pictures)
-            html += QStringLiteral("<p><img src=\"%1\" width=\"640\" /></p>\n").arg(pictureAddress(picture++));
-    }
-    *textLength = text;
-    return html;
-}
-
-// QTextDocument given the same pictures, from the same cache.
-class CachedDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        if (type != QTextDocument::ImageResource)
-            return QTextDocument::loadResource(type, name);
-        const QString address = name.toString();
-        return ImageObject::getUIImageFromUrl(address, TesseraAttributedLabelHtml::cacheName(address));
-    }
-};
 
 double medianMillis(std::vector<double> times)
 {
@@ -118,10 +56,10 @@ int main(int argc, char **argv)
     TestEnvironment environment;
     for (int i = 0; i < Pictures; ++i)
         FileCache::Set(QString::fromLatin1(ImageObject::CacheFolder),
-                       TesseraAttributedLabelHtml::cacheName(pictureAddress(i)), photo(i));
+                       TesseraAttributedLabelHtml::cacheName(pictureAddress(i)), LongArticle::photo(i));
 
     qsizetype textLength = 0;
-    const QString html = article(&textLength);
+    const QString html = LongArticle::html(pictureAddress, &textLength);
     const double width = Device::screenSize().width() - 20;
     const QFont font = TesseraAttributedLabelLayout::systemFont(16);
 
@@ -134,7 +72,7 @@ int main(int argc, char **argv)
         labelSize = view.sizeThatFits(QSizeF(width, std::numeric_limits<double>::max()));
     };
     const std::function<void()> documentWithPictures = [&] {
-        CachedDocument document;
+        LongArticle::CachedDocument document;
         document.setDefaultFont(font);
         document.setHtml(html);
         document.setTextWidth(width);
