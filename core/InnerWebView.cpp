@@ -1,28 +1,25 @@
 #include "InnerWebView.h"
 
 #include "AlertView.h"
-#include "Application.h"
 #include "BaseGen.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
 #include "Format.h"
+#include "FullScreen.h"
 #include "Geometry.h"
 #include "Images.h"
 #include "Label.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
-#include "PhoneWindow.h"
 #include "Screen.h"
 #include "SharingKit.h"
 #include "View.h"
 
-#include <QPropertyAnimation>
 #include <QPainter>
 #include <QGraphicsOpacityEffect>
 #include <QTimer>
-#include <cmath>
 
 namespace {
 // A spinning activity indicator, white on the grey box.
@@ -236,42 +233,17 @@ void InnerWebView::toFullScreenOfWebViewWithInterfaceOrientation(int orientation
 {
     if (!m_webView)
         return;
-    Application::shared().setStatusBarHidden(true, true);
-    m_webView->setParent(nullptr);
     m_webView->setRotation(0);
-    m_webView->setRotation(orientation == Device::LandscapeLeft ? M_PI_2 : -M_PI_2);
-    const QRectF frame(0, 0, width(), height());
-    PhoneWindow *window = PhoneWindow::keyWindow();
-    m_webView->setParent(window ? static_cast<QWidget *>(window) : this);
-    setFrame(m_webView, frame);
-    // Turned a quarter, the page's frame covers the whole turned window.
-    if (window)
-        m_webView->setGeometry(window->rect());
-    m_webView->show();
-    m_webView->raise();
+    m_webView->setRotation(FullScreen::turnOf(orientation));
+    FullScreen::enter(m_webView, this, orientation);
 }
 
 void InnerWebView::toNormalOfWebView()
 {
     if (!m_webView)
         return;
-    m_webView->setParent(nullptr);
     m_webView->setRotation(0);
-    m_webView->setParent(this);
-    const QRect from = m_webView->geometry();
-    m_webView->show();
-    m_webView->raise();
-    auto *move = new QPropertyAnimation(m_webView, "geometry", m_webView);
-    move->setDuration(MainQueue::scaledMilliseconds(0.5));
-    move->setStartValue(from);
-    move->setEndValue(toWidgetRect(normalWebViewFrame()));
-    QPointer<WebView> view = m_webView;
-    connect(move, &QPropertyAnimation::finished, this, [view]() {
-        if (view)
-            setFrame(view, InnerWebView::normalWebViewFrame());
-        Application::shared().setStatusBarHidden(false, false);
-    });
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    FullScreen::leave(m_webView, this, normalWebViewFrame(), this);
 }
 
 QWidget *InnerWebView::loadingView() const

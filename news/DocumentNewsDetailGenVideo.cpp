@@ -5,50 +5,22 @@
 #include "Application.h"
 #include "Button.h"
 #include "Device.h"
+#include "FullScreen.h"
 #include "Geometry.h"
 #include "ImageObject.h"
 #include "Images.h"
 #include "Label.h"
-#include "MainQueue.h"
-#include "PhoneWindow.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "VideoPlayerView.h"
 #include "View.h"
 
 #include <QMediaPlayer>
-#include <QPropertyAnimation>
-#include <cmath>
-
-namespace {
-double turnOf(qint64 orientation)
-{
-    return orientation == Device::LandscapeLeft ? M_PI_2 : orientation == Device::LandscapeRight ? -M_PI_2 : 0;
-}
-
-// The window a full-screen view goes to: the phone window, else the page itself.
-QWidget *fullScreenHost(QWidget *page)
-{
-    PhoneWindow *window = PhoneWindow::keyWindow();
-    return window ? static_cast<QWidget *>(window) : page;
-}
-
-// Full screen is shown across the turned window: turn it when it does not have that shape yet
-// (the full-screen button, or an orientation set without the window).
-void turnWindow(qint64 orientation)
-{
-    PhoneWindow *window = PhoneWindow::keyWindow();
-    const bool landscape = orientation == Device::LandscapeLeft || orientation == Device::LandscapeRight;
-    if (window && window->isLandscape() != landscape)
-        window->turn(int(orientation));
-}
-}
 
 QRectF DocumentNewsDetailGen::videoFrame() const
 {
     const double W = Screen::width();
-    const double top = labelShowDate ? frameOf(labelShowDate).bottom() + 10 : 0;
-    return QRectF(10, top, W - 20, (W - 20) * 3 / 4);
+    return QRectF(10, frameOf(labelShowDate).bottom() + 10, W - 20, (W - 20) * 3 / 4);
 }
 
 void DocumentNewsDetailGen::buildVideo(const QRectF &frame)
@@ -73,7 +45,8 @@ void DocumentNewsDetailGen::buildVideo(const QRectF &frame)
 void DocumentNewsDetailGen::setVideoCover()
 {
     const QString cover = documentNewsOfThis->VideoCoverUrl;
-    if (!playBtn || cover.isNull() || cover.isEmpty())
+    // Without a video there is no button to show it on, and nothing is fetched.
+    if (!playBtn || cover.isEmpty())
         return;
     const QImage picture = ImageObject::getUIImageFromUrl(
         cover, QStringLiteral("VideoCoverUrl_%1").arg(documentNewsOfThis->DocumentNewsId));
@@ -89,7 +62,6 @@ void DocumentNewsDetailGen::btnClickOfplayBtn(Button *)
     videoPlayerView->playPauseButton()->setChecked(false);
     if (playBtn) {
         playBtn->hide();
-        playBtn->setParent(nullptr);
         playBtn->deleteLater();
     }
 }
@@ -136,28 +108,17 @@ void DocumentNewsDetailGen::toFullScreenOfVideoWithInterfaceOrientation(qint64 o
 {
     if (!videoPlayerView)
         return;
-    turnWindow(orientation);
-    Application::shared().setStatusBarHidden(true, true);
     const double w = width();
     const double h = height();
-    videoPlayerView->setParent(nullptr);
     videoPlayerView->setRotation(0);
-    videoPlayerView->setRotation(turnOf(orientation));
-    QWidget *host = fullScreenHost(this);
-    videoPlayerView->setParent(host);
-    setFrame(videoPlayerView, QRectF(0, 0, w, h));
-    // Turned a quarter, the view's frame covers the whole turned window.
-    videoPlayerView->setGeometry(host->rect());
+    videoPlayerView->setRotation(FullScreen::turnOf(orientation));
+    FullScreen::enter(videoPlayerView, this, orientation);
     if (QWidget *layer = videoPlayerView->playerLayer())
         setFrame(layer, QRectF(0, 0, h, w));
     videoPlayerView->closeButton()->hide();
     videoPlayerView->layoutFullScreen(w, h);
-    videoPlayerView->show();
-    videoPlayerView->raise();
     videoPlayerView->setFullScreenFlag(true);
     videoPlayerView->fullScreenButton()->setChecked(true);
-    if (View *bar = videoPlayerView->bottomControlBar())
-        bar->raise();
 }
 
 void DocumentNewsDetailGen::toNormalOfVideo()
@@ -166,77 +127,42 @@ void DocumentNewsDetailGen::toNormalOfVideo()
         return;
     // Turning the window back tells of the portrait orientation again: this return is the one.
     m_videoReturning = true;
-    turnWindow(Device::Portrait);
-    videoPlayerView->setParent(nullptr);
     videoPlayerView->setRotation(0);
-    videoPlayerView->setParent(scrollView->contentView());
-    const QRect from = videoPlayerView->geometry();
-    videoPlayerView->show();
-    videoPlayerView->raise();
-    const QRectF inline_ = videoFrame();
-    auto *move = new QPropertyAnimation(videoPlayerView, "geometry", videoPlayerView);
-    move->setDuration(MainQueue::scaledMilliseconds(0.5));
-    move->setStartValue(from);
-    move->setEndValue(toWidgetRect(inline_));
+    // The picture and the bar follow the view as it shrinks back into the page.
+    videoPlayerView->layoutInline();
     QPointer<VideoPlayerView> view = videoPlayerView;
-    connect(move, &QPropertyAnimation::finished, this, [this, view, inline_] {
-        m_videoReturning = false;
-        if (!view)
-            return;
-        setFrame(view, inline_);
-        if (QWidget *layer = view->playerLayer())
-            setFrame(layer, QRectF(QPointF(0, 0), inline_.size()));
-        view->layoutInline();
-        view->setFullScreenFlag(false);
-        view->fullScreenButton()->setChecked(false);
-        Application::shared().setStatusBarHidden(false, false);
-    });
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    const auto fillWithPicture = [view] {
+        if (view && view->playerLayer())
+            setFrame(view->playerLayer(), QRectF(QPointF(0, 0), frameOf(view).size()));
+    };
+    FullScreen::leave(
+        videoPlayerView, scrollView->contentView(), videoFrame(), this,
+        [this, view, fillWithPicture] {
+            m_videoReturning = false;
+            if (!view)
+                return;
+            fillWithPicture();
+            view->setFullScreenFlag(false);
+            view->fullScreenButton()->setChecked(false);
+        },
+        fillWithPicture);
 }
 
 void DocumentNewsDetailGen::toFullScreenOfWebViewWithInterfaceOrientation(qint64 orientation)
 {
     if (!webView)
         return;
-    turnWindow(orientation);
-    Application::shared().setStatusBarHidden(true, true);
-    const QRectF frame(0, 0, width(), height());
-    webView->setParent(nullptr);
     webView->setRotation(0);
-    webView->setRotation(turnOf(orientation));
-    QWidget *host = fullScreenHost(this);
-    webView->setParent(host);
-    setFrame(webView, frame);
-    webView->setGeometry(host->rect());
-    webView->show();
-    webView->raise();
+    webView->setRotation(FullScreen::turnOf(orientation));
+    FullScreen::enter(webView, this, orientation);
 }
 
 void DocumentNewsDetailGen::toNormalOfWebView()
 {
     if (!webView)
         return;
-    turnWindow(Device::Portrait);
-    webView->setParent(nullptr);
     webView->setRotation(0);
-    webView->setParent(this);
-    const QRect from = webView->geometry();
-    webView->show();
-    webView->raise();
-    const double t = titleBarHeight();
-    const double s = statusBand();
-    const QRectF normal(0, t + s, Screen::width(), Screen::height() - s - t);
-    auto *move = new QPropertyAnimation(webView, "geometry", webView);
-    move->setDuration(MainQueue::scaledMilliseconds(0.5));
-    move->setStartValue(from);
-    move->setEndValue(toWidgetRect(normal));
-    QPointer<WebView> view = webView;
-    connect(move, &QPropertyAnimation::finished, this, [view, normal] {
-        if (view)
-            setFrame(view, normal);
-        Application::shared().setStatusBarHidden(false, false);
-    });
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    FullScreen::leave(webView, this, contentFrame(), this);
 }
 
 void DocumentNewsDetailGen::releaseVideo()
@@ -246,7 +172,7 @@ void DocumentNewsDetailGen::releaseVideo()
     videoPlayerView->release();
     videoPlayerView->hide();
     // A full-screen player lives in the window, not in the page: it goes now.
-    if (videoPlayerView->parentWidget() && !isAncestorOf(videoPlayerView))
+    if (!isAncestorOf(videoPlayerView))
         videoPlayerView->deleteLater();
     videoPlayerView.clear();
 }
