@@ -55,11 +55,6 @@ Label *label(QWidget *parent, const QRectF &frame, const char *font, double size
     made->show();
     return made;
 }
-
-bool present(const QString &text)
-{
-    return !text.isNull() && !text.isEmpty();
-}
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
@@ -87,6 +82,8 @@ DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
 
 DocumentNewsDetailGen::~DocumentNewsDetailGen()
 {
+    // Nothing posted while the page is taken apart (the player stopping) reaches it.
+    NotificationCenter::defaultCenter().removeObserver(this);
     releaseVideo();
     // A web view still in the window (full screen) goes with its page.
     if (webView && webView->parentWidget() != this)
@@ -266,10 +263,9 @@ void DocumentNewsDetailGen::btnClickOfbtnCancelShare(Button *)
 void DocumentNewsDetailGen::initView()
 {
     // A page builds once, whatever answers come later.
-    if (m_built || !documentNewsOfThis)
+    if (webView || scrollView || !documentNewsOfThis)
         return;
-    m_built = true;
-    if (present(documentNewsOfThis->DirectUrl))
+    if (!documentNewsOfThis->DirectUrl.isEmpty())
         buildWebMode();
     else
         buildNativeMode();
@@ -278,14 +274,11 @@ void DocumentNewsDetailGen::initView()
 void DocumentNewsDetailGen::buildWebMode()
 {
     QString address = documentNewsOfThis->DirectUrl;
-    address += address.contains(QLatin1Char('?')) ? QStringLiteral("&show_nav=%1").arg(QStringLiteral("0"))
-                                                  : QStringLiteral("?show_nav=%1").arg(QStringLiteral("0"));
+    address += address.contains(QLatin1Char('?')) ? QStringLiteral("&show_nav=0") : QStringLiteral("?show_nav=0");
     webUrl = BaseGen::GenAppendStringOfUUIDForUrl(address);
-    const double t = titleBarHeight();
-    const double s = statusBand();
     webView = new WebView(this);
     webView->setObjectName(QStringLiteral("webView"));
-    setFrame(webView, QRectF(0, t + s, Screen::width(), Screen::height() - s - t));
+    setFrame(webView, contentFrame());
     webView->setScalesPageToFit(true);
     webView->setDelegate(this);
     webView->loadRequest(QUrl(webUrl));
@@ -416,7 +409,7 @@ void DocumentNewsDetailGen::buildNativeMode()
                           "ArialMT", wide ? 15 : 13, 0x8a8889);
     labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
 
-    if (present(news.VideoUrl))
+    if (!news.VideoUrl.isEmpty())
         buildVideo(videoFrame());
 
     m_labelContent = new TesseraAttributedLabel(content);
@@ -427,8 +420,7 @@ void DocumentNewsDetailGen::buildNativeMode()
     labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
     labelShowDate->setText(QStringLiteral("%1  来源：%2")
                                .arg(Format::GetTimeInfoWithDateString(news.ShowFullDate), news.SourceName));
-    if (present(news.VideoUrl))
-        setVideoCover();
+    setVideoCover();
 
     m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
     m_labelContent->setLineSpacing(10);
@@ -478,16 +470,22 @@ void DocumentNewsDetailGen::buildNativeMode()
 double DocumentNewsDetailGen::fitContent(double gap)
 {
     const double W = Screen::width();
-    const QWidget *anchor = (videoPlayerView && documentNewsOfThis && present(documentNewsOfThis->VideoUrl))
-                                ? static_cast<QWidget *>(videoPlayerView.data())
-                                : static_cast<QWidget *>(labelShowDate.data());
+    // The player is made only for a document with a video; its place in the page is fixed even
+    // while it is shown full screen.
+    const double anchorBottom = videoPlayerView ? videoFrame().bottom() : frameOf(labelShowDate).bottom();
     const double fitted = m_labelContent->sizeThatFits(QSizeF(W - 20, std::numeric_limits<double>::max())).height();
-    const double top = (anchor ? frameOf(anchor).bottom() : 0) + gap;
+    const double top = anchorBottom + gap;
     m_labelContent->setFrame(QRectF(10, top, W - 20, fitted));
     const double height = fitted + top + 50;
     if (scrollView)
         scrollView->setContentSize(QSizeF(W, height));
     return height;
+}
+
+void DocumentNewsDetailGen::tesseraAttributedLabelLoadImageComponents(const QImage &, const QVariantList &, qint32,
+                                                                      const QVariantList &)
+{
+    Log::write(QStringLiteral("tesseraAttributedLabelLoadImage"));
 }
 
 void DocumentNewsDetailGen::tesseraAttributedLabelFinishLoadHtml()
@@ -503,8 +501,7 @@ void DocumentNewsDetailGen::recountContentSize()
         return;
     const double W = Screen::width();
     // Below the video when there is one, else twenty below the date line.
-    const bool video = videoPlayerView && documentNewsOfThis && present(documentNewsOfThis->VideoUrl);
-    double contentHeight = fitContent(video ? 10 : 20);
+    double contentHeight = fitContent(videoPlayerView ? 10 : 20);
     const double contentBottom = frameOf(m_labelContent).bottom();
     // The separator goes with the article, into the gap above the author line, so that it never
     // crosses the text of a larger size.
@@ -542,7 +539,7 @@ void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, con
         return;
     auto *page = new InnerWebView;
     page->webTitle = QString();
-    page->webUrl = QStringLiteral("%1").arg(clickedOnLink.toString());
+    page->webUrl = clickedOnLink.toString();
     page->refType = 1;
     customNavigationController->setNavigationBarHidden(true);
     customNavigationController->pushViewController(page, true);

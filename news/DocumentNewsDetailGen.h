@@ -118,6 +118,9 @@ public:
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
+    // The label never sends it.
+    void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,
+                                                   const QVariantList &matchResult) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
     void webViewDidFinishLoad(WebView *webView) override;
 
@@ -152,7 +155,6 @@ private:
     std::shared_ptr<DocumentNewsData> documentNewsData;
     std::shared_ptr<PicSliderData> picSliderData;
     float contentFontSize = 0;
-    bool m_built = false;
 
     // Web mode.
     QPointer<WebView> webView;

@@ -69,7 +69,7 @@ void shareStateAlert(int state, int, const QString &error)
     if (state == SharingKit::Success)
         (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
     else if (state == SharingKit::Fail)
-        (new AlertView(QStringLiteral("分享失败"), QStringLiteral("%1").arg(error), nullptr, QStringLiteral("OK")))->show();
+        (new AlertView(QStringLiteral("分享失败"), error, nullptr, QStringLiteral("OK")))->show();
 }
 }
 
