@@ -4,11 +4,6 @@
 
 const char *const UserFavoriteData::CacheFolder = "user_favorite";
 
-bool UserFavoriteData::HasAccount(const UserInfoPtr &userInfo)
-{
-    return userInfo && !userInfo->GetUserAccount().isNull();
-}
-
 PortalCall UserFavoriteData::UserCall(const SitePtr &site, const QString &function, const UserInfoPtr &userInfo)
 {
     return PortalCall(site, "user_favorite", function)
@@ -62,7 +57,7 @@ void UserFavoriteData::SendCreate(const SitePtr &site, const UserInfoPtr &userIn
 int UserFavoriteData::CreateOfAll(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType,
                                   quint64 tableId, const QString &userFavoriteTag)
 {
-    if (!HasSiteUrl(site) || tableType == 0 || tableId == 0 || !HasAccount(userInfo))
+    if (!HasSiteUrl(site) || tableType == 0 || tableId == 0 || !UserInfo::HasAccount(userInfo))
         return -6;
     SendCreate(site, userInfo, tableType, tableId, userFavoriteTag);
     return 0;
@@ -71,7 +66,7 @@ int UserFavoriteData::CreateOfAll(const SitePtr &site, const UserInfoPtr &userIn
 int UserFavoriteData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const ProductPtr &product,
                              const QString &userFavoriteTag)
 {
-    if (!HasSiteUrl(site) || !product || !HasAccount(userInfo))
+    if (!HasSiteUrl(site) || !product || !UserInfo::HasAccount(userInfo))
         return -6;
     SendCreate(site, userInfo, 1, product->ProductId, userFavoriteTag);
     return 0;
@@ -79,7 +74,7 @@ int UserFavoriteData::Create(const SitePtr &site, const UserInfoPtr &userInfo, c
 
 int UserFavoriteData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const UserFavoritePtr &userFavorite)
 {
-    if (!HasSiteUrl(site) || !userFavorite || !HasAccount(userInfo) || userFavorite->UserFavoriteId == 0)
+    if (!HasSiteUrl(site) || !userFavorite || !UserInfo::HasAccount(userInfo) || userFavorite->UserFavoriteId == 0)
         return -21;
     Write(UserCall(site, "delete", userInfo).form("UserFavoriteId", userFavorite->UserFavoriteId),
           [this](const QJsonObject &answer) {

@@ -45,6 +45,11 @@ QString UserInfo::GetUserAccount() const
     return QString();
 }
 
+bool UserInfo::HasAccount(const UserInfoPtr &userInfo)
+{
+    return userInfo && !userInfo->GetUserAccount().isNull();
+}
+
 QCborMap UserInfo::encodeWithCoder() const
 {
     QCborMap archive;

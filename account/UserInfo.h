@@ -82,6 +82,8 @@ public:
     // The account name sent as "UserAccount": nothing without a UserId, else the first
     // non-empty of UserName, UserEmail and UserMobile, else nothing.
     QString GetUserAccount() const;
+    // A user the portal's user calls can be sent for: there is one and it has an account name.
+    static bool HasAccount(const UserInfoPtr &userInfo);
 
     // The archived form: exactly the eight kept keys, in order. An absent key reads as 0 or
     // nothing.

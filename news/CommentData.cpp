@@ -10,11 +10,6 @@ void normalisePaging(qint64 &pageIndex, qint64 &pageSize)
     if (pageIndex < 1)
         pageIndex = 1;
 }
-
-bool hasAccount(const UserInfoPtr &userInfo)
-{
-    return userInfo && !userInfo->GetUserAccount().isNull();
-}
 }
 
 int CommentData::GetList(const SitePtr &site, quint64 tableType, quint64 tableId, qint64 pageIndex, qint64 pageSize,
@@ -42,7 +37,7 @@ int CommentData::GetList(const SitePtr &site, quint64 tableType, quint64 tableId
 
 int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const CommentPtr &comment)
 {
-    if (!HasSiteUrl(site) || !comment || !hasAccount(userInfo))
+    if (!HasSiteUrl(site) || !comment || !UserInfo::HasAccount(userInfo))
         return -6;
     // A missing content or password goes out empty: the composer always hands its text over.
     const auto call = PortalCall(site, "comment", "create")
@@ -64,7 +59,7 @@ int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const 
 int CommentData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,
                                bool useCache)
 {
-    if (!site || !hasAccount(userInfo))
+    if (!site || !UserInfo::HasAccount(userInfo))
         return -1;
     if (site->SiteUrl.isEmpty())
         return -2;

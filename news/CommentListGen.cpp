@@ -41,7 +41,6 @@ CommentListGen::CommentListGen(QWidget *parent)
     rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfComment, 0); };
     rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfComment, row); };
     rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
-    rows.select = [](int) {};
 }
 
 void CommentListGen::viewDidLoad()

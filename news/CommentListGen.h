@@ -21,7 +21,7 @@ class TableView;
 class TableViewCell;
 class TesseraAttributedLabel;
 
-// The comments on one item, newest as the portal sends them, a page of 20 at a time. The item
+// The comments on one item, in the order the portal sends them, a page of 20 at a time. The item
 // is the application delegate's current comment table id and type, which the opener sets
 // before it pushes the page. Pulling down drops every stored comment page and asks page 1
 // again; pulling up asks the next page. Its controls carry their field names as object names.
