@@ -285,12 +285,7 @@ private slots:
 
     // A press-and-drag pans the page as the program's scrollers do; nothing is selected on the
     // way; the page has no scroll bars. A screenshot of the long page at both screen classes.
-    void dragPansThePage_data()
-    {
-        QTest::addColumn<ScreenClass>("screen");
-        QTest::newRow("320") << PageDriver::Narrow;
-        QTest::newRow("375") << PageDriver::Wide;
-    }
+    void dragPansThePage_data() { PageDriver::addScreenRows(); }
     void dragPansThePage()
     {
         QFETCH(ScreenClass, screen);

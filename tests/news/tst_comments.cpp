@@ -745,12 +745,7 @@ private slots:
 
     // Each comment is measured as its row draws it: ArialMT 15 at the row's width less 30, so
     // the content label is exactly as tall as its text, neither cut nor padded.
-    void rowHeightsFitTheDrawnContent_data()
-    {
-        QTest::addColumn<ScreenClass>("screen");
-        QTest::newRow("320") << PageDriver::Narrow;
-        QTest::newRow("375") << PageDriver::Wide;
-    }
+    void rowHeightsFitTheDrawnContent_data() { PageDriver::addScreenRows(); }
     void rowHeightsFitTheDrawnContent()
     {
         QFETCH(ScreenClass, screen);
@@ -793,12 +788,7 @@ private slots:
         QVERIFY(m_driver->waitForTopPage("RootPage"));
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ScreenClass>("screen");
-        QTest::newRow("320x568") << PageDriver::Narrow;
-        QTest::newRow("375x667") << PageDriver::Wide;
-    }
+    void screenshots_data() { PageDriver::addScreenRows(); }
     void screenshots()
     {
         QFETCH(ScreenClass, screen);
@@ -806,7 +796,7 @@ private slots:
         open(screen);
         QVERIFY(m_driver->waitFor([this] { return loaded(6); }));
         QVERIFY(m_driver->waitForIdle());
-        const QString size = QStringLiteral("%1x%2").arg(screen.points.width()).arg(screen.points.height());
+        const QString size = screen.size();
         QVERIFY(QFileInfo::exists(m_driver->screenshot("comment-list-" + size)));
     }
 };

@@ -961,16 +961,11 @@ private slots:
 
     // MARK: screenshots
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ScreenClass>("screen");
-        QTest::newRow("320x568") << PageDriver::Narrow;
-        QTest::newRow("375x667") << PageDriver::Wide;
-    }
+    void screenshots_data() { PageDriver::addScreenRows(); }
     void screenshots()
     {
         QFETCH(ScreenClass, screen);
-        const QString size = QStringLiteral("%1x%2").arg(screen.points.width()).arg(screen.points.height());
+        const QString size = screen.size();
         servePictures();
         QVERIFY(serveVideo());
         UserData().setUser(reader());

@@ -120,7 +120,19 @@ protected:
 
 QString ScreenClass::name() const
 {
-    return QStringLiteral("%1x%2 %3").arg(points.width()).arg(points.height()).arg(systemVersion);
+    return size() + QLatin1Char(' ') + systemVersion;
+}
+
+QString ScreenClass::size() const
+{
+    return QStringLiteral("%1x%2").arg(points.width()).arg(points.height());
+}
+
+void PageDriver::addScreenRows()
+{
+    QTest::addColumn<ScreenClass>("screen");
+    for (const ScreenClass &screen : {Narrow, Wide})
+        QTest::newRow(qPrintable(screen.size())) << screen;
 }
 
 PageDriver::PageDriver(const ScreenClass &screen, PortalStub *portal)

@@ -46,6 +46,7 @@ struct ScreenClass
     QSize points;
     QString systemVersion;
     QString name() const; // "320x568 9.0", for data rows and screenshot names
+    QString size() const; // "320x568"
 };
 Q_DECLARE_METATYPE(ScreenClass)
 
@@ -57,6 +58,9 @@ public:
     inline static const ScreenClass Narrow{{320, 568}, QStringLiteral("9.0")};
     inline static const ScreenClass Wide{{375, 667}, QStringLiteral("9.0")};
     inline static const ScreenClass NarrowOld{{320, 480}, QStringLiteral("6.1")};
+    // Data rows of a test run at both screen classes pages are shown at: a column "screen",
+    // rows named by size.
+    static void addScreenRows();
 
     // Sets the screen class at once, so pages built after this lay out for it. The portal, if
     // any, is the test's; it serves the request waits.
