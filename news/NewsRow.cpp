@@ -83,10 +83,13 @@ void NewsRow::fill(DocumentNewsListCell *row, const DocumentNews &news, const QS
     if (!row)
         return;
     const Kind kind = NewsRowLayout::kindOf(news.ShowMutiPicInClientList);
-    // Every sub-layout also carries the title, summary and body on the row's common labels.
-    row->labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
-    row->labelDocumentNewsIntro->setText(news.DocumentNewsIntro);
-    row->labelDocumentNewsContent->setText(news.DocumentNewsContent);
+    const bool home = style.filling == NewsRowStyle::Filling::HomeColumn;
+    if (home) {
+        // Every sub-layout also carries the title, summary and body on the row's common labels.
+        row->labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
+        row->labelDocumentNewsIntro->setText(news.DocumentNewsIntro);
+        row->labelDocumentNewsContent->setText(news.DocumentNewsContent);
+    }
 
     QWidget *layout = nullptr;
     switch (kind) {
@@ -103,15 +106,25 @@ void NewsRow::fill(DocumentNewsListCell *row, const DocumentNews &news, const QS
         layout = row->viewOfBigPic;
         break;
     case Kind::TextOnly:
-        row->labelDocumentNewsTitleOfOnlyText->setText(news.DocumentNewsTitle);
-        row->labelDocumentNewsIntroOfOnlyText->setText(news.DocumentNewsIntro);
+        if (home) {
+            row->labelDocumentNewsTitleOfOnlyText->setText(news.DocumentNewsTitle);
+            row->labelDocumentNewsIntroOfOnlyText->setText(news.DocumentNewsIntro);
+        } else {
+            // The short title fits the one line; the summary stays empty.
+            row->labelDocumentNewsTitleOfOnlyText->setText(news.DocumentNewsShortTitle);
+        }
         layout = row->viewOfOnlyText;
         break;
     case Kind::Normal:
         picture(siteUrl, news.TitlePic1UploadFileMobilePath, row->imageViewTitlePic1, "logo320_230");
-        setTextWithLineSpacing(row->labelDocumentNewsTitle, news.DocumentNewsTitle, 3);
-        row->labelShowDate->setText(Format::GetTimeInfoWithDateString(news.ShowFullDate));
-        showBadge(row, news);
+        if (home) {
+            setTextWithLineSpacing(row->labelDocumentNewsTitle, news.DocumentNewsTitle, 3);
+            row->labelShowDate->setText(Format::GetTimeInfoWithDateString(news.ShowFullDate));
+            showBadge(row, news);
+        } else {
+            row->labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
+            row->labelShowDate->setText(Format::GetTimeInfoWithDateString(news.PublishDate));
+        }
         layout = row->viewOfNormal;
         break;
     }

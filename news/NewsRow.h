@@ -8,8 +8,8 @@
 class DocumentNewsListCell;
 class TableView;
 
-// What a list puts under each sub-layout's separator line: a row is as high as the top of its
-// separator plus this gap.
+// How a list shows its news rows. What it puts under each sub-layout's separator line: a row
+// is as high as the top of its separator plus this gap.
 struct NewsRowStyle
 {
     double gapNormal = 1;
@@ -17,10 +17,20 @@ struct NewsRowStyle
     double gapBigPicture = 1;
     double gapTextOnly = 10;
 
+    // What a row shows besides its sub-layout's pictures. The home columns also fill the row's
+    // common labels, space the lines of a normal row's title, date it by ShowFullDate and show
+    // its badge or channel. The channel news list shows a normal row's plain title dated by
+    // PublishDate with neither badge nor channel, and a text-only row's short title without
+    // its summary.
+    enum class Filling { HomeColumn, ChannelList };
+    Filling filling = Filling::HomeColumn;
+
     double gap(NewsRowLayout::Kind kind) const;
 
     // The home page's columns.
     static NewsRowStyle homeColumns() { return NewsRowStyle(); }
+    // The news list of one channel.
+    static NewsRowStyle channelList() { return NewsRowStyle{5, 10, 10, 10, Filling::ChannelList}; }
 };
 
 // A news row as a function of its document and the screen class: its height, measured without
