@@ -1,0 +1,153 @@
+#include "ChannelListGen.h"
+
+#include "AppDelegate.h"
+#include "ChannelData.h"
+#include "CustomNavigationController.h"
+#include "DocumentNewsListCell.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageObject.h"
+#include "ImageView.h"
+#include "InnerWebView.h"
+#include "Label.h"
+#include "LoadingCover.h"
+#include "MainQueue.h"
+#include "NewsRowLayout.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "View.h"
+
+namespace {
+constexpr double kRefreshSeconds = 0.5;
+constexpr qint64 kBackground = 0xF1F1F1;
+}
+
+ChannelListGen::ChannelListGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("ChannelListGen"));
+    rows.count = [this] { return int(arrayChannel.size()); };
+    rows.height = [](int) { return RowHeight; };
+    rows.cell = [this](TableView *table, int row) -> TableViewCell * {
+        auto *cell = qobject_cast<DocumentNewsListCell *>(
+            table->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
+        if (cell && row >= 0 && row < arrayChannel.size() && arrayChannel.at(row))
+            fill(cell, *arrayChannel.at(row));
+        return cell;
+    };
+    rows.select = [this](int row) { didSelectChannel(row); };
+}
+
+void ChannelListGen::viewDidLoad()
+{
+    arrayChannel.clear();
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QStringLiteral("专题"));
+    site = Site::fromConfig();
+    loadChannelData();
+}
+
+void ChannelListGen::loadChannelData()
+{
+    channelData = std::make_shared<ChannelData>();
+    channelData->delegate.reset(static_cast<ChannelDataDelegate *>(this));
+    auto parent = std::make_shared<Channel>();
+    parent->ChannelId = TopicsChannelId;
+    channelData->GetAllListByParentId(site, parent, TopCount, true);
+}
+
+void ChannelListGen::ReturnChannelCollectionsOfGetAllListByParentId(const ChannelCollectionsPtr &list)
+{
+    channelCollectionsOfList = list;
+    if (list)
+        arrayChannel = list->ArrayList;
+    finishLoaded();
+}
+
+void ChannelListGen::finishLoaded()
+{
+    takeDownCover();
+    if (!tableViewOfChannel)
+        initTableView();
+    // The rows of every answer show when it arrives, also of one that comes after the pull's
+    // own reload.
+    tableViewOfChannel->reloadData();
+}
+
+void ChannelListGen::initTableView()
+{
+    tableViewOfChannel = addList(this, contentFrame(), &rows, Pull::Down);
+    tableViewOfChannel->setObjectName(QStringLiteral("tableViewOfChannel"));
+    tableViewOfChannel->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfChannel->setBackgroundColor(Format::GetColorWithHex(kBackground));
+    tableViewOfChannel->setScrollEnabled(false);
+    tableViewOfChannel->setTag(TableTag);
+    tableViewOfChannel->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
+        return new DocumentNewsListCell(identifier);
+    });
+    tableViewOfChannel->show();
+}
+
+void ChannelListGen::headerRereshing()
+{
+    // The cover hides the whole page, title bar included, until the answer.
+    const QRectF whole = Screen::bounds();
+    viewOfLoading = cover(whole);
+    showCover(this, whole);
+    if (channelData)
+        channelData->RemoveCacheDir();
+    loadChannelData();
+    MainQueue::postAfter(
+        kRefreshSeconds,
+        [this] {
+            if (!tableViewOfChannel)
+                return;
+            tableViewOfChannel->reloadData();
+            tableViewOfChannel->headerEndRefreshing();
+        },
+        this);
+}
+
+void ChannelListGen::fill(DocumentNewsListCell *cell, const Channel &channel)
+{
+    cell->setBackgroundColor(Format::GetColorWithHex(kBackground));
+    ImageView *picture = cell->imageViewTitlePic1;
+    const QString &path = channel.TitlePic1UploadFilePath;
+    if (picture) {
+        if (!path.isNull() && !path.isEmpty()) {
+            // A row back from the reuse queue may have had its picture taken away.
+            setFrame(picture, NewsRowLayout::normal().picture);
+            picture->show();
+            ImageObject::setImageForUIImageView((site ? site->SiteUrl : QString()) + path, picture, QImage());
+        } else {
+            setFrame(picture, QRectF());
+            picture->hide();
+        }
+    }
+    cell->labelDocumentNewsTitle->setText(channel.ChannelName);
+    cell->labelShowDate->setText(Format::GetTimeInfoWithDateString(channel.CreateDate));
+    if (cell->viewOfNormal) {
+        cell->viewOfNormal->setParent(cell);
+        cell->viewOfNormal->show();
+    }
+    setFrame(cell, QRectF(0, 0, frameOf(tableViewOfChannel).width(), RowHeight));
+}
+
+void ChannelListGen::didSelectChannel(int row)
+{
+    if (row < 0 || row >= arrayChannel.size() || !arrayChannel.at(row))
+        return;
+    const ChannelPtr &channel = arrayChannel.at(row);
+    if (AppDelegate *app = AppDelegate::shared())
+        app->currentSelectedChannelForInnerWebView = channel;
+    auto *page = new InnerWebView;
+    page->webUrl = channel->DirectUrl;
+    page->refType = 1;
+    NavigationController *stack = navigationController();
+    if (!stack) {
+        delete page;
+        return;
+    }
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(page, true);
+}
