@@ -169,6 +169,170 @@ void target(QPainter &p, const QRectF &r, const QColor &color, const QString &wo
     text(p, r, word, Qt::white, r.height() * 0.2);
 }
 
+// A district's tile of the district grid: a coloured rounded square with a white landmark along
+// its lower part, leaving its middle free for the name the button draws over it.
+void districtTile(QPainter &p, const QRectF &r, const QColor &color, const std::function<void(QPainter &, const QRectF &)> &landmark)
+{
+    QLinearGradient ground(r.topLeft(), r.bottomLeft());
+    ground.setColorAt(0, color.lighter(118));
+    ground.setColorAt(1, color);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.width() * 0.1, r.width() * 0.1);
+    const QRectF band(r.left() + r.width() * 0.16, r.top() + r.height() * 0.64, r.width() * 0.68, r.height() * 0.26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 215));
+    landmark(p, band);
+}
+
+// Landmarks, each drawn into its band with the current brush.
+void cityGate(QPainter &p, const QRectF &b)
+{
+    QPainterPath wall;
+    wall.addRect(QRectF(b.left() + b.width() * 0.08, b.top() + b.height() * 0.42, b.width() * 0.84, b.height() * 0.58));
+    QPainterPath arch;
+    arch.addRoundedRect(QRectF(b.center().x() - b.width() * 0.1, b.top() + b.height() * 0.62, b.width() * 0.2, b.height() * 0.5),
+                        b.width() * 0.1, b.width() * 0.1);
+    p.drawPath(wall.subtracted(arch));
+    p.drawPolygon(QPolygonF({QPointF(b.left() + b.width() * 0.2, b.top() + b.height() * 0.38),
+                             QPointF(b.left() + b.width() * 0.3, b.top()), QPointF(b.right() - b.width() * 0.3, b.top()),
+                             QPointF(b.right() - b.width() * 0.2, b.top() + b.height() * 0.38)}));
+}
+
+void bridge(QPainter &p, const QRectF &b)
+{
+    QPainterPath deck;
+    deck.addRect(QRectF(b.left(), b.top() + b.height() * 0.3, b.width(), b.height() * 0.14));
+    QPainterPath span;
+    span.moveTo(b.left(), b.bottom());
+    span.quadTo(b.center().x(), b.top() - b.height() * 0.3, b.right(), b.bottom());
+    span.lineTo(b.right() - b.width() * 0.1, b.bottom());
+    span.quadTo(b.center().x(), b.top() + b.height() * 0.2, b.left() + b.width() * 0.1, b.bottom());
+    span.closeSubpath();
+    p.drawPath(deck.united(span));
+}
+
+void skyline(QPainter &p, const QRectF &b)
+{
+    const double heights[] = {0.55, 0.85, 0.4, 1.0, 0.65, 0.75};
+    const double w = b.width() / 6;
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(b.left() + i * w + w * 0.1, b.bottom() - b.height() * heights[i], w * 0.8, b.height() * heights[i]));
+}
+
+void tower(QPainter &p, const QRectF &b)
+{
+    const double cx = b.center().x();
+    p.drawRect(QRectF(cx - b.width() * 0.015, b.top() - b.height() * 0.2, b.width() * 0.03, b.height() * 0.3));
+    p.drawEllipse(QPointF(cx, b.top() + b.height() * 0.28), b.height() * 0.16, b.height() * 0.16);
+    p.drawPolygon(QPolygonF({QPointF(cx - b.width() * 0.04, b.top() + b.height() * 0.4), QPointF(cx + b.width() * 0.04, b.top() + b.height() * 0.4),
+                             QPointF(cx + b.width() * 0.16, b.bottom()), QPointF(cx - b.width() * 0.16, b.bottom())}));
+}
+
+void waves(QPainter &p, const QRectF &b, int rows)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(255, 255, 255, 215), b.height() * 0.1));
+    for (int row = 0; row < rows; ++row) {
+        QPainterPath wave;
+        const double y = b.bottom() - b.height() * (0.12 + row * 0.28);
+        wave.moveTo(b.left(), y);
+        const double step = b.width() / 4;
+        for (int i = 0; i < 4; ++i)
+            wave.quadTo(b.left() + step * (i + 0.5), y - b.height() * (i % 2 ? -0.12 : 0.12), b.left() + step * (i + 1), y);
+        p.drawPath(wave);
+    }
+    p.restore();
+}
+
+void lakePavilion(QPainter &p, const QRectF &b)
+{
+    const QRectF top(b.left(), b.top(), b.width(), b.height() * 0.55);
+    const double cx = top.center().x();
+    p.drawPolygon(QPolygonF({QPointF(cx - top.width() * 0.22, top.top() + top.height() * 0.45), QPointF(cx, top.top()),
+                             QPointF(cx + top.width() * 0.22, top.top() + top.height() * 0.45)}));
+    p.drawRect(QRectF(cx - top.width() * 0.14, top.top() + top.height() * 0.45, top.width() * 0.04, top.height() * 0.55));
+    p.drawRect(QRectF(cx + top.width() * 0.1, top.top() + top.height() * 0.45, top.width() * 0.04, top.height() * 0.55));
+    waves(p, QRectF(b.left(), b.top() + b.height() * 0.5, b.width(), b.height() * 0.5), 1);
+}
+
+void mountains(QPainter &p, const QRectF &b)
+{
+    p.drawPolygon(QPolygonF({QPointF(b.left(), b.bottom()), QPointF(b.left() + b.width() * 0.32, b.top()),
+                             QPointF(b.left() + b.width() * 0.62, b.bottom())}));
+    p.drawPolygon(QPolygonF({QPointF(b.left() + b.width() * 0.4, b.bottom()), QPointF(b.left() + b.width() * 0.7, b.top() + b.height() * 0.3),
+                             QPointF(b.right(), b.bottom())}));
+}
+
+void pagoda(QPainter &p, const QRectF &b)
+{
+    const double cx = b.center().x();
+    for (int i = 0; i < 4; ++i) {
+        const double w = b.width() * (0.22 - i * 0.04);
+        const double y = b.bottom() - b.height() * (0.25 * (i + 1));
+        p.drawPolygon(QPolygonF({QPointF(cx - w, y + b.height() * 0.1), QPointF(cx + w, y + b.height() * 0.1),
+                                 QPointF(cx + w * 0.6, y), QPointF(cx - w * 0.6, y)}));
+        p.drawRect(QRectF(cx - w * 0.45, y + b.height() * 0.1, w * 0.9, b.height() * 0.15));
+    }
+    p.drawRect(QRectF(cx - b.width() * 0.01, b.top() - b.height() * 0.15, b.width() * 0.02, b.height() * 0.2));
+}
+
+void trees(QPainter &p, const QRectF &b)
+{
+    const double xs[] = {0.18, 0.5, 0.82};
+    const double hs[] = {0.8, 1.0, 0.7};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = b.left() + b.width() * xs[i];
+        const double top = b.bottom() - b.height() * hs[i];
+        p.drawPolygon(QPolygonF({QPointF(cx, top), QPointF(cx + b.width() * 0.13, b.bottom() - b.height() * 0.2),
+                                 QPointF(cx - b.width() * 0.13, b.bottom() - b.height() * 0.2)}));
+        p.drawRect(QRectF(cx - b.width() * 0.02, b.bottom() - b.height() * 0.22, b.width() * 0.04, b.height() * 0.22));
+    }
+}
+
+void boat(QPainter &p, const QRectF &b)
+{
+    const double cx = b.center().x();
+    p.drawPolygon(QPolygonF({QPointF(cx - b.width() * 0.3, b.top() + b.height() * 0.5), QPointF(cx + b.width() * 0.3, b.top() + b.height() * 0.5),
+                             QPointF(cx + b.width() * 0.2, b.top() + b.height() * 0.7), QPointF(cx - b.width() * 0.2, b.top() + b.height() * 0.7)}));
+    p.drawPolygon(QPolygonF({QPointF(cx, b.top() - b.height() * 0.2), QPointF(cx + b.width() * 0.2, b.top() + b.height() * 0.44),
+                             QPointF(cx, b.top() + b.height() * 0.44)}));
+    waves(p, QRectF(b.left(), b.top() + b.height() * 0.72, b.width(), b.height() * 0.28), 1);
+}
+
+void hillsAndSun(QPainter &p, const QRectF &b)
+{
+    p.drawEllipse(QPointF(b.right() - b.width() * 0.15, b.top() + b.height() * 0.05), b.height() * 0.18, b.height() * 0.18);
+    QPainterPath hills;
+    hills.moveTo(b.left(), b.bottom());
+    hills.quadTo(b.left() + b.width() * 0.25, b.top() + b.height() * 0.1, b.left() + b.width() * 0.5, b.bottom() - b.height() * 0.3);
+    hills.quadTo(b.left() + b.width() * 0.72, b.top() + b.height() * 0.3, b.right(), b.bottom());
+    hills.closeSubpath();
+    p.drawPath(hills);
+}
+
+void cloudTerrace(QPainter &p, const QRectF &b)
+{
+    const double y = b.top() + b.height() * 0.3;
+    const auto circle = [](const QPointF &c, double radius) {
+        QPainterPath path;
+        path.addEllipse(c, radius, radius);
+        return path;
+    };
+    QPainterPath base;
+    base.addRect(QRectF(b.left() + b.width() * 0.3, y, b.width() * 0.32, b.height() * 0.2));
+    const QPainterPath cloud = circle(QPointF(b.left() + b.width() * 0.3, y), b.height() * 0.2)
+                                   .united(circle(QPointF(b.left() + b.width() * 0.45, y - b.height() * 0.1), b.height() * 0.28))
+                                   .united(circle(QPointF(b.left() + b.width() * 0.62, y), b.height() * 0.2))
+                                   .united(base);
+    p.drawPath(cloud);
+    for (int i = 0; i < 3; ++i) {
+        const double w = b.width() * (0.9 - i * 0.22);
+        p.drawRect(QRectF(b.center().x() - w / 2, b.bottom() - b.height() * 0.14 * (i + 1), w, b.height() * 0.12));
+    }
+}
+
 QList<Picture> pictures()
 {
     return {
@@ -284,6 +448,22 @@ QList<Picture> pictures()
              const QPointF c = r.center();
              p.drawPolygon(QPolygonF({c + QPointF(-9, -14), c + QPointF(15, 0), c + QPointF(-9, 14)}));
          }},
+        {"arrow_1", {6, 6}, [](QPainter &p, const QRectF &r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0x66, 0x99, 0x77));
+             p.drawPolygon(QPolygonF({QPointF(r.left() + 1, r.top()), QPointF(r.right(), r.center().y()), QPointF(r.left() + 1, r.bottom())}));
+         }},
+        {"qx1", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0xc0, 0x39, 0x2b), cityGate); }},
+        {"qx2", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x2e, 0x86, 0xc1), bridge); }},
+        {"qx3", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x7d, 0x3c, 0x98), skyline); }},
+        {"qx4", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x17, 0xa5, 0x89), tower); }},
+        {"qx5", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x28, 0x74, 0xa6), lakePavilion); }},
+        {"qx6", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x28, 0xb4, 0x63), mountains); }},
+        {"qx7", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0xca, 0x6f, 0x1e), pagoda); }},
+        {"qx8", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x1d, 0x83, 0x48), trees); }},
+        {"qx9", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0xb7, 0x95, 0x0b), boat); }},
+        {"qx10", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x14, 0x8f, 0x77), hillsAndSun); }},
+        {"qx11", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x5d, 0x6d, 0x7e), cloudTerrace); }},
     };
 }
 }
