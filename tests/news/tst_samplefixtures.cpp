@@ -70,7 +70,7 @@ private slots:
         QFETCH(QString, name);
         DocumentNewsCollections list;
         QCOMPARE(list.ParseJson(answer("document_news", name)), 1);
-        if (name == "list_of_site@p=4") { // past the last page
+        if (name == "list_of_site@p=4" || name == "list_of_channel@channel_id=100046") { // past the last page; a district without news
             QVERIFY(list.ArrayList.isEmpty());
             return;
         }

@@ -67,22 +67,34 @@ QString SamplePortal::fixtureFile(const QString &mod, const QString &f, const Ht
     if (!safeName(mod) || !safeName(f))
         return QString();
     const QDir dir(m_fixturesDir + QLatin1Char('/') + mod);
+    bool numbered = false;
+    const qlonglong page = request.queryValue(QStringLiteral("p")).toLongLong(&numbered);
+    const bool laterPage = numbered && page > 1;
     // A variant named after one field of the request wins: query first, then the form, in order.
+    // A variant is the first page of its list; a later page of it has a file of its own
+    // (<f>@<name>=<value>@p=<n>.json), and past the last one written there is nothing more.
     for (const auto *fields : {&request.query, &request.form}) {
         for (const auto &field : *fields) {
             if (!safeName(field.first) || field.second.contains(QLatin1Char('/'))
                 || field.second.contains(QLatin1Char('\\')) || field.second.contains(QChar(0)))
                 continue;
-            const QString variant = dir.filePath(f + QLatin1Char('@') + field.first + QLatin1Char('=') + field.second
-                                                 + QLatin1String(".json"));
+            const QString name = f + QLatin1Char('@') + field.first + QLatin1Char('=') + field.second;
+            const QString variant = dir.filePath(name + QLatin1String(".json"));
+            if (!laterPage || field.first == QLatin1String("p")) {
+                if (QFileInfo(variant).isFile())
+                    return variant;
+                continue;
+            }
+            const QString pageOfVariant = dir.filePath(name + QStringLiteral("@p=%1.json").arg(page));
+            if (QFileInfo(pageOfVariant).isFile())
+                return pageOfVariant;
             if (QFileInfo(variant).isFile())
-                return variant;
+                return QString();
         }
     }
     // A page past the last one written has nothing more, as with the real portal; the plain
     // fixture is the first page.
-    bool numbered = false;
-    if (request.queryValue(QStringLiteral("p")).toLongLong(&numbered) > 1 && numbered)
+    if (laterPage)
         return QString();
     const QString plain = dir.filePath(f + QLatin1String(".json"));
     return QFileInfo(plain).isFile() ? plain : QString();
