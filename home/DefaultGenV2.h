@@ -45,6 +45,8 @@ public:
     static constexpr qint64 PrefetchLoadMode = -10;
     // Columns whose first page is asked for in one turn of the event loop.
     static constexpr qsizetype PrefetchSlice = 64;
+    // The channel of the menu that opens the grid of districts instead of a news list.
+    static constexpr quint64 DistrictChannelId = 100076;
 
     // The splash's slider channel for an hour of the day (0 to 23).
     static quint64 openAdChannelIdForHour(int hour);

@@ -10,7 +10,9 @@
 #include "Clock.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
+#include "DocumentNewsCustomListGen.h"
 #include "DocumentNewsDetailGen.h"
+#include "DocumentNewsListGen.h"
 #include "Format.h"
 #include "InnerWebView.h"
 #include "Log.h"
@@ -134,8 +136,11 @@ void DefaultGenV2::selectChannel(int row)
     if (AppDelegate *app = AppDelegate::shared())
         app->currentSelectedChannelOfDocumentNews = channel;
     channelMenu.reload();
-    pageNotAvailable(channel->ChannelId == 100076 ? QStringLiteral("DocumentNewsCustomListGen")
-                                                  : QStringLiteral("DocumentNewsListGen"));
+    // The district channel opens its grid of districts; the menu stays open behind the page.
+    if (channel->ChannelId == DistrictChannelId)
+        pushPage(new DocumentNewsCustomListGen, true);
+    else
+        pushPage(new DocumentNewsListGen, true);
 }
 
 void DefaultGenV2::btnClickOfbuttonOfTopLeft(Button *)
