@@ -735,6 +735,8 @@ private slots:
         QCOMPARE(page->pageIndex, 1);
         QCOMPARE(page->arraySearchResult.first()->Id, 201u);
         QVERIFY(!backButtonCovered());
+        // Pulling down drops no stored page.
+        QVERIFY(FileCache::HasCached("search_result", "GetList_1_2_20_"));
     }
 
     void onlyIdZeroHitsShowAnEmptyTable()
