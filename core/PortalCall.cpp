@@ -13,6 +13,11 @@ PortalCall::PortalCall(const QString &baseAddress, const QString &module, const 
 {
 }
 
+PortalCall::PortalCall(const QString &baseAddress, const QString &module)
+    : m_address(baseAddress + QStringLiteral("/default.php?client=iphone&mod=") + module)
+{
+}
+
 QString PortalCall::unsignedText(quint64 id)
 {
     return QString::number(id);

@@ -45,6 +45,9 @@ public:
     PortalCall(const SitePtr &site, const QString &module, const QString &function);
     // The same entry on another base address, e.g. the search host.
     PortalCall(const QString &baseAddress, const QString &module, const QString &function);
+    // "<baseAddress>/default.php?client=iphone&mod=<module>", for a module that takes no
+    // function (the site search).
+    PortalCall(const QString &baseAddress, const QString &module);
 
     // Query pairs, after "f", in the order given.
     PortalCall &query(const QString &name, const Value &value);

@@ -388,6 +388,17 @@ private slots:
                })
             << "http://search.example/default.php?client=iphone&mod=search&f=list&key=k" << post << QStringList()
             << QString();
+        QTest::newRow("a module without a function")
+            << std::function<PortalCall()>([] {
+                   return PortalCall(QString("http://search.example"), "search")
+                       .query("ps", qint64(20))
+                       .query("p", qint64(2))
+                       .form("search_key", "k")
+                       .cacheValue("site", quint64(1))
+                       .cachedAs("GetList_{site}_{p}_{ps}_");
+               })
+            << "http://search.example/default.php?client=iphone&mod=search&ps=20&p=2" << post
+            << QStringList{"search_key"} << "GetList_1_2_20_";
     }
     void portalCalls()
     {

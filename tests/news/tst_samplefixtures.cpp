@@ -1,8 +1,9 @@
-// The sample portal's answers for news, channels, sliders, users and favourites: each one reads
-// through our own records, and what one answer points at another one answers.
+// The sample portal's answers for news, channels, sliders, users, favourites and search: each
+// one reads through our own records, and what one answer points at another one answers.
 #include "ChannelCollections.h"
 #include "DocumentNewsCollections.h"
 #include "PicSliderCollections.h"
+#include "SearchResultCollections.h"
 #include "UserFavoriteCollections.h"
 #include "UserInfo.h"
 
@@ -43,7 +44,7 @@ class TestSampleFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"document_news", "channel", "pic_slider", "user", "user_favorite"}) {
+        for (const char *mod : {"document_news", "channel", "pic_slider", "user", "user_favorite", "search"}) {
             const QDir dir(fixtures() + '/' + mod);
             QVERIFY2(dir.exists(), mod);
             for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
@@ -177,6 +178,36 @@ private slots:
         QCOMPARE(created.ParseJsonForOne(answer("user_favorite", "create")), 1);
         QVERIFY(created.UserFavoriteId != 0);
         QCOMPARE(UserFavorite().ParseJsonForOne(answer("user_favorite", "delete")), 1);
+    }
+
+    // Every hit the search can give opens something: its web page, its news document, or a
+    // printed-newspaper article.
+    void searchHitsLeadSomewhere()
+    {
+        SearchResultCollections hits;
+        QCOMPARE(hits.ParseJson(answer("search", "hits")), 1);
+        QVERIFY(hits.ArrayList.size() > 20); // a common word fills more than one page
+        const QString base = "http://127.0.0.1:8080";
+        QSet<quint64> kinds;
+        QSet<quint64> ids;
+        int pages = 0;
+        for (const SearchResultPtr &hit : hits.ArrayList) {
+            QVERIFY(!ids.contains(hit->Id));
+            ids.insert(hit->Id);
+            kinds.insert(hit->ChannelType);
+            QVERIFY(!hit->Title.isEmpty() && hit->ShowDate.isValid());
+            if (!hit->DirectUrl.isEmpty()) {
+                ++pages;
+                QVERIFY2(hit->DirectUrl.startsWith(base + "/h/"), qPrintable(hit->DirectUrl));
+                QVERIFY(QFileInfo(fixtures() + "/static" + hit->DirectUrl.mid(base.size())).isFile());
+            } else if (hit->ChannelType == 1) {
+                QVERIFY2(hasDocument(hit->Id), qPrintable(QString::number(hit->Id)));
+            } else {
+                QCOMPARE(hit->ChannelType, 15u);
+            }
+        }
+        QVERIFY(pages > 0);
+        QCOMPARE(kinds, (QSet<quint64>{1, 15}));
     }
 };
 

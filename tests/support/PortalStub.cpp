@@ -221,7 +221,8 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     const ScriptedReply *scripted = nullptr;
     const QString mod = recorded.mod();
     const QString f = recorded.f();
-    if (!mod.isNull() && !f.isNull()) {
+    // A module that takes no function (the site search) is scripted with a null f.
+    if (!mod.isNull()) {
         const auto it = m_byFunction.constFind({mod, f});
         if (it != m_byFunction.constEnd())
             scripted = &it.value();

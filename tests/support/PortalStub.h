@@ -63,7 +63,7 @@ public:
     QString baseUrl() const;                 // "http://127.0.0.1:<port>"
     quint16 port() const;
 
-    void reply(const QString &mod, const QString &f, const ScriptedReply &reply);   // every later request of that mod and f
+    void reply(const QString &mod, const QString &f, const ScriptedReply &reply);   // every later request of that mod and f (a null f: requests without one)
     void replyJson(const QString &mod, const QString &f, const QByteArray &json);   // 200, text/html, that body
     void replyPath(const QString &path, const ScriptedReply &reply);                // requests whose path is this (pictures, pages)
 

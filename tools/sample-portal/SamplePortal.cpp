@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -46,6 +50,9 @@ SamplePortal::SamplePortal(const QString &fixturesDir, const QString &baseUrl)
 
 HttpServerResponse SamplePortal::handle(const HttpServerRequest &request)
 {
+    if (request.path == QLatin1String("/default.php") && request.queryValue(QStringLiteral("mod")) == QLatin1String("search")
+        && request.queryValue(QStringLiteral("f")).isNull())
+        return searchAnswer(request);
     if (request.path == QLatin1String("/default.php") && !request.queryValue(QStringLiteral("mod")).isEmpty()
         && !request.queryValue(QStringLiteral("f")).isEmpty())
         return portalAnswer(request);
@@ -113,6 +120,54 @@ HttpServerResponse SamplePortal::portalAnswer(const HttpServerRequest &request)
         return response;
     }
     response.body = fixture.readAll().replace("{{BASE}}", m_baseUrl);
+    return response;
+}
+
+HttpServerResponse SamplePortal::searchAnswer(const HttpServerRequest &request) const
+{
+    HttpServerResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    QFile file(m_fixturesDir + QLatin1String("/search/hits.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        response.body = R"({"result_code":"0"})";
+        return response;
+    }
+    const QJsonArray all = QJsonDocument::fromJson(file.readAll().replace("{{BASE}}", m_baseUrl))
+                               .object()
+                               .value(QStringLiteral("search"))
+                               .toObject()
+                               .value(QStringLiteral("search_list"))
+                               .toArray();
+
+    const QString words = request.formValue(QStringLiteral("search_key"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QJsonArray found;
+    if (!words.isEmpty()) {
+        for (const QJsonValue &hit : all) {
+            const QString title = hit.toObject().value(QStringLiteral("Title")).toString().remove(tag);
+            if (title.contains(words, Qt::CaseInsensitive))
+                found.append(hit);
+        }
+    }
+
+    bool ok = false;
+    qint64 pageSize = request.queryValue(QStringLiteral("ps")).toLongLong(&ok);
+    if (!ok || pageSize < 1)
+        pageSize = 20;
+    qint64 page = request.queryValue(QStringLiteral("p")).toLongLong(&ok);
+    if (!ok || page < 1)
+        page = 1;
+    QJsonArray shown;
+    // Pages past the last one are empty; checked so that the first place cannot overflow.
+    if (page - 1 <= found.size() / pageSize) {
+        const qint64 first = (page - 1) * pageSize;
+        for (qint64 n = first; n < found.size() && n - first < pageSize; ++n)
+            shown.append(found.at(n));
+    }
+    QJsonObject answer;
+    answer.insert(QStringLiteral("result_code"), QStringLiteral("1"));
+    answer.insert(QStringLiteral("search"), QJsonObject{{QStringLiteral("search_list"), shown}});
+    response.body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
     return response;
 }
 

@@ -6,8 +6,8 @@
 #include <QString>
 
 // Answers the client from files: portal functions from fixtures/<mod>/<f>.json (or a variant
-// chosen by a request field), pictures under /upload/ drawn on the fly, anything else from
-// fixtures/static/.
+// chosen by a request field), the site search from the hits in fixtures/search/hits.json,
+// pictures under /upload/ drawn on the fly, anything else from fixtures/static/.
 class SamplePortal
 {
 public:
@@ -18,6 +18,10 @@ public:
 
     // The fixture file answering this mod and f for these fields; empty when there is none.
     QString fixtureFile(const QString &mod, const QString &f, const HttpServerRequest &request) const;
+
+    // The site search ("mod=search", no "f"): the hits whose title, tags left out, holds the
+    // form's "search_key" (no words, no hits), "ps" a page (20 when absent or below 1), page "p".
+    HttpServerResponse searchAnswer(const HttpServerRequest &request) const;
 
 private:
     HttpServerResponse portalAnswer(const HttpServerRequest &request);

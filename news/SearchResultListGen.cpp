@@ -1,0 +1,183 @@
+#include "SearchResultListGen.h"
+
+#include "AppDelegate.h"
+#include "CustomNavigationController.h"
+#include "DocumentNewsDetailGen.h"
+#include "Format.h"
+#include "InnerWebView.h"
+#include "Label.h"
+#include "LoadingCover.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "Screen.h"
+#include "SearchResultListCell.h"
+#include "TableView.h"
+
+SearchResultListGen::SearchResultListGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("SearchResultListGen"));
+    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfSearchResult, 0); };
+    rows.height = [](int) { return RowHeight; };
+    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfSearchResult, row); };
+}
+
+QRectF SearchResultListGen::loadingFrame()
+{
+    return QRectF(0, 0, Screen::width(), Screen::height());
+}
+
+void SearchResultListGen::showLoading()
+{
+    viewOfLoading = cover(loadingFrame());
+    showCover(this, loadingFrame());
+}
+
+void SearchResultListGen::viewDidLoad()
+{
+    searchResultLoaded = false;
+    // The cover comes first, so that the title bar built next lies above it and its back
+    // button stays in reach while the first page is on its way.
+    showLoading();
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QString());
+    pageIndex = 1;
+    pageSize = 20;
+    arraySearchResult.clear();
+    if (AppDelegate *app = AppDelegate::shared())
+        currentSearchKey = app->currentSearchKey;
+    if (!currentSearchKey.isEmpty()) {
+        if (titleBar().title)
+            titleBar().title->setText(QStringLiteral("搜索结果"));
+        loadData();
+    }
+}
+
+void SearchResultListGen::loadData()
+{
+    site = Site::fromConfig(true);
+    // A new loader per load; an answer still on its way to the previous one reaches the page too.
+    searchResultData = std::make_shared<SearchResultData>();
+    searchResultData->delegate.reset(static_cast<SearchResultDataDelegate *>(this));
+    const int code = searchResultData->GetList(site, currentSearchKey, pageIndex, pageSize, false);
+    if (code == 0)
+        return;
+    // Nothing was sent, so nothing will answer: rather than leave the page under its cover,
+    // show the list as it stands.
+    Log::write(site && site->SiteSearchHost.isEmpty()
+                   ? QStringLiteral("Search not sent: the configuration names no search host")
+                   : QStringLiteral("Search not sent: code %1").arg(code));
+    searchResultLoaded = true;
+    finishLoaded();
+}
+
+void SearchResultListGen::ReturnSearchResultCollections(const SearchResultCollectionsPtr &list)
+{
+    searchResultCollections = list;
+    if (!list)
+        return;
+    if (pageIndex == 1)
+        arraySearchResult.clear();
+    arraySearchResult.append(list->ArrayList);
+    searchResultLoaded = true;
+    finishLoaded();
+}
+
+void SearchResultListGen::finishLoaded()
+{
+    if (!searchResultLoaded)
+        return;
+    takeDownCover();
+    if (!tableViewOfSearchResult)
+        initTableView();
+    tableViewOfSearchResult->reloadData();
+}
+
+void SearchResultListGen::initTableView()
+{
+    tableViewOfSearchResult = addList(this, contentFrame(), &rows, Pull::DownAndUp);
+    tableViewOfSearchResult->setObjectName(QStringLiteral("tableViewOfSearchResult"));
+    tableViewOfSearchResult->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfSearchResult->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    tableViewOfSearchResult->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
+        return new SearchResultListCell(identifier);
+    });
+    tableViewOfSearchResult->show();
+}
+
+void SearchResultListGen::headerRereshing()
+{
+    pageIndex = 1;
+    // Over everything, title bar included, until page 1 is back.
+    showLoading();
+    loadData();
+    MainQueue::postAfter(
+        0.5,
+        [this] {
+            if (tableViewOfSearchResult)
+                tableViewOfSearchResult->headerEndRefreshing();
+        },
+        this);
+}
+
+void SearchResultListGen::footerRereshing()
+{
+    ++pageIndex;
+    loadData();
+    MainQueue::postAfter(
+        0.5,
+        [this] {
+            if (tableViewOfSearchResult)
+                tableViewOfSearchResult->footerEndRefreshing();
+        },
+        this);
+}
+
+int SearchResultListGen::tableViewNumberOfRowsInSection(TableView *, int) const
+{
+    return int(arraySearchResult.size());
+}
+
+TableViewCell *SearchResultListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
+{
+    auto *cell = qobject_cast<SearchResultListCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
+    if (cell && row >= 0 && row < arraySearchResult.size() && arraySearchResult.at(row))
+        fill(cell, *arraySearchResult.at(row));
+    return cell;
+}
+
+void SearchResultListGen::fill(SearchResultListCell *cell, const SearchResult &hit)
+{
+    cell->labelDocumentNewsTitle->setText(Format::filterHTML(hit.Title));
+    cell->labelShowDate->setText(Format::GetTimeInfoWithDateString(hit.ShowDate));
+}
+
+void SearchResultListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
+{
+    if (row < 0 || row >= arraySearchResult.size() || !arraySearchResult.at(row))
+        return;
+    const SearchResult &hit = *arraySearchResult.at(row);
+    Page *next = nullptr;
+    if (!hit.DirectUrl.isEmpty()) {
+        auto *web = new InnerWebView;
+        web->webUrl = hit.DirectUrl;
+        web->refType = 1;
+        next = web;
+    } else if (hit.ChannelType == 1) {
+        auto *news = new DocumentNewsDetailGen;
+        news->currentDocumentNewsId = hit.Id;
+        next = news;
+    } else if (hit.ChannelType == 15) {
+        Log::write(QStringLiteral("NewspaperArticleDetailGen is not part of this build"));
+        return;
+    }
+    NavigationController *stack = navigationController();
+    if (!next || !stack) {
+        delete next;
+        return;
+    }
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(next, true);
+}
