@@ -17,6 +17,7 @@
 #include "InnerWebView.h"
 #include "Log.h"
 #include "PicSliderData.h"
+#include "SearchInputGen.h"
 #include "UserDefaults.h"
 
 void DefaultGenV2::laodOpenAd()
@@ -151,7 +152,7 @@ void DefaultGenV2::btnClickOfbuttonOfTopLeft(Button *)
 void DefaultGenV2::btnClickOfbuttonOfTopRight(Button *)
 {
     channelMenu.closeIfOpen();
-    pageNotAvailable(QStringLiteral("SearchInputGen"));
+    pushPage(new SearchInputGen, true);
 }
 
 void DefaultGenV2::btnClickOfBot1(Button *)

@@ -119,6 +119,29 @@ private slots:
         }
     }
 
+    // The search button closes an open menu first.
+    void searchButton_data()
+    {
+        QTest::addColumn<bool>("menuOpen");
+        QTest::newRow("menu closed") << false;
+        QTest::newRow("menu open") << true;
+    }
+    void searchButton()
+    {
+        QFETCH(bool, menuOpen);
+        scriptPortal();
+        startAndSettle();
+        auto *menu = m_driver->find<LeftMenuView>("customView");
+        if (menuOpen) {
+            QVERIFY(m_driver->tap("btnBot1"));
+            QVERIFY(m_driver->waitFor([menu] { return menu->isOpen && !menu->isAnimating(); }));
+        }
+        QVERIFY(m_driver->tap("buttonOfTopRight"));
+        QVERIFY(m_driver->waitForTopPage("SearchInputGen"));
+        QCOMPARE(m_driver->stack(), (QStringList{"DefaultGenV2", "SearchInputGen"}));
+        QVERIFY(m_driver->waitFor([menu] { return !menu->isOpen; }));
+    }
+
     void pagesOfLaterBuildsAreLogged_data()
     {
         QTest::addColumn<QString>("button");
