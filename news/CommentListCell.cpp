@@ -23,19 +23,14 @@ Label *smallGreyLabel(QWidget *parent, const QRectF &frame, const char *name)
 CommentListCell::CommentListCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
-    setFrame(this, QRectF(0, 0, Screen::width(), 44));
-    setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    setSelectionStyle(SelectionStyle::None);
+    setUpForReuse(Format::GetColorWithHex(0xEFEFEF));
     setup();
 }
 
 CommentListCell::CommentListCell(const QRectF &frame, QWidget *parent)
     : TableViewCell(QString(), parent)
 {
-    setFrame(this, frame);
-    setBackgroundColor(Qt::transparent);
-    setSelectedBackgroundClear(true);
-    setSelectionStyle(SelectionStyle::None);
+    setUpAtFrame(frame);
     setup();
 }
 

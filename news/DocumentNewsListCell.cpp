@@ -74,10 +74,7 @@ DocumentNewsListCell::DocumentNewsListCell(const QString &reuseIdentifier, bool 
 DocumentNewsListCell::DocumentNewsListCell(const QRectF &frame, QWidget *parent)
     : TableViewCell(QString(), parent)
 {
-    setFrame(this, frame);
-    setBackgroundColor(Qt::transparent);
-    setSelectedBackgroundClear(true);
-    setSelectionStyle(SelectionStyle::None);
+    setUpAtFrame(frame);
     setupAll();
 }
 

@@ -11,19 +11,14 @@
 DocumentNewsListCell3::DocumentNewsListCell3(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
-    setFrame(this, QRectF(0, 0, Screen::width(), 44));
-    setBackgroundColor(Format::GetColorWithHex(0xffffff));
-    setSelectionStyle(SelectionStyle::None);
+    setUpForReuse(Format::GetColorWithHex(0xffffff));
     setup();
 }
 
 DocumentNewsListCell3::DocumentNewsListCell3(const QRectF &frame, QWidget *parent)
     : TableViewCell(QString(), parent)
 {
-    setFrame(this, frame);
-    setBackgroundColor(Qt::transparent);
-    setSelectedBackgroundClear(true);
-    setSelectionStyle(SelectionStyle::None);
+    setUpAtFrame(frame);
     setup();
 }
 

@@ -11,20 +11,15 @@
 SearchResultListCell::SearchResultListCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
-    setFrame(this, QRectF(0, 0, Screen::width(), 44));
     // Rows are white on the list's grey, as the phone's rows are by default.
-    setBackgroundColor(Qt::white);
-    setSelectionStyle(SelectionStyle::None);
+    setUpForReuse(Qt::white);
     setup();
 }
 
 SearchResultListCell::SearchResultListCell(const QRectF &frame, QWidget *parent)
     : TableViewCell(QString(), parent)
 {
-    setFrame(this, frame);
-    setBackgroundColor(Qt::transparent);
-    setSelectedBackgroundClear(true);
-    setSelectionStyle(SelectionStyle::None);
+    setUpAtFrame(frame);
     setup();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "RefreshControl.h"
+#include "Screen.h"
 
 #include <QPainter>
 #include <QSet>
@@ -46,6 +47,21 @@ TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : View(parent)
     , m_reuseIdentifier(reuseIdentifier)
 {
+}
+
+void TableViewCell::setUpForReuse(const QColor &background)
+{
+    setFrame(this, QRectF(0, 0, Screen::width(), 44));
+    setBackgroundColor(background);
+    setSelectionStyle(SelectionStyle::None);
+}
+
+void TableViewCell::setUpAtFrame(const QRectF &frame)
+{
+    setFrame(this, frame);
+    setBackgroundColor(Qt::transparent);
+    setSelectedBackgroundClear(true);
+    setSelectionStyle(SelectionStyle::None);
 }
 
 TableView::TableView(const QRectF &frame, QWidget *parent)

@@ -34,6 +34,13 @@ public:
     // Called when the table takes the row from its reuse queue again.
     virtual void prepareForReuse() {}
 
+protected:
+    // The two ways a row is made, neither selecting: for the table's reuse queue, at the
+    // phone's default row frame (screen width x 44) with a background; or at a frame of its
+    // own, clear, with a clear selected background.
+    void setUpForReuse(const QColor &background);
+    void setUpAtFrame(const QRectF &frame);
+
 private:
     template <typename> friend class CellReusePool;
     QString m_reuseIdentifier;
