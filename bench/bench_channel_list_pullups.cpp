@@ -13,6 +13,7 @@
 #include "DocumentNewsListGen.h"
 #include "Log.h"
 #include "MainQueue.h"
+#include "Median.h"
 #include "Page.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -130,14 +131,6 @@ QByteArray pageOf(const QJsonObject &sample, int p)
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 }
 
 int main(int argc, char **argv)

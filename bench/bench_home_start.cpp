@@ -18,6 +18,7 @@
 #include "DefaultGenV2.h"
 #include "Folders.h"
 #include "Log.h"
+#include "Median.h"
 #include "PhoneWindow.h"
 #include "Screen.h"
 #include "ShownRows.h"
@@ -249,13 +250,6 @@ struct Sample
     double builtMs = 0; // window shown, the event loop not yet entered
     double boundMs = 0; // the home page's rows there, not yet painted
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The sample portal, killed whatever way the parent leaves.
 class Portal

@@ -21,9 +21,10 @@
 #include "FileCache.h"
 #include "Fonts.h"
 #include "ImageObject.h"
-#include "LongArticle.h"
 #include "Log.h"
+#include "LongArticle.h"
 #include "MainQueue.h"
+#include "Median.h"
 #include "Page.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -157,13 +158,6 @@ std::optional<PageTimes> openPage(CustomNavigationController *nav, const Documen
         return std::nullopt;
     }
     return times;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }
