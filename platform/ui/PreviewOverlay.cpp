@@ -19,9 +19,6 @@ QPointer<PreviewOverlay> &shown()
     static QPointer<PreviewOverlay> overlay;
     return overlay;
 }
-
-// The band along the window's top that the status bar takes.
-constexpr double kTop = 20;
 }
 
 PreviewOverlay *PreviewOverlay::present(PreviewingContext *context, Page *page)
@@ -116,19 +113,24 @@ void PreviewOverlay::layout()
     const QRectF bounds(QPointF(0, 0), QSizeF(m_window->size()));
     setFrame(this, bounds);
     const double actions = m_buttons.size() * (ActionHeight + Margin);
-    const double room = qMax(0.0, bounds.height() - kTop - Margin - actions - Margin);
+    const double room = qMax(0.0, bounds.height() - Margin - actions - Margin);
     const QSizeF preferred = m_page ? Previewing::preferredContentSize(m_page) : QSizeF();
     const double maxWidth = bounds.width() - 2 * Margin;
     const double width = preferred.width() > 0 ? qMin(preferred.width(), maxWidth) : maxWidth;
     const double height = preferred.height() > 0 ? qMin(preferred.height(), room) : room;
-    const QRectF panel((bounds.width() - width) / 2, kTop + Margin, width, height);
+    const QRectF panel((bounds.width() - width) / 2, Margin, width, height);
     setFrame(m_panel, panel);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, width, height), CornerRadius, CornerRadius);
     m_panel->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    // Across, the page stays where it would stand on the screen.
-    if (m_page)
-        m_page->setGeometry(QRect(QPoint(int(-panel.x()), 0), Screen::bounds().size().toSize()));
+    // The page keeps its screen layout. Across, it stays where it would stand on the screen;
+    // a panel lower than the screen shows the page's lower part, so that its bottom bar stays
+    // in sight: what is cut is the band along its top where a title bar would stand, and a
+    // previewed page stands on no navigation stack and builds none.
+    if (m_page) {
+        const QSize screen = Screen::bounds().size().toSize();
+        m_page->setGeometry(QRect(QPoint(int(-panel.x()), int(qMin(0.0, height - screen.height()))), screen));
+    }
     double y = panel.bottom() + Margin;
     for (Button *button : m_buttons) {
         setFrame(button, QRectF(panel.x(), y, width, ActionHeight));

@@ -11,8 +11,8 @@ class View;
 
 // The preview on screen: a dimmed cover over the whole window, the previewed page in a rounded
 // panel (its preferred height at most, never beyond the window) and the page's actions as
-// buttons under the panel. The page is laid out for the screen as always; the panel shows its
-// top, lined up with the screen across. The page takes no input of its own while previewed.
+// buttons under the panel. The page is laid out for the screen as always; the panel shows as
+// much of it as fits, its bottom included. The page takes no input of its own while previewed.
 class PreviewOverlay : public QWidget
 {
     Q_OBJECT

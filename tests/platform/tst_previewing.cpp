@@ -192,8 +192,10 @@ private slots:
         QVERIFY(page && page->loads == 1 && page->isVisible());
         QCOMPARE(preview()->page(), page);
         const QRectF panel = frameOf(preview()->panel());
-        QCOMPARE(panel.width(), 375 - 2 * PreviewOverlay::Margin);
-        QVERIFY(panel.top() >= 20 && panel.height() <= 600 && panel.height() > 500);
+        const double margin = PreviewOverlay::Margin;
+        QCOMPARE(panel, QRectF(margin, margin, 375 - 2 * margin, 667 - 3 * margin - PreviewOverlay::ActionHeight));
+        // The page stands where it would on the screen, its bottom at the panel's.
+        QCOMPARE(page->geometry(), QRect(-int(margin), int(panel.height()) - 667, 375, 667));
         QCOMPARE(preview()->actionButtons().size(), 1);
         QCOMPARE(preview()->actionButtons().first()->title(), QStringLiteral("分享"));
         QVERIFY(frameOf(preview()->actionButtons().first()).bottom() <= 667);
