@@ -80,6 +80,19 @@ private:
             m_location = m_context->sourceView()->mapFromGlobal(global);
     }
 
+    // A pen or a touch comes down; its mouse press, if any, follows. The copies of one event
+    // that travel on to the parents of the widget that left it alone are the same press.
+    void startPointer(QWidget *widget, quint64 timestamp)
+    {
+        if (m_pointer && timestamp == m_pointerTimestamp && widget != m_pointer && widget->isAncestorOf(m_pointer))
+            return;
+        m_pointer = widget;
+        m_pointerTimestamp = timestamp;
+        m_fired = false;
+        m_pressed.clear();
+        endPress();
+    }
+
     void endPress()
     {
         m_hold.stop();
@@ -126,6 +139,8 @@ private:
     QPointF m_start;
     QPointF m_location;
     quint64 m_timestamp = 0;
+    QPointer<QWidget> m_pointer; // what a pen or a touch came down on
+    quint64 m_pointerTimestamp = 0;
     bool m_fired = false;      // this press opened a preview: the rest of it is the preview's
     bool m_cancelling = false; // sending the pressed widget its cancelling release
 };
@@ -153,7 +168,7 @@ bool PreviewingGesture::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::TabletPress || type == QEvent::TabletMove) {
         auto *tablet = static_cast<QTabletEvent *>(event);
         if (type == QEvent::TabletPress)
-            m_fired = false;
+            startPointer(widget, tablet->timestamp());
         if (tablet->buttons() != Qt::NoButton || type == QEvent::TabletPress)
             pressure(widget, tablet->globalPosition(), tablet->pressure(), tablet->device());
         return false;
@@ -161,7 +176,7 @@ bool PreviewingGesture::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate) {
         auto *touch = static_cast<QTouchEvent *>(event);
         if (type == QEvent::TouchBegin)
-            m_fired = false;
+            startPointer(widget, touch->timestamp());
         for (const QEventPoint &point : touch->points())
             pressure(widget, point.globalPosition(), point.pressure(), touch->device());
         return false;

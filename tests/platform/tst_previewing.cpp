@@ -244,17 +244,20 @@ private slots:
 
     void aPointersForceOpensThePreview_data()
     {
-        QTest::addColumn<double>("pressure");
+        QTest::addColumn<double>("first"); // the pen's pressure as it comes down
+        QTest::addColumn<double>("then");
         QTest::addColumn<bool>("measured"); // the pen reports its pressure
         QTest::addColumn<bool>("previewed");
-        QTest::newRow("half the maximum") << 0.5 << true << true;
-        QTest::newRow("full force") << 1.0 << true << true;
-        QTest::newRow("just under half") << 0.49 << true << false;
-        QTest::newRow("a pen that measures nothing") << 1.0 << false << false;
+        QTest::newRow("pressed on to half the maximum") << 0.1 << 0.5 << true << true;
+        QTest::newRow("pressed on to full force") << 0.1 << 1.0 << true << true;
+        QTest::newRow("hard from the start") << 0.8 << 0.8 << true << true;
+        QTest::newRow("just under half") << 0.1 << 0.49 << true << false;
+        QTest::newRow("a pen that measures nothing") << 1.0 << 1.0 << false << false;
     }
     void aPointersForceOpensThePreview()
     {
-        QFETCH(double, pressure);
+        QFETCH(double, first);
+        QFETCH(double, then);
         QFETCH(bool, measured);
         QFETCH(bool, previewed);
         QInputDevice::Capabilities caps = QInputDevice::Capability::Position;
@@ -264,14 +267,24 @@ private slots:
                                   QPointingDevice::PointerType::Pen, caps, 1, 3);
         QWidget *label = labelOfRow(3);
         QVERIFY(label);
-        // The pen comes down lightly and presses harder.
-        QTabletEvent down = tablet(QEvent::TabletPress, &pen, 0.1, label);
+        // The label leaves the pen alone: the row hears the same press after it.
+        QTabletEvent down = tablet(QEvent::TabletPress, &pen, first, label);
         QCoreApplication::sendEvent(label, &down);
-        QVERIFY(!preview());
-        QTabletEvent harder = tablet(QEvent::TabletMove, &pen, pressure, label);
+        QCOMPARE(preview() != nullptr, previewed && first >= 0.5);
+        QTabletEvent harder = tablet(QEvent::TabletMove, &pen, then, label);
         QCoreApplication::sendEvent(label, &harder);
         QCOMPARE(preview() != nullptr, previewed);
         QCOMPARE(m_rows->asked, previewed ? QList<QPointF>({QPointF(30, 22)}) : QList<QPointF>());
+        if (!previewed)
+            return;
+        // The mouse press made of the pen's lands on the preview and is the pen's own: it does
+        // not press on into it.
+        const QPointF at = preview()->panel()->geometry().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, preview()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier, &pen);
+        QCoreApplication::sendEvent(preview(), &press);
+        QVERIFY(preview());
+        QCOMPARE(m_rows->commits, 0);
     }
 
     void aTouchThatMeasuresItsForceOpensThePreview()
