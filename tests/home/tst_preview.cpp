@@ -223,11 +223,20 @@ private slots:
         QVERIFY(m_driver->waitForTopPage("DocumentNewsDetailGen"));
     }
 
+    void withoutTheFirmPressNothingIsRegistered_data()
+    {
+        QTest::addColumn<bool>("capability");
+        QTest::addColumn<QString>("system");
+        QTest::newRow("no firm press on the device") << false << "9.0";
+        QTest::newRow("system 8") << true << "8.4";
+    }
     void withoutTheFirmPressNothingIsRegistered()
     {
-        Previewing::setForceTouchAvailable(false);
+        QFETCH(bool, capability);
+        QFETCH(QString, system);
+        Previewing::setForceTouchAvailable(capability);
         scriptPortal();
-        startAndSettle();
+        startAndSettle(ScreenClass{{375, 667}, system});
         TableView *table = shownTable();
         for (TableViewCell *cell : table->visibleCells())
             QVERIFY(cell->findChildren<PreviewingContext *>().isEmpty());
