@@ -90,13 +90,13 @@ View *DocumentNewsPageParts::shareStrip(QWidget *parent, double y, const Action 
         const Action &action;
     } buttons[] = {{"share1", "btnWeibo", weibo}, {"share2", "btnWx1", chat}, {"share3", "btnWx2", moments}};
     double x = 40;
-    for (const auto &spec : buttons) {
+    for (const auto &target : buttons) {
         auto *button = new Button(strip);
-        button->setObjectName(QLatin1String(spec.name));
+        button->setObjectName(QLatin1String(target.name));
         setFrame(button, QRectF(x, 30, d, d));
-        BaseGen::plainButton(button, QLatin1String(spec.picture));
+        BaseGen::plainButton(button, QLatin1String(target.picture));
         button->setBackgroundColor(Format::GetColorWithHex(0xffffff));
-        button->addAction(Button::Event::TouchUpInside, spec.action);
+        button->addAction(Button::Event::TouchUpInside, target.action);
         x += d + 30;
     }
     strip->show();
