@@ -52,6 +52,10 @@ DefaultGenV2::DefaultGenV2(QWidget *parent)
     pager.switching = [this] { pageIndexOfCurrent = 1; };
     pager.menuIsOpen = [this] { return channelMenu.isOpen(); };
     pager.openOrCloseMenu = [this] { channelMenu.customView->openOrClose(); };
+    pager.rowBuilt = [this](TableViewCell *row) {
+        if (check3DTouch())
+            Previewing::registerForPreviewingWithDelegate(this, row);
+    };
     openAd.openItem = [this](qint64 id) { picSliderClick(getPicSliderByPicSliderId(id, openAd.picSliderCollectionsOfOpenAd)); };
 }
 

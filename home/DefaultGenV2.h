@@ -10,6 +10,7 @@
 #include "HomeSplash.h"
 #include "ListPage.h"
 #include "PicSliderDataDelegate.h"
+#include "Previewing.h"
 #include "Site.h"
 #include "TableView.h"
 #include "View.h"
@@ -32,7 +33,8 @@ class DefaultGenV2 : public ListPage,
                      public DocumentNewsDataDelegate,
                      public PicSliderDataDelegate,
                      public ChannelDataDelegate,
-                     public ClientColumnDataDelegate
+                     public ClientColumnDataDelegate,
+                     public PreviewingDelegate
 {
     Q_OBJECT
 public:
@@ -93,6 +95,9 @@ public:
     void notifyLoadRemoteNotifyMessage();
     void loadRemoteNotifyMessage();
     bool check3DTouch() const;
+    // A firm press on a news row: the preview of its document, or none.
+    Page *previewingContextViewControllerForLocation(PreviewingContext *context, const QPointF &location) override;
+    void previewingContextCommitViewController(PreviewingContext *context, Page *page) override;
 
     // The menu while columns switch.
     void btnClickOfClientColumn(Button *sender);

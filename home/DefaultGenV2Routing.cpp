@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
+#include "Defalut3DTouchGen.h"
 #include "DocumentNewsCustomListGen.h"
 #include "DocumentNewsDetailGen.h"
 #include "DocumentNewsListGen.h"
@@ -204,9 +205,36 @@ void DefaultGenV2::loadRemoteNotifyMessage()
 
 bool DefaultGenV2::check3DTouch() const
 {
-    // Force touch is a phone's; no desktop pointer reports it.
-    const bool forceTouchAvailable = false;
-    return Device::systemVersionNumber() >= 9 && forceTouchAvailable;
+    // The desktop offers the firm press through a long press.
+    return Device::systemVersionNumber() >= 9 && Previewing::forceTouchAvailable();
+}
+
+Page *DefaultGenV2::previewingContextViewControllerForLocation(PreviewingContext *context, const QPointF &)
+{
+    QWidget *row = context ? context->sourceView() : nullptr;
+    // The row's table is its parent, or the parent of that (a row lies in its table's content).
+    QWidget *parent = row ? row->parentWidget() : nullptr;
+    auto *table = qobject_cast<TableView *>(parent);
+    if (!table && parent)
+        table = qobject_cast<TableView *>(parent->parentWidget());
+    const qint64 tag = table ? table->tag() : 0;
+    const QList<DocumentNewsPtr> none;
+    const QList<DocumentNewsPtr> &list = tag >= 1 && tag <= 3 ? pager.rows(tag) : none;
+    const IndexPath indexPath = table ? table->indexPathForCell(qobject_cast<TableViewCell *>(row)) : IndexPath{-1, -1};
+    const int index = indexPath.row - (currentColumnHasSlider() ? 1 : 0);
+    // The slider row, or a row that no longer shows a document, offers no preview.
+    if (indexPath.row < 0 || index < 0 || index >= list.size())
+        return nullptr;
+    auto *page = new Defalut3DTouchGen;
+    page->currentSelectedDocumentNews = list.at(index);
+    page->refType = 1;
+    page->setPreferredContentSize(QSizeF(0, 600));
+    return page;
+}
+
+void DefaultGenV2::previewingContextCommitViewController(PreviewingContext *, Page *)
+{
+    // Pressing on does not open the news page.
 }
 
 void DefaultGenV2::btnClickOfClientColumn(Button *)

@@ -16,6 +16,12 @@ HomeColumnPager::HomeColumnPager()
         auto rows = std::make_unique<NewsListSource>(QStringLiteral("DocumentNewsListCell%1").arg(tag),
                                                      NewsRowStyle::homeColumns());
         rows->documents = [this, tag]() -> const QList<DocumentNewsPtr> & { return this->rows(tag); };
+        rows->cell = [this, make = rows->cell](TableView *table, int row) -> TableViewCell * {
+            TableViewCell *built = make(table, row);
+            if (built && rowBuilt)
+                rowBuilt(built);
+            return built;
+        };
         m_rows[tag - 1] = std::move(rows);
     }
 }

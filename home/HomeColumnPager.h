@@ -43,6 +43,8 @@ public:
     void setRowHandlers(std::function<bool()> hasSlider, std::function<TableViewCell *(qint64 tag)> sliderRow,
                         std::function<void(qint64 tag, int documentIndex)> selectDocument);
     void setSiteUrl(const QString &siteUrl);
+    // Every row a table builds, of any layout, the slider row too, as it is handed to the table.
+    std::function<void(TableViewCell *row)> rowBuilt;
 
     // Makes the pager in the content view and, once, the containers (table 1 at x 0, table 3
     // at W, table 2 at 2W; white, black, white) with a table each, pulled through the page.

@@ -12,6 +12,7 @@
 #include "Device.h"
 #include "DocumentNewsData.h"
 #include "DocumentNewsListCell3.h"
+#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -37,23 +38,9 @@
 #include <limits>
 
 namespace {
-// The standard button of the page: a picture as its background in both states.
-Button *pictureButton(QWidget *parent, const QRectF &frame, const char *picture)
-{
-    auto *button = new Button(parent);
-    setFrame(button, frame);
-    BaseGen::plainButton(button, QLatin1String(picture));
-    button->show();
-    return button;
-}
-
 Label *label(QWidget *parent, const QRectF &frame, const char *font, double size, qint64 colour)
 {
-    auto *made = new Label(frame, parent);
-    made->setFont(Fonts::named(QLatin1String(font), size));
-    made->setTextColor(Format::GetColorWithHex(colour));
-    made->show();
-    return made;
+    return DocumentNewsPageParts::label(parent, frame, font, size, colour);
 }
 }
 
@@ -102,7 +89,7 @@ double DocumentNewsDetailGen::statusBand()
 
 double DocumentNewsDetailGen::bottomBarHeight()
 {
-    return Screen::isWide() ? 50 : 40;
+    return DocumentNewsPageParts::bottomBarHeight();
 }
 
 bool DocumentNewsDetailGen::isShown() const
@@ -311,30 +298,12 @@ void DocumentNewsDetailGen::webViewDidFinishLoad(WebView *view)
 
 void DocumentNewsDetailGen::buildBottomBar()
 {
-    const double W = Screen::width();
-    const double H = Screen::height();
-    const double b = bottomBarHeight();
-    viewOfBot = new View(QRectF(0, Screen::isSystem7() ? H - b : H - b - 40, W, b), this);
-    viewOfBot->setObjectName(QStringLiteral("viewOfBot"));
-    viewOfBot->setBackgroundColor(Format::GetColorWithHex(0xf5f5f5));
-    Button *back = pictureButton(viewOfBot, QRectF(0, 0, b, b), "d5");
-    back->setObjectName(QStringLiteral("btnOfBotBack"));
-    back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-    Button *write = pictureButton(viewOfBot, QRectF(b, 0, Screen::isWide() ? 125 : 100, b), "d11");
-    write->setObjectName(QStringLiteral("btnOfCommentCreate"));
-    write->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); });
-    Button *list = pictureButton(viewOfBot, QRectF(frameOf(write).right(), 0, b, b), "d10");
-    list->setObjectName(QStringLiteral("btnOfComment"));
-    list->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfComment(sender); });
-    Button *share = pictureButton(viewOfBot, QRectF(W - 120, 0, b, b), "d6");
-    share->setObjectName(QStringLiteral("btnOfShare"));
-    share->setBackgroundColor(Format::GetColorWithHex(0xffffff));
-    share->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfShare(sender); });
-    Button *favourite = pictureButton(viewOfBot, QRectF(W - 70, 0, b, b), "d7");
-    favourite->setObjectName(QStringLiteral("btnOfFav"));
-    favourite->setBackgroundColor(Format::GetColorWithHex(0xffffff));
-    favourite->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbtnOfFav(sender); });
-    viewOfBot->show();
+    viewOfBot = DocumentNewsPageParts::bottomBar(
+        this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
+               [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
+               [this](Button *sender) { btnClickOfbtnOfComment(sender); },
+               [this](Button *sender) { btnClickOfbtnOfShare(sender); },
+               [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
 }
 
 namespace {

@@ -2,75 +2,23 @@
 // its sharing (the share sheet, the strip of three targets, the web mode's title-bar button).
 #include "DocumentNewsDetailGen.h"
 
-#include "AlertMessage.h"
-#include "AlertView.h"
-#include "BaseGen.h"
 #include "Button.h"
+#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
-#include "Format.h"
-#include "Geometry.h"
-#include "ImageView.h"
 #include "Images.h"
-#include "Label.h"
-#include "MainQueue.h"
 #include "Screen.h"
+#include "ScrollView.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
 #include "UserDefaults.h"
 #include "View.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLocale>
-#include <QPropertyAnimation>
 #include <QSlider>
 #include <QTimeZone>
 
 namespace {
 const char *const kFontSizeKey = "content_font_size";
-
-// Fades the view to the opacity over 0.7 s after 0.01 s; `done` runs at the end. A view faded
-// in fully loses its effect again, so that it is painted as any other view.
-void fade(QWidget *view, double to, std::function<void()> done = nullptr)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        effect->setOpacity(1);
-        view->setGraphicsEffect(effect);
-    }
-    QPointer<QGraphicsOpacityEffect> target(effect);
-    QPointer<QWidget> faded(view);
-    MainQueue::postAfter(
-        0.01,
-        [target, faded, to, done = std::move(done)] {
-            if (!target)
-                return;
-            auto *animation = new QPropertyAnimation(target, "opacity", target);
-            animation->setDuration(MainQueue::scaledMilliseconds(0.7));
-            animation->setEndValue(to);
-            QObject::connect(animation, &QPropertyAnimation::finished, target, [target, faded, to, done] {
-                if (done)
-                    done();
-                if (to >= 1)
-                    MainQueue::post(
-                        [target, faded] {
-                            if (faded && target && faded->graphicsEffect() == target && target->opacity() >= 1)
-                                faded->setGraphicsEffect(nullptr);
-                        },
-                        faded);
-            });
-            animation->start(QAbstractAnimation::DeleteWhenStopped);
-        },
-        view);
-}
-
-void shareStateAlert(int state, int, const QString &error)
-{
-    if (state == SharingKit::Success)
-        (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
-    else if (state == SharingKit::Fail)
-        (new AlertView(QStringLiteral("分享失败"), error, nullptr, QStringLiteral("OK")))->show();
-}
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,40 +34,21 @@ void DocumentNewsDetailGen::initViewOfSetFontSize()
 {
     if (viewOfSetFontSize)
         return;
-    const double W = Screen::width();
-    const double top = titleBarHeight() + statusBand() - (Screen::isSystem7() ? 0 : 20);
-    // Hidden in the page until asked for.
-    viewOfSetFontSize = new View(QRectF(0, top, W, 100), this);
-    viewOfSetFontSize->hide();
-    viewOfSetFontSize->setObjectName(QStringLiteral("viewOfSetFontSize"));
-    viewOfSetFontSize->setBackgroundColor(Qt::white);
-    sliderOfFontSize = new QSlider(Qt::Horizontal, viewOfSetFontSize);
-    sliderOfFontSize->setObjectName(QStringLiteral("sliderOfFontSize"));
-    setFrame(sliderOfFontSize, QRectF(20, 25, W - 40, 20));
-    // The slider counts in tenths of a point, so that a value between the steps can stand.
-    sliderOfFontSize->setRange(160, 280);
-    sliderOfFontSize->setTracking(false);
-    sliderOfFontSize->setValue(qRound(contentFontSize * 10));
+    const double q = (Screen::width() - 40) / 4;
+    QSlider *slider = nullptr;
+    viewOfSetFontSize = DocumentNewsPageParts::fontSizePanel(
+        this, 16, 28, contentFontSize,
+        {{QStringLiteral("最小"), 20}, {QStringLiteral("稍小"), q + 15}, {QStringLiteral("标准"), 2 * q + 10},
+         {QStringLiteral("稍大"), 3 * q + 5}, {QStringLiteral("最大"), 4 * q}},
+        q, &slider);
+    sliderOfFontSize = slider;
     connect(sliderOfFontSize, &QSlider::valueChanged, this, [this] { sliderValueChanged(sliderOfFontSize); });
     connect(sliderOfFontSize, &QSlider::sliderReleased, this, [this] { sliderDragUp(sliderOfFontSize); });
-    const double q = (W - 40) / 4;
-    const std::pair<const char *, double> steps[] = {
-        {"最小", 20}, {"稍小", q + 15}, {"标准", 2 * q + 10}, {"稍大", 3 * q + 5}, {"最大", 4 * q}};
-    for (const auto &[text, x] : steps) {
-        auto *step = new Label(QRectF(x, 60, q, 30), viewOfSetFontSize);
-        step->setFont(Fonts::named(QStringLiteral("ArialMT"), 13));
-        step->setTextColor(Format::GetColorWithHex(0x666666));
-        step->setText(QString::fromUtf8(text));
-    }
 }
 
 void DocumentNewsDetailGen::btnClickOfSetFontSize(Button *)
 {
-    if (!viewOfSetFontSize)
-        return;
-    viewOfSetFontSize->show();
-    viewOfSetFontSize->raise();
-    fade(viewOfSetFontSize, 1);
+    DocumentNewsPageParts::showFontSizePanel(viewOfSetFontSize);
 }
 
 double DocumentNewsDetailGen::snapFontSize(double v)
@@ -139,12 +68,7 @@ double DocumentNewsDetailGen::snapFontSize(double v)
 
 void DocumentNewsDetailGen::sliderValueChanged(QSlider *slider)
 {
-    if (!slider)
-        return;
-    // Where the knob is now: the slider takes its value only after it has told of the release.
-    const QSignalBlocker quiet(slider);
-    slider->setValue(qRound(snapFontSize(slider->sliderPosition() / 10.0) * 10));
-    slider->setSliderPosition(slider->value());
+    DocumentNewsPageParts::snapSlider(slider, &DocumentNewsDetailGen::snapFontSize);
 }
 
 void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
@@ -158,11 +82,7 @@ void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
         m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
         recountContentSize();
     }
-    QPointer<View> panel = viewOfSetFontSize;
-    fade(viewOfSetFontSize, 0, [panel] {
-        if (panel)
-            panel->hide();
-    });
+    DocumentNewsPageParts::hideFontSizePanel(viewOfSetFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,34 +111,10 @@ SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news
 
 void DocumentNewsDetailGen::buildShareStrip(double y)
 {
-    const double W = Screen::width();
-    viewOfShareButton = new View(QRectF(0, y, W, 0.35 * W), scrollView ? scrollView->contentView() : this);
-    viewOfShareButton->setObjectName(QStringLiteral("viewOfShareButton"));
-    auto *background = new ImageView(viewOfShareButton);
-    setFrame(background, QRectF(0, 0, W, 0.35 * W));
-    background->setImage(Images::named(QStringLiteral("share4")));
-    const double d = float((W - 140) / 3);
-    const struct
-    {
-        const char *picture;
-        const char *name;
-        void (DocumentNewsDetailGen::*action)(Button *);
-    } buttons[] = {{"share1", "btnWeibo", &DocumentNewsDetailGen::btnClickOfbtnWeibo},
-                   {"share2", "btnWx1", &DocumentNewsDetailGen::btnClickOfbtnWx1},
-                   {"share3", "btnWx2", &DocumentNewsDetailGen::btnClickOfbtnWx2}};
-    double x = 40;
-    for (const auto &spec : buttons) {
-        auto *button = new Button(viewOfShareButton);
-        button->setObjectName(QLatin1String(spec.name));
-        setFrame(button, QRectF(x, 30, d, d));
-        BaseGen::plainButton(button, QLatin1String(spec.picture));
-        button->setBackgroundColor(Format::GetColorWithHex(0xffffff));
-        button->addAction(Button::Event::TouchUpInside, [this, action = spec.action](Button *sender) {
-            (this->*action)(sender);
-        });
-        x += d + 30;
-    }
-    viewOfShareButton->show();
+    viewOfShareButton = DocumentNewsPageParts::shareStrip(
+        scrollView ? scrollView->contentView() : static_cast<QWidget *>(this), y,
+        [this](Button *sender) { btnClickOfbtnWeibo(sender); }, [this](Button *sender) { btnClickOfbtnWx1(sender); },
+        [this](Button *sender) { btnClickOfbtnWx2(sender); });
 }
 
 void DocumentNewsDetailGen::btnClickOfbtnOfShare(Button *)
@@ -226,7 +122,7 @@ void DocumentNewsDetailGen::btnClickOfbtnOfShare(Button *)
     if (!documentNewsOfThis)
         return;
     SharingKit::showShareActionSheet({}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis),
-                                     shareStateAlert);
+                                     DocumentNewsPageParts::shareSheetState);
 }
 
 void DocumentNewsDetailGen::shareDirectly(int target, const QString &title)
@@ -234,10 +130,7 @@ void DocumentNewsDetailGen::shareDirectly(int target, const QString &title)
     if (!documentNewsOfThis)
         return;
     SharingKit::share(target, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis),
-                      [title](int state, int, const QString &) {
-                          if (state == SharingKit::Success)
-                              AlertMessage::Show(title, QStringLiteral("分享成功"), QStringLiteral("关闭"));
-                      });
+                      DocumentNewsPageParts::directShareState(title));
 }
 
 void DocumentNewsDetailGen::btnClickOfbtnWeibo(Button *)
@@ -267,5 +160,5 @@ void DocumentNewsDetailGen::btnClickOfTopShare(Button *)
     content.url = webUrl;
     content.title = webTitle;
     content.contentType = 0;
-    SharingKit::showShareActionSheet({}, content, shareStateAlert);
+    SharingKit::showShareActionSheet({}, content, DocumentNewsPageParts::shareSheetState);
 }

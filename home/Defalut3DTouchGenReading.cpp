@@ -1,0 +1,189 @@
+// The preview's reading size (seven steps from 11 to 23, kept with the news page's under one
+// key) and its sharing (the title picture goes with every share).
+#include "Defalut3DTouchGen.h"
+
+#include "AlertView.h"
+#include "Button.h"
+#include "DocumentNewsDetailGen.h"
+#include "DocumentNewsPageParts.h"
+#include "Fonts.h"
+#include "Screen.h"
+#include "SharingKit.h"
+#include "UserDefaults.h"
+#include "View.h"
+
+#include <QSlider>
+
+namespace {
+const char *const kFontSizeKey = "content_font_size";
+
+SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news, const QImage &picture)
+{
+    SharingKit::Content content;
+    content.text = news.DocumentNewsIntro;
+    if (!picture.isNull())
+        content.images = {picture};
+    content.url = DocumentNewsDetailGen::shareAddress(siteUrl, news);
+    content.title = news.DocumentNewsTitle;
+    content.contentType = 0;
+    return content;
+}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading size
+
+void Defalut3DTouchGen::getFontSize()
+{
+    const float stored = UserDefaults::objectForKey(QLatin1String(kFontSizeKey)).toFloat();
+    m_contentFontSize = (stored >= 11 && stored <= 23) ? stored : (Screen::isWide() ? 22 : 19);
+}
+
+void Defalut3DTouchGen::initViewOfSetFontSize()
+{
+    if (viewOfSetFontSize)
+        return;
+    const double q = (Screen::width() - 40) / 6;
+    QSlider *slider = nullptr;
+    viewOfSetFontSize = DocumentNewsPageParts::fontSizePanel(
+        this, 11, 23, m_contentFontSize,
+        {{QStringLiteral("最小"), 20}, {QStringLiteral("小"), q + 23}, {QStringLiteral("稍小"), 2 * q + 14},
+         {QStringLiteral("标准"), 3 * q + 9}, {QStringLiteral("稍大"), 4 * q + 7}, {QStringLiteral("大"), 5 * q + 7},
+         {QStringLiteral("最大"), 6 * q + 2}},
+        q, &slider);
+    sliderOfFontSize = slider;
+    connect(sliderOfFontSize, &QSlider::valueChanged, this, [this] { sliderValueChanged(sliderOfFontSize); });
+    connect(sliderOfFontSize, &QSlider::sliderReleased, this, [this] { sliderDragUp(sliderOfFontSize); });
+}
+
+void Defalut3DTouchGen::btnClickOfSetFontSize(Button *)
+{
+    DocumentNewsPageParts::showFontSizePanel(viewOfSetFontSize);
+}
+
+double Defalut3DTouchGen::snapFontSize(double v)
+{
+    if (v < 12.5)
+        return 11;
+    if (v > 12.5 && v < 14.5)
+        return 13;
+    if (v > 14.5 && v < 16.5)
+        return 15;
+    if (v > 16.5 && v < 18.5)
+        return 17;
+    if (v > 18.5 && v < 20.5)
+        return 19;
+    if (v > 20.5 && v < 22.5)
+        return 21;
+    if (v > 22.5)
+        return 23;
+    return v; // exactly between two steps: it stays
+}
+
+void Defalut3DTouchGen::sliderValueChanged(QSlider *slider)
+{
+    DocumentNewsPageParts::snapSlider(slider, &Defalut3DTouchGen::snapFontSize);
+}
+
+void Defalut3DTouchGen::sliderDragUp(QSlider *slider)
+{
+    if (!slider)
+        return;
+    sliderValueChanged(slider);
+    m_contentFontSize = float(slider->value() / 10.0);
+    UserDefaults::setObject(QLatin1String(kFontSizeKey), m_contentFontSize);
+    if (m_labelContent) {
+        m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
+        recountContentSize();
+    }
+    DocumentNewsPageParts::hideFontSizePanel(viewOfSetFontSize);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sharing
+
+void Defalut3DTouchGen::btnClickOfbtnOfShare(Button *)
+{
+    share();
+}
+
+void Defalut3DTouchGen::share()
+{
+    if (!documentNewsOfThis)
+        return;
+    SharingKit::showShareActionSheet(
+        {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
+        DocumentNewsPageParts::shareSheetState);
+}
+
+void Defalut3DTouchGen::shareDirectly(int target, const QString &title)
+{
+    if (!documentNewsOfThis)
+        return;
+    SharingKit::share(target, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
+                      DocumentNewsPageParts::directShareState(title));
+}
+
+void Defalut3DTouchGen::btnClickOfbtnWeibo(Button *)
+{
+    shareDirectly(1, QStringLiteral("分享"));
+}
+
+void Defalut3DTouchGen::btnClickOfbtnWx1(Button *)
+{
+    shareDirectly(22, QStringLiteral("分享"));
+}
+
+void Defalut3DTouchGen::btnClickOfbtnWx2(Button *)
+{
+    shareDirectly(23, QStringLiteral("分享成功"));
+}
+
+QString Defalut3DTouchGen::shareFailureText(int target, int errorCode, const QString &description)
+{
+    if (target == SharingKit::Mail && errorCode == 201)
+        return QStringLiteral("失败原因可能是：1、邮件应用没有设置帐号；2、设备不支持邮件应用；");
+    if (target == SharingKit::Sms && errorCode == 201)
+        return QStringLiteral("失败原因可能是：1、短信应用没有设置帐号；2、设备不支持短信应用；3、短信应用在iOS 7以上才能发送带附件的短信。");
+    return description;
+}
+
+void Defalut3DTouchGen::showShareActionSheet(QWidget *)
+{
+    // The desktop's sheet stands over the window, anchored nowhere.
+    if (!documentNewsOfThis || m_imageOfTitlePic1.isNull())
+        return;
+    QPointer<Defalut3DTouchGen> self(this);
+    SharingKit::showShareActionSheet(
+        {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
+        [self](int state, int target, const QString &error) {
+            if (state == SharingKit::Begin) {
+                if (self)
+                    self->showLoadingView(true);
+                return;
+            }
+            if (state == SharingKit::Success)
+                (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
+            else if (state == SharingKit::Fail)
+                // The kit reports its errors by their text only.
+                (new AlertView(QStringLiteral("分享失败"), shareFailureText(target, 0, error), nullptr,
+                               QStringLiteral("OK")))
+                    ->show();
+            else if (state == SharingKit::Cancel)
+                (new AlertView(QStringLiteral("分享已取消"), QString(), nullptr, QStringLiteral("确定")))->show();
+            if (self)
+                self->showLoadingView(false);
+        });
+}
+
+QList<PreviewAction> Defalut3DTouchGen::previewActionItems() const
+{
+    PreviewAction shareAction;
+    shareAction.title = QStringLiteral("分享");
+    shareAction.style = PreviewAction::Style::Selected;
+    shareAction.handler = [](const PreviewAction &, Page *page) {
+        if (auto *preview = qobject_cast<Defalut3DTouchGen *>(page))
+            preview->share();
+    };
+    return {shareAction};
+}
