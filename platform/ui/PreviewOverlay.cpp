@@ -115,15 +115,16 @@ void PreviewOverlay::layout()
     const double actions = m_buttons.size() * (ActionHeight + Margin);
     const double room = qMax(0.0, bounds.height() - Margin - actions - Margin);
     const QSizeF preferred = m_page ? Previewing::preferredContentSize(m_page) : QSizeF();
-    const double maxWidth = bounds.width() - 2 * Margin;
-    const double width = preferred.width() > 0 ? qMin(preferred.width(), maxWidth) : maxWidth;
+    // The page lays itself out for the screen's width: unless it asks for less, the panel
+    // takes the whole width, so nothing of the page is cut across.
+    const double width = preferred.width() > 0 ? qMin(preferred.width(), bounds.width()) : bounds.width();
     const double height = preferred.height() > 0 ? qMin(preferred.height(), room) : room;
     const QRectF panel((bounds.width() - width) / 2, Margin, width, height);
     setFrame(m_panel, panel);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, width, height), CornerRadius, CornerRadius);
     m_panel->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    // The page keeps its screen layout. Across, it stays where it would stand on the screen;
+    // The page keeps its screen layout and its place across the screen;
     // a panel lower than the screen shows the page's lower part, so that its bottom bar stays
     // in sight: what is cut is the band along its top where a title bar would stand, and a
     // previewed page stands on no navigation stack and builds none.
@@ -133,7 +134,7 @@ void PreviewOverlay::layout()
     }
     double y = panel.bottom() + Margin;
     for (Button *button : m_buttons) {
-        setFrame(button, QRectF(panel.x(), y, width, ActionHeight));
+        setFrame(button, QRectF(Margin, y, bounds.width() - 2 * Margin, ActionHeight));
         y += ActionHeight + Margin;
     }
 }

@@ -193,9 +193,9 @@ private slots:
         QCOMPARE(preview()->page(), page);
         const QRectF panel = frameOf(preview()->panel());
         const double margin = PreviewOverlay::Margin;
-        QCOMPARE(panel, QRectF(margin, margin, 375 - 2 * margin, 667 - 3 * margin - PreviewOverlay::ActionHeight));
+        QCOMPARE(panel, QRectF(0, margin, 375, 667 - 3 * margin - PreviewOverlay::ActionHeight));
         // The page stands where it would on the screen, its bottom at the panel's.
-        QCOMPARE(page->geometry(), QRect(-int(margin), int(panel.height()) - 667, 375, 667));
+        QCOMPARE(page->geometry(), QRect(0, int(panel.height()) - 667, 375, 667));
         QCOMPARE(preview()->actionButtons().size(), 1);
         QCOMPARE(preview()->actionButtons().first()->title(), QStringLiteral("分享"));
         QVERIFY(frameOf(preview()->actionButtons().first()).bottom() <= 667);
