@@ -2,17 +2,27 @@
 
 #include "AlertMessage.h"
 #include "AlertView.h"
+#include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
+#include "Comment.h"
+#include "CommentData.h"
+#include "CommentListGen.h"
+#include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
+#include "Log.h"
 #include "MainQueue.h"
+#include "Page.h"
 #include "Screen.h"
 #include "SharingKit.h"
+#include "TextView.h"
+#include "UserData.h"
+#include "UserFavoriteData.h"
 #include "View.h"
 
 #include <QGraphicsOpacityEffect>
@@ -211,4 +221,138 @@ std::function<void(int, int, const QString &)> DocumentNewsPageParts::directShar
         if (state == SharingKit::Success)
             AlertMessage::Show(title, QStringLiteral("分享成功"), QStringLiteral("关闭"));
     };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comments and favourite
+
+namespace {
+// How the portal names a news document: among comments, and among favourites.
+const quint64 kCommentTableType = 7;
+const quint64 kFavouriteTableType = 2;
+}
+
+DocumentNewsPageActions::DocumentNewsPageActions(Page *page, CommentDataDelegate *comments,
+                                                 UserFavoriteDataDelegate *favourites, const SitePtr *site,
+                                                 const DocumentNewsPtr *news, const QString &alreadyFavourite)
+    : m_page(page),
+      m_comments(comments),
+      m_favourites(favourites),
+      m_site(site),
+      m_news(news),
+      m_alreadyFavourite(alreadyFavourite)
+{
+}
+
+void DocumentNewsPageActions::openLogin()
+{
+    // The login page comes with the accounts' pages; the reference it would get is 6.
+    Log::write(QStringLiteral("UserLoginGen is not part of this build"));
+}
+
+void DocumentNewsPageActions::openComposer()
+{
+    if (!UserData().getUserInfo()) {
+        openLogin();
+        return;
+    }
+    BaseGen *gen = CustomNavigationController::baseGenOf(m_page);
+    if (!gen)
+        return;
+    // One composer for the page, shown again when it was put away.
+    if (!m_composer) {
+        gen->GenCommentCreate(m_page, m_page);
+        m_composer = gen->viewOfCommentCreate;
+        m_composerText = gen->tvCommentCreateContent;
+        if (gen->btnCommentCreateSubmit)
+            gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside, [this](Button *) { submitComment(); });
+        if (gen->btnCommentCreateCancel)
+            gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside, [this](Button *) { closeComposer(); });
+    }
+    if (m_composer) {
+        m_composer->show();
+        m_composer->raise();
+    }
+    if (m_composerText && !m_composerText->hasFocus())
+        m_composerText->setFocus();
+}
+
+void DocumentNewsPageActions::submitComment()
+{
+    const DocumentNewsPtr &news = *m_news;
+    if (!news)
+        return;
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin();
+        return;
+    }
+    auto comments = std::make_shared<CommentData>();
+    comments->delegate.reset(m_comments);
+    auto comment = std::make_shared<Comment>();
+    comment->TableId = news->DocumentNewsId;
+    comment->TableType = kCommentTableType;
+    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    comments->Create(*m_site, user, comment);
+}
+
+void DocumentNewsPageActions::closeComposer()
+{
+    if (m_composer)
+        m_composer->hide();
+    if (m_composerText)
+        m_composerText->clearFocus();
+}
+
+void DocumentNewsPageActions::commentAnswered(int resultCode)
+{
+    AlertMessage::Show(QStringLiteral("发表评论"),
+                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
+                       QStringLiteral("关闭"));
+    closeComposer();
+}
+
+void DocumentNewsPageActions::openCommentList(CustomNavigationController *navigation) const
+{
+    const DocumentNewsPtr &news = *m_news;
+    if (!news || !navigation)
+        return;
+    if (AppDelegate *app = AppDelegate::shared()) {
+        app->currentCommentTableId = news->DocumentNewsId;
+        app->currentCommentTableType = kCommentTableType;
+    }
+    navigation->setNavigationBarHidden(true);
+    navigation->pushViewController(new CommentListGen, false);
+}
+
+void DocumentNewsPageActions::addFavourite() const
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin();
+        return;
+    }
+    const DocumentNewsPtr &news = *m_news;
+    if (!news)
+        return;
+    auto favourites = std::make_shared<UserFavoriteData>();
+    favourites->delegate.reset(m_favourites);
+    favourites->CreateOfAll(*m_site, user, kFavouriteTableType, news->DocumentNewsId, QString());
+}
+
+QString DocumentNewsPageActions::favouriteResultText(int resultCode, const QString &alreadyFavourite)
+{
+    if (resultCode >= 1)
+        return QStringLiteral("收藏成功");
+    if (resultCode == -6)
+        return QStringLiteral("收藏失败，参数错误，请联系技术人员处理");
+    if (resultCode == -12)
+        return alreadyFavourite;
+    return QStringLiteral("收藏失败，请联系技术人员");
+}
+
+void DocumentNewsPageActions::favouriteAnswered(int resultCode) const
+{
+    AlertMessage::Show(QStringLiteral("收藏操作"), favouriteResultText(resultCode, m_alreadyFavourite),
+                       QStringLiteral("关闭"));
 }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "DocumentNews.h"
+#include "Site.h"
+
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <utility>
 
 class Button;
+class CommentDataDelegate;
+class CustomNavigationController;
 class Label;
+class Page;
 class QSlider;
 class QWidget;
+class TextView;
+class UserFavoriteDataDelegate;
 class View;
 
 // The pieces that the news page and its firm-press preview build alike: the bottom bar, the
@@ -54,4 +63,54 @@ public:
     static void shareSheetState(int state, int target, const QString &error);
     // A direct share's answer: an alert with that title when it went.
     static std::function<void(int, int, const QString &)> directShareState(const QString &title);
+};
+
+// What the news page and its preview do for a reader alike: write a comment about the document
+// shown, open its comment list, keep it as a favourite, and the alerts of the answers. The
+// composer is the page's, made once and shown again. Nobody logged in: the login page instead.
+// The page stays the loaders' delegate and hands their answers on; the site and the document
+// are read from the page when an action runs.
+class DocumentNewsPageActions
+{
+public:
+    // `alreadyFavourite` is the page's text for a document the user keeps already.
+    template <class NewsPage>
+    DocumentNewsPageActions(NewsPage *page, const QString &alreadyFavourite)
+        : DocumentNewsPageActions(page, page, page, &page->site, &page->documentNewsOfThis, alreadyFavourite)
+    {
+    }
+    DocumentNewsPageActions(Page *page, CommentDataDelegate *comments, UserFavoriteDataDelegate *favourites,
+                            const SitePtr *site, const DocumentNewsPtr *news, const QString &alreadyFavourite);
+    DocumentNewsPageActions(const DocumentNewsPageActions &) = delete;
+    DocumentNewsPageActions &operator=(const DocumentNewsPageActions &) = delete;
+
+    // Shows the composer over the page with its text focused.
+    void openComposer();
+    // Sends the composer's text as a comment about the document.
+    void submitComment();
+    // Puts the composer away.
+    void closeComposer();
+    // The alert of a comment's answer; the composer goes away.
+    void commentAnswered(int resultCode);
+
+    // The document's comment list, pushed on the page's stack.
+    void openCommentList(CustomNavigationController *navigation) const;
+
+    // Asks to keep the document among the user's favourites.
+    void addFavourite() const;
+    // The alert of a favourite's answer.
+    void favouriteAnswered(int resultCode) const;
+    static QString favouriteResultText(int resultCode, const QString &alreadyFavourite);
+
+private:
+    static void openLogin();
+
+    Page *m_page;
+    CommentDataDelegate *m_comments;
+    UserFavoriteDataDelegate *m_favourites;
+    const SitePtr *m_site;
+    const DocumentNewsPtr *m_news;
+    QString m_alreadyFavourite;
+    QPointer<View> m_composer;
+    QPointer<TextView> m_composerText;
 };
