@@ -1,13 +1,8 @@
 #include "DocumentNewsDetailGen.h"
 
-#include "AlertMessage.h"
-#include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
 #include "CloudBackend.h"
-#include "Comment.h"
-#include "CommentData.h"
-#include "CommentListGen.h"
 #include "CustomNavigationController.h"
 #include "Device.h"
 #include "DocumentNewsData.h"
@@ -29,9 +24,6 @@
 #include "SwipeGestureRecognizer.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
-#include "TextView.h"
-#include "UserData.h"
-#include "UserFavoriteData.h"
 #include "VideoPlayerView.h"
 #include "View.h"
 
@@ -45,7 +37,8 @@ Label *label(QWidget *parent, const QRectF &frame, const char *font, double size
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
-    : ListPage(parent)
+    : ListPage(parent),
+      m_actions(this, QStringLiteral("你已经收藏过了"))
 {
     setObjectName(QStringLiteral("DocumentNewsDetailGen"));
     relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
@@ -517,110 +510,37 @@ void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, con
 // ---------------------------------------------------------------------------------------------
 // Comments and favourite
 
-void DocumentNewsDetailGen::openLogin()
-{
-    // The login page comes with the accounts' pages; the reference it would get is 6.
-    Log::write(QStringLiteral("UserLoginGen is not part of this build"));
-}
-
 void DocumentNewsDetailGen::btnClickOfbtnOfCommentCreate(Button *)
 {
-    if (!UserData().getUserInfo()) {
-        openLogin();
-        return;
-    }
-    BaseGen *gen = CustomNavigationController::baseGenOf(this);
-    if (!gen)
-        return;
-    // One composer for the page, shown again when it was put away.
-    if (!m_composer) {
-        gen->GenCommentCreate(this, this);
-        m_composer = gen->viewOfCommentCreate;
-        m_composerText = gen->tvCommentCreateContent;
-        if (gen->btnCommentCreateSubmit)
-            gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
-                                                   [this](Button *sender) { btnCommentCreateSubmit(sender); });
-        if (gen->btnCommentCreateCancel)
-            gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
-                                                   [this](Button *sender) { btnCommentCreateCancel(sender); });
-    }
-    if (m_composer) {
-        m_composer->show();
-        m_composer->raise();
-    }
-    if (m_composerText && !m_composerText->hasFocus())
-        m_composerText->setFocus();
+    m_actions.openComposer();
 }
 
 void DocumentNewsDetailGen::btnCommentCreateSubmit(Button *)
 {
-    if (!documentNewsOfThis)
-        return;
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin();
-        return;
-    }
-    auto comments = std::make_shared<CommentData>();
-    comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    auto comment = std::make_shared<Comment>();
-    comment->TableId = documentNewsOfThis->DocumentNewsId;
-    comment->TableType = 7;
-    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
-    comments->Create(site, user, comment);
+    m_actions.submitComment();
 }
 
 void DocumentNewsDetailGen::btnCommentCreateCancel(Button *)
 {
-    if (m_composer)
-        m_composer->hide();
-    if (m_composerText)
-        m_composerText->clearFocus();
+    m_actions.closeComposer();
 }
 
 void DocumentNewsDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    AlertMessage::Show(QStringLiteral("发表评论"),
-                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
-                       QStringLiteral("关闭"));
-    btnCommentCreateCancel(nullptr);
+    m_actions.commentAnswered(resultCode);
 }
 
 void DocumentNewsDetailGen::btnClickOfbtnOfComment(Button *)
 {
-    if (!documentNewsOfThis || !customNavigationController)
-        return;
-    if (AppDelegate *app = AppDelegate::shared()) {
-        app->currentCommentTableId = documentNewsOfThis->DocumentNewsId;
-        app->currentCommentTableType = 7;
-    }
-    customNavigationController->setNavigationBarHidden(true);
-    customNavigationController->pushViewController(new CommentListGen, false);
+    m_actions.openCommentList(customNavigationController);
 }
 
 void DocumentNewsDetailGen::btnClickOfbtnOfFav(Button *)
 {
-    auto favourites = std::make_shared<UserFavoriteData>();
-    favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin();
-        return;
-    }
-    if (documentNewsOfThis)
-        favourites->CreateOfAll(site, user, 2, documentNewsOfThis->DocumentNewsId, QString());
+    m_actions.addFavourite();
 }
 
 void DocumentNewsDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
 {
-    QString text;
-    if (resultCode >= 1)
-        text = QStringLiteral("收藏成功");
-    else if (resultCode == -6)
-        text = QStringLiteral("收藏失败，参数错误，请联系技术人员处理");
-    else if (resultCode == -12)
-        text = QStringLiteral("你已经收藏过了");
-    else
-        text = QStringLiteral("收藏失败，请联系技术人员");
-    AlertMessage::Show(QStringLiteral("收藏操作"), text, QStringLiteral("关闭"));
+    m_actions.favouriteAnswered(resultCode);
 }

@@ -2,6 +2,7 @@
 
 #include "CommentDataDelegate.h"
 #include "DocumentNewsDataDelegate.h"
+#include "DocumentNewsPageParts.h"
 #include "ListPage.h"
 #include "PicSliderDataDelegate.h"
 #include "Site.h"
@@ -24,7 +25,6 @@ class QSlider;
 class ScrollView;
 class TableView;
 
-class TextView;
 class VideoPlayerView;
 class View;
 
@@ -143,7 +143,6 @@ private:
     void buildVideo(const QRectF &frame);
     void setVideoCover();
     void releaseVideo();
-    void openLogin();
     void shareDirectly(int target, const QString &title);
     QRectF videoFrame() const;
     // The label refitted under its anchor; returns the content height it gives.
@@ -185,7 +184,6 @@ private:
     QPointer<Button> playBtn;
     bool m_videoReturning = false;
 
-    // The comment composer of the page, made once.
-    QPointer<View> m_composer;
-    QPointer<TextView> m_composerText;
+    // Comments and favourite, with the page's composer.
+    DocumentNewsPageActions m_actions;
 };
