@@ -1,12 +1,7 @@
 #include "Defalut3DTouchGen.h"
 
-#include "AlertMessage.h"
-#include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
-#include "Comment.h"
-#include "CommentData.h"
-#include "CommentListGen.h"
 #include "CustomNavigationController.h"
 #include "DocumentNewsData.h"
 #include "DocumentNewsDetailGen.h"
@@ -19,21 +14,26 @@
 #include "Images.h"
 #include "Label.h"
 #include "LoadingCover.h"
-#include "Log.h"
 #include "MainQueue.h"
 #include "PicSliderData.h"
 #include "Screen.h"
 #include "ScrollView.h"
-#include "TextView.h"
-#include "UserData.h"
-#include "UserFavoriteData.h"
 #include "View.h"
 #include "WebView.h"
 
 #include <limits>
 
+namespace {
+// The text of a favourite the user keeps already.
+QString alreadyFavouriteText()
+{
+    return QStringLiteral("收藏失败，您已经收藏过此内容了");
+}
+}
+
 Defalut3DTouchGen::Defalut3DTouchGen(QWidget *parent)
-    : ListPage(parent)
+    : ListPage(parent),
+      m_actions(this, alreadyFavouriteText())
 {
     setObjectName(QStringLiteral("Defalut3DTouchGen"));
 }
@@ -360,113 +360,42 @@ void Defalut3DTouchGen::tesseraAttributedLabelLoadImageComponents(const QImage &
 // ---------------------------------------------------------------------------------------------
 // Comments and favourite
 
-void Defalut3DTouchGen::openLogin()
-{
-    // The login page comes with the accounts' pages; the reference it would get is 6.
-    Log::write(QStringLiteral("UserLoginGen is not part of this build"));
-}
-
 void Defalut3DTouchGen::btnClickOfbtnOfCommentCreate(Button *)
 {
-    if (!UserData().getUserInfo()) {
-        openLogin();
-        return;
-    }
-    BaseGen *gen = CustomNavigationController::baseGenOf(this);
-    if (!gen)
-        return;
-    // One composer for the page, shown again when it was put away.
-    if (!m_composer) {
-        gen->GenCommentCreate(this, this);
-        m_composer = gen->viewOfCommentCreate;
-        m_composerText = gen->tvCommentCreateContent;
-        if (gen->btnCommentCreateSubmit)
-            gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
-                                                   [this](Button *sender) { btnCommentCreateSubmit(sender); });
-        if (gen->btnCommentCreateCancel)
-            gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
-                                                   [this](Button *sender) { btnCommentCreateCancel(sender); });
-    }
-    if (m_composer) {
-        m_composer->show();
-        m_composer->raise();
-    }
-    if (m_composerText && !m_composerText->hasFocus())
-        m_composerText->setFocus();
+    m_actions.openComposer();
 }
 
 void Defalut3DTouchGen::btnCommentCreateSubmit(Button *)
 {
-    if (!documentNewsOfThis)
-        return;
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin();
-        return;
-    }
-    auto comments = std::make_shared<CommentData>();
-    comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    auto comment = std::make_shared<Comment>();
-    comment->TableId = documentNewsOfThis->DocumentNewsId;
-    comment->TableType = 7;
-    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
-    comments->Create(site, user, comment);
+    m_actions.submitComment();
 }
 
 void Defalut3DTouchGen::btnCommentCreateCancel(Button *)
 {
-    if (m_composer)
-        m_composer->hide();
-    if (m_composerText)
-        m_composerText->clearFocus();
+    m_actions.closeComposer();
 }
 
 void Defalut3DTouchGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    AlertMessage::Show(QStringLiteral("发表评论"),
-                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
-                       QStringLiteral("关闭"));
-    btnCommentCreateCancel(nullptr);
+    m_actions.commentAnswered(resultCode);
 }
 
 void Defalut3DTouchGen::btnClickOfbtnOfComment(Button *)
 {
-    if (!documentNewsOfThis || !customNavigationController)
-        return;
-    if (AppDelegate *app = AppDelegate::shared()) {
-        app->currentCommentTableId = documentNewsOfThis->DocumentNewsId;
-        app->currentCommentTableType = 7;
-    }
-    customNavigationController->setNavigationBarHidden(true);
-    customNavigationController->pushViewController(new CommentListGen, false);
+    m_actions.openCommentList(customNavigationController);
 }
 
 void Defalut3DTouchGen::btnClickOfbtnOfFav(Button *)
 {
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin();
-        return;
-    }
-    if (!documentNewsOfThis)
-        return;
-    auto favourites = std::make_shared<UserFavoriteData>();
-    favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
-    favourites->CreateOfAll(site, user, 2, documentNewsOfThis->DocumentNewsId, QString());
+    m_actions.addFavourite();
 }
 
 QString Defalut3DTouchGen::favouriteResultText(int resultCode)
 {
-    if (resultCode >= 1)
-        return QStringLiteral("收藏成功");
-    if (resultCode == -6)
-        return QStringLiteral("收藏失败，参数错误，请联系技术人员处理");
-    if (resultCode == -12)
-        return QStringLiteral("收藏失败，您已经收藏过此内容了");
-    return QStringLiteral("收藏失败，请联系技术人员");
+    return DocumentNewsPageActions::favouriteResultText(resultCode, alreadyFavouriteText());
 }
 
 void Defalut3DTouchGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
 {
-    AlertMessage::Show(QStringLiteral("收藏操作"), favouriteResultText(resultCode), QStringLiteral("关闭"));
+    m_actions.favouriteAnswered(resultCode);
 }

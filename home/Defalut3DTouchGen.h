@@ -3,6 +3,7 @@
 #include "CommentDataDelegate.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDataDelegate.h"
+#include "DocumentNewsPageParts.h"
 #include "ListPage.h"
 #include "PicSliderDataDelegate.h"
 #include "Previewing.h"
@@ -22,7 +23,6 @@ class LoadingCover;
 class PicSliderData;
 class QSlider;
 class ScrollView;
-class TextView;
 class View;
 class WebView;
 
@@ -129,7 +129,6 @@ public:
 private:
     void buildWebMode();
     void buildNativeMode();
-    void openLogin();
     void shareDirectly(int target, const QString &title);
     // The label refitted 20 below the date line; returns the content height it gives.
     double fitContent();
@@ -153,7 +152,6 @@ private:
     QPointer<View> viewOfSetFontSize;
     QPointer<QSlider> sliderOfFontSize;
 
-    // The comment composer of the page, made once.
-    QPointer<View> m_composer;
-    QPointer<TextView> m_composerText;
+    // Comments and favourite, with the page's composer.
+    DocumentNewsPageActions m_actions;
 };
