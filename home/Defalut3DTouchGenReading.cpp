@@ -9,14 +9,11 @@
 #include "Fonts.h"
 #include "Screen.h"
 #include "SharingKit.h"
-#include "UserDefaults.h"
 #include "View.h"
 
 #include <QSlider>
 
 namespace {
-const char *const kFontSizeKey = "content_font_size";
-
 SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news, const QImage &picture)
 {
     SharingKit::Content content;
@@ -35,8 +32,7 @@ SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news
 
 void Defalut3DTouchGen::getFontSize()
 {
-    const float stored = UserDefaults::objectForKey(QLatin1String(kFontSizeKey)).toFloat();
-    m_contentFontSize = (stored >= 11 && stored <= 23) ? stored : (Screen::isWide() ? 22 : 19);
+    m_contentFontSize = DocumentNewsPageParts::storedFontSize(11, 23);
 }
 
 void Defalut3DTouchGen::initViewOfSetFontSize()
@@ -63,21 +59,7 @@ void Defalut3DTouchGen::btnClickOfSetFontSize(Button *)
 
 double Defalut3DTouchGen::snapFontSize(double v)
 {
-    if (v < 12.5)
-        return 11;
-    if (v > 12.5 && v < 14.5)
-        return 13;
-    if (v > 14.5 && v < 16.5)
-        return 15;
-    if (v > 16.5 && v < 18.5)
-        return 17;
-    if (v > 18.5 && v < 20.5)
-        return 19;
-    if (v > 20.5 && v < 22.5)
-        return 21;
-    if (v > 22.5)
-        return 23;
-    return v; // exactly between two steps: it stays
+    return DocumentNewsPageParts::snapToStep(v, {11, 13, 15, 17, 19, 21, 23}, {12.5, 14.5, 16.5, 18.5, 20.5, 22.5});
 }
 
 void Defalut3DTouchGen::sliderValueChanged(QSlider *slider)
@@ -89,9 +71,7 @@ void Defalut3DTouchGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    sliderValueChanged(slider);
-    m_contentFontSize = float(slider->value() / 10.0);
-    UserDefaults::setObject(QLatin1String(kFontSizeKey), m_contentFontSize);
+    m_contentFontSize = DocumentNewsPageParts::keepFontSize(slider, &Defalut3DTouchGen::snapFontSize);
     if (m_labelContent) {
         m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
         recountContentSize();

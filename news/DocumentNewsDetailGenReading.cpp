@@ -10,24 +10,18 @@
 #include "ScrollView.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
-#include "UserDefaults.h"
 #include "View.h"
 
 #include <QLocale>
 #include <QSlider>
 #include <QTimeZone>
 
-namespace {
-const char *const kFontSizeKey = "content_font_size";
-}
-
 // ---------------------------------------------------------------------------------------------
 // Reading size
 
 void DocumentNewsDetailGen::getFontSize()
 {
-    const float stored = UserDefaults::objectForKey(QLatin1String(kFontSizeKey)).toFloat();
-    contentFontSize = (stored >= 16 && stored <= 28) ? stored : (Screen::isWide() ? 22 : 19);
+    contentFontSize = DocumentNewsPageParts::storedFontSize(16, 28);
 }
 
 void DocumentNewsDetailGen::initViewOfSetFontSize()
@@ -53,17 +47,7 @@ void DocumentNewsDetailGen::btnClickOfSetFontSize(Button *)
 
 double DocumentNewsDetailGen::snapFontSize(double v)
 {
-    if (v < 17.5)
-        return 16;
-    if (v > 17.5 && v < 20.5)
-        return 19;
-    if (v > 20.5 && v < 23.5)
-        return 22;
-    if (v > 23.5 && v < 26.5)
-        return 25;
-    if (v > 26.5)
-        return 28;
-    return v; // exactly between two steps: it stays
+    return DocumentNewsPageParts::snapToStep(v, {16, 19, 22, 25, 28}, {17.5, 20.5, 23.5, 26.5});
 }
 
 void DocumentNewsDetailGen::sliderValueChanged(QSlider *slider)
@@ -75,9 +59,7 @@ void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    sliderValueChanged(slider);
-    contentFontSize = float(slider->value() / 10.0);
-    UserDefaults::setObject(QLatin1String(kFontSizeKey), contentFontSize);
+    contentFontSize = DocumentNewsPageParts::keepFontSize(slider, &DocumentNewsDetailGen::snapFontSize);
     if (m_labelContent) {
         m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
         recountContentSize();

@@ -21,6 +21,7 @@
 #include "Screen.h"
 #include "SharingKit.h"
 #include "TextView.h"
+#include "UserDefaults.h"
 #include "UserData.h"
 #include "UserFavoriteData.h"
 #include "View.h"
@@ -170,6 +171,41 @@ void DocumentNewsPageParts::hideFontSizePanel(View *panel)
         if (faded)
             faded->hide();
     });
+}
+
+namespace {
+// Where the reading size is kept; the news page and its preview share it.
+const char *const kFontSizeKey = "content_font_size";
+}
+
+float DocumentNewsPageParts::storedFontSize(double smallest, double largest)
+{
+    const float stored = UserDefaults::objectForKey(QLatin1String(kFontSizeKey)).toFloat();
+    return (stored >= smallest && stored <= largest) ? stored : (Screen::isWide() ? 22 : 19);
+}
+
+double DocumentNewsPageParts::snapToStep(double value, std::initializer_list<double> steps,
+                                         std::initializer_list<double> bounds)
+{
+    Q_ASSERT(bounds.size() + 1 == steps.size());
+    const double *step = steps.begin();
+    const double *bound = bounds.begin();
+    const qsizetype count = qsizetype(steps.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool aboveLower = i == 0 || value > bound[i - 1];
+        const bool belowUpper = i == count - 1 || value < bound[i];
+        if (aboveLower && belowUpper)
+            return step[i];
+    }
+    return value; // right on a bound: it stays
+}
+
+float DocumentNewsPageParts::keepFontSize(QSlider *slider, const std::function<double(double)> &snap)
+{
+    snapSlider(slider, snap);
+    const float size = float(slider->value() / 10.0);
+    UserDefaults::setObject(QLatin1String(kFontSizeKey), size);
+    return size;
 }
 
 void DocumentNewsPageParts::fade(QWidget *view, double to, std::function<void()> done)

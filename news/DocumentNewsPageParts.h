@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 class Button;
@@ -55,6 +56,14 @@ public:
     static void snapSlider(QSlider *slider, const std::function<double(double)> &snap);
     // Fades the panel out and hides it.
     static void hideFontSizePanel(View *panel);
+    // The reading size kept across starts when it lies between the smallest and the largest size,
+    // else the screen's: 22 on a wide one, 19 on a narrow one.
+    static float storedFontSize(double smallest, double largest);
+    // The step whose stretch the value lies in: each step reaches up to the bound after it, the
+    // last one up from the last bound (one bound fewer than steps). A value right on a bound stays.
+    static double snapToStep(double value, std::initializer_list<double> steps, std::initializer_list<double> bounds);
+    // Snaps the knob as snapSlider does and keeps the size it stands at across starts; returns it.
+    static float keepFontSize(QSlider *slider, const std::function<double(double)> &snap);
 
     // Fades the view to the opacity over 0.7 s after 0.01 s; `done` runs at the end.
     static void fade(QWidget *view, double to, std::function<void()> done = nullptr);
