@@ -228,13 +228,15 @@ private slots:
         const ChannelPtr chosen = AppDelegate::shared()->currentSelectedChannelOfDocumentNews;
         QVERIFY(chosen);
         auto *table = m_driver->find<TableView>("tableViewOfLeftChannel");
+        // The chosen row is marked (the channel's news list is pushed over the page meanwhile,
+        // so the marks are read as set, not as seen).
         auto *row = qobject_cast<ChannelLeftMenuCell *>(table->cellForRowAtIndexPath(IndexPath{0, 1}));
         QCOMPARE(row->labelChannelName->text(), QStringLiteral("    %1").arg(chosen->ChannelName));
         QCOMPARE(row->labelChannelName->textColor(), QColor(Qt::white));
-        QVERIFY(row->imageViewArrow->isVisible());
+        QVERIFY(!row->imageViewArrow->isHidden());
         auto *plain = qobject_cast<ChannelLeftMenuCell *>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
         QCOMPARE(plain->labelChannelName->textColor(), QColor(0x66, 0x66, 0x66));
-        QVERIFY(!plain->imageViewArrow->isVisible());
+        QVERIFY(plain->imageViewArrow->isHidden());
         QCOMPARE(frame(plain).height(), 45.0);
     }
 
