@@ -142,6 +142,10 @@ void showAlert(const QString &title, const QString &message, const QString &butt
     AlertView *alert = buttonTitle.isEmpty()
                            ? new AlertView(title, message, delegate, QString(), {QString()})
                            : new AlertView(title, message, delegate, buttonTitle);
+    // A blank button is still a button: a strip under a hairline, as tall as a captioned one.
+    if (buttonTitle.isEmpty())
+        alert->setStyleSheet(alert->styleSheet() +
+                             QStringLiteral("QPushButton { border-top: 1px solid #c8c8c8; min-height: 28px; }"));
     alert->setTag(tag);
     alert->show();
 }
