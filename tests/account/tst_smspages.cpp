@@ -508,6 +508,26 @@ private slots:
         QCOMPARE(changeRequests(), 1);
     }
 
+    // The sample portal's answers, which a person running the program here meets: any code
+    // changes the password, "000000" is a wrong one.
+    void samplePortalAnswers_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("any code") << "user/modify_user_pass_with_sms_code.json" << "操作成功";
+        QTest::newRow("000000") << "user/modify_user_pass_with_sms_code@SmsCode=000000.json" << "验证码错误";
+    }
+    void samplePortalAnswers()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, message);
+        QVERIFY(m_portal->replyFixture("user", "modify_user_pass_with_sms_code", fixture));
+        QVERIFY(openCodePage());
+        QVERIFY(submit("000000", "p", "p"));
+        QVERIFY(m_driver->waitFor([this] { return m_driver->alert() != nullptr; }));
+        QVERIFY(alertIs(QString(), message, {"关闭"}));
+    }
+
     // Checks on the page: nothing is sent for an empty code or two different passwords; the
     // alert has no title and a blank button that closes it; the button reads "提交" again.
     // Anything else goes out as typed, equal empty passwords and odd texts included.
