@@ -1,0 +1,44 @@
+#include "UserGetPassBySelectGen.h"
+
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "Format.h"
+#include "Screen.h"
+#include "UserGetPassBySMSGen.h"
+#include "UserGetPassControls.h"
+
+using namespace UserGetPassControls;
+
+UserGetPassBySelectGen::UserGetPassBySelectGen(QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("UserGetPassBySelectGen"));
+}
+
+void UserGetPassBySelectGen::viewDidLoad()
+{
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(this, QStringLiteral("选择找回密码方式"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    if (btnGetPassBySMS)
+        return;
+    const QColor grey = Format::GetColorWithHex(0x666666);
+    btnGetPassBySMS = button(this, QStringLiteral("btnGetPassBySMS"), QStringLiteral("通过手机短信找回密码"),
+                             Screen::isSystem7() ? 96 : 56, Qt::white, grey);
+    addBorder(btnGetPassBySMS, grey);
+    btnGetPassBySMS->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfGetPassBySMS(sender); });
+}
+
+void UserGetPassBySelectGen::btnClickOfGetPassBySMS(Button *)
+{
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(new UserGetPassBySMSGen, true);
+}
+
+void UserGetPassBySelectGen::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *stack = navigationController())
+        stack->popViewControllerAnimated(true);
+}
