@@ -91,6 +91,8 @@ struct UserCentreFixture
 
     bool open(Page *page, const ScreenClass &screen = PageDriver::Narrow)
     {
+        // The previous driver goes first: closing it puts the default screen class back.
+        driver.reset();
         driver = std::make_unique<PageDriver>(screen, portal.get());
         return driver->openPushed(page);
     }

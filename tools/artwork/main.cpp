@@ -352,19 +352,19 @@ QPen whitePen(double width)
 void userBackground(QPainter &p, const QRectF &r)
 {
     QLinearGradient sky(r.topLeft(), r.bottomLeft());
-    sky.setColorAt(0, QColor(0xf2, 0x6b, 0x3a));
-    sky.setColorAt(1, QColor(0xfc, 0x98, 0x5a));
+    sky.setColorAt(0, QColor(0xfb, 0xd3, 0xbd));
+    sky.setColorAt(1, QColor(0xfe, 0xf1, 0xe8));
     p.fillRect(r, sky);
     // A quiet skyline along the bottom.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 45));
+    p.setBrush(QColor(255, 255, 255, 110));
     const double w = r.width(), h = r.height();
     const double blocks[][3] = {{0.00, 0.10, 0.30}, {0.09, 0.08, 0.45}, {0.16, 0.10, 0.26}, {0.25, 0.06, 0.52},
                                 {0.30, 0.12, 0.34}, {0.60, 0.09, 0.40}, {0.68, 0.07, 0.58}, {0.74, 0.11, 0.30},
                                 {0.84, 0.08, 0.46}, {0.91, 0.09, 0.28}};
     for (const auto &b : blocks)
         p.drawRect(QRectF(w * b[0], h * (1 - b[2]), w * b[1], h * b[2]));
-    p.setBrush(QColor(255, 255, 255, 30));
+    p.setBrush(QColor(255, 255, 255, 90));
     p.drawEllipse(QPointF(w * 0.5, h * 1.35), w * 0.45, h * 0.7);
 }
 
