@@ -35,7 +35,9 @@ public:
 
     UserInfoPtr userInfo;
     QPointer<Button> btnAvator;
+    QPointer<Button> btnUserOrder;       // no row of this build makes it
     QPointer<Button> btnUserFavorite;
+    QPointer<Button> btnUserReceiveInfo; // no row of this build makes it
     QPointer<Button> btnConfig;
     QPointer<Button> btnLogout;
 

@@ -173,6 +173,16 @@ private slots:
         QCOMPARE(frame(m_page->scrollView), QRectF(0, wide ? 64 : 60, W, screen.points.height() - (wide ? 64 : 60)));
     }
 
+    // On a short screen the rows reach below the visible content: it scrolls to show them all.
+    void shortScreenScrolls()
+    {
+        QVERIFY(openCentre(PageDriver::NarrowOld));
+        QCOMPARE(frame(m_page->scrollView), QRectF(0, 35, 320, 445));
+        QCOMPARE(m_page->scrollView->contentSize().height(), UserCenterGen::lastRowBottom());
+        QVERIFY(m_page->scrollView->canScrollVertically());
+        QCOMPARE(frame(button("btnConfig")), QRectF(40, 1, 320, 32));
+    }
+
     // Every row leads somewhere, logged in or not; pages of later builds are named in the log.
     void routes_data()
     {

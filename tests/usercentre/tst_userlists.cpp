@@ -4,6 +4,9 @@
 #include "UserCentreFixture.h"
 
 #include "Button.h"
+#include "CommentCollections.h"
+#include "DocumentNews.h"
+#include "UserFavoriteCollections.h"
 #include "CommentListCell.h"
 #include "DocumentNewsDetailGen.h"
 #include "FileCache.h"
@@ -13,6 +16,7 @@
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "PageTestKit.h"
+#include "SamplePortal.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "UserCommentListGen.h"
@@ -23,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 using PageTestKit::frame;
 
@@ -225,10 +230,11 @@ private slots:
         QVERIFY(f.driver->waitFor([&] { return !cell->imageViewTitlePic1->image().isNull(); }));
         // Only the favourites with a picture path ask for a picture.
         QVERIFY(f.driver->waitForIdle(100));
-        int pictures = 0;
+        QSet<QString> pictures;
         for (const RecordedRequest &request : f.portal->requests())
-            pictures += request.path.startsWith("/upload/") ? 1 : 0;
-        QCOMPARE(pictures, 2);
+            if (request.path.startsWith("/upload/"))
+                pictures.insert(request.path);
+        QCOMPARE(pictures, (QSet<QString>{"/upload/news/320x230/dn20002_1.jpg", "/upload/paper/320x230/na8001.jpg"}));
     }
 
     void emptyFavourites()
@@ -385,6 +391,53 @@ private slots:
         QCOMPARE(f.portal->requestsOf(kComment, "list_of_user").size(), 2);
     }
 
+    // MARK: the sample portal
+
+    // What the sample portal answers the two lists: favourites of the three types a tap opens,
+    // whose news documents it serves, and the comments two pages long, then nothing.
+    void sampleAnswers()
+    {
+        SamplePortal sample(PortalStub::fixturesDir(), QStringLiteral("http://127.0.0.1:8080"));
+        const auto ask = [&](const QByteArray &target) {
+            HttpServerRequest request;
+            request.method = "POST";
+            request.setTarget(target);
+            request.contentType = "application/x-www-form-urlencoded";
+            request.body = "UserAccount=reader&UserPass=x";
+            request.decodeBody();
+            return QJsonDocument::fromJson(sample.handle(request).body).object();
+        };
+        UserFavoriteCollections favourites;
+        QCOMPARE(favourites.ParseJson(ask("/default.php?client=iphone&mod=user_favorite&f=list&site_id=1&ps=20&p=1&table_type=1")), 1);
+        QSet<quint64> types;
+        for (const UserFavoritePtr &favorite : favourites.ArrayList) {
+            types.insert(favorite->TableType);
+            if (favorite->TableType != 2)
+                continue;
+            DocumentNews document;
+            QCOMPARE(document.ParseJsonForOne(ask(QStringLiteral("/default.php?client=iphone&mod=document_news&f=get_one"
+                                                                 "&site_id=1&document_news_id=%1")
+                                                      .arg(favorite->TableId)
+                                                      .toLatin1())),
+                     1);
+            QCOMPARE(document.DocumentNewsId, favorite->TableId);
+        }
+        QCOMPARE(types, (QSet<quint64>{1, 2, 6}));
+        UserFavoriteCollections past;
+        past.ParseJson(ask("/default.php?client=iphone&mod=user_favorite&f=list&site_id=1&ps=20&p=2&table_type=1"));
+        QVERIFY(past.ArrayList.isEmpty());
+
+        QList<int> sizes;
+        for (int p = 1; p <= 3; ++p) {
+            CommentCollections page;
+            page.ParseJson(ask(QStringLiteral("/default.php?client=iphone&mod=comment&f=list_of_user&site_id=1&ps=5&p=%1")
+                                   .arg(p)
+                                   .toLatin1()));
+            sizes.append(int(page.ArrayList.size()));
+        }
+        QCOMPARE(sizes, (QList<int>{3, 2, 0}));
+    }
+
     // MARK: screenshots
 
     void screenshots_data() { PageDriver::addScreenRows(); }
@@ -409,7 +462,7 @@ private slots:
         QVERIFY(f.driver->waitForIdle(200));
         QVERIFY(QFileInfo::exists(f.driver->screenshot("userfavorites-empty-" + size)));
 
-        f.portal->replyFixture(kComment, "list_of_user", "comment/list_of_user.json");
+        QVERIFY(f.portal->replyFixture(kComment, "list_of_user", "comment/list_of_user.json"));
         QVERIFY(openComms(screen));
         QVERIFY(f.driver->waitFor([&] { return commsListed(3); }));
         QVERIFY(f.driver->waitForIdle(200));
