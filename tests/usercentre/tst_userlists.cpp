@@ -206,6 +206,23 @@ private slots:
         QCOMPARE(favourites ? favs()->pageIndex : comms()->pageIndex, qint64(2));
     }
 
+    // A portal that fails never answers: the cover and the pulls still end, and the page can be
+    // pulled again.
+    void failedRequest_data() { loginFirst_data(); }
+    void failedRequest()
+    {
+        QFETCH(bool, favourites);
+        UserCentreFixture::storeUser();
+        QVERIFY(favourites ? openFavs() : openComms());
+        ListPage *list = favourites ? static_cast<ListPage *>(favs()) : static_cast<ListPage *>(comms());
+        QVERIFY(f.driver->waitFor([&] {
+            TableView *table = list->lists().value(0);
+            LoadingCover *cover = favourites ? favs()->viewOfLoading.data() : comms()->viewOfLoading.data();
+            return table && cover && !cover->isShown() && !table->isHeaderRefreshing();
+        }));
+        QCOMPARE(rowsOf(list->lists().first()), 0);
+    }
+
     // MARK: favourites
 
     void favouriteRows_data() { PageDriver::addScreenRows(); }
