@@ -191,10 +191,13 @@ TableViewCell *UserFavoriteListGen::tableViewCellForRowAtIndexPath(TableView *ta
         return cell;
     const UserFavorite &favorite = *arrayUserFavorite.at(row);
     cell->labelProductName->setText(favorite.UserFavoriteTitle);
-    // A favourite without a picture leaves the view as it was.
-    if (!favorite.UserFavoriteUploadFileMobilePath.isEmpty() && site)
-        ImageObject::setImageForUIImageView(site->SiteUrl + favorite.UserFavoriteUploadFileMobilePath,
-                                            cell->imageViewTitlePic1, QImage());
+    // A row comes back from the reuse queue showing another favourite's picture: one without a
+    // picture of its own is emptied (and any picture still on its way to it is dropped) rather
+    // than left showing that one.
+    const bool hasPicture = !favorite.UserFavoriteUploadFileMobilePath.isEmpty() && site;
+    ImageObject::setImageForUIImageView(hasPicture ? site->SiteUrl + favorite.UserFavoriteUploadFileMobilePath
+                                                   : QString(),
+                                        cell->imageViewTitlePic1, QImage());
     return cell;
 }
 

@@ -254,6 +254,30 @@ private slots:
         QCOMPARE(pictures, (QSet<QString>{"/upload/news/320x230/dn20002_1.jpg", "/upload/paper/320x230/na8001.jpg"}));
     }
 
+    // A reused row of a favourite without a picture shows none, never the picture of the
+    // favourite it showed before.
+    void reusedRowWithoutPicture()
+    {
+        f.portal->replyJson(kFavorite, "list", favorites(kMixed.mid(0, 1)));
+        f.portal->replyPath("/upload/news/320x230/dn20002_1.jpg",
+                            {200, "image/png", PageTestKit::png(QSize(64, 46), Qt::red), 0, false});
+        UserCentreFixture::storeUser();
+        QVERIFY(openFavs());
+        QVERIFY(f.driver->waitFor([&] { return favsListed(1); }));
+        auto *cell = rowAt<UserFavoriteListCell>(favTable(), 0);
+        QVERIFY(f.driver->waitFor([&] { return !cell->imageViewTitlePic1->image().isNull(); }));
+
+        f.portal->replyJson(kFavorite, "list", favorites({{504, 2, 20010, "寒潮来袭", QJsonValue::Null}}));
+        QVERIFY(f.driver->waitFor([&] { return !favTable()->isHeaderRefreshing(); }));
+        favTable()->headerBeginRefreshing();
+        QVERIFY(f.driver->waitFor([&] {
+            auto *row = rowAt<UserFavoriteListCell>(favTable(), 0);
+            return row && row->labelProductName->text() == QStringLiteral("寒潮来袭");
+        }));
+        QVERIFY(f.driver->waitForIdle(100));
+        QVERIFY(rowAt<UserFavoriteListCell>(favTable(), 0)->imageViewTitlePic1->image().isNull());
+    }
+
     void emptyFavourites()
     {
         f.portal->replyJson(kFavorite, "list", favorites({}));
