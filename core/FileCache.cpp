@@ -50,13 +50,26 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.commit();
 }
 
-bool removeEntry(const QString &path)
+FileCache::EntryRemover &entryRemover()
+{
+    static FileCache::EntryRemover remover;
+    return remover;
+}
+
+bool removeEntryOfRemoveAll(const QString &path)
+{
+    if (const FileCache::EntryRemover &remover = entryRemover())
+        return remover(path);
+    return FileCache::removeEntry(path);
+}
+}
+
+bool FileCache::removeEntry(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);
-}
 }
 
 QString FileCache::GetFileDir(const QString &folder)
@@ -164,14 +177,30 @@ bool FileCache::RemoveAllByTime(const QDateTime &date)
 
 bool FileCache::RemoveAll()
 {
+    return RemoveAllEntries().complete();
+}
+
+FileCache::Removal FileCache::RemoveAllEntries()
+{
     const QString caches = Folders::caches();
     const QStringList entries =
         QDir(caches).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    bool last = false;
-    for (const QString &entry : entries)
-        last = removeEntry(caches + QLatin1Char('/') + entry);
-    return last;
+    // Every entry is tried, and each failure counts: one that stays behind must not be hidden by
+    // a later one that went.
+    Removal removal;
+    for (const QString &entry : entries) {
+        ++removal.found;
+        if (!removeEntryOfRemoveAll(caches + QLatin1Char('/') + entry))
+            ++removal.failed;
+    }
+    return removal;
 }
+
+void FileCache::setEntryRemover(EntryRemover remover)
+{
+    entryRemover() = std::move(remover);
+}
+
 
 bool FileCache::HasCached(const QString &folder, const QString &cacheName)
 {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The answer and picture cache: one folder per module under the caches folder, one file per
@@ -26,7 +27,22 @@ public:
     static bool RemoveDir(const QString &folder);
     static bool Remove(const QString &folder, const QString &cacheName);
     static bool RemoveAllByTime(const QDateTime &date);
+    // True only when the caches folder held something and every entry of it was removed.
     static bool RemoveAll();
+    // What emptying the caches folder did: the entries found and those that could not go.
+    struct Removal
+    {
+        int found = 0;
+        int failed = 0;
+        bool complete() const { return found > 0 && failed == 0; }
+    };
+    static Removal RemoveAllEntries();
+    // Removes one entry (a folder with all it holds, or a file).
+    static bool removeEntry(const QString &path);
+    // What RemoveAll removes each entry with: removeEntry, unless tests put in one that fails
+    // where they want; a null one puts removeEntry back.
+    using EntryRemover = std::function<bool(const QString &path)>;
+    static void setEntryRemover(EntryRemover remover);
     static QString GetFileDir(const QString &folder);
     static QString GetFilePath(const QString &folder, const QString &cacheName);
     static bool HasCached(const QString &folder, const QString &cacheName);

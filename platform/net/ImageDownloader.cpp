@@ -102,8 +102,12 @@ void ImageDownloader::deliver(const QString &address, const QImage &image)
 
 void ImageDownloader::cleanDisk()
 {
+    // Cleaning never makes the folder: a caches folder just emptied stays empty.
+    const QString folder = Folders::caches() + QStringLiteral("/ImageDownloader");
+    if (!QFileInfo(folder).isDir())
+        return;
     const QDateTime limit = Clock::now().addSecs(-m_maxAgeSeconds);
-    const QFileInfoList files = QDir(diskFolder()).entryInfoList(QDir::Files);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &info : files) {
         if (info.lastModified() < limit)
             QFile::remove(info.absoluteFilePath());

@@ -48,6 +48,25 @@ void Button::setCornerRadius(double radius)
     update();
 }
 
+void Button::setClipsToBounds(bool clips)
+{
+    m_clips = clips;
+    update();
+}
+
+void Button::setBorder(double width, const QColor &color)
+{
+    m_borderWidth = width;
+    m_borderColor = color;
+    update();
+}
+
+void Button::setTitleAlignment(Qt::Alignment horizontal)
+{
+    m_titleAlignment = horizontal & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 void Button::addAction(Event event, std::function<void(Button *)> action)
 {
     if (event == Event::TouchDown)
@@ -73,8 +92,16 @@ void Button::paintEvent(QPaintEvent *)
         path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
         painter.fillPath(path, m_backgroundColor);
     }
-    if (!m_backgrounds[bgState].isNull())
+    if (!m_backgrounds[bgState].isNull()) {
+        painter.save();
+        if (m_clips && m_radius > 0) {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+            painter.setClipPath(clip);
+        }
         painter.drawImage(rect(), m_backgrounds[bgState]);
+        painter.restore();
+    }
     if (!m_images[state].isNull()) {
         // Foreground pictures keep their size, centred, shrunk only to fit; aspect-fit fills.
         // The picture's room is the button less its image insets.
@@ -94,6 +121,14 @@ void Button::paintEvent(QPaintEvent *)
     if (!text().isEmpty()) {
         painter.setPen(m_titleColor);
         painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, text());
+        painter.drawText(rect(), m_titleAlignment | Qt::AlignVCenter | Qt::TextWrapAnywhere, text());
+    }
+    if (m_borderWidth > 0 && m_borderColor.isValid()) {
+        // Drawn inside the frame, as the phone's layer border is.
+        const double half = m_borderWidth / 2;
+        const QRectF edge = QRectF(rect()).adjusted(half, half, -half, -half);
+        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(edge, qMax(0.0, m_radius - half), qMax(0.0, m_radius - half));
     }
 }

@@ -38,6 +38,17 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
     void setCornerRadius(double radius);
+    double cornerRadius() const { return m_radius; }
+    // Keeps the background picture inside the rounded corners.
+    void setClipsToBounds(bool clips);
+    // A line of that width and colour along the (rounded) edge; width 0 draws none.
+    void setBorder(double width, const QColor &color);
+    double borderWidth() const { return m_borderWidth; }
+    QColor borderColor() const { return m_borderColor; }
+    // Where the title stands across the button (centred by default); it is always centred
+    // vertically.
+    void setTitleAlignment(Qt::Alignment horizontal);
+    Qt::Alignment titleAlignment() const { return m_titleAlignment; }
 
     qint64 tag() const { return viewTag(this); }
     void setTag(qint64 tag) { setViewTag(this, tag); }
@@ -55,6 +66,10 @@ private:
     QColor m_titleColor = Qt::black;
     QColor m_backgroundColor;
     double m_radius = 0;
+    bool m_clips = false;
+    double m_borderWidth = 0;
+    QColor m_borderColor;
+    Qt::Alignment m_titleAlignment = Qt::AlignHCenter;
     bool m_adjusts = true;
     bool m_aspectFit = false;
     QMarginsF m_imageInsets;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
 
@@ -187,6 +188,26 @@ private slots:
         QVERIFY(FileCache::RemoveAll());
         QVERIFY(QDir(Folders::caches()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(QFile::exists(m_env->root() + "/Documents/UserDataFile"));
+    }
+
+    // Each entry counts: one that stays makes the whole removal a failure, whichever entry the
+    // last one was, and the others still go.
+    void removeAllReportsEveryEntry()
+    {
+        FileCache::Set("channel", "a", "1");
+        FileCache::Set("document_news", "b", "2");
+        FileCache::Set("pic_slider", "c", "3");
+        FileCache::setEntryRemover([](const QString &path) {
+            return QFileInfo(path).fileName() == "channel" ? false : FileCache::removeEntry(path);
+        });
+        const FileCache::Removal removal = FileCache::RemoveAllEntries();
+        FileCache::setEntryRemover(nullptr);
+        QCOMPARE(removal.found, 4); // the three folders and the record of the first write
+        QCOMPARE(removal.failed, 1);
+        QVERIFY(!removal.complete());
+        QCOMPARE(QDir(Folders::caches()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"channel"});
+        QVERIFY(FileCache::RemoveAll());
+        QCOMPARE(FileCache::RemoveAllEntries().found, 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -333,6 +334,50 @@ void cloudTerrace(QPainter &p, const QRectF &b)
     }
 }
 
+
+// A menu icon of the user's own page: a coloured rounded tile with a white sign on it.
+void userTile(QPainter &p, const QRectF &r, const QColor &color, const std::function<void(QPainter &, const QRectF &)> &sign)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.width() * 0.24, r.width() * 0.24);
+    sign(p, r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2));
+}
+
+QPen whitePen(double width)
+{
+    return pen(Qt::white, width);
+}
+
+void userBackground(QPainter &p, const QRectF &r)
+{
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0, QColor(0xfb, 0xd3, 0xbd));
+    sky.setColorAt(1, QColor(0xfe, 0xf1, 0xe8));
+    p.fillRect(r, sky);
+    // A quiet skyline along the bottom.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 110));
+    const double w = r.width(), h = r.height();
+    const double blocks[][3] = {{0.00, 0.10, 0.30}, {0.09, 0.08, 0.45}, {0.16, 0.10, 0.26}, {0.25, 0.06, 0.52},
+                                {0.30, 0.12, 0.34}, {0.60, 0.09, 0.40}, {0.68, 0.07, 0.58}, {0.74, 0.11, 0.30},
+                                {0.84, 0.08, 0.46}, {0.91, 0.09, 0.28}};
+    for (const auto &b : blocks)
+        p.drawRect(QRectF(w * b[0], h * (1 - b[2]), w * b[1], h * b[2]));
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QPointF(w * 0.5, h * 1.35), w * 0.45, h * 0.7);
+}
+
+void userAvatar(QPainter &p, const QRectF &r)
+{
+    p.fillRect(r, QColor(0xe9, 0xe9, 0xe9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xbd, 0xbd, 0xbd));
+    const double s = r.width();
+    p.drawEllipse(QPointF(r.center().x(), r.top() + s * 0.38), s * 0.18, s * 0.18);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + s * 0.95), s * 0.36, s * 0.3);
+}
+
 QList<Picture> pictures()
 {
     return {
@@ -464,6 +509,100 @@ QList<Picture> pictures()
         {"qx9", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0xb7, 0x95, 0x0b), boat); }},
         {"qx10", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x14, 0x8f, 0x77), hillsAndSun); }},
         {"qx11", {120, 120}, [](QPainter &p, const QRectF &r) { districtTile(p, r, QColor(0x5d, 0x6d, 0x7e), cloudTerrace); }},
+        {"user_bg", {320, 160}, [](QPainter &p, const QRectF &r) { userBackground(p, r); }},
+        {"user_av", {100, 100}, [](QPainter &p, const QRectF &r) { userAvatar(p, r); }},
+        {"user_rec", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0xf2, 0x6b, 0x3a), [](QPainter &p, const QRectF &b) {
+                 // A flag on its pole.
+                 p.setPen(whitePen(1.4));
+                 p.drawLine(QPointF(b.left() + 1, b.top()), QPointF(b.left() + 1, b.bottom()));
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawPolygon(QPolygonF({QPointF(b.left() + 1.5, b.top()), QPointF(b.right(), b.top() + b.height() * 0.3),
+                                          QPointF(b.left() + 1.5, b.top() + b.height() * 0.6)}));
+             });
+         }},
+        {"user_fa", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0xf5, 0xa6, 0x23), [](QPainter &p, const QRectF &b) {
+                 QPainterPath path;
+                 const QPointF c = b.center();
+                 const double outer = b.width() * 0.55, inner = outer * 0.45;
+                 for (int i = 0; i < 10; ++i) {
+                     const double a = -M_PI / 2 + i * M_PI / 5;
+                     const double d = i % 2 ? inner : outer;
+                     const QPointF pt(c.x() + d * std::cos(a), c.y() + d * std::sin(a) + 0.4);
+                     i ? path.lineTo(pt) : path.moveTo(pt);
+                 }
+                 path.closeSubpath();
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawPath(path);
+             });
+         }},
+        {"user_comment", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0x2b, 0x7c, 0xe9), [](QPainter &p, const QRectF &b) {
+                 QPainterPath path;
+                 path.addRoundedRect(QRectF(b.left(), b.top() + 0.5, b.width(), b.height() * 0.7), 2, 2);
+                 path.moveTo(b.left() + b.width() * 0.25, b.top() + b.height() * 0.7);
+                 path.lineTo(b.left() + b.width() * 0.2, b.bottom());
+                 path.lineTo(b.left() + b.width() * 0.5, b.top() + b.height() * 0.7);
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawPath(path.simplified());
+             });
+         }},
+        {"user_ac", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0x2a, 0xae, 0x67), [](QPainter &p, const QRectF &b) {
+                 // A calendar leaf.
+                 p.setPen(whitePen(1.2));
+                 p.setBrush(Qt::NoBrush);
+                 p.drawRoundedRect(QRectF(b.left(), b.top() + 1.5, b.width(), b.height() - 1.5), 1.5, 1.5);
+                 p.drawLine(QPointF(b.left(), b.top() + 4.5), QPointF(b.right(), b.top() + 4.5));
+                 p.drawLine(QPointF(b.left() + 3, b.top()), QPointF(b.left() + 3, b.top() + 2.5));
+                 p.drawLine(QPointF(b.right() - 3, b.top()), QPointF(b.right() - 3, b.top() + 2.5));
+             });
+         }},
+        {"user_topic", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0x8e, 0x44, 0xad), [](QPainter &p, const QRectF &b) {
+                 // A pencil across the tile.
+                 p.setPen(whitePen(2.2));
+                 p.drawLine(QPointF(b.left() + 1.5, b.bottom() - 1.5), QPointF(b.right() - 1, b.top() + 1));
+                 p.setPen(whitePen(1));
+                 p.drawLine(QPointF(b.left(), b.bottom()), QPointF(b.left() + 1.5, b.bottom() - 1.5));
+             });
+         }},
+        {"user_post", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0x17, 0xa5, 0x89), [](QPainter &p, const QRectF &b) {
+                 // Two speech bubbles, one answering the other.
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawRoundedRect(QRectF(b.left(), b.top(), b.width() * 0.7, b.height() * 0.5), 1.5, 1.5);
+                 p.setBrush(QColor(255, 255, 255, 170));
+                 p.drawRoundedRect(QRectF(b.left() + b.width() * 0.3, b.top() + b.height() * 0.55, b.width() * 0.7,
+                                          b.height() * 0.45),
+                                   1.5, 1.5);
+             });
+         }},
+        {"user_clear_cache", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0xe7, 0x4c, 0x3c), [](QPainter &p, const QRectF &b) {
+                 // A bin with its lid.
+                 p.setPen(whitePen(1.2));
+                 p.drawLine(QPointF(b.left(), b.top() + 2), QPointF(b.right(), b.top() + 2));
+                 p.drawLine(QPointF(b.center().x() - 1.5, b.top() + 0.5), QPointF(b.center().x() + 1.5, b.top() + 0.5));
+                 p.setBrush(Qt::NoBrush);
+                 p.drawPolygon(QPolygonF({QPointF(b.left() + 1.5, b.top() + 3.5), QPointF(b.right() - 1.5, b.top() + 3.5),
+                                          QPointF(b.right() - 2.5, b.bottom()), QPointF(b.left() + 2.5, b.bottom())}));
+             });
+         }},
+        {"user_about_us", {20, 20}, [](QPainter &p, const QRectF &r) {
+             userTile(p, r, QColor(0x7f, 0x8c, 0x8d), [](QPainter &p, const QRectF &b) {
+                 // "i" for information.
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(Qt::white);
+                 p.drawEllipse(QPointF(b.center().x(), b.top() + 1.4), 1.3, 1.3);
+                 p.drawRoundedRect(QRectF(b.center().x() - 1.1, b.top() + 4, 2.2, b.height() - 4), 1, 1);
+             });
+         }},
     };
 }
 }

@@ -1,0 +1,25 @@
+#include "UserCentreLogin.h"
+
+#include "Button.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "Screen.h"
+
+Button *UserCentreLogin::loginButton(QWidget *page, std::function<void()> action)
+{
+    auto *button = new Button(page);
+    button->setObjectName(QStringLiteral("btnLogin"));
+    setFrame(button, QRectF(12, Screen::isSystem7() ? 104 : 64, Screen::width() - 24, 40));
+    button->setCornerRadius(5);
+    button->setBorder(1, Format::GetColorWithHex(0x666666));
+    button->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+    button->setTitle(QStringLiteral("您还没有登录，马上登录"));
+    button->setTitleColor(Format::GetColorWithHex(0x666666));
+    button->setFont(Fonts::named(QStringLiteral("Arial"), 18));
+    button->addAction(Button::Event::TouchDown, [action](Button *) {
+        if (action)
+            action();
+    });
+    return button;
+}

@@ -1,0 +1,179 @@
+#include "UserCommentListGen.h"
+
+#include "Button.h"
+#include "CommentListCell.h"
+#include "CustomNavigationController.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "Label.h"
+#include "LoadingCover.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "TesseraAttributedLabel.h"
+#include "UserCentreLogin.h"
+#include "UserCentreRoutes.h"
+#include "UserData.h"
+#include "View.h"
+
+UserCommentListGen::UserCommentListGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("UserCommentListGen"));
+    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserComment, 0); };
+    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfUserComment, row); };
+    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    // A tap on a comment does nothing.
+}
+
+void UserCommentListGen::viewDidLoad()
+{
+    pageIndex = 1;
+    pageSize = 5;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserCommentGen"),
+                                                    [this](const QVariantMap &) { receivedNotify(); });
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QStringLiteral("我的评论"));
+    arrayUserComment.clear();
+    loadUserInfo();
+}
+
+void UserCommentListGen::receivedNotify()
+{
+    loadUserInfo();
+}
+
+void UserCommentListGen::loadUserInfo()
+{
+    userInfo = UserData().getUserInfo();
+    if (!btnLogin)
+        btnLogin = UserCentreLogin::loginButton(this, [this] { btnLoginClick(); });
+    if (userInfo) {
+        btnLogin->hide();
+        initLoading();
+        initTableView();
+        loadData();
+    } else {
+        btnLogin->show();
+        btnLogin->raise();
+    }
+}
+
+void UserCommentListGen::btnLoginClick()
+{
+    UserCentreRoutes::openUserLoginGen(this, 4);
+}
+
+void UserCommentListGen::initLoading()
+{
+    const QRectF whole(0, 0, Screen::width(), Screen::height());
+    viewOfLoading = cover(whole);
+    showCover(this, whole);
+}
+
+void UserCommentListGen::initTableView()
+{
+    if (tableViewOfUserComment)
+        return;
+    const double W = Screen::width();
+    tableViewOfUserComment = addList(this, contentFrame(), &rows, Pull::DownAndUp);
+    tableViewOfUserComment->setObjectName(QStringLiteral("tableViewOfUserComment"));
+    tableViewOfUserComment->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfUserComment->registerCellClass(QLatin1String(CellIdentifier), [W](const QString &identifier) {
+        auto *cell = new CommentListCell(identifier);
+        // The row shows the comment's subject and its text as plain text on its card.
+        setFrame(cell->viewOfBack, QRectF(5, 5, W - 10, RowHeight - 5));
+        setFrame(cell->labelTitle, QRectF(10, 30, W - 30, 20));
+        cell->labelTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), 15));
+        cell->labelTitle->setTextColor(Format::GetColorWithHex(0x333333));
+        cell->labelTitle->show();
+        cell->labelContent->setFrame(QRectF(10, 52, W - 30, 38));
+        cell->labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), 14));
+        cell->labelContent->setTextColor(Format::GetColorWithHex(0x666666));
+        cell->labelContent->setNumberOfLines(2);
+        cell->labelContent->show();
+        return cell;
+    });
+    tableViewOfUserComment->show();
+
+    labelEmpty = new Label(QRectF(0, 300, W, 50), this);
+    labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
+    labelEmpty->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
+    labelEmpty->setTextColor(Format::GetColorWithHex(0x666666));
+    labelEmpty->setAlignment(Qt::AlignCenter);
+    labelEmpty->setText(QStringLiteral("暂时还没有评论！"));
+    labelEmpty->hide();
+    if (viewOfLoading && viewOfLoading->isShown())
+        viewOfLoading->raise();
+}
+
+void UserCommentListGen::loadData()
+{
+    site = Site::fromConfig();
+    commentData = std::make_shared<CommentData>();
+    commentData->delegate.reset(static_cast<CommentDataDelegate *>(this));
+    commentData->GetListOfUser(site, userInfo, pageIndex, pageSize, true);
+}
+
+void UserCommentListGen::headerRereshing()
+{
+    pageIndex = 1;
+    if (commentData)
+        commentData->RemoveCacheDir();
+    loadData();
+}
+
+void UserCommentListGen::footerRereshing()
+{
+    ++pageIndex;
+    loadData();
+}
+
+void UserCommentListGen::ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &list)
+{
+    commentCollections = list;
+    if (list) {
+        if (pageIndex == 1)
+            arrayUserComment.clear();
+        arrayUserComment.append(list->ArrayList);
+    }
+    finishLoaded();
+}
+
+void UserCommentListGen::finishLoaded()
+{
+    if (labelEmpty) {
+        labelEmpty->setVisible(arrayUserComment.isEmpty());
+        labelEmpty->raise();
+    }
+    finishLoading(tableViewOfUserComment);
+}
+
+int UserCommentListGen::tableViewNumberOfRowsInSection(TableView *, int) const
+{
+    return int(arrayUserComment.size());
+}
+
+double UserCommentListGen::tableViewHeightForRowAtIndexPath(TableView *, int) const
+{
+    return RowHeight;
+}
+
+TableViewCell *UserCommentListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
+{
+    auto *cell =
+        qobject_cast<CommentListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
+    if (cell && row >= 0 && row < arrayUserComment.size() && arrayUserComment.at(row))
+        fill(cell, *arrayUserComment.at(row));
+    return cell;
+}
+
+void UserCommentListGen::fill(CommentListCell *cell, const Comment &comment)
+{
+    cell->labelTitle->setText(comment.Subject);
+    // Plain text: the portal's markup is taken out rather than rendered.
+    cell->labelContent->setText(Format::filterHTML(comment.Content));
+    cell->labelShowDate->setText(Format::GetTimeInfoWithDateString(comment.CreateDate));
+    cell->labelName->setText(comment.NickName);
+}

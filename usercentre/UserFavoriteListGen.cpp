@@ -1,0 +1,241 @@
+#include "UserFavoriteListGen.h"
+
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "DocumentNewsDetailGen.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageObject.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "LoadingCover.h"
+#include "MainQueue.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "UserCentreLogin.h"
+#include "UserCentreRoutes.h"
+#include "UserData.h"
+#include "UserFavoriteListCell.h"
+
+UserFavoriteListGen::UserFavoriteListGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("UserFavoriteListGen"));
+    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserFavorite, 0); };
+    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfUserFavorite, row); };
+    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfUserFavorite, row); };
+}
+
+void UserFavoriteListGen::viewDidLoad()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserFavoriteGen"),
+                                                    [this](const QVariantMap &) { receivedNotify(); });
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QStringLiteral("我的收藏"));
+    arrayUserFavorite.clear();
+    loadUserInfo();
+}
+
+void UserFavoriteListGen::receivedNotify()
+{
+    loadUserInfo();
+}
+
+void UserFavoriteListGen::loadUserInfo()
+{
+    userInfo = UserData().getUserInfo();
+    if (!btnLogin)
+        btnLogin = UserCentreLogin::loginButton(this, [this] { btnLoginClick(); });
+    if (userInfo) {
+        btnLogin->hide();
+        initLoading();
+        initTableView();
+        setupRefresh();
+    } else {
+        btnLogin->show();
+        btnLogin->raise();
+    }
+}
+
+void UserFavoriteListGen::btnLoginClick()
+{
+    UserCentreRoutes::openUserLoginGen(this, 4);
+}
+
+void UserFavoriteListGen::initLoading()
+{
+    const QRectF whole(0, 0, Screen::width(), Screen::height());
+    viewOfLoading = cover(whole);
+    showCover(this, whole);
+}
+
+void UserFavoriteListGen::initTableView()
+{
+    if (tableViewOfUserFavorite)
+        return;
+    tableViewOfUserFavorite = addList(this, contentFrame(), &rows, Pull::DownAndUp);
+    tableViewOfUserFavorite->setObjectName(QStringLiteral("tableViewOfUserFavorite"));
+    tableViewOfUserFavorite->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfUserFavorite->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
+        return new UserFavoriteListCell(identifier);
+    });
+    tableViewOfUserFavorite->show();
+    if (viewOfLoading && viewOfLoading->isShown())
+        viewOfLoading->raise();
+}
+
+void UserFavoriteListGen::setupRefresh()
+{
+    // Pulling down at once is the first load.
+    tableViewOfUserFavorite->headerBeginRefreshing();
+}
+
+void UserFavoriteListGen::loadData()
+{
+    site = Site::fromConfig();
+    userFavoriteData = std::make_shared<UserFavoriteData>();
+    userFavoriteData->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+    userFavoriteData->GetList(site, userInfo, ListedTableType, pageIndex, pageSize, true);
+}
+
+void UserFavoriteListGen::headerRereshing()
+{
+    pageIndex = 1;
+    removeEmptyLabel();
+    // The first load has no loader yet, so a stored first page is shown; later pulls ask afresh.
+    if (userFavoriteData)
+        userFavoriteData->RemoveCacheDir();
+    loadData();
+    MainQueue::postAfter(
+        0.5,
+        [this] {
+            if (!tableViewOfUserFavorite)
+                return;
+            tableViewOfUserFavorite->reloadData();
+            tableViewOfUserFavorite->headerEndRefreshing();
+        },
+        this);
+}
+
+void UserFavoriteListGen::footerRereshing()
+{
+    ++pageIndex;
+    loadData();
+    MainQueue::postAfter(
+        0.5,
+        [this] {
+            if (!tableViewOfUserFavorite)
+                return;
+            tableViewOfUserFavorite->reloadData();
+            tableViewOfUserFavorite->footerEndRefreshing();
+        },
+        this);
+}
+
+void UserFavoriteListGen::removeEmptyLabel()
+{
+    delete labelEmpty.data();
+}
+
+void UserFavoriteListGen::ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &list, const UserInfoPtr &)
+{
+    initTableView();
+    takeDownCover();
+    userFavoriteCollections = list;
+    if (list) {
+        removeEmptyLabel();
+        if (pageIndex == 1)
+            arrayUserFavorite.clear();
+        arrayUserFavorite.append(list->ArrayList);
+        tableViewOfUserFavorite->reloadData();
+    }
+    if (arrayUserFavorite.isEmpty()) {
+        removeEmptyLabel();
+        labelEmpty = new Label(QRectF(0, 150, Screen::width(), 40), this);
+        labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
+        labelEmpty->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 19));
+        labelEmpty->setTextColor(Format::GetColorWithHex(0x8A8A8A));
+        labelEmpty->setNumberOfLines(0);
+        labelEmpty->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+        labelEmpty->setAlignment(Qt::AlignCenter);
+        labelEmpty->setText(QStringLiteral("您还没有任何收藏"));
+        labelEmpty->show();
+    }
+}
+
+int UserFavoriteListGen::tableViewNumberOfRowsInSection(TableView *, int) const
+{
+    return int(arrayUserFavorite.size());
+}
+
+double UserFavoriteListGen::tableViewHeightForRowAtIndexPath(TableView *, int) const
+{
+    return UserFavoriteListCell::RowHeight;
+}
+
+TableViewCell *UserFavoriteListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
+{
+    auto *cell = qobject_cast<UserFavoriteListCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
+    if (!cell)
+        return nullptr;
+    cell->commitDelete = [this](UserFavoriteListCell *swept) {
+        if (tableViewOfUserFavorite)
+            commitDelete(tableViewOfUserFavorite->indexPathForCell(swept).row);
+    };
+    if (row < 0 || row >= arrayUserFavorite.size() || !arrayUserFavorite.at(row))
+        return cell;
+    const UserFavorite &favorite = *arrayUserFavorite.at(row);
+    cell->labelProductName->setText(favorite.UserFavoriteTitle);
+    // A row comes back from the reuse queue showing another favourite's picture: one without a
+    // picture of its own is emptied (and any picture still on its way to it is dropped) rather
+    // than left showing that one.
+    const bool hasPicture = !favorite.UserFavoriteUploadFileMobilePath.isEmpty() && site;
+    ImageObject::setImageForUIImageView(hasPicture ? site->SiteUrl + favorite.UserFavoriteUploadFileMobilePath
+                                                   : QString(),
+                                        cell->imageViewTitlePic1, QImage());
+    return cell;
+}
+
+void UserFavoriteListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
+{
+    if (row < 0 || row >= arrayUserFavorite.size() || !arrayUserFavorite.at(row))
+        return;
+    const UserFavoritePtr favorite = arrayUserFavorite.at(row);
+    switch (favorite->TableType) {
+    case 1:
+        UserCentreRoutes::askProduct(this, site, favorite->TableId);
+        break;
+    case 2: {
+        NavigationController *stack = navigationController();
+        if (!stack)
+            return;
+        auto *news = new DocumentNewsDetailGen;
+        news->currentSelectedDocumentNews = nullptr;
+        news->currentDocumentNewsId = favorite->TableId;
+        stack->setNavigationBarHidden(true);
+        stack->pushViewController(news, true);
+        break;
+    }
+    case 6:
+        UserCentreRoutes::openNewspaperArticleDetailGen(this, favorite->TableId);
+        break;
+    default:
+        break;
+    }
+}
+
+void UserFavoriteListGen::commitDelete(int row)
+{
+    if (row < 0 || row >= arrayUserFavorite.size())
+        return;
+    const UserFavoritePtr favorite = arrayUserFavorite.takeAt(row);
+    if (userFavoriteData && site && userInfo)
+        userFavoriteData->Delete(site, userInfo, favorite);
+    if (tableViewOfUserFavorite)
+        tableViewOfUserFavorite->reloadData();
+}

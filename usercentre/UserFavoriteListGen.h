@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ListPage.h"
+#include "Site.h"
+#include "TableSource.h"
+#include "UserFavorite.h"
+#include "UserFavoriteCollections.h"
+#include "UserFavoriteData.h"
+#include "UserFavoriteDataDelegate.h"
+#include "UserInfo.h"
+
+#include <QList>
+#include <QPointer>
+
+class Button;
+class CustomNavigationController;
+class Label;
+class LoadingCover;
+class TableView;
+class TableViewCell;
+class UserFavoriteListCell;
+
+// "我的收藏": the logged-in user's favourites, twenty a page, with pull-down and pull-up. A row
+// opens its item by the favourite's table type and can be swept away to delete it. Without a
+// user the page shows a login button and loads its list when "ReloadUserFavoriteGen" tells of
+// a login. Its controls carry their field names as object names.
+class UserFavoriteListGen : public ListPage, public UserFavoriteDataDelegate
+{
+    Q_OBJECT
+public:
+    explicit UserFavoriteListGen(QWidget *parent = nullptr);
+
+    static constexpr const char *CellIdentifier = "Table_View_Cell";
+    // The table type the list asks the portal for; each favourite answered carries its own.
+    static constexpr qint64 ListedTableType = 1;
+
+    UserInfoPtr userInfo;
+    SitePtr site;
+    QPointer<TableView> tableViewOfUserFavorite;
+    std::shared_ptr<UserFavoriteData> userFavoriteData;
+    UserFavoriteCollectionsPtr userFavoriteCollections;
+    QList<UserFavoritePtr> arrayUserFavorite;
+    QPointer<Label> labelEmpty;
+    qint64 pageIndex = 0;
+    qint64 pageSize = 0;
+    QPointer<CustomNavigationController> customNavigationController;
+    QPointer<Button> btnLogin;
+    QPointer<LoadingCover> viewOfLoading;
+
+    void viewDidLoad() override;
+    void loadUserInfo();
+    void btnLoginClick();
+    void initLoading();
+    void initTableView();
+    void loadData();
+    void setupRefresh();
+    void headerRereshing();
+    void footerRereshing();
+    void pullDown() override { headerRereshing(); }
+    void pullUp() override { footerRereshing(); }
+    void receivedNotify();
+
+    int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
+    double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, int row);
+    void tableViewDidSelectRowAtIndexPath(TableView *tableView, int row);
+    // Every row can be swept away; its confirmation button reads this.
+    static QString titleForDeleteConfirmationButton() { return QStringLiteral("删除"); }
+    void commitDelete(int row);
+
+    void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &userFavoriteCollections,
+                                       const UserInfoPtr &userInfo) override;
+    void ReturnUserFavoriteDeleteResult(int) override {}
+
+private:
+    void removeEmptyLabel();
+    TableSource rows;
+};
