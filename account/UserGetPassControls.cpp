@@ -139,13 +139,8 @@ void addBorder(QWidget *control, const QColor &colour)
 void showAlert(const QString &title, const QString &message, const QString &buttonTitle, AlertViewDelegate *delegate,
                qint64 tag)
 {
-    AlertView *alert = buttonTitle.isEmpty()
-                           ? new AlertView(title, message, delegate, QString(), {QString()})
-                           : new AlertView(title, message, delegate, buttonTitle);
-    // A blank button is still a button: a strip under a hairline, as tall as a captioned one.
-    if (buttonTitle.isEmpty())
-        alert->setStyleSheet(alert->styleSheet() +
-                             QStringLiteral("QPushButton { border-top: 1px solid #c8c8c8; min-height: 28px; }"));
+    // A blank button title still makes a button.
+    auto *alert = new AlertView(title, message, delegate, buttonTitle.isNull() ? QStringLiteral("") : buttonTitle);
     alert->setTag(tag);
     alert->show();
 }

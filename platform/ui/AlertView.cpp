@@ -22,7 +22,8 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
     , m_message(message)
     , m_delegate(delegate)
 {
-    if (!cancelButtonTitle.isEmpty()) {
+    // An empty title is still a button (one that shows no caption); only an absent one is none.
+    if (!cancelButtonTitle.isNull()) {
         m_buttons.append(cancelButtonTitle);
         m_hasCancel = true;
     }
@@ -57,6 +58,9 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
     for (int i = 0; i < m_buttons.size(); ++i) {
         auto *button = new QPushButton(m_buttons.at(i), this);
         button->setFlat(true);
+        // A button without a caption stays a strip that can be pressed, under a hairline.
+        if (m_buttons.at(i).isEmpty())
+            button->setStyleSheet(QStringLiteral("QPushButton { border-top: 1px solid #c8c8c8; min-height: 28px; }"));
         connect(button, &QPushButton::clicked, this, [this, i]() { clickButtonAtIndex(i); });
         row->addWidget(button);
     }

@@ -19,7 +19,7 @@ public:
 };
 
 // A non-modal alert over the key window: title, message and buttons, the cancel button first
-// (index 0) and the others after it. It goes away when a button is pressed and then tells its
+// (index 0; an empty title makes a blank button, a null one none) and the others after it. It goes away when a button is pressed and then tells its
 // delegate which one.
 class AlertView : public QFrame
 {

@@ -536,6 +536,7 @@ private slots:
         QTest::newRow("other after the cancel")
             << "取消" << QStringList({"重试", "确定"}) << QStringList({"取消", "重试", "确定"}) << "确定" << 2;
         QTest::newRow("no cancel") << QString() << QStringList({"确定"}) << QStringList({"确定"}) << "确定" << 0;
+        QTest::newRow("blank cancel") << QStringLiteral("") << QStringList() << QStringList({""}) << "" << 0;
     }
 
     void alertsAreFoundAndPressed()
@@ -555,7 +556,7 @@ private slots:
         alert->show();
         QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({first, alert}));
         QCOMPARE(alert->buttonTitles(), titles);
-        QCOMPARE(alert->cancelButtonIndex(), cancel.isEmpty() ? -1 : 0);
+        QCOMPARE(alert->cancelButtonIndex(), cancel.isNull() ? -1 : 0);
         QCOMPARE(alert->parentWidget(), m_window.get());
         QVERIFY(alert->isVisible());
         // Over the window, not in its way: the page under it still takes input.
