@@ -160,8 +160,10 @@ private slots:
         scriptPortal();
         m_portal->reply("document_news", "list_of_site", ScriptedReply{500, "text/html", "busy", 0, false});
         start();
-        QVERIFY(m_driver->waitFor([this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; }));
-        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }));
+        // (Generous bounds: the start's chain of requests can be slow on a loaded machine.)
+        QVERIFY(m_driver->waitFor([this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; },
+                                  20000));
+        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }, 20000));
         QCOMPARE(rowsOf("tableView1"), 0);
         skipSplash();
 
