@@ -19,6 +19,7 @@
 #include "Log.h"
 #include "PicSliderData.h"
 #include "SearchInputGen.h"
+#include "UserCenterGen.h"
 #include "UserDefaults.h"
 
 void DefaultGenV2::laodOpenAd()
@@ -182,7 +183,7 @@ void DefaultGenV2::btnClickOfBot4(Button *)
 
 void DefaultGenV2::btnClickOfBot5(Button *)
 {
-    pageNotAvailable(QStringLiteral("UserCenterGen"));
+    pushPage(new UserCenterGen, false);
 }
 
 void DefaultGenV2::notifyLoadRemoteNotifyMessage()

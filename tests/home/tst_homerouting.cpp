@@ -142,12 +142,20 @@ private slots:
         QVERIFY(m_driver->waitFor([menu] { return !menu->isOpen; }));
     }
 
+    void userCentreButton()
+    {
+        scriptPortal();
+        startAndSettle();
+        QVERIFY(m_driver->tap("btnBot5"));
+        QVERIFY(m_driver->waitForTopPage("UserCenterGen"));
+        QCOMPARE(m_driver->stack(), (QStringList{"DefaultGenV2", "UserCenterGen"}));
+    }
+
     void pagesOfLaterBuildsAreLogged_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("line");
         QTest::newRow("newspaper") << "buttonOfTopLeft" << "NewspaperPageGen is not part of this build";
-        QTest::newRow("user centre") << "btnBot5" << "UserCenterGen is not part of this build";
     }
     void pagesOfLaterBuildsAreLogged()
     {
