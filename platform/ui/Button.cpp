@@ -48,6 +48,13 @@ void Button::setCornerRadius(double radius)
     update();
 }
 
+void Button::setBorder(double width, const QColor &color)
+{
+    m_borderWidth = qMax(0.0, width);
+    m_borderColor = color;
+    update();
+}
+
 void Button::addAction(Event event, std::function<void(Button *)> action)
 {
     if (event == Event::TouchDown)
@@ -90,6 +97,15 @@ void Button::paintEvent(QPaintEvent *)
     }
     if (m_adjusts && isDown()) {
         painter.fillRect(rect(), QColor(0, 0, 0, 60));
+    }
+    if (m_borderWidth > 0 && m_borderColor.isValid()) {
+        // The line lies wholly inside the frame, following the rounded corners.
+        const double inset = m_borderWidth / 2;
+        const QRectF edge = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        const double radius = qMax(0.0, m_radius - inset);
+        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(edge, radius, radius);
     }
     if (!text().isEmpty()) {
         painter.setPen(m_titleColor);

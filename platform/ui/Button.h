@@ -38,6 +38,10 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
     void setCornerRadius(double radius);
+    // A line of that width and colour drawn along the edge, inside the frame; no line at width 0.
+    void setBorder(double width, const QColor &color);
+    double borderWidth() const { return m_borderWidth; }
+    QColor borderColor() const { return m_borderColor; }
 
     qint64 tag() const { return viewTag(this); }
     void setTag(qint64 tag) { setViewTag(this, tag); }
@@ -55,6 +59,8 @@ private:
     QColor m_titleColor = Qt::black;
     QColor m_backgroundColor;
     double m_radius = 0;
+    double m_borderWidth = 0;
+    QColor m_borderColor;
     bool m_adjusts = true;
     bool m_aspectFit = false;
     QMarginsF m_imageInsets;
