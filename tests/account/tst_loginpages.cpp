@@ -713,6 +713,34 @@ private slots:
         QVERIFY(m_driver->navigation()->isNavigationBarHidden());
     }
 
+    // A tap on the page or the return key ends the editing, on both pages.
+    void editingEnds_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::addColumn<bool>("returnKey");
+        QTest::newRow("login, tap") << false << false;
+        QTest::newRow("login, return") << false << true;
+        QTest::newRow("registration, tap") << true << false;
+        QTest::newRow("registration, return") << true << true;
+    }
+    void editingEnds()
+    {
+        QFETCH(bool, registration);
+        QFETCH(bool, returnKey);
+        Page *page = registration ? static_cast<Page *>(openRegister()) : openLogin();
+        QVERIFY(page);
+        auto *field = m_driver->find<QLineEdit>("textUserPass");
+        QVERIFY(m_driver->type(field, "secret"));
+        QVERIFY(field->hasFocus() && field->isClearButtonEnabled());
+        if (returnKey)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(160, 400));
+        QVERIFY(!field->hasFocus());
+        QVERIFY(!field->isClearButtonEnabled());
+        QCOMPARE(field->text(), QString("secret"));
+    }
+
     // MARK: check code
 
     void checkCodeCharacters()
