@@ -21,7 +21,9 @@ void UserData::Login(const SitePtr &site, const QString &userAccount, const QStr
 {
     if (!HasSiteUrl(site))
         return;
+    // An empty body is no answer: the page hears that the request failed, not a code 0.
     const auto call = userCall(site, "login")
+                          .emptyBodyIsNone()
                           .withDeviceFields()
                           .form("UserAccount", userAccount)
                           .form("UserPass", Md5Unit::Md5HexDigest(userPass))
@@ -75,6 +77,7 @@ void UserData::Register(const SitePtr &site, const QString &functionName, FormFi
     if (!HasSiteUrl(site))
         return;
     const auto call = userCall(site, functionName)
+                          .emptyBodyIsNone()
                           .form(params)
                           .form("SiteId", site->SiteId)
                           .form("NoPass", noPass ? "10" : "0");

@@ -16,7 +16,8 @@ public:
     // The user module keeps no answers: no cache folder.
     UserData() : BaseData(nullptr, delegate) {}
 
-    // The password goes out as its MD5.
+    // The password goes out as its MD5. An empty answer to a login or a registration counts as
+    // no answer: the delegate hears RequestFailed.
     void Login(const SitePtr &site, const QString &userAccount, const QString &userPass);
     // Passwords go out as typed; the flag is sent as "NoPass" "10" (set) or "0" (clear).
     void RegisterWithUserMobile(const SitePtr &site, const QString &userMobile, const QString &userPass, bool noPass);

@@ -26,6 +26,8 @@ void Label::setTextColor(const QColor &color)
     m_textColor = color;
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
+    // Inside a button a label draws with the button's text role.
+    p.setColor(QPalette::ButtonText, color);
     setPalette(p);
 }
 

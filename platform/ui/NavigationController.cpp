@@ -184,6 +184,23 @@ QList<Page *> NavigationController::popToRootViewControllerAnimated(bool animate
     return removed;
 }
 
+QList<Page *> NavigationController::popToViewController(Page *page, bool animated)
+{
+    const QList<Page *> pages = viewControllers();
+    const qsizetype index = pages.indexOf(page);
+    if (index < 0 || index == pages.size() - 1)
+        return {};
+    const QList<Page *> removed = pages.mid(index + 1);
+    for (Page *gone : removed)
+        m_stack.removeAll(gone);
+    Page *top = pages.last();
+    for (Page *gone : removed)
+        if (gone != top)
+            gone->hide();
+    transition(top, page, false, animated, removed);
+    return removed;
+}
+
 void NavigationController::resizeEvent(QResizeEvent *event)
 {
     Page::resizeEvent(event);

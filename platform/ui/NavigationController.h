@@ -20,6 +20,9 @@ public:
     void pushViewController(Page *page, bool animated);
     Page *popViewControllerAnimated(bool animated);
     QList<Page *> popToRootViewControllerAnimated(bool animated);
+    // Pops every page above `page`, which stays on top; nothing when it is not on the stack or
+    // already on top. Returns the pages taken off.
+    QList<Page *> popToViewController(Page *page, bool animated);
 
     QList<Page *> viewControllers() const;
     Page *topViewController() const;

@@ -151,9 +151,10 @@ private slots:
     void usersAndFavourites()
     {
         UserInfo user;
-        QCOMPARE(user.ParseJsonForOne(answer("user", "login")), 1);
+        QCOMPARE(user.ParseJsonForOne(answer("user", "login@UserPass=b2bcb42ce543982b21fc11a4ad8c7734")), 1);
         QVERIFY(user.UserId != 0 && !user.GetUserAccount().isNull() && !user.UserPass.isEmpty());
         QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "login@UserAccount=nobody")), -1);
+        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "login")), -1); // any other password
         for (const char *f : {"register_with_user_mobile", "register_with_user_name", "register_with_user_email"}) {
             UserInfo registered;
             QCOMPARE(registered.ParseJsonForOne(answer("user", f)), 1);

@@ -1,0 +1,190 @@
+#include "UserLoginGen.h"
+
+#include "AccountForm.h"
+#include "ActivityIndicatorView.h"
+#include "AlertMessage.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "Label.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "UserData.h"
+#include "UserRegisterGen.h"
+#include "ViewTag.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString LoginTitle = QStringLiteral("登 录");
+}
+
+UserLoginGen::UserLoginGen(QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("UserLoginGen"));
+}
+
+void UserLoginGen::viewDidLoad()
+{
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
+        gen->GenBar(this, this);
+        if (Button *back = gen->btnOfBack)
+            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+        if (Label *title = gen->labelOfTitle)
+            title->setText(QStringLiteral("登录"));
+    }
+
+    const double top = AccountForm::firstFieldTop();
+    textUserAccount = AccountForm::makeField(this, QStringLiteral("textUserAccount"), 1, AccountForm::controlFrame(top),
+                                             QStringLiteral("手机号码/邮箱/账号"), AccountForm::Keyboard::Default,
+                                             false);
+    textUserPass = AccountForm::makeField(this, QStringLiteral("textUserPass"), 2,
+                                          AccountForm::controlFrame(top + 40 + 6), QStringLiteral("密码"),
+                                          AccountForm::Keyboard::NumbersAndPunctuation, true);
+    for (QLineEdit *field : {textUserAccount.data(), textUserPass.data()})
+        connect(field, &QLineEdit::textEdited, this, [this, field]() { textFieldDidEdit(field); });
+
+    const QRectF pass = frameOf(textUserPass);
+    btnLogin = AccountForm::makeFilledButton(this, QStringLiteral("btnLogin"),
+                                             AccountForm::controlFrame(pass.bottom() + 12), LoginTitle,
+                                             Format::GetColorWithHex(0xE03E3C));
+    btnLogin->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfLogin(sender); });
+
+    btnForgetUserPass = AccountForm::makeOutlinedButton(this, QStringLiteral("btnForgetUserPass"),
+                                                        AccountForm::controlFrame(frameOf(btnLogin).bottom() + 12),
+                                                        QStringLiteral("忘记密码"));
+    btnForgetUserPass->addAction(Button::Event::TouchUpInside, [this](Button *) { btnForgetUserPassClick(); });
+
+    btnRegister = AccountForm::makeOutlinedButton(this, QStringLiteral("btnRegister"),
+                                                  AccountForm::controlFrame(Screen::height() - 60),
+                                                  QStringLiteral("注 册 新 会 员"));
+    btnRegister->addAction(Button::Event::TouchUpInside, [this](Button *) { btnRegisterClick(); });
+}
+
+void UserLoginGen::mouseReleaseEvent(QMouseEvent *event)
+{
+    viewTapped();
+    Page::mouseReleaseEvent(event);
+}
+
+void UserLoginGen::viewTapped()
+{
+    for (QLineEdit *field : {textUserAccount.data(), textUserPass.data()})
+        if (field)
+            field->clearFocus();
+}
+
+void UserLoginGen::textFieldDidEdit(QLineEdit *field)
+{
+    if (viewTag(field) == 1)
+        AccountForm::cutToLimit(field, AccountLimit);
+}
+
+void UserLoginGen::btnClickOfLogin(Button *)
+{
+    // One login at a time: the first one's answer ends the waiting.
+    if (indicator || !textUserAccount || !textUserPass)
+        return;
+    indicator = AccountForm::enterWaiting(this, btnLogin);
+    const QString password = textUserPass->text();
+    if (password.size() > 5) {
+        userData = std::make_shared<UserData>();
+        userData->delegate.reset(this);
+        AppDelegate *app = AppDelegate::shared();
+        userData->Login(app ? app->site : nullptr, textUserAccount->text(), password);
+    } else {
+        AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("密码必须多于6个字符！"), QStringLiteral("OK"));
+        restore();
+    }
+}
+
+void UserLoginGen::ReturnLoginResult(const UserInfoPtr &userInfo, int resultCode)
+{
+    restore();
+    if (userInfo && userInfo->UserId != 0 && resultCode == 1) {
+        NotificationCenter &centre = NotificationCenter::defaultCenter();
+        for (const char *name : {"ReloadUserInfo", "ReloadUserFavoriteGen", "ReloadUserForumTopicGen",
+                                 "ReloadUserPostTopicGen", "ReloadUserCommentGen", "ReloadUserActivityGen"})
+            centre.post(QLatin1String(name));
+        ReturnReference();
+        return;
+    }
+    if (resultCode == 1) {
+        // A success that brought no user would leave the opener without one all the same.
+        AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
+    } else if (resultCode == -1) {
+        AlertMessage::Show(QStringLiteral("登录失败"), QStringLiteral("帐号或密码错误！"), QStringLiteral("返回"));
+    } else if (resultCode == -2) {
+        AlertMessage::Show(QStringLiteral("登录失败"), QStringLiteral("参数错误！"), QStringLiteral("返回"));
+    }
+}
+
+void UserLoginGen::RequestFailed(const BaseData *)
+{
+    // Without this the button would stay blank and the wheel turn until the user went back.
+    restore();
+    AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
+}
+
+void UserLoginGen::restore()
+{
+    AccountForm::restore(btnLogin, LoginTitle, indicator);
+}
+
+void UserLoginGen::ReturnReference()
+{
+    restore();
+    // Back to the page beneath this one, even when another page was pushed over it meanwhile.
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    const QList<Page *> pages = stack->viewControllers();
+    const qsizetype index = pages.indexOf(this);
+    if (index > 0)
+        stack->popToViewController(pages.at(index - 1), true);
+}
+
+void UserLoginGen::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *stack = navigationController())
+        stack->popViewControllerAnimated(true);
+}
+
+void UserLoginGen::btnRegisterClick()
+{
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    // A registration page already on the stack is gone back to; otherwise a new one comes.
+    QList<UserRegisterGen *> found;
+    for (Page *page : stack->viewControllers())
+        if (auto *registration = qobject_cast<UserRegisterGen *>(page))
+            found.append(registration);
+    if (found.isEmpty()) {
+        auto *registration = new UserRegisterGen;
+        registration->setUserRegisterReference(UserLoginReference);
+        stack->pushViewController(registration, true);
+        return;
+    }
+    for (UserRegisterGen *registration : found)
+        registration->setUserRegisterReference(UserLoginReference);
+    stack->popToViewController(found.first(), true);
+}
+
+void UserLoginGen::btnForgetUserPassClick()
+{
+    if (NavigationController *stack = navigationController())
+        stack->setNavigationBarHidden(true);
+    openPasswordRecovery();
+}
+
+void UserLoginGen::openPasswordRecovery()
+{
+    Log::write(QStringLiteral("UserGetPassBySMSGen is not part of this build"));
+}

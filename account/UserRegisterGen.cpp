@@ -1,0 +1,234 @@
+#include "UserRegisterGen.h"
+
+#include "AccountForm.h"
+#include "ActivityIndicatorView.h"
+#include "AlertMessage.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "CheckCode.h"
+#include "CustomNavigationController.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "Label.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "UserData.h"
+#include "UserLoginGen.h"
+#include "ViewTag.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString RegisterTitle = QStringLiteral("注 册");
+
+// The portal's refusals of a registration.
+QString refusalOf(int resultCode)
+{
+    switch (resultCode) {
+    case -1:
+        return QStringLiteral("重复的用户账号！");
+    case -2:
+        return QStringLiteral("重复的用户邮箱！");
+    case -3:
+        return QStringLiteral("此手机号码已经被注册了，您可以用此号码登录，或者用新的号码注册，如果您忘记密码，"
+                              "可以在登录处找回密码！");
+    case -4:
+        return QStringLiteral("参数错误！");
+    case -5:
+        return QStringLiteral("注册失败，请联系技术人员处理！");
+    case -6:
+        return QStringLiteral("手机号码格式错误！");
+    default:
+        return QString();
+    }
+}
+}
+
+UserRegisterGen::UserRegisterGen(QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("UserRegisterGen"));
+}
+
+void UserRegisterGen::viewDidLoad()
+{
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
+        gen->GenBar(this, this);
+        if (Button *back = gen->btnOfBack)
+            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+        if (Label *title = gen->labelOfTitle)
+            title->setText(QStringLiteral("注册"));
+    }
+
+    const double top = AccountForm::firstFieldTop();
+    textUserMobile = AccountForm::makeField(this, QStringLiteral("textUserMobile"), 1, AccountForm::controlFrame(top),
+                                            QStringLiteral("手机号码"), AccountForm::Keyboard::PhonePad, false);
+    textUserPass = AccountForm::makeField(this, QStringLiteral("textUserPass"), 2,
+                                          AccountForm::controlFrame(top + 40 + 6), QStringLiteral("密码"),
+                                          AccountForm::Keyboard::NumbersAndPunctuation, true);
+    const double checkCodeTop = frameOf(textUserPass).bottom() + 6;
+    const double checkCodeWidth = Screen::width() - 154;
+    textCheckCode = AccountForm::makeField(this, QStringLiteral("textCheckCode"), 3,
+                                           AccountForm::controlFrame(checkCodeTop, checkCodeWidth),
+                                           QStringLiteral("验证码"), AccountForm::Keyboard::NumbersAndPunctuation,
+                                           false);
+    for (QLineEdit *field : {textUserMobile.data(), textUserPass.data(), textCheckCode.data()})
+        connect(field, &QLineEdit::textEdited, this, [this, field]() { textFieldDidEdit(field); });
+
+    btnCheckCode = new Button(this);
+    btnCheckCode->setObjectName(QStringLiteral("btnCheckCode"));
+    setFrame(btnCheckCode, QRectF(checkCodeWidth + 18, checkCodeTop, 100, 30));
+    btnCheckCode->setAdjustsImageWhenHighlighted(false);
+    btnCheckCode->addAction(Button::Event::TouchUpInside, [this](Button *) { btnClickOfCheckCode(); });
+    btnCheckCode->show();
+    refreshCheckCode();
+
+    btnRegister = AccountForm::makeFilledButton(this, QStringLiteral("btnRegister"),
+                                                AccountForm::controlFrame(frameOf(textCheckCode).bottom() + 6),
+                                                RegisterTitle, Format::GetColorWithHex(0xE03E3C));
+    btnRegister->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnRegisterClick(sender); });
+
+    btnLogin = AccountForm::makeOutlinedButton(this, QStringLiteral("btnLogin"),
+                                               AccountForm::controlFrame(Screen::height() - 60),
+                                               QStringLiteral("我已经注册，马上登录"));
+    btnLogin->addAction(Button::Event::TouchUpInside, [this](Button *) { btnClickOfLogin(); });
+}
+
+void UserRegisterGen::mouseReleaseEvent(QMouseEvent *event)
+{
+    viewTapped();
+    Page::mouseReleaseEvent(event);
+}
+
+void UserRegisterGen::viewTapped()
+{
+    for (QLineEdit *field : {textUserMobile.data(), textUserPass.data(), textCheckCode.data()})
+        if (field)
+            field->clearFocus();
+}
+
+void UserRegisterGen::textFieldDidEdit(QLineEdit *field)
+{
+    const qint64 tag = viewTag(field);
+    if (tag == 1)
+        AccountForm::cutToLimit(field, MobileLimit);
+    else if (tag == 3)
+        AccountForm::cutToLimit(field, CheckCodeLimit);
+}
+
+void UserRegisterGen::refreshCheckCode()
+{
+    if (!btnCheckCode)
+        return;
+    CheckCode checkCode;
+    genCheckCode = checkCode.GenCheckCode(btnCheckCode);
+}
+
+void UserRegisterGen::btnClickOfCheckCode()
+{
+    refreshCheckCode();
+}
+
+void UserRegisterGen::btnRegisterClick(Button *)
+{
+    // One registration at a time: the first one's answer ends the waiting.
+    if (indicator || !textUserMobile || !textUserPass || !textCheckCode)
+        return;
+    indicator = AccountForm::enterWaiting(this, btnRegister);
+    if (!CheckCode::matches(textCheckCode->text(), genCheckCode)) {
+        AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("验证码错误，请重试"), QStringLiteral("OK"));
+        restore();
+        return;
+    }
+    const QString password = textUserPass->text();
+    if (password.size() > 5) {
+        userData = std::make_shared<UserData>();
+        userData->delegate.reset(this);
+        AppDelegate *app = AppDelegate::shared();
+        userData->RegisterWithUserMobile(app ? app->site : nullptr, textUserMobile->text(), password, false);
+    } else {
+        AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("密码必须多于6个字符！"), QStringLiteral("OK"));
+        restore();
+    }
+}
+
+void UserRegisterGen::ReturnRegisterResult(const UserInfoPtr &, int resultCode)
+{
+    if (resultCode == 1) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("ReloadUserInfo"));
+        auto *alert = new AlertView(QStringLiteral("注册成功"), QStringLiteral("恭喜您，注册成功！"), this,
+                                    QStringLiteral("返回"));
+        alert->setTag(SuccessAlertTag);
+        alert->show();
+        restore();
+        return;
+    }
+    const QString refusal = refusalOf(resultCode);
+    if (!refusal.isEmpty())
+        AlertMessage::Show(QStringLiteral("注册失败"), refusal, QStringLiteral("返回"));
+    restore();
+}
+
+void UserRegisterGen::RequestFailed(const BaseData *)
+{
+    // Without this the button would stay blank and the wheel turn until the user went back.
+    restore();
+    AlertMessage::Show(QStringLiteral("注册失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
+}
+
+void UserRegisterGen::alertViewClickedButtonAtIndex(AlertView *alertView, int)
+{
+    if (alertView && alertView->tag() == SuccessAlertTag)
+        ReturnReference();
+}
+
+void UserRegisterGen::restore()
+{
+    AccountForm::restore(btnRegister, RegisterTitle, indicator);
+}
+
+void UserRegisterGen::ReturnReference()
+{
+    if (UserRegisterReference == 4) {
+        // The user centre comes over this page, which stays beneath it.
+        openUserCenter();
+    } else if (NavigationController *stack = navigationController()) {
+        stack->popToRootViewControllerAnimated(true);
+    }
+    restore();
+}
+
+void UserRegisterGen::openUserCenter()
+{
+    Log::write(QStringLiteral("UserCenterGen is not part of this build"));
+}
+
+void UserRegisterGen::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *stack = navigationController())
+        stack->popViewControllerAnimated(true);
+}
+
+void UserRegisterGen::btnClickOfLogin()
+{
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    // A login page already on the stack is gone back to; otherwise a new one comes.
+    QList<UserLoginGen *> found;
+    for (Page *page : stack->viewControllers())
+        if (auto *login = qobject_cast<UserLoginGen *>(page))
+            found.append(login);
+    if (found.isEmpty()) {
+        auto *login = new UserLoginGen;
+        login->setUserLoginReference(UserRegisterReference);
+        stack->pushViewController(login, true);
+        return;
+    }
+    for (UserLoginGen *login : found)
+        login->setUserLoginReference(UserRegisterReference);
+    stack->popToViewController(found.first(), true);
+}
