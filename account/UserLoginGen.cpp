@@ -14,6 +14,7 @@
 #include "NotificationCenter.h"
 #include "Screen.h"
 #include "UserData.h"
+#include "UserGetPassBySelectGen.h"
 #include "UserRegisterGen.h"
 #include "ViewTag.h"
 
@@ -186,5 +187,6 @@ void UserLoginGen::btnForgetUserPassClick()
 
 void UserLoginGen::openPasswordRecovery()
 {
-    Log::write(QStringLiteral("UserGetPassBySMSGen is not part of this build"));
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(new UserGetPassBySelectGen, true);
 }

@@ -4,6 +4,7 @@
 #include "ActivityIndicatorView.h"
 #include "AlertMessage.h"
 #include "AppDelegate.h"
+#include "ApplicationParts.h"
 #include "BaseGen.h"
 #include "Button.h"
 #include "CheckCode.h"
@@ -203,7 +204,15 @@ void UserRegisterGen::ReturnReference()
 
 void UserRegisterGen::openUserCenter()
 {
-    Log::write(QStringLiteral("UserCenterGen is not part of this build"));
+    AppDelegate *app = AppDelegate::shared();
+    NavigationController *stack = navigationController();
+    Page *centre = app && app->parts() && stack ? app->parts()->makeUserCenterPage() : nullptr;
+    if (!centre) {
+        Log::write(QStringLiteral("UserCenterGen is not part of this build"));
+        return;
+    }
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(centre, true);
 }
 
 void UserRegisterGen::btnClickOfbuttonOfBack(Button *)

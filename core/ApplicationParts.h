@@ -6,7 +6,8 @@ class Page;
 class UserCarCollections;
 
 // What start-up needs of the subsystems built on top of the core: the home page, the empty
-// cart, and the news caches and home refresh of a return to the foreground. The program's
+// cart, and the news caches and home refresh of a return to the foreground; and the user
+// centre, which the account pages below it open. The program's
 // main provides them; tests provide stand-ins.
 class ApplicationParts
 {
@@ -19,4 +20,6 @@ public:
     virtual void removeNewsCaches() = 0;
     // Sends the home page into its pull-down refresh (enterHeaderRefreshing, then headerRereshing).
     virtual void refreshHomePage(Page *homePage) = 0;
+    // A new user centre (`UserCenterGen`), which a finished registration opens; none by default.
+    virtual Page *makeUserCenterPage() { return nullptr; }
 };

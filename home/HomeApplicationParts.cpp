@@ -4,6 +4,7 @@
 #include "DocumentNewsData.h"
 #include "PicSliderData.h"
 #include "UserCarCollections.h"
+#include "UserCenterGen.h"
 
 std::shared_ptr<UserCarCollections> HomeApplicationParts::makeEmptyCart()
 {
@@ -27,4 +28,9 @@ void HomeApplicationParts::refreshHomePage(Page *homePage)
         home->enterHeaderRefreshing();
         home->headerRereshing();
     }
+}
+
+Page *HomeApplicationParts::makeUserCenterPage()
+{
+    return new UserCenterGen;
 }

@@ -11,4 +11,5 @@ public:
     Page *makeHomePage() override;
     void removeNewsCaches() override;
     void refreshHomePage(Page *homePage) override;
+    Page *makeUserCenterPage() override;
 };

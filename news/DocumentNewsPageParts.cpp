@@ -17,12 +17,14 @@
 #include "Label.h"
 #include "Log.h"
 #include "MainQueue.h"
+#include "NavigationController.h"
 #include "Page.h"
 #include "Screen.h"
 #include "SharingKit.h"
 #include "TextView.h"
 #include "UserDefaults.h"
 #include "UserData.h"
+#include "UserLoginGen.h"
 #include "UserFavoriteData.h"
 #include "View.h"
 
@@ -280,10 +282,18 @@ DocumentNewsPageActions::DocumentNewsPageActions(Page *page, CommentDataDelegate
 {
 }
 
-void DocumentNewsPageActions::openLogin()
+void DocumentNewsPageActions::openLogin() const
 {
-    // The login page comes with the accounts' pages; the reference it would get is 6.
-    Log::write(QStringLiteral("UserLoginGen is not part of this build"));
+    // A page shown outside the navigation stack (the preview) has nowhere to push it.
+    NavigationController *stack = m_page ? m_page->navigationController() : nullptr;
+    if (!stack) {
+        Log::write(QStringLiteral("No login page: the news is not on the navigation stack"));
+        return;
+    }
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(LoginReference);
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(login, true);
 }
 
 void DocumentNewsPageActions::openComposer()

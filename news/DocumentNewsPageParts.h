@@ -111,8 +111,12 @@ public:
     void favouriteAnswered(int resultCode) const;
     static QString favouriteResultText(int resultCode, const QString &alreadyFavourite);
 
+    // The login page's reference code when a news page asks for a user.
+    static constexpr qint32 LoginReference = 6;
+
 private:
-    static void openLogin();
+    // The login page, pushed on the page's stack.
+    void openLogin() const;
 
     Page *m_page;
     CommentDataDelegate *m_comments;

@@ -1,6 +1,10 @@
 #include "UserCentreRoutes.h"
 
 #include "Log.h"
+#include "NavigationController.h"
+#include "Page.h"
+#include "UserLoginGen.h"
+#include "UserRegisterGen.h"
 
 namespace {
 void notInThisBuild(const char *name)
@@ -9,14 +13,24 @@ void notInThisBuild(const char *name)
 }
 }
 
-void UserCentreRoutes::openUserLoginGen(Page *, int)
+void UserCentreRoutes::openUserLoginGen(Page *from, int userLoginReference)
 {
-    notInThisBuild("UserLoginGen");
+    NavigationController *stack = from ? from->navigationController() : nullptr;
+    if (!stack)
+        return;
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(userLoginReference);
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(login, false);
 }
 
-void UserCentreRoutes::openUserRegisterGen(Page *)
+void UserCentreRoutes::openUserRegisterGen(Page *from)
 {
-    notInThisBuild("UserRegisterGen");
+    NavigationController *stack = from ? from->navigationController() : nullptr;
+    if (!stack)
+        return;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(new UserRegisterGen, false);
 }
 
 void UserCentreRoutes::openUserActivityListGen(Page *)

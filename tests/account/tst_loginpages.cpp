@@ -708,8 +708,7 @@ private slots:
         m_driver->navigation()->setNavigationBarHidden(false);
         Log::Capture log;
         QVERIFY(m_driver->tap(page->btnForgetUserPass));
-        QVERIFY(m_driver->waitForIdle());
-        QCOMPARE(log.lines().filter("UserGetPassBySMSGen is not part of this build").size(), 1);
+        QVERIFY(m_driver->waitForTopPage("UserGetPassBySelectGen"));
         QVERIFY(m_driver->navigation()->isNavigationBarHidden());
     }
 

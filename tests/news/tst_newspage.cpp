@@ -38,6 +38,7 @@
 #include "UserData.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
+#include "UserLoginGen.h"
 #include "VideoPlayerView.h"
 #include "View.h"
 #include "WebView.h"
@@ -483,8 +484,8 @@ private slots:
         QVERIFY(nativeShown());
         Log::Capture log;
         QVERIFY(m_driver->tap(button));
-        QVERIFY(m_driver->waitForIdle());
-        QVERIFY(log.contains(QStringLiteral("UserLoginGen is not part of this build")));
+        QVERIFY(m_driver->waitForTopPage("UserLoginGen"));
+        QCOMPARE(qobject_cast<UserLoginGen *>(m_driver->topPage())->UserLoginReference, 6);
         QVERIFY(!m_driver->isShowing("viewOfCommentCreate"));
         QCOMPARE(count("comment", "create") + count("user_favorite", "create"), 0);
     }

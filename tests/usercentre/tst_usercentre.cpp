@@ -16,6 +16,8 @@
 #include "Screen.h"
 #include "ScrollView.h"
 #include "UserCenterGen.h"
+#include "UserLoginGen.h"
+#include "UserRegisterGen.h"
 #include "View.h"
 
 #include <QDir>
@@ -189,8 +191,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("login") << "btnLogin" << "" << "UserLoginGen is not part of this build";
-        QTest::newRow("register") << "btnRegister" << "" << "UserRegisterGen is not part of this build";
+        QTest::newRow("login") << "btnLogin" << "UserLoginGen" << "";
+        QTest::newRow("register") << "btnRegister" << "UserRegisterGen" << "";
         QTest::newRow("favourites") << "btnUserFavorite" << "UserFavoriteListGen" << "";
         QTest::newRow("comments") << "btnUserComment" << "UserCommentListGen" << "";
         QTest::newRow("activities") << "btnUserMyActivity" << "" << "UserActivityListGen is not part of this build";
@@ -208,6 +210,11 @@ private slots:
         if (!page.isEmpty()) {
             QVERIFY(f.driver->waitForTopPage(page));
             QCOMPARE(f.driver->stack(), QStringList({"RootPage", "UserCenterGen", page}));
+            // The login page carries the user centre's reference; registration none.
+            if (auto *login = qobject_cast<UserLoginGen *>(f.driver->topPage()))
+                QCOMPARE(login->UserLoginReference, 4);
+            if (auto *registration = qobject_cast<UserRegisterGen *>(f.driver->topPage()))
+                QCOMPARE(registration->UserRegisterReference, 0);
         } else {
             QVERIFY(f.driver->waitForIdle());
             QCOMPARE(log.lines().count(logLine), 1);

@@ -5,9 +5,9 @@
 
 #include "Button.h"
 #include "CommentCollections.h"
-#include "DocumentNews.h"
-#include "UserFavoriteCollections.h"
 #include "CommentListCell.h"
+#include "CustomNavigationController.h"
+#include "DocumentNews.h"
 #include "DocumentNewsDetailGen.h"
 #include "FileCache.h"
 #include "ImageView.h"
@@ -20,8 +20,10 @@
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "UserCommentListGen.h"
+#include "UserFavoriteCollections.h"
 #include "UserFavoriteListCell.h"
 #include "UserFavoriteListGen.h"
+#include "UserLoginGen.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -138,13 +140,17 @@ private slots:
 
         Log::Capture log;
         QVERIFY(f.driver->tap("btnLogin"));
-        QCOMPARE(log.lines().count(QStringLiteral("UserLoginGen is not part of this build")), 1);
+        QVERIFY(f.driver->waitForTopPage("UserLoginGen"));
+        QCOMPARE(qobject_cast<UserLoginGen *>(f.driver->topPage())->UserLoginReference, 4);
         QVERIFY(f.driver->waitForIdle());
         QCOMPARE(f.portal->requestCount(), 0);
         const auto listRequests = [&] {
             return f.portal->requestsOf(kFavorite, "list").size() + f.portal->requestsOf(kComment, "list_of_user").size();
         };
 
+        // Logged in, the login page goes back to the list, which hears the reload.
+        f.driver->navigation()->popViewControllerAnimated(false);
+        QVERIFY(f.driver->waitForIdle());
         UserCentreFixture::storeUser();
         NotificationCenter::defaultCenter().post(favourites ? QStringLiteral("ReloadUserFavoriteGen")
                                                             : QStringLiteral("ReloadUserCommentGen"));
