@@ -161,8 +161,11 @@ private slots:
         m_portal->reply("document_news", "list_of_site", ScriptedReply{500, "text/html", "busy", 0, false});
         start();
         // (Generous bounds: the start's chain of requests can be slow on a loaded machine.)
-        QVERIFY(m_driver->waitFor([this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; },
-                                  20000));
+        const bool both = m_driver->waitFor(
+            [this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; }, 20000);
+        if (!both)
+            qWarning() << "asked:" << functions(m_portal->requests());
+        QVERIFY(both);
         QVERIFY(m_driver->waitFor([this] { return loadEnded(); }, 20000));
         QCOMPARE(rowsOf("tableView1"), 0);
         skipSplash();
