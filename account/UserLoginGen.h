@@ -9,6 +9,8 @@
 class ActivityIndicatorView;
 class Button;
 class CustomNavigationController;
+class ImageView;
+class Label;
 class QLineEdit;
 class UserData;
 
@@ -35,6 +37,13 @@ public:
     QPointer<Button> btnForgetUserPass;
     QPointer<CustomNavigationController> customNavigationController;
     std::shared_ptr<UserData> userData;
+    // A check code as on the registration page: declared, never made on this page.
+    QPointer<QLineEdit> textCheckCode;
+    QPointer<Button> btnCheckCode;
+    QPointer<ImageView> imgaeViewCheckCode;
+    QString genCheckCode;
+    QPointer<Label> labelUserMobile;
+    QPointer<Label> labelUserPass;
 
     // The account field takes at most this many characters, as the registration page's mobile
     // field does; longer e-mail addresses and account names are cut.
@@ -47,6 +56,9 @@ public:
     void btnRegisterClick();
     void btnClickOfbuttonOfBack(Button *sender);
     void viewTapped();
+    // The check code is not asked on this page: both do nothing.
+    void refreshCheckCode() {}
+    void btnClickOfCheckCode() {}
     // Leaves the page, whoever opened it.
     void ReturnReference();
 

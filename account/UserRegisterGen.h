@@ -10,6 +10,8 @@
 class ActivityIndicatorView;
 class Button;
 class CustomNavigationController;
+class ImageView;
+class Label;
 class QLineEdit;
 class UserData;
 
@@ -38,6 +40,10 @@ public:
     QPointer<Button> btnRegister;
     QPointer<Button> btnLogin;
     QPointer<CustomNavigationController> customNavigationController;
+    // Declared and never set.
+    QPointer<Label> labelUserMobile;
+    QPointer<Label> labelUserPass;
+    QPointer<ImageView> imgaeViewCheckCode;
     std::shared_ptr<UserData> userData;
 
     static constexpr int MobileLimit = 11;
