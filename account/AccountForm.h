@@ -1,6 +1,10 @@
 #pragma once
 
+#include "NavigationController.h"
+#include "Page.h"
+
 #include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -33,6 +37,29 @@ public:
     // A white button with a grey hairline edge and a grey title.
     static Button *makeOutlinedButton(QWidget *page, const QString &name, const QRectF &frame,
                                       const QString &title);
+
+    // Crossing between the login and registration pages: every page of that kind on the stack
+    // is handed the reference and the stack goes back to the first of them; with none there, a
+    // new one carrying it is pushed.
+    template <class Target, class SetReference>
+    static void returnToOrPush(NavigationController *stack, qint32 reference, SetReference setReference)
+    {
+        if (!stack)
+            return;
+        QList<Target *> found;
+        for (Page *page : stack->viewControllers())
+            if (auto *target = qobject_cast<Target *>(page))
+                found.append(target);
+        if (found.isEmpty()) {
+            auto *target = new Target;
+            setReference(target, reference);
+            stack->pushViewController(target, true);
+            return;
+        }
+        for (Target *target : found)
+            setReference(target, reference);
+        stack->popToViewController(found.first(), true);
+    }
 
     // Cuts the field's text to its first `limit` characters when it holds more; never between
     // the halves of a character outside the basic plane. True when it cut.

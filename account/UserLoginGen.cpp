@@ -159,23 +159,11 @@ void UserLoginGen::btnClickOfbuttonOfBack(Button *)
 
 void UserLoginGen::btnRegisterClick()
 {
-    NavigationController *stack = navigationController();
-    if (!stack)
-        return;
     // A registration page already on the stack is gone back to; otherwise a new one comes.
-    QList<UserRegisterGen *> found;
-    for (Page *page : stack->viewControllers())
-        if (auto *registration = qobject_cast<UserRegisterGen *>(page))
-            found.append(registration);
-    if (found.isEmpty()) {
-        auto *registration = new UserRegisterGen;
-        registration->setUserRegisterReference(UserLoginReference);
-        stack->pushViewController(registration, true);
-        return;
-    }
-    for (UserRegisterGen *registration : found)
-        registration->setUserRegisterReference(UserLoginReference);
-    stack->popToViewController(found.first(), true);
+    AccountForm::returnToOrPush<UserRegisterGen>(navigationController(), UserLoginReference,
+                                                 [](UserRegisterGen *page, qint32 reference) {
+                                                     page->setUserRegisterReference(reference);
+                                                 });
 }
 
 void UserLoginGen::btnForgetUserPassClick()

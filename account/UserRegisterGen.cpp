@@ -223,21 +223,9 @@ void UserRegisterGen::btnClickOfbuttonOfBack(Button *)
 
 void UserRegisterGen::btnClickOfLogin()
 {
-    NavigationController *stack = navigationController();
-    if (!stack)
-        return;
     // A login page already on the stack is gone back to; otherwise a new one comes.
-    QList<UserLoginGen *> found;
-    for (Page *page : stack->viewControllers())
-        if (auto *login = qobject_cast<UserLoginGen *>(page))
-            found.append(login);
-    if (found.isEmpty()) {
-        auto *login = new UserLoginGen;
-        login->setUserLoginReference(UserRegisterReference);
-        stack->pushViewController(login, true);
-        return;
-    }
-    for (UserLoginGen *login : found)
-        login->setUserLoginReference(UserRegisterReference);
-    stack->popToViewController(found.first(), true);
+    AccountForm::returnToOrPush<UserLoginGen>(navigationController(), UserRegisterReference,
+                                              [](UserLoginGen *page, qint32 reference) {
+                                                  page->setUserLoginReference(reference);
+                                              });
 }
