@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "Geometry.h"
 #include "Screen.h"
+#include "UserData.h"
 
 Button *UserCentreLogin::loginButton(QWidget *page, std::function<void()> action)
 {
@@ -22,4 +23,18 @@ Button *UserCentreLogin::loginButton(QWidget *page, std::function<void()> action
             action();
     });
     return button;
+}
+
+UserInfoPtr UserCentreLogin::showForUser(QWidget *page, QPointer<Button> &btnLogin, std::function<void()> login)
+{
+    const UserInfoPtr userInfo = UserData().getUserInfo();
+    if (!btnLogin)
+        btnLogin = loginButton(page, std::move(login));
+    if (userInfo) {
+        btnLogin->hide();
+    } else {
+        btnLogin->show();
+        btnLogin->raise();
+    }
+    return userInfo;
 }

@@ -46,17 +46,11 @@ void UserCommentListGen::receivedNotify()
 
 void UserCommentListGen::loadUserInfo()
 {
-    userInfo = UserData().getUserInfo();
-    if (!btnLogin)
-        btnLogin = UserCentreLogin::loginButton(this, [this] { btnLoginClick(); });
+    userInfo = UserCentreLogin::showForUser(this, btnLogin, [this] { btnLoginClick(); });
     if (userInfo) {
-        btnLogin->hide();
         initLoading();
         initTableView();
         loadData();
-    } else {
-        btnLogin->show();
-        btnLogin->raise();
     }
 }
 

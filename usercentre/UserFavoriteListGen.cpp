@@ -47,17 +47,11 @@ void UserFavoriteListGen::receivedNotify()
 
 void UserFavoriteListGen::loadUserInfo()
 {
-    userInfo = UserData().getUserInfo();
-    if (!btnLogin)
-        btnLogin = UserCentreLogin::loginButton(this, [this] { btnLoginClick(); });
+    userInfo = UserCentreLogin::showForUser(this, btnLogin, [this] { btnLoginClick(); });
     if (userInfo) {
-        btnLogin->hide();
         initLoading();
         initTableView();
         setupRefresh();
-    } else {
-        btnLogin->show();
-        btnLogin->raise();
     }
 }
 
