@@ -160,13 +160,14 @@ private slots:
         scriptPortal();
         m_portal->reply("document_news", "list_of_site", ScriptedReply{500, "text/html", "busy", 0, false});
         start();
-        // (Generous bounds: the start's chain of requests can be slow on a loaded machine.)
+        // Generous bounds, past the HTTP time limit (30 s): on a loaded machine a request of the
+        // start has been seen to hold a place in the send queue until then.
         const bool both = m_driver->waitFor(
-            [this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; }, 20000);
+            [this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; }, 45000);
         if (!both)
             qWarning() << "asked:" << functions(m_portal->requests());
         QVERIFY(both);
-        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }, 20000));
+        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }, 45000));
         QCOMPARE(rowsOf("tableView1"), 0);
         skipSplash();
 
