@@ -164,8 +164,12 @@ private slots:
         // start has been seen to hold a place in the send queue until then.
         const bool both = m_driver->waitFor(
             [this] { return m_portal->requestsOf("document_news", "list_of_site").size() >= 2; }, 45000);
-        if (!both)
-            qWarning() << "asked:" << functions(m_portal->requests());
+        if (!both) {
+            QStringList paths;
+            for (const RecordedRequest &request : m_portal->requests())
+                paths.append(request.mod().isEmpty() ? request.path : request.mod() + '/' + request.f());
+            qWarning() << "asked:" << paths;
+        }
         QVERIFY(both);
         QVERIFY(m_driver->waitFor([this] { return loadEnded(); }, 45000));
         QCOMPARE(rowsOf("tableView1"), 0);
