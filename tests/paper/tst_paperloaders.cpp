@@ -225,6 +225,14 @@ private slots:
                })
             << QByteArray("POST") << base + "newspaper&f=new&site_id=3&channel_id=15" << true
             << QStringList{"SiteId=3", "ChannelId=15"} << "newspaper" << "GetNew_3_15_" << "ReturnNewResult";
+        QTest::newRow("issue without a channel asks channel 0")
+            << Call([](Loaders &s, bool c) {
+                   s.issues->GetNew(s.site, nullptr, "2026-12-12", c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper&f=new&site_id=3&channel_id=0&publish_date=2026-12-12" << true
+            << QStringList{"SiteId=3", "ChannelId=0"} << "newspaper" << "GetNew_3_0_2026-12-12_"
+            << "ReturnNewResult";
         QTest::newRow("pages of an issue")
             << Call([](Loaders &s, bool c) {
                    auto n = issue(301);
@@ -511,8 +519,12 @@ private slots:
             return kVoid;
         }) << "newspaper_page" << "list_of_newspaper" << "newspaper_page" << "GetListOfNewspaper_3_301_1_20" << 200;
         QTest::newRow("one article, server error")
-            << Call([](Loaders &s, bool c) { return s.articles->GetOne(s.site, 30101, c); }) << "newspaper_article"
-            << "get_one" << "newspaper_article" << "GenOne30101" << 500;
+            << Call([](Loaders &s, bool c) {
+                   // Sent: 0 at once, whatever comes of it later.
+                   const int code = s.articles->GetOne(s.site, 30101, c);
+                   return code == 0 ? kVoid : code;
+               })
+            << "newspaper_article" << "get_one" << "newspaper_article" << "GenOne30101" << 500;
         QTest::newRow("bought, not JSON")
             << Call([](Loaders &s, bool) { return int(s.articles->isBought(s.site, s.user, 30101)); })
             << "newspaper_article" << "check_is_bought" << "newspaper_article" << QString() << 200;
