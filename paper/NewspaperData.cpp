@@ -1,0 +1,25 @@
+#include "NewspaperData.h"
+
+const char *const NewspaperData::CacheFolder = "newspaper";
+
+void NewspaperData::GetNew(const SitePtr &site, const ChannelPtr &channel, const QString &publishDate, bool useCache)
+{
+    if (!HasSiteUrl(site))
+        return;
+    const quint64 channelId = channel ? channel->ChannelId : 0;
+    const bool dated = !publishDate.isEmpty();
+    PortalCall call = PortalCall(site, "newspaper", "new").query("site_id", site->SiteId).query("channel_id", channelId);
+    if (dated)
+        call.query("publish_date", publishDate);
+    call.withDeviceFields()
+        .form("SiteId", site->SiteId)
+        .form("ChannelId", channelId)
+        .cacheValue("date", dated ? publishDate + QLatin1Char('_') : QString(""))
+        .cachedAs("GetNew_{site_id}_{channel_id}_{date}");
+    Read(call, useCache, [this, publishDate](const QJsonObject &answer) {
+        auto newspaper = std::make_shared<Newspaper>();
+        const int code = newspaper->ParseJsonForOne(answer);
+        if (auto *d = delegate.get())
+            d->ReturnNewResult(newspaper, code, publishDate);
+    });
+}

@@ -1,0 +1,140 @@
+// The sample portal's printed-newspaper answers read through our own records, and what one
+// answer points at another one answers: the issue, its pages, their articles and pictures.
+#include "Newspaper.h"
+#include "NewspaperArticleCollections.h"
+#include "NewspaperArticlePicCollections.h"
+#include "NewspaperPageCollections.h"
+#include "SearchResultCollections.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+QString fixtures()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+}
+
+QJsonObject answer(const QString &mod, const QString &name)
+{
+    QFile file(fixtures() + '/' + mod + '/' + name + ".json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    text.replace("{{BASE}}", "http://127.0.0.1:8080");
+    return QJsonDocument::fromJson(text).object();
+}
+
+NewspaperArticlePtr article(quint64 id)
+{
+    auto one = std::make_shared<NewspaperArticle>();
+    if (one->ParseJsonForOne(answer("newspaper_article", QString("get_one@newspaper_article_id=%1").arg(id))) != 1)
+        return nullptr;
+    return one;
+}
+}
+
+class TestPaperFixtures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyAnswerIsAnObjectWithACode()
+    {
+        for (const char *mod : {"newspaper", "newspaper_page", "newspaper_article", "newspaper_article_pic"}) {
+            const QDir dir(fixtures() + '/' + mod);
+            QVERIFY2(dir.exists(), mod);
+            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
+                QFile f(file.filePath());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QJsonParseError error;
+                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
+                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
+            }
+        }
+    }
+
+    void issuePagesArticlesAndPicturesMeet()
+    {
+        Newspaper issue;
+        QCOMPARE(issue.ParseJsonForOne(answer("newspaper", "new")), 1);
+        QVERIFY(issue.NewspaperId != 0);
+        QVERIFY(!issue.NewspaperTitle.isEmpty());
+
+        NewspaperPageCollections pages;
+        QCOMPARE(pages.ParseJson(answer("newspaper_page", QString("list_of_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
+        QVERIFY(pages.ArrayList.size() >= 4);
+        // The sample portal draws a page picture at the size its path names.
+        const QRegularExpression sized(QStringLiteral("^/upload/.*/\\d+x\\d+/.*\\.jpg$"));
+        QSet<quint64> onPages;
+        for (const NewspaperPagePtr &page : pages.ArrayList) {
+            QVERIFY(!page->NewspaperPageNo.isEmpty() && !page->NewspaperPageName.isEmpty());
+            QVERIFY2(sized.match(page->PicUploadFileCompressPath1).hasMatch(), qPrintable(page->PicUploadFileCompressPath1));
+            NewspaperArticleCollections articles;
+            QCOMPARE(articles.ParseJson(answer("newspaper_article", QString("list@newspaper_page_id=%1").arg(page->NewspaperPageId))), 1);
+            QVERIFY2(!articles.ArrayList.isEmpty(), qPrintable(page->NewspaperPageNo));
+            for (const NewspaperArticlePtr &a : articles.ArrayList) {
+                QCOMPARE(a->NewspaperPageId, page->NewspaperPageId);
+                const NewspaperArticlePtr full = article(a->NewspaperArticleId);
+                QVERIFY2(full, qPrintable(a->NewspaperArticleTitle));
+                QCOMPARE(full->NewspaperArticleTitle, a->NewspaperArticleTitle);
+                QVERIFY(!full->NewspaperArticleContent.isEmpty());
+                onPages.insert(a->NewspaperArticleId);
+            }
+        }
+
+        // The table of contents holds exactly the pages' articles.
+        NewspaperArticleCollections contents;
+        QCOMPARE(contents.ParseJson(answer("newspaper_article", QString("list_by_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
+        QSet<quint64> listed;
+        for (const NewspaperArticlePtr &a : contents.ArrayList)
+            listed.insert(a->NewspaperArticleId);
+        QCOMPARE(listed, onPages);
+
+        // Pictures belong to articles of the issue and are drawn at their sizes.
+        const QDir picDir(fixtures() + "/newspaper_article_pic");
+        int withPictures = 0;
+        for (const QString &file : picDir.entryList({"list@newspaper_article_id=*.json"}, QDir::Files)) {
+            NewspaperArticlePicCollections pics;
+            QCOMPARE(pics.ParseJson(answer("newspaper_article_pic", QFileInfo(file).completeBaseName())), 1);
+            QVERIFY(!pics.ArrayList.isEmpty());
+            for (const NewspaperArticlePicPtr &pic : pics.ArrayList) {
+                QVERIFY(onPages.contains(pic->NewspaperArticleId));
+                QVERIFY(sized.match(pic->UploadFileCompressPath1).hasMatch());
+            }
+            ++withPictures;
+        }
+        QVERIFY(withPictures > 0);
+    }
+
+    // Search hits of printed-newspaper articles, favourites and comments of articles open real ones.
+    void articlesNamedElsewhereExist()
+    {
+        SearchResultCollections hits;
+        QCOMPARE(hits.ParseJson(answer("search", "hits")), 1);
+        int papers = 0;
+        for (const SearchResultPtr &hit : hits.ArrayList) {
+            if (hit->ChannelType != 15)
+                continue;
+            QVERIFY2(article(hit->Id), qPrintable(QString::number(hit->Id)));
+            ++papers;
+        }
+        QVERIFY(papers > 0);
+        for (quint64 id : {8001u, 5103u})
+            QVERIFY(article(id));
+    }
+
+    void theSampleReaderHasBoughtNothing()
+    {
+        NewspaperArticle none;
+        QVERIFY(none.ParseJsonForOne(answer("newspaper_article", "check_is_bought")) < 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaperFixtures)
+#include "tst_paperfixtures.moc"

@@ -1,0 +1,591 @@
+// The four printed-newspaper loaders against the portal stub: every request byte for byte, the
+// cache names and folders, cached answers, the uncached bought check, failures and missing
+// inputs.
+#include "FileCache.h"
+#include "Folders.h"
+#include "NewspaperArticleData.h"
+#include "NewspaperArticlePicData.h"
+#include "NewspaperData.h"
+#include "NewspaperPageData.h"
+#include "PortalStub.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTest>
+#include <QUrlQuery>
+#include <functional>
+#include <limits>
+
+namespace {
+const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
+                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
+                                   "AppVersionNum",       "device_id",       "device_id_md5"};
+
+// One answer every record and list class can read: a record object, and a list of one record
+// with an id and one without.
+const QByteArray kAnswer = R"({"result_code":"1",
+  "record":{"NewspaperId":"301","NewspaperTitle":"城市日报","NewspaperArticleId":"30101"},
+  "list":{"items":[{"NewspaperPageId":"4","NewspaperArticleId":"5","NewspaperArticlePicId":"6"},
+                   {"NewspaperPageId":"0","NewspaperArticleId":"0","NewspaperArticlePicId":"0"}]}})";
+const QByteArray kLaterAnswer = R"({"result_code":"2","list":{"items":[
+  {"NewspaperPageId":"4","NewspaperArticleId":"5","NewspaperArticlePicId":"6"},
+  {"NewspaperPageId":"8","NewspaperArticleId":"9","NewspaperArticlePicId":"10"}]}})";
+
+// A page that listens to all four loaders.
+class Reader : public NewspaperDataDelegate,
+               public NewspaperPageDataDelegate,
+               public NewspaperArticleDataDelegate,
+               public NewspaperArticlePicDataDelegate
+{
+public:
+    QStringList calls;
+    qint64 code = 0;
+    qsizetype listSize = -1;
+    std::shared_ptr<void> handedBack; // the issue, page or article the answer names
+    std::shared_ptr<void> record;     // the record a single answer was parsed into
+    QString publishDate;
+    QList<const BaseData *> failures;
+
+    void list(const char *name, qsizetype size, std::shared_ptr<void> back)
+    {
+        calls.append(QLatin1String(name));
+        listSize = size;
+        handedBack = std::move(back);
+    }
+    void one(const char *name, qint64 c, std::shared_ptr<void> r)
+    {
+        calls.append(QLatin1String(name));
+        code = c;
+        record = std::move(r);
+    }
+
+    void ReturnNewResult(const NewspaperPtr &newspaper, int c, const QString &date) override
+    {
+        one("ReturnNewResult", c, newspaper);
+        publishDate = date;
+    }
+    void ReturnNewspaperPageCollectionsOfNewspaper(const NewspaperPageCollectionsPtr &l,
+                                                   const NewspaperPtr &newspaper) override
+    {
+        list("ReturnNewspaperPageCollectionsOfNewspaper", l->ArrayList.size(), newspaper);
+    }
+    void ReturnNewspaperArticleCollectionsOfNewspaperPage(const NewspaperArticleCollectionsPtr &l,
+                                                          const NewspaperPagePtr &page) override
+    {
+        list("ReturnNewspaperArticleCollectionsOfNewspaperPage", l->ArrayList.size(), page);
+    }
+    void ReturnNewspaperArticleCollectionsOfNewspaper(const NewspaperArticleCollectionsPtr &l,
+                                                      const NewspaperPtr &newspaper) override
+    {
+        list("ReturnNewspaperArticleCollectionsOfNewspaper", l->ArrayList.size(), newspaper);
+    }
+    void ReturnNewspaperArticleOfGetOne(qint64 c, const NewspaperArticlePtr &article) override
+    {
+        one("ReturnNewspaperArticleOfGetOne", c, article);
+    }
+    void ReturnNewspaperArticleCheckIsBought(qint64 c, const NewspaperArticlePtr &article) override
+    {
+        one("ReturnNewspaperArticleCheckIsBought", c, article);
+    }
+    void ReturnNewspaperArticlePicCollectionsOfNewspaperArticle(const NewspaperArticlePicCollectionsPtr &l,
+                                                                const NewspaperArticlePtr &article) override
+    {
+        list("ReturnNewspaperArticlePicCollectionsOfNewspaperArticle", l->ArrayList.size(), article);
+    }
+    void RequestFailed(const BaseData *loader) override { failures.append(loader); }
+};
+
+// The loaders of one test, all answering one reader, with the site and user they use.
+struct Loaders
+{
+    SitePtr site = std::make_shared<Site>();
+    UserInfoPtr user = std::make_shared<UserInfo>();
+    std::shared_ptr<void> expectBack;
+    std::shared_ptr<NewspaperData> issues = std::make_shared<NewspaperData>();
+    std::shared_ptr<NewspaperPageData> pages = std::make_shared<NewspaperPageData>();
+    std::shared_ptr<NewspaperArticleData> articles = std::make_shared<NewspaperArticleData>();
+    std::shared_ptr<NewspaperArticlePicData> pictures = std::make_shared<NewspaperArticlePicData>();
+
+    Loaders(const QString &siteUrl, Reader *reader)
+    {
+        site->SiteId = 3;
+        site->SiteUrl = siteUrl;
+        user->UserId = 42;
+        user->UserMobile = QStringLiteral("13800138000");
+        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
+        issues->delegate.reset(reader);
+        pages->delegate.reset(reader);
+        articles->delegate.reset(reader);
+        pictures->delegate.reset(reader);
+    }
+
+    const BaseData *loaderOf(const QString &mod) const
+    {
+        if (mod == QLatin1String("newspaper"))
+            return issues.get();
+        if (mod == QLatin1String("newspaper_page"))
+            return pages.get();
+        if (mod == QLatin1String("newspaper_article"))
+            return articles.get();
+        return pictures.get();
+    }
+};
+
+// An operation as the tables call it: with the loaders and the use-cache flag. Operations
+// that return nothing give kVoid; the bought check gives its yes or no as 1 or 0.
+using Call = std::function<int(Loaders &, bool useCache)>;
+inline constexpr int kVoid = std::numeric_limits<int>::min();
+
+NewspaperPtr issue(quint64 id)
+{
+    auto n = std::make_shared<Newspaper>();
+    n->NewspaperId = id;
+    return n;
+}
+NewspaperPagePtr page(quint64 id)
+{
+    auto p = std::make_shared<NewspaperPage>();
+    p->NewspaperPageId = id;
+    return p;
+}
+NewspaperArticlePtr article(quint64 id)
+{
+    auto a = std::make_shared<NewspaperArticle>();
+    a->NewspaperArticleId = id;
+    return a;
+}
+ChannelPtr channel(quint64 id)
+{
+    auto c = std::make_shared<Channel>();
+    c->ChannelId = id;
+    return c;
+}
+
+QStringList formOf(const RecordedRequest &request)
+{
+    QStringList fields;
+    for (const auto &field : request.form)
+        fields.append(field.first + '=' + field.second);
+    return fields;
+}
+}
+
+Q_DECLARE_METATYPE(Call)
+
+class TestPaperLoaders : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PortalStub> m_portal;
+    std::unique_ptr<Reader> m_page;
+    std::unique_ptr<Loaders> m_set;
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_portal = std::make_unique<PortalStub>();
+        m_page = std::make_unique<Reader>();
+        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
+    }
+    void cleanup()
+    {
+        m_set.reset();
+        m_page.reset();
+        m_portal.reset();
+        m_env.reset();
+    }
+
+    void operations_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("deviceFields");
+        QTest::addColumn<QStringList>("fields"); // after the device fields, in order
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cacheName");  // empty: never cached
+        QTest::addColumn<QString>("callback");
+
+        const QByteArray base = "/default.php?client=iphone&mod=";
+        QTest::newRow("issue of a date")
+            << Call([](Loaders &s, bool c) {
+                   s.issues->GetNew(s.site, channel(15), "2026-12-12", c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper&f=new&site_id=3&channel_id=15&publish_date=2026-12-12" << true
+            << QStringList{"SiteId=3", "ChannelId=15"} << "newspaper" << "GetNew_3_15_2026-12-12_"
+            << "ReturnNewResult";
+        QTest::newRow("issue without a date")
+            << Call([](Loaders &s, bool c) {
+                   s.issues->GetNew(s.site, channel(15), "", c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper&f=new&site_id=3&channel_id=15" << true
+            << QStringList{"SiteId=3", "ChannelId=15"} << "newspaper" << "GetNew_3_15_" << "ReturnNewResult";
+        QTest::newRow("issue without a channel asks channel 0")
+            << Call([](Loaders &s, bool c) {
+                   s.issues->GetNew(s.site, nullptr, "2026-12-12", c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper&f=new&site_id=3&channel_id=0&publish_date=2026-12-12" << true
+            << QStringList{"SiteId=3", "ChannelId=0"} << "newspaper" << "GetNew_3_0_2026-12-12_"
+            << "ReturnNewResult";
+        QTest::newRow("pages of an issue")
+            << Call([](Loaders &s, bool c) {
+                   auto n = issue(301);
+                   s.expectBack = n;
+                   s.pages->GetListOfNewspaper(s.site, 1, 20, n, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper_page&f=list_of_newspaper&site_id=3&newspaper_id=301&p=1&ps=20"
+            << true << QStringList() << "newspaper_page" << "GetListOfNewspaper_3_301_1_20"
+            << "ReturnNewspaperPageCollectionsOfNewspaper";
+        QTest::newRow("pages of an issue, page 0 as given and size 20 by default")
+            << Call([](Loaders &s, bool c) {
+                   s.pages->GetListOfNewspaper(s.site, 0, 0, issue(301), c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper_page&f=list_of_newspaper&site_id=3&newspaper_id=301&p=0&ps=20"
+            << true << QStringList() << "newspaper_page" << "GetListOfNewspaper_3_301_0_20"
+            << "ReturnNewspaperPageCollectionsOfNewspaper";
+        QTest::newRow("articles of a page")
+            << Call([](Loaders &s, bool c) {
+                   auto p = page(3011);
+                   s.expectBack = p;
+                   s.articles->GetListOfNewspaperPage(s.site, 1, 50, p, c);
+                   return kVoid;
+               })
+            << QByteArray("POST") << base + "newspaper_article&f=list&site_id=3&newspaper_page_id=3011&p=1&ps=50"
+            << true << QStringList() << "newspaper_article" << "GetListOfNewspaperPage_3_3011_1_50"
+            << "ReturnNewspaperArticleCollectionsOfNewspaperPage";
+        QTest::newRow("articles of a page, negative page and size")
+            << Call([](Loaders &s, bool c) {
+                   s.articles->GetListOfNewspaperPage(s.site, -1, -5, page(3011), c);
+                   return kVoid;
+               })
+            << QByteArray("POST")
+            << base + "newspaper_article&f=list&site_id=3&newspaper_page_id=3011&p=18446744073709551615&ps=20" << true
+            << QStringList() << "newspaper_article" << "GetListOfNewspaperPage_3_3011_18446744073709551615_20"
+            << "ReturnNewspaperArticleCollectionsOfNewspaperPage";
+        QTest::newRow("articles of an issue, a plain GET")
+            << Call([](Loaders &s, bool c) {
+                   auto n = issue(301);
+                   s.expectBack = n;
+                   s.articles->GetListOfNewspaper(s.site, 1, 100, n, c);
+                   return kVoid;
+               })
+            << QByteArray("GET")
+            << base + "newspaper_article&f=list_by_newspaper&site_id=3&newspaper_id=301&p=1&ps=100" << false
+            << QStringList() << "newspaper_article" << "GetListOfNewspaper_3_301_1_100"
+            << "ReturnNewspaperArticleCollectionsOfNewspaper";
+        QTest::newRow("one article, a plain GET")
+            << Call([](Loaders &s, bool c) { return s.articles->GetOne(s.site, 30101, c); }) << QByteArray("GET")
+            << base + "newspaper_article&f=get_one&site_id=3&newspaper_article_id=30101" << false << QStringList()
+            << "newspaper_article" << "GenOne30101" << "ReturnNewspaperArticleOfGetOne";
+        QTest::newRow("bought check, never cached")
+            << Call([](Loaders &s, bool) { return int(s.articles->isBought(s.site, s.user, 30101)); })
+            << QByteArray("POST") << base + "newspaper_article&f=check_is_bought&site_id=3" << true
+            << QStringList{"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e",
+                           "NewspaperArticleId=30101"}
+            << "newspaper_article" << QString() << "ReturnNewspaperArticleCheckIsBought";
+        QTest::newRow("pictures of an article")
+            << Call([](Loaders &s, bool c) {
+                   auto a = article(30101);
+                   s.expectBack = a;
+                   s.pictures->GetList(s.site, 1, 20, a, c);
+                   return kVoid;
+               })
+            << QByteArray("POST")
+            << base + "newspaper_article_pic&f=list&site_id=3&newspaper_article_id=30101&p=1&ps=20" << true
+            << QStringList() << "newspaper_article_pic" << "GetList_3_30101_1_20"
+            << "ReturnNewspaperArticlePicCollectionsOfNewspaperArticle";
+    }
+
+    void operations()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, deviceFields);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, folder);
+        QFETCH(QString, cacheName);
+        QFETCH(QString, callback);
+
+        const QUrlQuery query(QUrl::fromEncoded(target).query());
+        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
+        m_portal->replyJson(mod, f, kAnswer);
+        const QString other = "left_by_an_earlier_read";
+        FileCache::SetWithNSDictionary(folder, other, QJsonObject{{"result_code", 1}});
+
+        const int returned = call(*m_set, true);
+        QVERIFY(returned == 0 || returned == kVoid); // the bought check says no at once
+        QVERIFY(m_page->calls.isEmpty());
+
+        QVERIFY(m_portal->waitForRequests(1));
+        const RecordedRequest request = m_portal->requests().at(0);
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, target);
+        if (method == "GET")
+            QVERIFY(request.body.isEmpty());
+        else
+            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
+        const QStringList names = deviceFields ? kDeviceFields : QStringList();
+        QCOMPARE(request.formNames().mid(0, names.size()), names);
+        QCOMPARE(formOf(request).mid(names.size()), fields);
+
+        QTRY_COMPARE(m_page->calls, QStringList{callback});
+        if (m_page->listSize >= 0) {
+            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+            if (m_set->expectBack)
+                QCOMPARE(m_page->handedBack, m_set->expectBack);
+        } else {
+            QCOMPARE(m_page->code, 1);
+            QVERIFY(m_page->record);
+        }
+        QVERIFY(m_page->failures.isEmpty());
+        QVERIFY(FileCache::HasCached(folder, other)); // nothing here empties a folder
+
+        if (cacheName.isEmpty()) {
+            QCOMPARE(QDir(Folders::caches() + '/' + folder).entryList(QDir::Files).size(), 1);
+            // Asked again, it asks the portal again.
+            QCOMPARE(call(*m_set, true), returned);
+            QVERIFY(m_portal->waitForRequests(2));
+            QTRY_COMPARE(m_page->calls.size(), 2);
+            QCOMPARE(QDir(Folders::caches() + '/' + folder).entryList(QDir::Files).size(), 1);
+            return;
+        }
+
+        // Stored under its name: the next cached call answers before it returns, sending nothing.
+        QVERIFY(FileCache::HasCached(folder, cacheName));
+        QCOMPARE(call(*m_set, true), returned);
+        QCOMPARE(m_page->calls.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_portal->requestCount(), 1);
+
+        // Without the cache it asks again, answers later and replaces what was stored.
+        m_portal->replyJson(mod, f, kLaterAnswer);
+        call(*m_set, false);
+        QCOMPARE(m_page->calls.size(), 2);
+        QTRY_COMPARE(m_page->calls.size(), 3);
+        QCOMPARE(m_portal->requestCount(), 2);
+        if (m_page->listSize >= 0)
+            QCOMPARE(m_page->listSize, 2);
+        else
+            QCOMPARE(m_page->code, 2);
+        const auto stored = FileCache::GetForNSDictionary(folder, cacheName);
+        QVERIFY(stored.has_value());
+        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
+                 QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
+    }
+
+    void issueAnswer()
+    {
+        // Only a result code: an empty issue with the code, and the date text handed back.
+        m_portal->replyJson("newspaper", "new", R"({"result_code":"-1"})");
+        m_set->issues->GetNew(m_set->site, channel(15), "2026-12-01", false);
+        QTRY_COMPARE(m_page->calls.size(), 1);
+        QCOMPARE(m_page->code, -1);
+        QCOMPARE(std::static_pointer_cast<Newspaper>(m_page->record)->NewspaperId, 0u);
+        QCOMPARE(m_page->publishDate, QString("2026-12-01"));
+
+        // The same date text comes back from the cache, and a failure code was cached too.
+        m_set->issues->GetNew(m_set->site, channel(15), "2026-12-01", true);
+        QCOMPARE(m_page->calls.size(), 2);
+        QCOMPARE(m_page->publishDate, QString("2026-12-01"));
+        QCOMPARE(m_portal->requestCount(), 1);
+
+        // An empty list answer still reaches the page.
+        m_portal->replyJson("newspaper_page", "list_of_newspaper", R"({"result_code":"1","page":{"list":[]}})");
+        m_set->pages->GetListOfNewspaper(m_set->site, 1, 20, issue(301), false);
+        QTRY_COMPARE(m_page->calls.size(), 3);
+        QCOMPARE(m_page->listSize, 0);
+    }
+
+    void missingInputSendsNothing_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<int>("code");
+
+        auto noSite = [](Loaders &s) { s.site.reset(); };
+        auto noUrl = [](Loaders &s) { s.site->SiteUrl.clear(); };
+        const Call issueOfDay = [](Loaders &s, bool c) {
+            s.issues->GetNew(s.site, channel(15), "2026-12-12", c);
+            return kVoid;
+        };
+        const Call pagesOf = [](Loaders &s, bool c) {
+            s.pages->GetListOfNewspaper(s.site, 1, 20, issue(301), c);
+            return kVoid;
+        };
+        const Call articlesOfPage = [](Loaders &s, bool c) {
+            s.articles->GetListOfNewspaperPage(s.site, 1, 50, page(3011), c);
+            return kVoid;
+        };
+        const Call articlesOfIssue = [](Loaders &s, bool c) {
+            s.articles->GetListOfNewspaper(s.site, 1, 100, issue(301), c);
+            return kVoid;
+        };
+        const Call one = [](Loaders &s, bool c) { return s.articles->GetOne(s.site, 30101, c); };
+        const Call bought = [](Loaders &s, bool) { return int(s.articles->isBought(s.site, s.user, 30101)); };
+        const Call pics = [](Loaders &s, bool c) {
+            s.pictures->GetList(s.site, 1, 20, article(30101), c);
+            return kVoid;
+        };
+        auto add = [](const QString &name, std::function<void(Loaders &)> spoil, Call call, int code) {
+            QTest::newRow(qPrintable(name)) << Call([spoil, call](Loaders &s, bool c) {
+                if (spoil)
+                    spoil(s);
+                return call(s, c);
+            }) << code;
+        };
+        const QList<std::tuple<const char *, Call, int>> all = {
+            {"issue", issueOfDay, kVoid},          {"pages", pagesOf, kVoid},   {"page articles", articlesOfPage, kVoid},
+            {"issue articles", articlesOfIssue, kVoid}, {"one article", one, -6}, {"bought", bought, 0},
+            {"pictures", pics, kVoid}};
+        for (const auto &[name, call, code] : all) {
+            add(QString("%1, no site").arg(name), noSite, call, code);
+            add(QString("%1, no site address").arg(name), noUrl, call, code);
+        }
+
+        add("pages, no issue", nullptr, [](Loaders &s, bool c) {
+            s.pages->GetListOfNewspaper(s.site, 1, 20, nullptr, c);
+            return kVoid;
+        }, kVoid);
+        add("pages, issue id 0", nullptr, [](Loaders &s, bool c) {
+            s.pages->GetListOfNewspaper(s.site, 1, 20, issue(0), c);
+            return kVoid;
+        }, kVoid);
+        add("page articles, page id 0", nullptr, [](Loaders &s, bool c) {
+            s.articles->GetListOfNewspaperPage(s.site, 1, 50, page(0), c);
+            return kVoid;
+        }, kVoid);
+        add("page articles, no page", nullptr, [](Loaders &s, bool c) {
+            s.articles->GetListOfNewspaperPage(s.site, 1, 50, nullptr, c);
+            return kVoid;
+        }, kVoid);
+        add("issue articles, issue id 0", nullptr, [](Loaders &s, bool c) {
+            s.articles->GetListOfNewspaper(s.site, 1, 100, issue(0), c);
+            return kVoid;
+        }, kVoid);
+        add("one article, id 0", nullptr, [](Loaders &s, bool c) { return s.articles->GetOne(s.site, 0, c); }, -6);
+        add("one article, negative id", nullptr, [](Loaders &s, bool c) { return s.articles->GetOne(s.site, -4, c); },
+            -6);
+        add("bought, id 0", nullptr, [](Loaders &s, bool) { return int(s.articles->isBought(s.site, s.user, 0)); }, 0);
+        add("bought, no user", nullptr,
+            [](Loaders &s, bool) { return int(s.articles->isBought(s.site, nullptr, 30101)); }, 0);
+        add("bought, user without an account name", [](Loaders &s) { s.user->UserMobile.clear(); }, bought, 0);
+        add("bought, user id 0", [](Loaders &s) { s.user->UserId = 0; }, bought, 0);
+        add("pictures, no article", nullptr, [](Loaders &s, bool c) {
+            s.pictures->GetList(s.site, 1, 20, nullptr, c);
+            return kVoid;
+        }, kVoid);
+        add("pictures, article id 0", nullptr, [](Loaders &s, bool c) {
+            s.pictures->GetList(s.site, 1, 20, article(0), c);
+            return kVoid;
+        }, kVoid);
+    }
+
+    void missingInputSendsNothing()
+    {
+        QFETCH(Call, call);
+        QFETCH(int, code);
+        QCOMPARE(call(*m_set, false), code);
+        QTest::qWait(100);
+        QCOMPARE(m_portal->requestCount(), 0);
+        QVERIFY(m_page->calls.isEmpty());
+        QVERIFY(m_page->failures.isEmpty());
+    }
+
+    // A request that brings no answer reaches RequestFailed of the loader's page only, and
+    // leaves an older cached answer as it was.
+    void failuresReachRequestFailed_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("mod");
+        QTest::addColumn<QString>("f");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cacheName");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("issue, server error") << Call([](Loaders &s, bool c) {
+            s.issues->GetNew(s.site, channel(15), "", c);
+            return kVoid;
+        }) << "newspaper" << "new" << "newspaper" << "GetNew_3_15_" << 500;
+        QTest::newRow("pages, not JSON") << Call([](Loaders &s, bool c) {
+            s.pages->GetListOfNewspaper(s.site, 1, 20, issue(301), c);
+            return kVoid;
+        }) << "newspaper_page" << "list_of_newspaper" << "newspaper_page" << "GetListOfNewspaper_3_301_1_20" << 200;
+        QTest::newRow("one article, server error")
+            << Call([](Loaders &s, bool c) {
+                   // Sent: 0 at once, whatever comes of it later.
+                   const int code = s.articles->GetOne(s.site, 30101, c);
+                   return code == 0 ? kVoid : code;
+               })
+            << "newspaper_article" << "get_one" << "newspaper_article" << "GenOne30101" << 500;
+        QTest::newRow("bought, not JSON")
+            << Call([](Loaders &s, bool) { return int(s.articles->isBought(s.site, s.user, 30101)); })
+            << "newspaper_article" << "check_is_bought" << "newspaper_article" << QString() << 200;
+        QTest::newRow("pictures, server error") << Call([](Loaders &s, bool c) {
+            s.pictures->GetList(s.site, 1, 20, article(30101), c);
+            return kVoid;
+        }) << "newspaper_article_pic" << "list" << "newspaper_article_pic" << "GetList_3_30101_1_20" << 500;
+    }
+
+    void failuresReachRequestFailed()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, mod);
+        QFETCH(QString, f);
+        QFETCH(QString, folder);
+        QFETCH(QString, cacheName);
+        QFETCH(int, status);
+
+        const QJsonObject older{{"result_code", "1"}, {"older", "kept"}};
+        if (!cacheName.isEmpty())
+            FileCache::SetWithNSDictionary(folder, cacheName, older);
+        ScriptedReply reply;
+        reply.status = status;
+        reply.body = "<html>portal down</html>";
+        m_portal->reply(mod, f, reply);
+
+        const int returned = call(*m_set, false);
+        QVERIFY(returned == 0 || returned == kVoid);
+        QTRY_COMPARE(m_page->failures.size(), 1);
+        QCOMPARE(m_page->failures.at(0), m_set->loaderOf(mod));
+        QVERIFY(m_page->calls.isEmpty());
+        if (!cacheName.isEmpty())
+            QCOMPARE(FileCache::GetForNSDictionary(folder, cacheName).value_or(QJsonObject()), older);
+        else
+            QVERIFY(!QDir(Folders::caches() + '/' + folder).exists());
+    }
+
+    // A page that has gone away hears nothing, but its answer is still kept.
+    void answerAfterThePageIsGone()
+    {
+        m_portal->replyJson("newspaper_article_pic", "list", kAnswer);
+        m_set->pictures->GetList(m_set->site, 1, 20, article(30101), false);
+        m_page.reset();
+        QVERIFY(m_portal->waitForRequests(1));
+        QTRY_VERIFY(FileCache::HasCached("newspaper_article_pic", "GetList_3_30101_1_20"));
+    }
+
+    void removeCacheDirEmptiesOnlyItsFolder()
+    {
+        const QStringList folders = {"newspaper", "newspaper_page", "newspaper_article", "newspaper_article_pic"};
+        const QList<BaseData *> loaders = {m_set->issues.get(), m_set->pages.get(), m_set->articles.get(),
+                                           m_set->pictures.get()};
+        for (qsizetype n = 0; n < folders.size(); ++n) {
+            for (const QString &folder : folders)
+                FileCache::SetWithNSDictionary(folder, "x", QJsonObject{{"result_code", 1}});
+            loaders[n]->RemoveCacheDir();
+            for (const QString &folder : folders)
+                QCOMPARE(FileCache::HasCached(folder, "x"), folder != folders[n]);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaperLoaders)
+#include "tst_paperloaders.moc"
