@@ -3,10 +3,8 @@
 #include "AlertView.h"
 #include "BaseGen.h"
 #include "Button.h"
-#include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Geometry.h"
-#include "Label.h"
 #include "Page.h"
 #include "Screen.h"
 
@@ -84,14 +82,7 @@ double firstFieldTop()
 
 void buildTitleBar(Page *page, const QString &title, std::function<void()> back)
 {
-    BaseGen *gen = CustomNavigationController::baseGenOf(page);
-    if (!gen)
-        return;
-    gen->GenBar(page, page);
-    if (Button *button = gen->btnOfBack)
-        button->addAction(Button::Event::TouchUpInside, [back](Button *) { back(); });
-    if (Label *label = gen->labelOfTitle)
-        label->setText(title);
+    BaseGen::GenTitleBar(page, title, [back](Button *) { back(); });
 }
 
 QLineEdit *field(QWidget *page, const QString &name, const QString &placeholder, double top, FieldKind kind)

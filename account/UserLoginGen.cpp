@@ -9,7 +9,6 @@
 #include "CustomNavigationController.h"
 #include "Format.h"
 #include "Geometry.h"
-#include "Label.h"
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "Screen.h"
@@ -33,13 +32,7 @@ UserLoginGen::UserLoginGen(QWidget *parent)
 void UserLoginGen::viewDidLoad()
 {
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
-        gen->GenBar(this, this);
-        if (Button *back = gen->btnOfBack)
-            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-        if (Label *title = gen->labelOfTitle)
-            title->setText(QStringLiteral("登录"));
-    }
+    BaseGen::GenTitleBar(this, QStringLiteral("登录"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
 
     const double top = AccountForm::firstFieldTop();
     textUserAccount = AccountForm::makeField(this, QStringLiteral("textUserAccount"), 1, AccountForm::controlFrame(top),

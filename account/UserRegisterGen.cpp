@@ -11,7 +11,6 @@
 #include "CustomNavigationController.h"
 #include "Format.h"
 #include "Geometry.h"
-#include "Label.h"
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "Screen.h"
@@ -56,13 +55,7 @@ UserRegisterGen::UserRegisterGen(QWidget *parent)
 void UserRegisterGen::viewDidLoad()
 {
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
-        gen->GenBar(this, this);
-        if (Button *back = gen->btnOfBack)
-            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-        if (Label *title = gen->labelOfTitle)
-            title->setText(QStringLiteral("注册"));
-    }
+    BaseGen::GenTitleBar(this, QStringLiteral("注册"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
 
     const double top = AccountForm::firstFieldTop();
     textUserMobile = AccountForm::makeField(this, QStringLiteral("textUserMobile"), 1, AccountForm::controlFrame(top),

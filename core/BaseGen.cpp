@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "BaseData.h"
 #include "Button.h"
+#include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -133,6 +134,19 @@ void BaseGen::GenBar(QObject *, QWidget *parentView)
                                                        {btnOfRefresh, "btnOfRefresh"}};
     for (const auto &[button, name] : named)
         button->setObjectName(QLatin1String(name));
+}
+
+BaseGen *BaseGen::GenTitleBar(Page *page, const QString &title, std::function<void(Button *)> back)
+{
+    BaseGen *gen = CustomNavigationController::baseGenOf(page);
+    if (!gen)
+        return nullptr;
+    gen->GenBar(page, page);
+    if (gen->btnOfBack)
+        gen->btnOfBack->addAction(Button::Event::TouchUpInside, std::move(back));
+    if (gen->labelOfTitle)
+        gen->labelOfTitle->setText(title);
+    return gen;
 }
 
 void BaseGen::GenBotNav(QObject *, QWidget *parentView)

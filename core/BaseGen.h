@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class Button;
+class Page;
 class QObject;
 class QWidget;
 class TextView;
@@ -37,6 +39,10 @@ public:
     QPointer<TextView> tvCommentCreateContent;
 
     void GenBar(QObject *page, QWidget *parentView);
+    // The title bar of a page on the navigation stack, built into the page with the title and
+    // its back button wired to `back`. Answers the builder, whose properties hold the bar's
+    // controls, or null when the page's stack has no builder (no bar then).
+    static BaseGen *GenTitleBar(Page *page, const QString &title, std::function<void(Button *)> back);
     void GenBotNav(QObject *page, QWidget *parentView);
     void GenShare(QObject *page, QWidget *parentView);
     void WxShareSendLinkContent(int scene, const QString &title, const QString &description, const QImage &image,

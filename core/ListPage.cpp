@@ -2,9 +2,8 @@
 
 #include "BaseGen.h"
 #include "Button.h"
-#include "CustomNavigationController.h"
 #include "Geometry.h"
-#include "Label.h"
+#include "NavigationController.h"
 #include "Screen.h"
 #include "TableView.h"
 #include "View.h"
@@ -23,17 +22,10 @@ ListPage::~ListPage()
 
 const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title)
 {
-    BaseGen *gen = CustomNavigationController::baseGenOf(this);
-    if (!gen)
-        return m_titleBar;
-    gen->GenBar(this, this);
-    m_titleBar = {gen->viewOfTitleBar, gen->btnOfBack,  gen->labelOfTitle,
-                  gen->btnOfSetFontSize, gen->btnOfTopShare, gen->btnOfRefresh};
-    if (m_titleBar.title)
-        m_titleBar.title->setText(title);
-    if (m_titleBar.back)
-        m_titleBar.back->addAction(Button::Event::TouchUpInside,
-                                   [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    BaseGen *gen = BaseGen::GenTitleBar(this, title, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    if (gen)
+        m_titleBar = {gen->viewOfTitleBar, gen->btnOfBack,  gen->labelOfTitle,
+                      gen->btnOfSetFontSize, gen->btnOfTopShare, gen->btnOfRefresh};
     return m_titleBar;
 }
 

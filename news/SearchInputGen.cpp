@@ -8,7 +8,6 @@
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
-#include "Label.h"
 #include "Screen.h"
 #include "SearchResultListGen.h"
 
@@ -26,13 +25,7 @@ void SearchInputGen::viewDidLoad()
 {
     site = Site::fromConfig();
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this)) {
-        gen->GenBar(this, this);
-        if (Button *back = gen->btnOfBack)
-            back->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-        if (Label *title = gen->labelOfTitle)
-            title->setText(QStringLiteral("搜索"));
-    }
+    BaseGen::GenTitleBar(this, QStringLiteral("搜索"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
     initTextView();
     initButton();
 }
