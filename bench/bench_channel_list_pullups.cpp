@@ -9,6 +9,7 @@
 //   bench_channel_list_pullups [--pullups N]
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
+#include "BenchPortal.h"
 #include "CustomNavigationController.h"
 #include "DocumentNewsListGen.h"
 #include "Log.h"
@@ -135,21 +136,13 @@ QByteArray pageOf(const QJsonObject &sample, int p)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    int pullUps = DefaultPullUps;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "--pullups") == 0)
-            pullUps = std::max(1, atoi(argv[i + 1]));
-    Log::setQuiet(true);
-    TestEnvironment environment;
-    PortalStub portal;
-    PageTestKit::useScreen(QSize(375, 667), QStringLiteral("9.0"));
-    if (!environment.usePortal(portal.baseUrl())) {
-        std::fprintf(stderr, "cannot write the configuration into %s\n", qPrintable(environment.root()));
+    const int pullUps = countOption(argc, argv, "--pullups", DefaultPullUps);
+    BenchPortal bench;
+    if (!bench.ready)
         return 1;
-    }
+    PortalStub &portal = bench.portal;
     QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + kTemplate);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "the sample fixture is missing: %s\n", qPrintable(file.fileName()));

@@ -14,6 +14,7 @@
 // request means the label missed the cache, and is reported.
 //
 //   bench_news_page [--rounds N]
+#include "BenchPortal.h"
 #include "Bundle.h"
 #include "CustomNavigationController.h"
 #include "DocumentNews.h"
@@ -172,22 +173,13 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 #endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    int rounds = DefaultRounds;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, atoi(argv[i + 1]));
-
-    Log::setQuiet(true);
-    TestEnvironment environment;
-    PortalStub portal;
-    PageTestKit::useScreen(QSize(375, 667), QStringLiteral("9.0"));
-    if (!environment.usePortal(portal.baseUrl())) {
-        std::fprintf(stderr, "cannot write the configuration into %s\n", qPrintable(environment.root()));
+    const int rounds = countOption(argc, argv, "--rounds", DefaultRounds);
+    BenchPortal bench;
+    if (!bench.ready)
         return 1;
-    }
+    PortalStub &portal = bench.portal;
     if (!portal.replyFixture("document_news", "relative", "document_news/relative.json")) {
         std::fprintf(stderr, "the related-news fixture is missing\n");
         return 1;

@@ -18,6 +18,7 @@
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
 #include "BaseGen.h"
+#include "BenchPortal.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "CommentListGen.h"
@@ -352,22 +353,13 @@ int main(int argc, char **argv)
 {
     qtHookData[AddQObject] = reinterpret_cast<quintptr>(&objectAdded);
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    int pages = DefaultPages;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "--pages") == 0)
-            pages = std::max(1, atoi(argv[i + 1]));
-
-    Log::setQuiet(true);
-    TestEnvironment environment;
-    PortalStub portal;
-    PageTestKit::useScreen(QSize(375, 667), QStringLiteral("9.0"));
-    if (!environment.usePortal(portal.baseUrl())) {
-        std::fprintf(stderr, "cannot write the configuration into %s\n", qPrintable(environment.root()));
+    const int pages = countOption(argc, argv, "--pages", DefaultPages);
+    BenchPortal bench;
+    if (!bench.ready)
         return 1;
-    }
+    PortalStub &portal = bench.portal;
 
     QFile video(PortalStub::fixturesDir() + QStringLiteral("/static/video/sample.webm"));
     if (!video.open(QIODevice::ReadOnly)) {
