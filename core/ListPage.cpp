@@ -3,6 +3,7 @@
 #include "BaseGen.h"
 #include "Button.h"
 #include "Geometry.h"
+#include "MainQueue.h"
 #include "NavigationController.h"
 #include "Screen.h"
 #include "TableView.h"
@@ -89,6 +90,23 @@ void ListPage::endRefreshing()
         table->headerEndRefreshing();
         table->footerEndRefreshing();
     }
+}
+
+void ListPage::endPullLater(TableView *table, PullEnd end, double seconds, bool reload)
+{
+    MainQueue::postAfter(
+        seconds,
+        [list = QPointer<TableView>(table), end, reload] {
+            if (!list)
+                return;
+            if (reload)
+                list->reloadData();
+            if (end == PullEnd::Header)
+                list->headerEndRefreshing();
+            else
+                list->footerEndRefreshing();
+        },
+        this);
 }
 
 void ListPage::finishLoading(TableView *reload)

@@ -94,6 +94,10 @@ public:
     virtual void pullDown() {}
     virtual void pullUp() {}
     void endRefreshing();
+    enum class PullEnd { Header, Footer };
+    // That end's pull control of the list stops after `seconds`, whatever the answer; with
+    // `reload` the list first shows what it holds by then. Nothing when the page or list is gone.
+    void endPullLater(TableView *table, PullEnd end, double seconds, bool reload = false);
     // The end of a load: the cover goes, the pulls end and the list shows what it now holds.
     void finishLoading(TableView *reload);
 

@@ -11,7 +11,6 @@
 #include "InnerWebView.h"
 #include "Label.h"
 #include "LoadingCover.h"
-#include "MainQueue.h"
 #include "NewsRowLayout.h"
 #include "Screen.h"
 #include "TableView.h"
@@ -97,15 +96,7 @@ void ChannelListGen::headerRereshing()
     if (channelData)
         channelData->RemoveCacheDir();
     loadChannelData();
-    MainQueue::postAfter(
-        kRefreshSeconds,
-        [this] {
-            if (!tableViewOfChannel)
-                return;
-            tableViewOfChannel->reloadData();
-            tableViewOfChannel->headerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfChannel, PullEnd::Header, kRefreshSeconds, true);
 }
 
 void ChannelListGen::fill(DocumentNewsListCell *cell, const Channel &channel)

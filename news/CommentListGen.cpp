@@ -9,7 +9,6 @@
 #include "Images.h"
 #include "Label.h"
 #include "LoadingCover.h"
-#include "MainQueue.h"
 #include "Screen.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
@@ -131,15 +130,7 @@ void CommentListGen::headerRereshing()
     if (commentData)
         commentData->RemoveCacheDir();
     loadData();
-    MainQueue::postAfter(
-        1.0,
-        [this] {
-            if (!tableViewOfComment)
-                return;
-            tableViewOfComment->reloadData();
-            tableViewOfComment->headerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfComment, PullEnd::Header, 1.0, true);
 }
 
 void CommentListGen::footerRereshing()

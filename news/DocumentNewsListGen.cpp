@@ -8,7 +8,6 @@
 #include "Format.h"
 #include "Label.h"
 #include "LoadingCover.h"
-#include "MainQueue.h"
 #include "Screen.h"
 #include "TableView.h"
 
@@ -124,26 +123,14 @@ void DocumentNewsListGen::headerRereshing()
     if (documentNewsData)
         documentNewsData->RemoveCacheDir();
     loadData();
-    MainQueue::postAfter(
-        kRefreshSeconds,
-        [this] {
-            if (tableViewOfDocumentNews)
-                tableViewOfDocumentNews->headerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfDocumentNews, PullEnd::Header, kRefreshSeconds);
 }
 
 void DocumentNewsListGen::footerRereshing()
 {
     ++pageIndex;
     loadData();
-    MainQueue::postAfter(
-        kRefreshSeconds,
-        [this] {
-            if (tableViewOfDocumentNews)
-                tableViewOfDocumentNews->footerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfDocumentNews, PullEnd::Footer, kRefreshSeconds);
 }
 
 void DocumentNewsListGen::didSelectDocument(int index)

@@ -8,7 +8,6 @@
 #include "Label.h"
 #include "LoadingCover.h"
 #include "Log.h"
-#include "MainQueue.h"
 #include "Screen.h"
 #include "SearchResultListCell.h"
 #include "TableView.h"
@@ -112,26 +111,14 @@ void SearchResultListGen::headerRereshing()
     // Over everything, title bar included, until page 1 is back.
     showLoading();
     loadData();
-    MainQueue::postAfter(
-        0.5,
-        [this] {
-            if (tableViewOfSearchResult)
-                tableViewOfSearchResult->headerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfSearchResult, PullEnd::Header, 0.5);
 }
 
 void SearchResultListGen::footerRereshing()
 {
     ++pageIndex;
     loadData();
-    MainQueue::postAfter(
-        0.5,
-        [this] {
-            if (tableViewOfSearchResult)
-                tableViewOfSearchResult->footerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfSearchResult, PullEnd::Footer, 0.5);
 }
 
 int SearchResultListGen::tableViewNumberOfRowsInSection(TableView *, int) const

@@ -10,7 +10,6 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "LoadingCover.h"
-#include "MainQueue.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "Screen.h"
@@ -104,30 +103,14 @@ void UserFavoriteListGen::headerRereshing()
     if (userFavoriteData)
         userFavoriteData->RemoveCacheDir();
     loadData();
-    MainQueue::postAfter(
-        0.5,
-        [this] {
-            if (!tableViewOfUserFavorite)
-                return;
-            tableViewOfUserFavorite->reloadData();
-            tableViewOfUserFavorite->headerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfUserFavorite, PullEnd::Header, 0.5, true);
 }
 
 void UserFavoriteListGen::footerRereshing()
 {
     ++pageIndex;
     loadData();
-    MainQueue::postAfter(
-        0.5,
-        [this] {
-            if (!tableViewOfUserFavorite)
-                return;
-            tableViewOfUserFavorite->reloadData();
-            tableViewOfUserFavorite->footerEndRefreshing();
-        },
-        this);
+    endPullLater(tableViewOfUserFavorite, PullEnd::Footer, 0.5, true);
 }
 
 void UserFavoriteListGen::removeEmptyLabel()
