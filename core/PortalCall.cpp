@@ -88,6 +88,12 @@ PortalCall &PortalCall::onFailure(std::function<void()> failure)
     return *this;
 }
 
+PortalCall &PortalCall::keepOnly(std::function<bool(const QJsonObject &answer)> keep)
+{
+    m_keep = std::move(keep);
+    return *this;
+}
+
 PortalCall &PortalCall::cachedAs(const QString &pattern)
 {
     m_cachePattern = pattern;
@@ -156,5 +162,6 @@ PortalRequest PortalCall::request() const
     }
     request.emptyAnswerIsNone = m_emptyBodyIsNone;
     request.onFailure = m_onFailure;
+    request.keep = m_keep;
     return request;
 }

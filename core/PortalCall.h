@@ -69,6 +69,8 @@ public:
     PortalCall &emptyBodyIsNone();
     // Runs after the log line when the request fails or its empty body is skipped.
     PortalCall &onFailure(std::function<void()> failure);
+    // A read stores only the answers this accepts.
+    PortalCall &keepOnly(std::function<bool(const QJsonObject &answer)> keep);
 
     // The cache name: each "{name}" stands for that value as cacheValue gave it, else as the
     // query writes it.
@@ -101,4 +103,5 @@ private:
     QList<HttpFilePart> m_files;
     bool m_emptyBodyIsNone = false;
     std::function<void()> m_onFailure;
+    std::function<bool(const QJsonObject &answer)> m_keep;
 };

@@ -72,9 +72,12 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
         made->stored = FileCache::ArchiveOfNSDictionary(answer);
         return made;
     };
-    send(std::move(prepare), [folder, cacheName, onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
+    send(std::move(prepare), [folder, cacheName, keep = keep,
+                              onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
         const auto made = std::static_pointer_cast<ReadAnswer>(answer.prepared);
         onAnswer(answer.object, made ? made->parsed : nullptr);
+        if (keep && !keep(answer.object))
+            return;
         if (made)
             FileCache::Set(folder, cacheName, made->stored);
         else

@@ -33,6 +33,9 @@ public:
     // Runs, after the log line, when a request fails or its empty answer was skipped: nothing
     // will come for it.
     std::function<void()> onFailure;
+    // A cache-first read stores an answer only when this says so (always when unset): an
+    // answer that only says "nothing here today" must not be replayed from the cache.
+    std::function<bool(const QJsonObject &answer)> keep;
 
     // Sends the request; `onAnswer` gets the decoded answer.
     void send(Handler onAnswer) const;
@@ -40,7 +43,7 @@ public:
     // Cache-first read: with useCache set and the answer stored under `cacheName` in `folder`,
     // `onAnswer` runs with it before this call returns and nothing is sent. Otherwise the
     // request goes out; its answer is handed to `onAnswer` and then stored, whatever its
-    // "result_code". A stored answer that cannot be read counts as none.
+    // "result_code" (unless `keep` refuses it). A stored answer that cannot be read counts as none.
     void read(const QString &folder, const QString &cacheName, bool useCache, Handler onAnswer) const;
     // The same with the answer parsed by `parse` before it is handed on.
     void read(const QString &folder, const QString &cacheName, bool useCache, Parse parse,

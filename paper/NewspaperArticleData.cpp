@@ -73,9 +73,13 @@ bool NewspaperArticleData::isBought(const SitePtr &site, const UserInfoPtr &user
                           .form("UserAccount", userInfo->GetUserAccount())
                           .form("UserPass", userInfo->UserPass)
                           .form("NewspaperArticleId", newspaperArticleId);
-    Send(call, [this](const QJsonObject &answer) {
+    Send(call, [this, newspaperArticleId](const QJsonObject &answer) {
         auto article = std::make_shared<NewspaperArticle>();
         const int code = article->ParseJsonForOne(answer);
+        // The answer names the article it is for: the one asked about, when the portal's
+        // answer carries no article of its own.
+        if (article->NewspaperArticleId == 0)
+            article->NewspaperArticleId = quint64(newspaperArticleId);
         if (auto *d = delegate.get())
             d->ReturnNewspaperArticleCheckIsBought(code, article);
     });

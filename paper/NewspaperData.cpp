@@ -15,7 +15,10 @@ void NewspaperData::GetNew(const SitePtr &site, const ChannelPtr &channel, const
         .form("SiteId", site->SiteId)
         .form("ChannelId", channelId)
         .cacheValue("date", dated ? publishDate + QLatin1Char('_') : QString(""))
-        .cachedAs("GetNew_{site_id}_{channel_id}_{date}");
+        .cachedAs("GetNew_{site_id}_{channel_id}_{date}")
+        // "No issue that day" is not kept: the issue may still come out, and a stored refusal
+        // would be replayed on every opening that day.
+        .keepOnly([](const QJsonObject &answer) { return PortalRequest::resultCode(answer) >= 1; });
     Read(call, useCache, [this, publishDate](const QJsonObject &answer) {
         auto newspaper = std::make_shared<Newspaper>();
         const int code = newspaper->ParseJsonForOne(answer);

@@ -392,17 +392,43 @@ private slots:
         QCOMPARE(std::static_pointer_cast<Newspaper>(m_page->record)->NewspaperId, 0u);
         QCOMPARE(m_page->publishDate, QString("2026-12-01"));
 
-        // The same date text comes back from the cache, and a failure code was cached too.
+        // "No issue" is not kept: the next cached call asks the portal again, and the issue
+        // that has come out since then is what the page gets and what is stored.
+        QVERIFY(!FileCache::HasCached("newspaper", "GetNew_3_15_2026-12-01_"));
+        m_portal->replyJson("newspaper", "new", R"({"result_code":"1","newspaper":{"NewspaperId":"301"}})");
         m_set->issues->GetNew(m_set->site, channel(15), "2026-12-01", true);
-        QCOMPARE(m_page->calls.size(), 2);
+        QCOMPARE(m_page->calls.size(), 1);
+        QTRY_COMPARE(m_page->calls.size(), 2);
+        QCOMPARE(m_page->code, 1);
         QCOMPARE(m_page->publishDate, QString("2026-12-01"));
-        QCOMPARE(m_portal->requestCount(), 1);
+        QCOMPARE(m_portal->requestCount(), 2);
+        QVERIFY(FileCache::HasCached("newspaper", "GetNew_3_15_2026-12-01_"));
 
         // An empty list answer still reaches the page.
         m_portal->replyJson("newspaper_page", "list_of_newspaper", R"({"result_code":"1","page":{"list":[]}})");
         m_set->pages->GetListOfNewspaper(m_set->site, 1, 20, issue(301), false);
         QTRY_COMPARE(m_page->calls.size(), 3);
         QCOMPARE(m_page->listSize, 0);
+    }
+
+    void boughtAnswerNamesTheArticleAsked_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<quint64>("named");
+        QTest::newRow("a bare code") << QByteArray(R"({"result_code":"1"})") << quint64(30105);
+        QTest::newRow("a refusal") << QByteArray(R"({"result_code":"0"})") << quint64(30105);
+        QTest::newRow("an article of its own")
+            << QByteArray(R"({"result_code":"1","newspaper_article":{"NewspaperArticleId":"30101","NewspaperPageId":"3011"}})") << quint64(30101);
+    }
+    void boughtAnswerNamesTheArticleAsked()
+    {
+        // A page that hears the answer can tell which article it is about.
+        QFETCH(QByteArray, answer);
+        QFETCH(quint64, named);
+        m_portal->replyJson("newspaper_article", "check_is_bought", answer);
+        QCOMPARE(m_set->articles->isBought(m_set->site, m_set->user, 30105), false);
+        QTRY_COMPARE(m_page->calls.size(), 1);
+        QCOMPARE(std::static_pointer_cast<NewspaperArticle>(m_page->record)->NewspaperArticleId, named);
     }
 
     void missingInputSendsNothing_data()
