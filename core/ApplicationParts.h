@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <memory>
 
 class Page;
@@ -7,7 +8,7 @@ class UserCarCollections;
 
 // What start-up needs of the subsystems built on top of the core: the home page, the empty
 // cart, and the news caches and home refresh of a return to the foreground; and the user
-// centre, which the account pages below it open. The program's
+// centre and the newspaper article page, which pages below them open. The program's
 // main provides them; tests provide stand-ins.
 class ApplicationParts
 {
@@ -22,4 +23,7 @@ public:
     virtual void refreshHomePage(Page *homePage) = 0;
     // A new user centre (`UserCenterGen`), which a finished registration opens; none by default.
     virtual Page *makeUserCenterPage() { return nullptr; }
+    // A new page of one printed-newspaper article, to be loaded by its id (`NewspaperArticleDetailGen`),
+    // which search hits open; none by default.
+    virtual Page *makeNewspaperArticlePage(quint64 /*newspaperArticleId*/) { return nullptr; }
 };

@@ -17,6 +17,7 @@
 #include "Format.h"
 #include "InnerWebView.h"
 #include "Log.h"
+#include "NewspaperPageGen.h"
 #include "PicSliderData.h"
 #include "SearchInputGen.h"
 #include "UserCenterGen.h"
@@ -148,7 +149,7 @@ void DefaultGenV2::selectChannel(int row)
 
 void DefaultGenV2::btnClickOfbuttonOfTopLeft(Button *)
 {
-    pageNotAvailable(QStringLiteral("NewspaperPageGen"));
+    pushPage(new NewspaperPageGen, false);
 }
 
 void DefaultGenV2::btnClickOfbuttonOfTopRight(Button *)

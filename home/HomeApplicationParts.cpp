@@ -2,6 +2,7 @@
 
 #include "DefaultGenV2.h"
 #include "DocumentNewsData.h"
+#include "NewspaperArticleDetailGen.h"
 #include "PicSliderData.h"
 #include "UserCarCollections.h"
 #include "UserCenterGen.h"
@@ -33,4 +34,11 @@ void HomeApplicationParts::refreshHomePage(Page *homePage)
 Page *HomeApplicationParts::makeUserCenterPage()
 {
     return new UserCenterGen;
+}
+
+Page *HomeApplicationParts::makeNewspaperArticlePage(quint64 newspaperArticleId)
+{
+    auto *page = new NewspaperArticleDetailGen;
+    page->currentNewspaperArticleId = newspaperArticleId;
+    return page;
 }

@@ -12,4 +12,5 @@ public:
     void removeNewsCaches() override;
     void refreshHomePage(Page *homePage) override;
     Page *makeUserCenterPage() override;
+    Page *makeNewspaperArticlePage(quint64 newspaperArticleId) override;
 };

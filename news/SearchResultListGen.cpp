@@ -1,6 +1,7 @@
 #include "SearchResultListGen.h"
 
 #include "AppDelegate.h"
+#include "ApplicationParts.h"
 #include "CustomNavigationController.h"
 #include "DocumentNewsDetailGen.h"
 #include "Format.h"
@@ -157,8 +158,13 @@ void SearchResultListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
         news->currentDocumentNewsId = hit.Id;
         next = news;
     } else if (hit.ChannelType == 15) {
-        Log::write(QStringLiteral("NewspaperArticleDetailGen is not part of this build"));
-        return;
+        // The newspaper's pages sit above the news in the build: the application makes the page.
+        AppDelegate *app = AppDelegate::shared();
+        next = app && app->parts() ? app->parts()->makeNewspaperArticlePage(hit.Id) : nullptr;
+        if (!next) {
+            Log::write(QStringLiteral("NewspaperArticleDetailGen is not part of this build"));
+            return;
+        }
     }
     NavigationController *stack = navigationController();
     if (!next || !stack) {

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "NavigationController.h"
+#include "NewspaperArticleDetailGen.h"
 #include "Page.h"
 #include "UserLoginGen.h"
 #include "UserRegisterGen.h"
@@ -48,9 +49,15 @@ void UserCentreRoutes::openUserForumPostListGen(Page *)
     notInThisBuild("UserForumPostListGen");
 }
 
-void UserCentreRoutes::openNewspaperArticleDetailGen(Page *, quint64)
+void UserCentreRoutes::openNewspaperArticleDetailGen(Page *from, quint64 newspaperArticleId)
 {
-    notInThisBuild("NewspaperArticleDetailGen");
+    NavigationController *stack = from ? from->navigationController() : nullptr;
+    if (!stack)
+        return;
+    auto *page = new NewspaperArticleDetailGen;
+    page->currentNewspaperArticleId = newspaperArticleId;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(page, true);
 }
 
 void UserCentreRoutes::askProduct(Page *, const SitePtr &, quint64)

@@ -8,6 +8,8 @@
 #include "FileCache.h"
 #include "Format.h"
 #include "HomeApplicationParts.h"
+#include "NewspaperArticleDetailGen.h"
+#include "UserCenterGen.h"
 #include "Label.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -57,6 +59,15 @@ private slots:
         QVERIFY(!FileCache::HasCached("pic_slider", "b"));
         QVERIFY(FileCache::HasCached("client_column", "c"));
         Application::shared().setDelegate(nullptr);
+
+        // Pages below the home page's own open these through the parts.
+        std::unique_ptr<Page> centre(parts.makeUserCenterPage());
+        QVERIFY(qobject_cast<UserCenterGen *>(centre.get()));
+        std::unique_ptr<Page> article(parts.makeNewspaperArticlePage(30101));
+        auto *paper = qobject_cast<NewspaperArticleDetailGen *>(article.get());
+        QVERIFY(paper);
+        QCOMPARE(paper->currentNewspaperArticleId, quint64(30101));
+        QVERIFY(!paper->currentNewspaperArticle);
     }
 
     void topColumnBar_data()

@@ -151,22 +151,15 @@ private slots:
         QCOMPARE(m_driver->stack(), (QStringList{"DefaultGenV2", "UserCenterGen"}));
     }
 
-    void pagesOfLaterBuildsAreLogged_data()
+    void newspaperButton()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("line");
-        QTest::newRow("newspaper") << "buttonOfTopLeft" << "NewspaperPageGen is not part of this build";
-    }
-    void pagesOfLaterBuildsAreLogged()
-    {
-        QFETCH(QString, button);
-        QFETCH(QString, line);
         scriptPortal();
         startAndSettle();
         Log::Capture log;
-        QVERIFY(m_driver->tap(button));
-        QVERIFY(m_driver->waitFor([&] { return log.contains(line); }));
-        expectNothingOpens();
+        QVERIFY(m_driver->tap("buttonOfTopLeft"));
+        QVERIFY(m_driver->waitForTopPage("NewspaperPageGen"));
+        QCOMPARE(m_driver->stack(), (QStringList{"DefaultGenV2", "NewspaperPageGen"}));
+        QVERIFY(!log.contains(QStringLiteral("is not part of this build")));
     }
 };
 

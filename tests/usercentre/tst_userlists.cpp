@@ -9,6 +9,7 @@
 #include "CustomNavigationController.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDetailGen.h"
+#include "NewspaperArticleDetailGen.h"
 #include "FileCache.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -332,7 +333,7 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("logLine");
         QTest::newRow("news document") << 0 << "DocumentNewsDetailGen" << "";
-        QTest::newRow("newspaper article") << 1 << "" << "NewspaperArticleDetailGen is not part of this build";
+        QTest::newRow("newspaper article") << 1 << "NewspaperArticleDetailGen" << "";
         QTest::newRow("product") << 2 << "" << "ProductData is not part of this build";
         QTest::newRow("activity: nothing") << 3 << "" << "";
         QTest::newRow("forum topic: nothing") << 4 << "" << "";
@@ -351,6 +352,12 @@ private slots:
         QVERIFY(f.driver->tapRow(favTable(), IndexPath{0, row}));
         if (!page.isEmpty()) {
             QVERIFY(f.driver->waitForTopPage(page));
+            QVERIFY(!log.contains(QStringLiteral("is not part of this build")));
+            if (auto *article = qobject_cast<NewspaperArticleDetailGen *>(f.driver->topPage())) {
+                QCOMPARE(article->currentNewspaperArticleId, quint64(8001));
+                QVERIFY(!article->currentNewspaperArticle);
+                return;
+            }
             auto *news = qobject_cast<DocumentNewsDetailGen *>(f.driver->topPage());
             QCOMPARE(news->currentDocumentNewsId, quint64(20002));
             QVERIFY(!news->currentSelectedDocumentNews);
