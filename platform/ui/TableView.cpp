@@ -88,6 +88,12 @@ TableView::TableView(const QRectF &frame, QWidget *parent)
     m_separatorOverlay->show();
 }
 
+TableView::TableView(const QRectF &frame, Style style, QWidget *parent)
+    : TableView(frame, parent)
+{
+    m_style = style;
+}
+
 TableView::~TableView() = default;
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
@@ -146,9 +152,21 @@ void TableView::askHeights()
         m_rowCounts.append(rows);
     }
     m_heightsWidth = width();
+    m_sections.clear();
     double y = 0;
     for (int section = 0; section < m_rowCounts.size(); ++section) {
         m_sectionFirst.append(m_slots.size());
+        SectionBand band;
+        band.top = y;
+        if (TableViewDelegate *delegate = m_tableDelegate.get()) {
+            band.headerHeight = sanitizedHeight(delegate->tableViewHeightForHeaderInSection(this, section));
+            if (!self)
+                return;
+            band.footerHeight = sanitizedHeight(delegate->tableViewHeightForFooterInSection(this, section));
+            if (!self)
+                return;
+        }
+        y += band.headerHeight;
         for (int row = 0; row < m_rowCounts[section]; ++row) {
             const IndexPath indexPath{section, row};
             double height = 44;
@@ -161,8 +179,36 @@ void TableView::askHeights()
             m_slots.append({indexPath, y, height});
             y += height;
         }
+        y += band.footerHeight;
+        m_sections.append(band);
     }
     m_rowsHeight = y;
+}
+
+void TableView::placeSectionHeaders()
+{
+    QList<QPointer<QWidget>> shown;
+    TableViewDelegate *delegate = m_tableDelegate.get();
+    for (int section = 0; section < m_sections.size(); ++section) {
+        QWidget *view = nullptr;
+        if (delegate && m_sections[section].headerHeight > 0)
+            view = delegate->tableViewViewForHeaderInSection(this, section);
+        shown.append(view);
+    }
+    for (const QPointer<QWidget> &old : std::as_const(m_sectionHeaders))
+        if (old && !shown.contains(old))
+            old->hide();
+    m_sectionHeaders = shown;
+    for (int section = 0; section < m_sectionHeaders.size(); ++section) {
+        QWidget *view = m_sectionHeaders[section];
+        if (!view)
+            continue;
+        if (view->parentWidget() != contentView())
+            view->setParent(contentView());
+        setFrame(view, QRectF(0, m_headerHeight + m_sections[section].top, width(), m_sections[section].headerHeight));
+        view->show();
+        view->raise();
+    }
 }
 
 void TableView::placeHeaderAndFooter()
@@ -178,6 +224,9 @@ void TableView::placeHeaderAndFooter()
         setFrame(m_footerView, QRectF(0, m_headerHeight + m_rowsHeight, width(), footerHeight));
     }
     setContentSize(QSizeF(width(), m_headerHeight + m_rowsHeight + footerHeight));
+    for (int section = 0; section < m_sectionHeaders.size() && section < m_sections.size(); ++section)
+        if (QWidget *view = m_sectionHeaders[section])
+            setFrame(view, QRectF(0, m_headerHeight + m_sections[section].top, width(), m_sections[section].headerHeight));
 }
 
 void TableView::reloadData()
@@ -192,6 +241,9 @@ void TableView::reloadData()
     m_loaded = true;
     m_cells.retireAllPlaced();
     askHeights();
+    if (!self)
+        return;
+    placeSectionHeaders();
     if (!self)
         return;
     placeHeaderAndFooter();
@@ -358,6 +410,18 @@ IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
 QList<TableViewCell *> TableView::visibleCells() const
 {
     return m_cells.placedCells();
+}
+
+QRectF TableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return QRectF();
+    return QRectF(0, m_headerHeight + m_sections[section].top, width(), m_sections[section].headerHeight);
+}
+
+QWidget *TableView::headerViewForSection(int section) const
+{
+    return section >= 0 && section < m_sectionHeaders.size() ? m_sectionHeaders[section].data() : nullptr;
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const

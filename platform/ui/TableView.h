@@ -79,6 +79,27 @@ public:
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
     }
+    // A band above and below each section's rows; none when not implemented. The header view,
+    // asked at each reload for a section whose header has a height, is placed in its band; the
+    // delegate keeps it (the table only hides the ones it no longer shows). A footer is a gap.
+    virtual double tableViewHeightForHeaderInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return 0;
+    }
+    virtual QWidget *tableViewViewForHeaderInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return nullptr;
+    }
+    virtual double tableViewHeightForFooterInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return 0;
+    }
 };
 
 // A vertically scrolling list of rows. Rows are asked from the data source only for the
@@ -89,9 +110,15 @@ class TableView : public ScrollView
     Q_OBJECT
 public:
     enum class SeparatorStyle { None, SingleLine };
+    // Section headers scroll with their rows in both styles; a grouped table is the one a page
+    // builds as sections under headers.
+    enum class Style { Plain, Grouped };
 
     explicit TableView(const QRectF &frame, QWidget *parent = nullptr);
+    TableView(const QRectF &frame, Style style, QWidget *parent = nullptr);
     ~TableView() override;
+
+    Style style() const { return m_style; }
 
     void setDataSource(TableViewDataSource *dataSource);
     void setTableDelegate(TableViewDelegate *delegate);
@@ -114,6 +141,10 @@ public:
     IndexPath indexPathForCell(const TableViewCell *cell) const;
     QList<TableViewCell *> visibleCells() const;
     QRectF rectForRowAtIndexPath(const IndexPath &indexPath) const;
+    // The band of a section's header, in content coordinates; null for an unknown section.
+    QRectF rectForHeaderInSection(int section) const;
+    // The header view shown for that section, or nullptr.
+    QWidget *headerViewForSection(int section) const;
     void scrollToRowAtIndexPath(const IndexPath &indexPath, bool animated);
     // Acts as a tap on the row: the delegate hears tableViewDidSelectRowAtIndexPath.
     void selectRowAtIndexPath(const IndexPath &indexPath);
@@ -153,8 +184,15 @@ private:
         double top = 0;
         double height = 0;
     };
+    struct SectionBand
+    {
+        double top = 0;          // of the header band
+        double headerHeight = 0;
+        double footerHeight = 0;
+    };
 
     void askHeights();
+    void placeSectionHeaders();
     void placeHeaderAndFooter();
     void layoutRows();
     void relayoutVisible();
@@ -167,6 +205,9 @@ private:
     QList<RowSlot> m_slots;     // every row in order, with its place in the content
     QList<int> m_sectionFirst;  // index in m_slots of each section's first row
     QList<int> m_rowCounts;     // per section, as last asked
+    QList<SectionBand> m_sections;             // per section, as last asked
+    QList<QPointer<QWidget>> m_sectionHeaders; // per section, the header view shown
+    Style m_style = Style::Plain;
     double m_headerHeight = 0;
     double m_rowsHeight = 0;
     double m_heightsWidth = -1; // width at which the heights were last asked
