@@ -1,13 +1,221 @@
 #include "NewspaperArticleListGen.h"
 
+#include "CustomNavigationController.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageObject.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "LoadingCover.h"
+#include "NavigationController.h"
+#include "NewspaperArticleDetailGen.h"
+#include "NewspaperArticleListCell.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "View.h"
+
+#include <cmath>
+
+namespace {
+// A title picture that would stand taller than this on the screen is a broken one: rows that
+// high cannot be laid out.
+constexpr float kTallestTitlePic = 10000;
+}
+
 NewspaperArticleListGen::NewspaperArticleListGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("NewspaperArticleListGen"));
+    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfNewspaperArticle, 0); };
+    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfNewspaperArticle, row); };
+    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfNewspaperArticle, row); };
 }
 
 void NewspaperArticleListGen::viewDidLoad()
 {
-    ListPage::viewDidLoad();
+    newspaperArticleLoaded = false;
+    pageIndex = 1;
+    pageSize = 50;
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QString());
+    arrayNewspaperArticle.clear();
+    initLoading();
+    loadData();
+}
+
+void NewspaperArticleListGen::initLoading()
+{
+    // The whole screen, title bar included, until the list has answered.
+    const QRectF whole(0, 0, Screen::width(), Screen::height());
+    viewOfLoading = cover(whole);
+    showCover(this, whole);
+}
+
+void NewspaperArticleListGen::loadData()
+{
+    site = Site::fromConfig();
+    newspaperPage = currentNewspaperPage;
+    if (titleBar().title)
+        titleBar().title->setText(QStringLiteral("%1（%2）")
+                                      .arg(newspaperPage ? newspaperPage->NewspaperPageName : QString(),
+                                           newspaperPage ? newspaperPage->NewspaperPageNo : QString()));
+    newspaperArticleData = std::make_shared<NewspaperArticleData>();
+    newspaperArticleData->delegate.reset(static_cast<NewspaperArticleDataDelegate *>(this));
+    newspaperArticleData->GetListOfNewspaperPage(site, qint64(pageIndex), qint64(pageSize), newspaperPage, true);
+    // The loader sends nothing for a page it cannot ask about, and no answer will come: the
+    // page treats that as a failed request rather than wait under its cover.
+    if (!BaseData::HasSiteUrl(site) || !newspaperPage || newspaperPage->NewspaperPageId == 0)
+        RequestFailed(newspaperArticleData.get());
+}
+
+void NewspaperArticleListGen::ReturnNewspaperArticleCollectionsOfNewspaperPage(
+    const NewspaperArticleCollectionsPtr &list, const NewspaperPagePtr &)
+{
+    newspaperArticleCollections = list;
+    if (pageIndex == 1)
+        arrayNewspaperArticle.clear();
+    if (list)
+        arrayNewspaperArticle.append(list->ArrayList);
+    newspaperArticleLoaded = true;
+    finishLoaded();
+}
+
+void NewspaperArticleListGen::RequestFailed(const BaseData *loader)
+{
+    // The cover goes and the pull ends; a list is there to pull down again.
+    ListPage::RequestFailed(loader);
+    if (!tableViewOfNewspaperArticle)
+        initTableView();
+}
+
+void NewspaperArticleListGen::finishLoaded()
+{
+    if (!newspaperArticleLoaded)
+        return;
+    takeDownCover();
+    if (!tableViewOfNewspaperArticle)
+        initTableView();
+    tableViewOfNewspaperArticle->reloadData();
+    tableViewOfNewspaperArticle->headerEndRefreshing();
+}
+
+void NewspaperArticleListGen::initTableView()
+{
+    tableViewOfNewspaperArticle = addList(this, contentFrame(), &rows, Pull::Down);
+    tableViewOfNewspaperArticle->setObjectName(QStringLiteral("tableViewOfNewspaperArticle"));
+    tableViewOfNewspaperArticle->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfNewspaperArticle->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    tableViewOfNewspaperArticle->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
+        return new NewspaperArticleListCell(identifier);
+    });
+    tableViewOfNewspaperArticle->show();
+    if (viewOfLoading && viewOfLoading->isShown())
+        viewOfLoading->raise();
+}
+
+void NewspaperArticleListGen::headerRereshing()
+{
+    pageIndex = 1;
+    missingTitlePics.clear();
+    // The list comes from the portal again, not from what was kept of it.
+    if (newspaperArticleData)
+        newspaperArticleData->RemoveCacheDir();
+    loadData();
+    endPullLater(tableViewOfNewspaperArticle, PullEnd::Header, RefreshSeconds, true);
+}
+
+int NewspaperArticleListGen::tableViewNumberOfRowsInSection(TableView *, int) const
+{
+    return int(arrayNewspaperArticle.size());
+}
+
+double NewspaperArticleListGen::tableViewHeightForRowAtIndexPath(TableView *tableView, int row)
+{
+    // A row is as high as laying it out makes it.
+    TableViewCell *cell = tableViewCellForRowAtIndexPath(tableView, row);
+    return cell ? frameOf(cell).height() : 0;
+}
+
+TableViewCell *NewspaperArticleListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
+{
+    if (!tableView)
+        return nullptr;
+    auto *cell = qobject_cast<NewspaperArticleListCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
+    if (cell)
+        configureCell(cell, row);
+    return cell;
+}
+
+QString NewspaperArticleListGen::titlePicCacheName(quint64 newspaperArticleId)
+{
+    return QStringLiteral("newspaper_article_title_pic_%1").arg(newspaperArticleId);
+}
+
+QImage NewspaperArticleListGen::titlePic(const NewspaperArticle &article)
+{
+    const QString path = article.TitlePic1UploadFileWatermarkPath1;
+    if (path.isEmpty())
+        return QImage();
+    const QString address = (site ? site->SiteUrl : QString()) + path;
+    if (missingTitlePics.contains(address))
+        return QImage();
+    const QImage picture = ImageObject::getUIImageFromUrl(address, titlePicCacheName(article.NewspaperArticleId));
+    if (picture.isNull())
+        missingTitlePics.insert(address);
+    return picture;
+}
+
+void NewspaperArticleListGen::configureCell(NewspaperArticleListCell *cell, int row)
+{
+    if (!cell || row < 0 || row >= arrayNewspaperArticle.size() || !arrayNewspaperArticle.at(row))
+        return;
+    const NewspaperArticle &article = *arrayNewspaperArticle.at(row);
+    const double W = Screen::width();
+
+    float p = 0;
+    double o = 60;
+    QImage picture = titlePic(article);
+    if (!picture.isNull()) {
+        // Across the screen at the picture's own proportions.
+        p = float(picture.height()) / (float(picture.width()) / float(W));
+        if (!std::isfinite(p) || p > kTallestTitlePic) {
+            missingTitlePics.insert((site ? site->SiteUrl : QString()) + article.TitlePic1UploadFileWatermarkPath1);
+            picture = QImage();
+        }
+    }
+    if (!picture.isNull()) {
+        setFrame(cell->imageViewTitlePic1, QRectF(0, 5, W, p));
+        cell->imageViewTitlePic1->setImage(picture);
+        cell->addTitlePic();
+        o = double(p) + 60;
+    } else {
+        setFrame(cell->imageViewTitlePic1, QRectF());
+        cell->imageViewTitlePic1->setImage(QImage());
+        cell->removeTitlePic();
+        p = 0;
+        o = 60;
+    }
+
+    setFrame(cell->viewOfBack, QRectF(0, 5, W, o));
+    setFrame(cell->imageViewLine, QRectF(0, o + 4, W, 1));
+    setFrame(cell->labelTitle, QRectF(10, double(p) + 5, W - 20, 60));
+    cell->labelTitle->setText(article.NewspaperArticleTitle);
+    QRectF frame = frameOf(cell);
+    frame.setHeight(o + 10);
+    setFrame(cell, frame);
+}
+
+void NewspaperArticleListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
+{
+    if (row < 0 || row >= arrayNewspaperArticle.size() || !arrayNewspaperArticle.at(row))
+        return;
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    auto *page = new NewspaperArticleDetailGen;
+    page->currentNewspaperArticle = arrayNewspaperArticle.at(row);
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(page, true);
 }

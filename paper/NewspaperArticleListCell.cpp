@@ -1,0 +1,75 @@
+#include "NewspaperArticleListCell.h"
+
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "Label.h"
+#include "Screen.h"
+#include "View.h"
+
+NewspaperArticleListCell::NewspaperArticleListCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(reuseIdentifier, parent)
+{
+    setUpForReuse(Format::GetColorWithHex(0xEFEFEF));
+    setup();
+}
+
+NewspaperArticleListCell::NewspaperArticleListCell(const QRectF &frame, QWidget *parent)
+    : TableViewCell(QString(), parent)
+{
+    setUpAtFrame(frame);
+    setup();
+}
+
+NewspaperArticleListCell::~NewspaperArticleListCell()
+{
+    // A picture taken out of the row is still the row's.
+    if (imageViewTitlePic1 && !imageViewTitlePic1->parentWidget())
+        delete imageViewTitlePic1.data();
+}
+
+void NewspaperArticleListCell::setup()
+{
+    const double W = Screen::width();
+
+    viewOfBack = new View(QRectF(0, 5, W, 60), this);
+    viewOfBack->setObjectName(QStringLiteral("viewOfBack"));
+    viewOfBack->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+
+    imageViewTitlePic1 = new ImageView(this);
+    imageViewTitlePic1->setObjectName(QStringLiteral("imageViewTitlePic1"));
+    setFrame(imageViewTitlePic1, QRectF(0, 10, W, 40));
+
+    labelTitle = new Label(QRectF(10, 10, W - 20, 40), this);
+    labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    labelTitle->setNumberOfLines(0);
+    labelTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
+    labelTitle->setTextColor(Format::GetColorWithHex(0x000000));
+    labelTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+
+    imageViewLine = new ImageView(this);
+    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
+    setFrame(imageViewLine, QRectF(0, 60, W, 0.5));
+    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+}
+
+void NewspaperArticleListCell::removeTitlePic()
+{
+    if (imageViewTitlePic1 && imageViewTitlePic1->parentWidget())
+        imageViewTitlePic1->setParent(nullptr);
+}
+
+void NewspaperArticleListCell::addTitlePic()
+{
+    if (!imageViewTitlePic1 || imageViewTitlePic1->parentWidget() == this)
+        return;
+    imageViewTitlePic1->setParent(this);
+    imageViewTitlePic1->show();
+}
+
+bool NewspaperArticleListCell::hasTitlePic() const
+{
+    return imageViewTitlePic1 && imageViewTitlePic1->parentWidget() == this;
+}
