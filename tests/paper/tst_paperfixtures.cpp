@@ -72,14 +72,23 @@ private slots:
         // The sample portal draws a page picture at the size its path names.
         const QRegularExpression sized(QStringLiteral("^/upload/.*/\\d+x\\d+/.*\\.jpg$"));
         QSet<quint64> onPages;
+        QStringList pagesWithoutArticles;
+        int titlePictures = 0;
         for (const NewspaperPagePtr &page : pages.ArrayList) {
             QVERIFY(!page->NewspaperPageNo.isEmpty() && !page->NewspaperPageName.isEmpty());
             QVERIFY2(sized.match(page->PicUploadFileCompressPath1).hasMatch(), qPrintable(page->PicUploadFileCompressPath1));
             NewspaperArticleCollections articles;
             QCOMPARE(articles.ParseJson(answer("newspaper_article", QString("list@newspaper_page_id=%1").arg(page->NewspaperPageId))), 1);
-            QVERIFY2(!articles.ArrayList.isEmpty(), qPrintable(page->NewspaperPageNo));
+            if (articles.ArrayList.isEmpty())
+                pagesWithoutArticles.append(page->NewspaperPageNo);
             for (const NewspaperArticlePtr &a : articles.ArrayList) {
                 QCOMPARE(a->NewspaperPageId, page->NewspaperPageId);
+                // The article lists show a title picture at its own proportions.
+                if (!a->TitlePic1UploadFileWatermarkPath1.isEmpty()) {
+                    QVERIFY2(sized.match(a->TitlePic1UploadFileWatermarkPath1).hasMatch(),
+                             qPrintable(a->TitlePic1UploadFileWatermarkPath1));
+                    ++titlePictures;
+                }
                 const NewspaperArticlePtr full = article(a->NewspaperArticleId);
                 QVERIFY2(full, qPrintable(a->NewspaperArticleTitle));
                 QCOMPARE(full->NewspaperArticleTitle, a->NewspaperArticleTitle);
@@ -87,6 +96,10 @@ private slots:
                 onPages.insert(a->NewspaperArticleId);
             }
         }
+
+        // The lists show rows with and without a title picture, and a page without articles.
+        QVERIFY(titlePictures > 0 && titlePictures < onPages.size());
+        QCOMPARE(pagesWithoutArticles, QStringList({"C04"}));
 
         // The table of contents holds exactly the pages' articles.
         NewspaperArticleCollections contents;
