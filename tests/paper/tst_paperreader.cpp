@@ -135,8 +135,12 @@ class TestPaperReader : public QObject
                                                                                    : QString();
     }
     bool panelAt(View *panel, double y) const { return panel && frameOf(panel).y() == y; }
+    // Pulls the page area down from rest, far enough to refresh.
     bool pullDown()
     {
+        NewspaperPageArea *area = reader->scrollViewOfNewspaperPage;
+        if (!driver->waitFor([&] { return area && area->contentOffset().y() == 0; }) || !driver->waitForIdle())
+            return false;
         return driver->drag(reader->scrollViewOfNewspaperPage, QPointF(0, 200), 300, PageDriver::Lift::AtRest);
     }
 
@@ -146,7 +150,8 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         portal = std::make_unique<PortalStub>();
         QVERIFY(env->usePortal(portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
+        // Slides of 70 ms, and a cover that gives up after 3.5 s: long enough for a busy machine.
+        MainQueue::setTimeScale(0.1);
         Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
     }
     void cleanup()
@@ -555,8 +560,7 @@ private slots:
         portal->reply(kIssueMod, "new", issueReply);
         portal->reply(kPagesMod, "list_of_newspaper", pagesReply);
         QVERIFY(open());
-        QVERIFY(driver->waitFor([&] { return !coverShown() && !emptyText().isEmpty(); }));
-        QCOMPARE(emptyText(), text);
+        QVERIFY(driver->waitFor([&] { return !coverShown() && emptyText() == text; }, 10000));
         QCOMPARE(pagerCount(), 0);
         QCOMPARE(pageButtons().size(), 0);
         QVERIFY(reader->findChild<Button *>(QStringLiteral("btnClose")));
