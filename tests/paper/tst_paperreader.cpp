@@ -698,6 +698,7 @@ private slots:
         QCOMPARE(page->titleBar().title->text(), QStringLiteral("往期"));
         QCOMPARE(frame(page->calendarView), QRectF((screen.points.width() - 320) / 2.0, top, 320, NewspaperCalendarView::Height));
         QCOMPARE(page->calendarView->markedDates(), QList<QDate>({QDate(2026, 12, 1), QDate(2026, 12, 5)}));
+        driver->screenshot(QStringLiteral("paper_select_date_%1").arg(screen.size()));
         page->calendarView->setCurrentPage(2027, 1);
         QVERIFY(page->calendarView->markedDates().isEmpty());
         Log::Capture log;
@@ -706,7 +707,6 @@ private slots:
         QVERIFY(driver->waitForIdle());
         QCOMPARE(portal->requestCount(), 0);
         QCOMPARE(driver->stack(), QStringList({"RootPage", "NewspaperSelectDateGen"}));
-        driver->screenshot(QStringLiteral("paper_select_date_%1").arg(screen.size()));
         QVERIFY(driver->tap("btnOfBack"));
         QVERIFY(driver->waitForTopPage("RootPage"));
     }
