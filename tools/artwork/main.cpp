@@ -378,6 +378,17 @@ void userAvatar(QPainter &p, const QRectF &r)
     p.drawEllipse(QPointF(r.center().x(), r.top() + s * 0.95), s * 0.36, s * 0.3);
 }
 
+// A button of the newspaper reader's foot bar: it lies over the page pictures, so its sign stands
+// on a light round tile.
+void footTile(QPainter &p, const QRectF &r, const std::function<void(QPainter &, const QRectF &)> &sign)
+{
+    const QRectF tile = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
+    p.setPen(pen(QColor(0xdd, 0xdd, 0xdd), 1));
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawEllipse(tile);
+    sign(p, tile.adjusted(tile.width() * 0.27, tile.height() * 0.27, -tile.width() * 0.27, -tile.height() * 0.27));
+}
+
 QList<Picture> pictures()
 {
     return {
@@ -601,6 +612,46 @@ QList<Picture> pictures()
                  p.setBrush(Qt::white);
                  p.drawEllipse(QPointF(b.center().x(), b.top() + 1.4), 1.3, 1.3);
                  p.drawRoundedRect(QRectF(b.center().x() - 1.1, b.top() + 4, 2.2, b.height() - 4), 1, 1);
+             });
+         }},
+        {"n1", {45, 45}, [](QPainter &p, const QRectF &r) {
+             // The pages: four sheets in a grid.
+             footTile(p, r, [](QPainter &p, const QRectF &b) {
+                 p.setPen(pen(kDark, 1.6));
+                 p.setBrush(Qt::NoBrush);
+                 const double gap = b.width() * 0.14, w = (b.width() - gap) / 2, h = (b.height() - gap) / 2;
+                 for (int i = 0; i < 4; ++i)
+                     p.drawRoundedRect(QRectF(b.left() + (i % 2) * (w + gap), b.top() + (i / 2) * (h + gap), w, h), 1, 1);
+             });
+         }},
+        {"n2", {45, 45}, [](QPainter &p, const QRectF &r) {
+             // The contents: a list of lines with their bullets.
+             footTile(p, r, [](QPainter &p, const QRectF &b) {
+                 for (int i = 0; i < 3; ++i) {
+                     const double y = b.top() + b.height() * (0.12 + 0.38 * i);
+                     p.setPen(Qt::NoPen);
+                     p.setBrush(kRed);
+                     p.drawEllipse(QPointF(b.left() + 1.5, y), 1.6, 1.6);
+                     p.setPen(pen(kDark, 1.6));
+                     p.drawLine(QPointF(b.left() + b.width() * 0.3, y), QPointF(b.right(), y));
+                 }
+             });
+         }},
+        {"n3", {45, 45}, [](QPainter &p, const QRectF &r) {
+             // The calendar: a leaf with its rings and one day marked.
+             footTile(p, r, [](QPainter &p, const QRectF &b) {
+                 p.setPen(pen(kDark, 1.6));
+                 p.setBrush(Qt::NoBrush);
+                 const QRectF leaf(b.left(), b.top() + b.height() * 0.12, b.width(), b.height() * 0.88);
+                 p.drawRoundedRect(leaf, 1.5, 1.5);
+                 p.drawLine(QPointF(leaf.left(), leaf.top() + leaf.height() * 0.3),
+                            QPointF(leaf.right(), leaf.top() + leaf.height() * 0.3));
+                 p.drawLine(QPointF(b.left() + b.width() * 0.28, b.top()), QPointF(b.left() + b.width() * 0.28, b.top() + b.height() * 0.22));
+                 p.drawLine(QPointF(b.right() - b.width() * 0.28, b.top()), QPointF(b.right() - b.width() * 0.28, b.top() + b.height() * 0.22));
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kRed);
+                 p.drawRect(QRectF(leaf.left() + leaf.width() * 0.55, leaf.top() + leaf.height() * 0.52, leaf.width() * 0.25,
+                                   leaf.height() * 0.28));
              });
          }},
     };
