@@ -140,6 +140,8 @@ class TestPaperArticle : public QObject
     }
     bool openRecord(const NewspaperArticlePtr &article, const ScreenClass &screen = PageDriver::Narrow)
     {
+        // The driver before puts the default screen back when it goes: it goes first.
+        m_driver.reset();
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         m_page = new NewspaperArticleDetailGen;
         m_page->currentNewspaperArticle = article;
@@ -147,6 +149,8 @@ class TestPaperArticle : public QObject
     }
     bool openId(quint64 id, const ScreenClass &screen = PageDriver::Narrow)
     {
+        // The driver before puts the default screen back when it goes: it goes first.
+        m_driver.reset();
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         m_page = new NewspaperArticleDetailGen;
         m_page->currentNewspaperArticleId = id;
