@@ -32,6 +32,7 @@
 #include "ServiceLog.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
+#include "TesseraAttributedLabelLayout.h"
 #include "TestEnvironment.h"
 #include "UserData.h"
 #include "UserInfo.h"
@@ -39,6 +40,7 @@
 #include "View.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -587,6 +589,27 @@ private slots:
             fetched += request.path == QLatin1String("/upload/paper/inline/1.jpg");
         QCOMPARE(fetched, 1);
         QCOMPARE(m_page->labelNewsArticleContent->attachments().size(), 1);
+    }
+
+    // Text after a picture that opens the article keeps the label's font.
+    void textAfterAnOpeningPictureKeepsItsSize()
+    {
+        servePicture("/upload/paper/inline/first.jpg", QSize(200, 100));
+        QVERIFY(openRecord(record(30103, QStringLiteral("<p><img src=\"/upload/paper/inline/first.jpg\" /></p><p>文字在图片后面</p>"))));
+        QVERIFY(contentShown());
+        TesseraAttributedLabel *label = m_page->labelNewsArticleContent;
+        QCOMPARE(label->attachments().size(), 1);
+        const TesseraAttributedString string = label->attributedStringForDraw();
+        const qsizetype at = string.string().indexOf(QStringLiteral("文字"));
+        QVERIFY(at > 0);
+        const TesseraAttributedLabelLayout layout(string, QSizeF(290, 1e9));
+        qsizetype line = -1;
+        for (qsizetype i = 0; i < layout.lines().size(); ++i)
+            if (layout.lines().at(i).location <= at && at < layout.lines().at(i).location + layout.lines().at(i).length)
+                line = i;
+        QVERIFY(line >= 0);
+        const double advance = layout.offsetForStringIndex(line, at + 1) - layout.offsetForStringIndex(line, at);
+        QCOMPARE(advance, QFontMetricsF(Fonts::named(QStringLiteral("ArialMT"), 19)).horizontalAdvance(QStringLiteral("文")));
     }
 
     void veryLongTextShowsThePage()
