@@ -1,5 +1,7 @@
 #include "TesseraAttributedLabelLayout.h"
 
+#include <optional>
+
 #include "Fonts.h"
 
 #include <QFontMetricsF>
@@ -167,16 +169,17 @@ void TesseraAttributedLabelLayout::prepareFonts()
 {
     const auto &spans = m_string.spans();
     m_spanFonts.resize(size_t(spans.size()));
-    const QFont *previous = nullptr;
+    // A copy: the font of a span without one is a temporary.
+    std::optional<QFont> previous;
     for (qsizetype i = 0; i < spans.size(); ++i) {
         const TesseraTextAttributes &attributes = spans.at(i).attributes;
-        const QFont &font = attributes.font ? *attributes.font : defaultFont();
+        const QFont font = attributes.font ? *attributes.font : defaultFont();
         // Neighbouring spans mostly share their font.
         if (previous && *previous == font)
             m_spanFonts[size_t(i)] = m_spanFonts[size_t(i - 1)];
         else
             m_spanFonts[size_t(i)] = fontInfo(font);
-        previous = &font;
+        previous = font;
     }
 }
 

@@ -1,20 +1,149 @@
 #pragma once
 
+#include "CommentDataDelegate.h"
 #include "ListPage.h"
 #include "Newspaper.h"
 #include "NewspaperArticle.h"
+#include "NewspaperArticleDataDelegate.h"
+#include "NewspaperArticlePicCollections.h"
+#include "NewspaperArticlePicDataDelegate.h"
+#include "PagePhotosView.h"
+#include "Site.h"
+#include "TesseraAttributedLabelDelegate.h"
+#include "UserFavoriteDataDelegate.h"
 
-// One article of the printed newspaper.
-class NewspaperArticleDetailGen : public ListPage
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+class Button;
+class CustomNavigationController;
+class Label;
+class NewspaperArticleData;
+class ScrollView;
+class TesseraAttributedLabel;
+class TextView;
+class View;
+
+// One article of the printed newspaper: cite title, title, subtitle and date, its pictures (one
+// as a tappable picture, several in a pager) and its text, over a bottom bar with back, comment,
+// comment list, share and favourite. Opened with the record, or with the id alone (fetched).
+// For a logged-in reader the text follows the portal's bought check, whatever it answers.
+class NewspaperArticleDetailGen : public ListPage,
+                                  public NewspaperArticleDataDelegate,
+                                  public NewspaperArticlePicDataDelegate,
+                                  public CommentDataDelegate,
+                                  public UserFavoriteDataDelegate,
+                                  public TesseraAttributedLabelDelegate,
+                                  public PagePhotosDataSource
 {
     Q_OBJECT
 public:
     explicit NewspaperArticleDetailGen(QWidget *parent = nullptr);
+    ~NewspaperArticleDetailGen() override;
 
     // Set by the opener.
     NewspaperArticlePtr currentNewspaperArticle;
     quint64 currentNewspaperArticleId = 0;
     NewspaperPtr currentNewspaper;
 
+    // The page's own state.
+    SitePtr site;
+    NewspaperArticlePtr newspaperArticleOfThis;
+    NewspaperPtr newspaper;
+    std::shared_ptr<NewspaperArticleData> newspaperArticleData;
+    NewspaperArticlePicCollectionsPtr newspaperArticlePicCollections;
+    bool hasNewspaperPic = false;
+    // The last answer of the bought check; nothing decides on it.
+    bool IsBought = false;
+
+    QPointer<View> viewOfBot;
+    QPointer<ScrollView> scrollView;
+    QPointer<Label> labelNewsArticleCiteTitle;
+    QPointer<Label> labelNewsArticleTitle;
+    QPointer<Label> labelNewsArticleSubTitle;
+    QPointer<Label> labelShowDate;
+    QPointer<Button> buttonOfSinglePic;
+    QPointer<PagePhotosView> pagePhotosView;
+    QPointer<TesseraAttributedLabel> labelNewsArticleContent;
+
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void initLoading();
+    void finishLoaded();
+    LoadingCover *viewOfLoading() const;
+    void initView();
+    void loadIsBought(quint64 newspaperArticleId);
+    void initContent();
+    void receivedNotify(const QVariantMap &notification);
+
+    // Loader and label answers.
+    void ReturnNewspaperArticleOfGetOne(qint64 resultCode, const NewspaperArticlePtr &newspaperArticle) override;
+    void ReturnNewspaperArticlePicCollectionsOfNewspaperArticle(
+        const NewspaperArticlePicCollectionsPtr &newspaperArticlePicCollections,
+        const NewspaperArticlePtr &newspaperArticle) override;
+    void ReturnNewspaperArticleCheckIsBought(qint64 resultCode, const NewspaperArticlePtr &newspaperArticle) override;
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
+    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
+    void RequestFailed(const BaseData *loader) override;
+    void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
+    void tesseraAttributedLabelFinishLoadHtml() override;
+    void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,
+                                                   const QVariantList &matchResult) override;
+
+    // The pager's pages: one per picture.
+    quint64 numberOfPages(qint64 tag) override;
+    QWidget *imageAtIndex(int index, qint64 tag) override;
+
+    // Controls.
+    void btnClickOfbuttonOfBack(Button *sender) override;
+    void btnClickOfbtnOfCommentCreate(Button *sender);
+    void btnCommentCreateSubmit(Button *sender);
+    void btnCommentCreateCancel(Button *sender);
+    void btnClickOfbtnOfComment(Button *sender);
+    void btnClickOfbtnOfFav(Button *sender);
+    void btnClickOfbtnOfShare(Button *sender);
+    void showShareActionSheet(QWidget *sender);
+    void btnClickOfbtnCancelShare(Button *sender);
+    void btnClickOfPic(Button *sender);
+    void showLoadingView(bool show);
+    void viewTapped();
+    void initPic();
+
+    // What the pay action hands to the order confirmation: an article of the printed newspaper,
+    // its id, and its issue's id (0 when the page has no issue).
+    struct MustPayOrder
+    {
+        quint64 UserOrderTableType = 1;
+        quint64 NewspaperArticleId = 0;
+        quint64 NewspaperId = 0;
+    };
+    MustPayOrder mustPayOrder() const;
+    void btnClickOfMustPay(Button *sender);
+
+    // The article's HTML with the portal's root-relative picture addresses (`src="/upload`)
+    // made absolute; nothing else changes.
+    static QString prepareHtml(const QString &content, const QString &siteUrl);
+    // SiteUrl + "/newspaper_article-detail-<id>.html".
+    static QString shareAddress(const QString &siteUrl, quint64 newspaperArticleId);
+    // The share sheet's failure text for a target and the kit's error.
+    static QString shareFailureText(int target, int errorCode, const QString &description);
+    // Picture cache names: the shown picture and the share sheet's picture of an article picture.
+    static QString pictureCacheName(quint64 newspaperArticlePicId);
+    static QString sharePictureCacheName(quint64 newspaperArticlePicId);
+
+private:
+    void askForPictures(const NewspaperArticlePtr &article);
+    void layoutContent();
+    double contentAnchorBottom() const;
+    void openLogin(qint32 reference);
+    NavigationController *stack() const;
+
+    QPointer<CustomNavigationController> customNavigationController;
+    // Waiting for the single article.
+    bool m_waitingForArticle = false;
+    // Bought checks asked and not answered yet, by article id.
+    QHash<quint64, int> m_checksAsked;
+    QPointer<View> m_composer;
+    QPointer<TextView> m_composerText;
 };

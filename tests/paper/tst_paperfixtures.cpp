@@ -4,6 +4,7 @@
 #include "NewspaperArticleCollections.h"
 #include "NewspaperArticlePicCollections.h"
 #include "NewspaperPageCollections.h"
+#include "SamplePortal.h"
 #include "SearchResultCollections.h"
 
 #include <QDir>
@@ -142,10 +143,59 @@ private slots:
             QVERIFY(article(id));
     }
 
-    void theSampleReaderHasBoughtNothing()
+    // The bought check as the page sends it (device fields first, the article last): "1" for
+    // the articles the sample reader bought, "0" for the others.
+    void boughtCheckAnswersByArticle_data()
     {
-        NewspaperArticle none;
-        QVERIFY(none.ParseJsonForOne(answer("newspaper_article", "check_is_bought")) < 1);
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<bool>("bought");
+        QTest::newRow("30101 bought") << "30101" << true;
+        QTest::newRow("30102 bought") << "30102" << true;
+        QTest::newRow("30104 not bought") << "30104" << false;
+        QTest::newRow("30103 not bought") << "30103" << false;
+    }
+    void boughtCheckAnswersByArticle()
+    {
+        QFETCH(QString, article);
+        QFETCH(bool, bought);
+        SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
+        HttpServerRequest request;
+        request.method = "POST";
+        request.setTarget("/default.php?client=iphone&mod=newspaper_article&f=check_is_bought&site_id=7");
+        request.contentType = "application/x-www-form-urlencoded";
+        request.body = "UserPhoneIdentifier=x&AppName=y&device_id=z&UserAccount=13800138000&UserPass=p&NewspaperArticleId="
+                       + article.toLatin1();
+        request.decodeBody();
+        NewspaperArticle answer;
+        const int code = answer.ParseJsonForOne(QJsonDocument::fromJson(sample.handle(request).body).object());
+        QCOMPARE(code >= 1, bought);
+    }
+
+    // Articles for the article page: no picture, one and several, each with long text whose
+    // pictures have root-relative addresses in double quotes.
+    void articlePageSamples_data()
+    {
+        QTest::addColumn<quint64>("id");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("no picture") << quint64(30103) << 0;
+        QTest::newRow("one picture") << quint64(30104) << 1;
+        QTest::newRow("two pictures") << quint64(30101) << 2;
+    }
+    void articlePageSamples()
+    {
+        QFETCH(quint64, id);
+        QFETCH(int, pictures);
+        const NewspaperArticlePtr one = article(id);
+        QVERIFY(one);
+        QVERIFY2(one->NewspaperArticleContent.size() > 450, qPrintable(QString::number(one->NewspaperArticleContent.size())));
+        QVERIFY(one->NewspaperArticleContent.contains(QStringLiteral("src=\"/upload/")));
+        NewspaperArticlePicCollections pics;
+        const QString name = QString("list@newspaper_article_id=%1").arg(id);
+        if (QFileInfo::exists(fixtures() + "/newspaper_article_pic/" + name + ".json"))
+            QCOMPARE(pics.ParseJson(answer("newspaper_article_pic", name)), 1);
+        QCOMPARE(pics.ArrayList.size(), pictures);
+        for (const NewspaperArticlePicPtr &pic : pics.ArrayList)
+            QVERIFY(!pic->UploadFileWatermarkPath1.isEmpty() && !pic->UploadFileCompressPath1.isEmpty());
     }
 };
 

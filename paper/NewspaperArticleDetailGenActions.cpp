@@ -1,0 +1,289 @@
+// What the reader does on the article page: pictures and links, comments, favourite, sharing
+// and the pay action.
+#include "NewspaperArticleDetailGen.h"
+
+#include "AlertMessage.h"
+#include "AlertView.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "Comment.h"
+#include "CommentData.h"
+#include "CommentListGen.h"
+#include "CustomNavigationController.h"
+#include "DocumentNewsPageParts.h"
+#include "ImageObject.h"
+#include "Images.h"
+#include "InnerWebView.h"
+#include "Log.h"
+#include "SharingKit.h"
+#include "TextView.h"
+#include "UserData.h"
+#include "UserFavoriteData.h"
+#include "UserLoginGen.h"
+#include "View.h"
+
+namespace {
+// How the portal names a newspaper article: among comments, and among favourites.
+const quint64 kCommentTableType = 8;
+const quint64 kFavouriteTableType = 6;
+// The login page's reference: from the write button, and from submitting or keeping.
+const qint32 kLoginFromWrite = 6;
+const qint32 kLoginFromSubmit = 7;
+}
+
+NavigationController *NewspaperArticleDetailGen::stack() const
+{
+    return customNavigationController ? customNavigationController.data() : navigationController();
+}
+
+void NewspaperArticleDetailGen::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *nav = stack())
+        nav->popViewControllerAnimated(true);
+}
+
+void NewspaperArticleDetailGen::openLogin(qint32 reference)
+{
+    NavigationController *nav = stack();
+    if (!nav)
+        return;
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(reference);
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(login, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures and links
+
+void NewspaperArticleDetailGen::btnClickOfPic(Button *sender)
+{
+    if (!sender || sender->tag() <= 0)
+        return;
+    const NewspaperArticlePicPtr picture = NewspaperArticlePicCollections::getNewspaperArticlePicByNewspaperArticlePicId(
+        sender->tag(), newspaperArticlePicCollections);
+    NavigationController *nav = stack();
+    if (!picture || picture->UploadFileWatermarkPath1.isEmpty() || !nav)
+        return;
+    auto *page = new InnerWebView;
+    page->webTitle = QString();
+    page->webUrl = (site ? site->SiteUrl : QString()) + picture->UploadFileWatermarkPath1;
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(page, true);
+}
+
+void NewspaperArticleDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
+{
+    NavigationController *nav = stack();
+    if (!nav)
+        return;
+    auto *page = new InnerWebView;
+    page->webTitle = QString();
+    page->webUrl = clickedOnLink.toString();
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(page, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comments
+
+void NewspaperArticleDetailGen::btnClickOfbtnOfCommentCreate(Button *)
+{
+    if (!UserData().getUserInfo()) {
+        openLogin(kLoginFromWrite);
+        return;
+    }
+    BaseGen *gen = CustomNavigationController::baseGenOf(this);
+    if (!gen)
+        return;
+    // A new composer each time; the one before goes.
+    if (m_composer) {
+        m_composer->hide();
+        m_composer->deleteLater();
+    }
+    gen->GenCommentCreate(this, this);
+    m_composer = gen->viewOfCommentCreate;
+    m_composerText = gen->tvCommentCreateContent;
+    if (gen->btnCommentCreateSubmit)
+        gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
+                                               [this](Button *sender) { btnCommentCreateSubmit(sender); });
+    if (gen->btnCommentCreateCancel)
+        gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
+                                               [this](Button *sender) { btnCommentCreateCancel(sender); });
+    if (m_composer) {
+        m_composer->show();
+        m_composer->raise();
+    }
+    if (m_composerText && !m_composerText->hasFocus())
+        m_composerText->setFocus();
+}
+
+void NewspaperArticleDetailGen::btnCommentCreateSubmit(Button *)
+{
+    if (!newspaperArticleOfThis)
+        return;
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromSubmit);
+        return;
+    }
+    auto comment = std::make_shared<Comment>();
+    comment->TableId = newspaperArticleOfThis->NewspaperArticleId;
+    comment->TableType = kCommentTableType;
+    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    auto comments = std::make_shared<CommentData>();
+    comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
+    comments->Create(site, user, comment);
+}
+
+void NewspaperArticleDetailGen::btnCommentCreateCancel(Button *)
+{
+    if (m_composer)
+        m_composer->hide();
+    if (m_composerText)
+        m_composerText->clearFocus();
+}
+
+void NewspaperArticleDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    AlertMessage::Show(QStringLiteral("发表评论"),
+                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
+                       QStringLiteral("关闭"));
+    btnCommentCreateCancel(nullptr);
+}
+
+void NewspaperArticleDetailGen::btnClickOfbtnOfComment(Button *)
+{
+    NavigationController *nav = stack();
+    if (!newspaperArticleOfThis || !nav)
+        return;
+    if (AppDelegate *app = AppDelegate::shared()) {
+        app->currentCommentTableId = newspaperArticleOfThis->NewspaperArticleId;
+        app->currentCommentTableType = kCommentTableType;
+    }
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(new CommentListGen, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourite
+
+void NewspaperArticleDetailGen::btnClickOfbtnOfFav(Button *)
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromSubmit);
+        return;
+    }
+    if (!newspaperArticleOfThis)
+        return;
+    auto favourites = std::make_shared<UserFavoriteData>();
+    favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+    favourites->CreateOfAll(site, user, kFavouriteTableType, newspaperArticleOfThis->NewspaperArticleId, QString());
+}
+
+void NewspaperArticleDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
+{
+    AlertMessage::Show(QStringLiteral("收藏操作"),
+                       DocumentNewsPageActions::favouriteResultText(resultCode,
+                                                                    QStringLiteral("收藏失败，您已经收藏过此内容了")),
+                       QStringLiteral("关闭"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sharing
+
+QString NewspaperArticleDetailGen::shareAddress(const QString &siteUrl, quint64 newspaperArticleId)
+{
+    return siteUrl + QStringLiteral("/newspaper_article-detail-%1.html").arg(newspaperArticleId);
+}
+
+QString NewspaperArticleDetailGen::shareFailureText(int target, int errorCode, const QString &description)
+{
+    if (target == SharingKit::Mail && errorCode == 201)
+        return QStringLiteral("失败原因可能是：1、邮件应用没有设置帐号；2、设备不支持邮件应用；");
+    if (target == SharingKit::Sms && errorCode == 201)
+        return QStringLiteral("失败原因可能是：1、短信应用没有设置帐号；2、设备不支持短信应用；3、短信应用在iOS 7以上才能发送带附件的短信。");
+    return description;
+}
+
+void NewspaperArticleDetailGen::btnClickOfbtnOfShare(Button *)
+{
+    if (!newspaperArticleOfThis)
+        return;
+    SharingKit::Content content;
+    content.text = newspaperArticleOfThis->NewspaperArticleTitle;
+    content.images = {Images::named(QStringLiteral("logo120"))};
+    content.url = shareAddress(site ? site->SiteUrl : QString(), newspaperArticleOfThis->NewspaperArticleId);
+    content.title = newspaperArticleOfThis->NewspaperArticleTitle;
+    SharingKit::showShareActionSheet({}, content, DocumentNewsPageParts::shareSheetState);
+}
+
+void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
+{
+    // The desktop's sheet stands over the window, anchored nowhere.
+    if (!newspaperArticleOfThis)
+        return;
+    const QString siteUrl = site ? site->SiteUrl : QString();
+    SharingKit::Content content;
+    content.text = newspaperArticleOfThis->NewspaperArticleTitle;
+    content.url = shareAddress(siteUrl, newspaperArticleOfThis->NewspaperArticleId);
+    content.title = newspaperArticleOfThis->NewspaperArticleTitle;
+    if (hasNewspaperPic && newspaperArticlePicCollections && !newspaperArticlePicCollections->ArrayList.isEmpty()) {
+        const NewspaperArticlePicPtr &first = newspaperArticlePicCollections->ArrayList.first();
+        if (first && !first->UploadFileCompressPath1.isEmpty()) {
+            // Its own cache name: the shown picture of the same id is another file.
+            const QImage image = ImageObject::getUIImageFromUrl(siteUrl + first->UploadFileCompressPath1,
+                                                                sharePictureCacheName(first->NewspaperArticlePicId));
+            if (!image.isNull())
+                content.images = {image};
+        }
+    }
+    QPointer<NewspaperArticleDetailGen> self(this);
+    SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
+        if (state == SharingKit::Begin) {
+            if (self)
+                self->showLoadingView(true);
+            return;
+        }
+        if (state == SharingKit::Success)
+            (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
+        else if (state == SharingKit::Fail)
+            // The kit reports its errors by their text only.
+            (new AlertView(QStringLiteral("分享失败"), shareFailureText(target, 0, error), nullptr,
+                           QStringLiteral("OK")))
+                ->show();
+        else if (state == SharingKit::Cancel)
+            (new AlertView(QStringLiteral("分享已取消"), QString(), nullptr, QStringLiteral("确定")))->show();
+        if (self)
+            self->showLoadingView(false);
+    });
+}
+
+void NewspaperArticleDetailGen::btnClickOfbtnCancelShare(Button *)
+{
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
+        if (gen->viewOfShareBack)
+            gen->viewOfShareBack->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paying
+
+NewspaperArticleDetailGen::MustPayOrder NewspaperArticleDetailGen::mustPayOrder() const
+{
+    MustPayOrder order;
+    order.UserOrderTableType = 1;
+    order.NewspaperArticleId = newspaperArticleOfThis ? newspaperArticleOfThis->NewspaperArticleId : 0;
+    order.NewspaperId = newspaper ? newspaper->NewspaperId : 0;
+    return order;
+}
+
+void NewspaperArticleDetailGen::btnClickOfMustPay(Button *)
+{
+    // Handed to the order confirmation page once it is part of the build.
+    const MustPayOrder order = mustPayOrder();
+    Q_UNUSED(order)
+    Log::write(QStringLiteral("UserOrderConfirmGen is not part of this build"));
+}
