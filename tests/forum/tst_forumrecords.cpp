@@ -1,4 +1,5 @@
 #include "ForumCollections.h"
+#include "ForumPostCollections.h"
 #include "ForumTopicCollections.h"
 #include "TestEnvironment.h"
 
@@ -76,6 +77,8 @@ private slots:
     void topicList();
     void topicListKeepsItsRecordsWhenNothingReplacesThem();
     void forumListDropsBoardsWithoutForumId();
+    void postReadsEveryField();
+    void postListDropsPostsWithoutForumPostId();
 
 private:
     TestEnvironment m_env;
@@ -298,6 +301,67 @@ void TestForumRecords::forumListDropsBoardsWithoutForumId()
     QCOMPARE(code, 4);
     QCOMPARE(ids(list, [](const Forum &f) { return f.ForumId; }), (QList<quint64>{3, 5}));
     QCOMPARE(list.ArrayList.at(1)->ForumName, QStringLiteral("二手"));
+}
+
+void TestForumRecords::postReadsEveryField()
+{
+    ForumPost p;
+    p.ParseJson(json(R"({
+        "ForumPostId": "90", "SiteId": "1", "ForumId": "3", "ForumTopicId": "31", "IsTopic": "1",
+        "UserId": "7", "UserName": "zhang", "ForumPostTitle": "周末去哪儿",
+        "ForumPostContent": "<p>滨江</p><img src=\"/upload/a.jpg\" />", "PostTime": "2016-04-30 09:15:00",
+        "ForumTopicClass": "2", "ForumTopicAudit": "1", "ForumTopicAccess": "5", "AccessLimitNumber": "6",
+        "AccessLimitContent": "limit", "ShowSign": "1", "PostIp": "10.0.0.1", "IsOneSale": "1", "Sort": "10",
+        "State": "2", "AddMoney": "11", "AddScore": "12", "AddCharm": "13", "AddExp": "15",
+        "UploadFiles": "1,2", "AvatarUploadFilePath": "/upload/a.jpg", "AvatarUploadFileMobilePath": "/upload/a_m.jpg",
+        "AvatarUploadFilePadPath": "/upload/a_p.jpg", "ShowBoughtUser": "1"
+    })"));
+
+    QCOMPARE(p.ForumPostId, 90u);
+    QCOMPARE(p.SiteId, 1u);
+    QCOMPARE(p.ForumId, 3u);
+    QCOMPARE(p.ForumTopicId, 31u);
+    QCOMPARE(p.IsTopic, 1u);
+    QCOMPARE(p.UserId, 7u);
+    QCOMPARE(p.UserName, QStringLiteral("zhang"));
+    QCOMPARE(p.ForumPostTitle, QStringLiteral("周末去哪儿"));
+    QCOMPARE(p.ForumPostContent, QStringLiteral("<p>滨江</p><img src=\"/upload/a.jpg\" />"));
+    QCOMPARE(p.PostTime, at(2016, 4, 30, 9, 15));
+    QCOMPARE(p.ForumTopicClass, 2u);
+    QCOMPARE(p.ForumTopicAudit, 1u);
+    QCOMPARE(p.ForumTopicAccess, 5u);
+    QCOMPARE(p.AccessLimitNumber, 6u);
+    QCOMPARE(p.AccessLimitContent, QStringLiteral("limit"));
+    QCOMPARE(p.ShowSign, 1u);
+    QCOMPARE(p.PostIp, QStringLiteral("10.0.0.1"));
+    QCOMPARE(p.IsOneSale, 1u);
+    QCOMPARE(p.Sort, 10u);
+    QCOMPARE(p.State, 2u);
+    QCOMPARE(p.AddMoney, 11u);
+    QCOMPARE(p.AddScore, 12u);
+    QCOMPARE(p.AddCharm, 13u);
+    QCOMPARE(p.AddExp, 15u);
+    QCOMPARE(p.UploadFiles, QStringLiteral("1,2"));
+    QCOMPARE(p.AvatarUploadFilePath, QStringLiteral("/upload/a.jpg"));
+    QCOMPARE(p.AvatarUploadFileMobilePath, QStringLiteral("/upload/a_m.jpg"));
+    QCOMPARE(p.AvatarUploadFilePadPath, QStringLiteral("/upload/a_p.jpg"));
+    // No key fills it, not even its own name.
+    QCOMPARE(p.ShowBoughtUser, 0u);
+
+    p.ParseJson(json(R"({"ForumPostContent": "新的"})"));
+    QCOMPARE(p.ForumPostContent, QStringLiteral("新的"));
+    QCOMPARE(p.ForumPostId, 90u);
+}
+
+void TestForumRecords::postListDropsPostsWithoutForumPostId()
+{
+    // Topic records (no post id) are no posts.
+    ForumPostCollections list;
+    const int code = list.ParseJson(json(R"({"result_code": "1", "forum_post": {"list": [
+        {"ForumPostId": "90", "ForumTopicId": "31"}, {"ForumPostId": "0", "ForumTopicId": "31"},
+        {"ForumTopicId": "32", "ForumTopicTitle": "t"}, {"ForumPostId": "91", "IsTopic": "1"}]}})"));
+    QCOMPARE(code, 1);
+    QCOMPARE(ids(list, [](const ForumPost &p) { return p.ForumPostId; }), (QList<quint64>{90, 91}));
 }
 
 QTEST_GUILESS_MAIN(TestForumRecords)

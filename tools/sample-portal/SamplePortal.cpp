@@ -77,10 +77,17 @@ QString SamplePortal::fixtureFile(const QString &mod, const QString &f, const Ht
     bool numbered = false;
     const qlonglong page = request.queryValue(QStringLiteral("p")).toLongLong(&numbered);
     const bool laterPage = numbered && page > 1;
+    // A multipart body's plain fields count as its form; its file parts choose nothing.
+    QList<QPair<QString, QString>> partFields;
+    for (const auto &part : request.parts) {
+        if (part.fileName.isEmpty())
+            partFields.append({part.name, QString::fromUtf8(part.data)});
+    }
     // A variant named after one field of the request wins: query first, then the form, in order.
     // A variant is the first page of its list; a later page of it has a file of its own
     // (<f>@<name>=<value>@p=<n>.json), and past the last one written there is nothing more.
-    for (const auto *fields : {&request.query, &request.form}) {
+    const QList<QPair<QString, QString>> *const lists[] = {&request.query, &request.form, &partFields};
+    for (const auto *fields : lists) {
         for (const auto &field : *fields) {
             if (!safeName(field.first) || field.second.contains(QLatin1Char('/'))
                 || field.second.contains(QLatin1Char('\\')) || field.second.contains(QChar(0)))

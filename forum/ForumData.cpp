@@ -1,0 +1,18 @@
+#include "ForumData.h"
+
+const char *const ForumData::CacheFolder = "forum";
+
+void ForumData::GetListByRank(const SitePtr &site, quint64 rank, bool useCache)
+{
+    if (!HasSiteUrl(site))
+        return;
+    const auto call = PortalCall(site, "forum", "list_by_rank")
+                          .query("site_id", site->SiteId)
+                          .query("rank", rank)
+                          .withDeviceFields()
+                          .cachedAs("GetListByRank_{site_id}_{rank}_");
+    ReadList<ForumCollections>(call, useCache, [this, site, rank](const ForumCollectionsPtr &list) {
+        if (auto *d = delegate.get())
+            d->ReturnForumCollectionsByRank(list, site, rank);
+    });
+}
