@@ -1,0 +1,13 @@
+#include "ForumPostCreateGen.h"
+
+ForumPostCreateGen::ForumPostCreateGen(QWidget *parent)
+    : ListPage(parent)
+{
+    setObjectName(QStringLiteral("ForumPostCreateGen"));
+}
+
+void ForumPostCreateGen::viewDidLoad()
+{
+    ListPage::viewDidLoad();
+    buildTitleBar(QString());
+}
