@@ -21,7 +21,9 @@ ActionSheet::ActionSheet(const QString &title, const QStringList &buttons, const
     , m_buttons(buttons)
     , m_chosen(std::move(chosen))
 {
-    m_buttons.append(cancelTitle);
+    m_hasCancel = !cancelTitle.isNull();
+    if (m_hasCancel)
+        m_buttons.append(cancelTitle);
     setObjectName(QStringLiteral("ActionSheet"));
     setStyleSheet(QStringLiteral("#ActionSheet { background: #f2f2f2; border-top: 1px solid #c8c8c8; }"
                                  "QPushButton { background: white; border: none; color: #007aff; font-size: 17px;"
@@ -36,11 +38,19 @@ ActionSheet::ActionSheet(const QString &title, const QStringList &buttons, const
     }
     for (int i = 0; i < m_buttons.size(); ++i) {
         auto *button = new QPushButton(m_buttons.at(i), this);
-        if (i == m_buttons.size() - 1)
+        if (m_hasCancel && i == m_buttons.size() - 1)
             column->addSpacing(6);
         connect(button, &QPushButton::clicked, this, [this, i]() { clickButtonAtIndex(i); });
         column->addWidget(button);
     }
+}
+
+void ActionSheet::setDestructiveButtonIndex(int index)
+{
+    m_destructive = index;
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setStyleSheet(i == index ? QStringLiteral("color: #ff3b30;") : QString());
 }
 
 ActionSheet::~ActionSheet()

@@ -1,0 +1,161 @@
+#include "ForumTopicCreateGen.h"
+
+#include "AppDelegate.h"
+#include "Button.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "ForumPost.h"
+#include "Geometry.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "TextView.h"
+
+#include <QLineEdit>
+
+ForumTopicCreateGen::ForumTopicCreateGen(QWidget *parent)
+    : ForumWritePage(parent)
+{
+    setObjectName(QStringLiteral("ForumTopicCreateGen"));
+}
+
+void ForumTopicCreateGen::viewDidLoad()
+{
+    AppDelegate *app = AppDelegate::shared();
+    currentForum = app ? app->currentSelectedForumOfForumList : nullptr;
+    // Without a board there is nowhere to start a topic: the page stays empty.
+    if (!currentForum)
+        return;
+    site = Site::fromConfig();
+    buildTitleBar(QStringLiteral("发布新内容"));
+    readUserAtLoad();
+    arrayOfImage.clear();
+    initTextView();
+    initButton();
+    initScrollViewOfImage();
+    finishBuilding();
+}
+
+void ForumTopicCreateGen::initTextView()
+{
+    const double W = Screen::width();
+    if (!textForumTopicTitle) {
+        const double b = Screen::titleBarHeight();
+        const double s = Screen::isSystem7() ? 20 : 0;
+        textForumTopicTitle = new QLineEdit(this);
+        textForumTopicTitle->setObjectName(QStringLiteral("textForumTopicTitle"));
+        setFrame(textForumTopicTitle, QRectF(10, b + s, W - 10, 40));
+        textForumTopicTitle->setFrame(false);
+        textForumTopicTitle->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 19));
+        textForumTopicTitle->setPlaceholderText(QStringLiteral("标题"));
+        QPalette palette = textForumTopicTitle->palette();
+        palette.setColor(QPalette::Text, Format::GetColorWithHex(0x666666));
+        textForumTopicTitle->setPalette(palette);
+        textForumTopicTitle->show();
+    }
+    if (!imageViewLine) {
+        imageViewLine = new ImageView(this);
+        imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
+        imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+        setFrame(imageViewLine, QRectF(0, frameOf(textForumTopicTitle).bottom() + 1, W, 1));
+        imageViewLine->show();
+    }
+    if (!textForumPostContent) {
+        textForumPostContent = new TextView(this);
+        textForumPostContent->setObjectName(QStringLiteral("textForumPostContent"));
+        setFrame(textForumPostContent, QRectF(0, frameOf(imageViewLine).top() + 1, W, 200));
+        textForumPostContent->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 15));
+        textForumPostContent->setFrameShape(QFrame::NoFrame);
+        QPalette palette = textForumPostContent->palette();
+        palette.setColor(QPalette::Text, Format::GetColorWithHex(0x888888));
+        palette.setColor(QPalette::Base, Format::GetColorWithHex(0xF5F5F5));
+        textForumPostContent->setPalette(palette);
+        textForumPostContent->show();
+    }
+}
+
+void ForumTopicCreateGen::initButton()
+{
+    const double top = frameOf(textForumPostContent).bottom() + 20;
+    if (!btnChooseImage) {
+        btnChooseImage = makeButton(QStringLiteral("btnChooseImage"), QStringLiteral("选择图片"),
+                                    QStringLiteral("HelveticaNeue"), QRectF(10, top, 80, 20));
+        btnChooseImage->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfChooseImage(sender); });
+    }
+    if (!btnSubmit) {
+        btnSubmit = makeButton(QStringLiteral("btnSubmit"), QStringLiteral("提交"), QStringLiteral("HelveticaNeue-Bold"),
+                               QRectF(Screen::width() - 50, top, 40, 20));
+        btnSubmit->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSubmit(sender); });
+    }
+}
+
+void ForumTopicCreateGen::initScrollViewOfImage()
+{
+    const double bottom = frameOf(btnSubmit).bottom();
+    buildPictureArea(QRectF(0, bottom + 10, Screen::width(), Screen::height() - bottom - 10));
+}
+
+QList<QWidget *> ForumTopicCreateGen::textInputs() const
+{
+    return {textForumTopicTitle.data(), textForumPostContent.data()};
+}
+
+void ForumTopicCreateGen::btnClickOfSubmit(Button *)
+{
+    if (isWaiting() || !textForumTopicTitle || !textForumPostContent)
+        return;
+    if (textForumTopicTitle->text().isEmpty()) {
+        showAlert(QStringLiteral("请输入标题"));
+        return;
+    }
+    if (textForumPostContent->text().isEmpty()) {
+        showAlert(QStringLiteral("请输入内容"));
+        return;
+    }
+    if (!readyToSend())
+        return;
+    initLoading();
+    auto topic = std::make_shared<ForumTopic>();
+    topic->ForumTopicTitle = textForumTopicTitle->text();
+    forumTopicData = std::make_shared<ForumTopicData>();
+    forumTopicData->delegate.reset(this);
+    forumTopicData->Create(site, userInfo, currentForum, topic, QByteArray());
+}
+
+void ForumTopicCreateGen::ReturnForumTopicCreate(int resultCode, const ForumTopicPtr &forumTopic)
+{
+    if (!isWaiting())
+        return;
+    if (resultCode < 1 || !forumTopic) {
+        finishLoaded();
+        showAlert(FailureMessage);
+        return;
+    }
+    // The first post carries the content and the pictures, under the topic the portal made.
+    const QList<QByteArray> imageDataArray = uploadDataOf(arrayOfImage);
+    auto post = std::make_shared<ForumPost>();
+    post->ForumTopicId = forumTopic->ForumTopicId;
+    post->ForumPostTitle = textForumTopicTitle ? textForumTopicTitle->text() : QString();
+    post->ForumPostContent = textForumPostContent ? textForumPostContent->text() : QString();
+    post->IsTopic = 1;
+    forumPostData = std::make_shared<ForumPostData>();
+    forumPostData->delegate.reset(this);
+    forumPostData->Create(site, userInfo, forumTopic, post, imageDataArray);
+}
+
+void ForumTopicCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopicPtr &, const ForumPostPtr &)
+{
+    finishLoaded();
+    if (resultCode < 1) {
+        showAlert(FailureMessage);
+        return;
+    }
+    if (forumTopicData)
+        forumTopicData->RemoveCacheDir();
+    if (forumPostData)
+        forumPostData->RemoveCacheDir();
+    NotificationCenter::defaultCenter().post(QStringLiteral("ReloadForumTopicListGen"));
+    showAlert(SuccessMessage);
+    popPage();
+}

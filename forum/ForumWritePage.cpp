@@ -1,0 +1,404 @@
+#include "ForumWritePage.h"
+
+#include "ActivityIndicatorView.h"
+#include "AlertMessage.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "CollectionViewWrappingLayout.h"
+#include "CustomNavigationController.h"
+#include "Folders.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "ForumTopicCreateImageCell.h"
+#include "Geometry.h"
+#include "ImageObject.h"
+#include "ImageView.h"
+#include "Images.h"
+#include "Label.h"
+#include "Log.h"
+#include "MainQueue.h"
+#include "NavigationController.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "TextView.h"
+#include "UserData.h"
+#include "UserLoginGen.h"
+#include "View.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMouseEvent>
+
+const QString ForumWritePage::PictureFileName = QStringLiteral("currentImage.png");
+const QString ForumWritePage::FailureMessage = QStringLiteral("发布失败，请等待技术人员处理！");
+const QString ForumWritePage::NoAnswerMessage = QStringLiteral("网络或服务器异常，请稍后重试！");
+const QString ForumWritePage::SuccessMessage = QStringLiteral("发布成功");
+const QString ForumWritePage::CloseTitle = QStringLiteral("关闭");
+
+namespace {
+const QString CellIdentifier = QStringLiteral("Cell");
+}
+
+ForumWritePage::ForumWritePage(QWidget *parent)
+    : Page(parent)
+{
+}
+
+ForumWritePage::~ForumWritePage()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (imagePicker)
+        imagePicker->dismiss(false);
+}
+
+void ForumWritePage::viewWillAppear(bool animated)
+{
+    Page::viewWillAppear(animated);
+    // Back from the login page: the user it stored is the one to write as.
+    if (m_built)
+        userInfo = UserData().getUserInfo();
+}
+
+void ForumWritePage::buildTitleBar(const QString &title)
+{
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    BaseGen *gen = BaseGen::GenTitleBar(this, title, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    if (gen && gen->viewOfTitleBar)
+        gen->viewOfTitleBar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
+}
+
+void ForumWritePage::readUserAtLoad()
+{
+    userInfo = UserData().getUserInfo();
+    if (userInfo)
+        return;
+    // Pushed once this page's own push has finished, so that the login page ends on top.
+    QPointer<ForumWritePage> self(this);
+    MainQueue::post(
+        [self]() {
+            if (self && !UserData().getUserInfo())
+                self->openLogin();
+        },
+        this);
+}
+
+void ForumWritePage::finishBuilding()
+{
+    m_built = true;
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+void ForumWritePage::openLogin()
+{
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(LoginReference);
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(login, false);
+}
+
+bool ForumWritePage::readyToSend()
+{
+    userInfo = UserData().getUserInfo();
+    if (!UserInfo::HasAccount(userInfo)) {
+        openLogin();
+        return false;
+    }
+    if (!BaseData::HasSiteUrl(site)) {
+        Log::write(QStringLiteral("No portal address: nothing to publish to"));
+        showAlert(NoAnswerMessage);
+        return false;
+    }
+    return true;
+}
+
+void ForumWritePage::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *stack = navigationController())
+        stack->popViewControllerAnimated(true);
+}
+
+Button *ForumWritePage::makeButton(const QString &name, const QString &title, const QString &font,
+                                   const QRectF &frame)
+{
+    auto *button = new Button(this);
+    button->setObjectName(name);
+    setFrame(button, frame);
+    button->setTitle(title);
+    button->setTitleColor(Format::GetColorWithHex(0x333333));
+    button->setFont(Fonts::named(font, 17));
+    button->setAdjustsImageWhenHighlighted(false);
+    button->show();
+    return button;
+}
+
+void ForumWritePage::buildPictureArea(const QRectF &area)
+{
+    m_pictureArea = area;
+    if (!imageViewLine2) {
+        imageViewLine2 = new ImageView(this);
+        imageViewLine2->setObjectName(QStringLiteral("imageViewLine2"));
+        imageViewLine2->setImage(Images::named(QStringLiteral("line2")));
+        setFrame(imageViewLine2, QRectF(0, area.top() - 1, Screen::width(), 1));
+        imageViewLine2->show();
+    }
+    if (!scrollViewOfImage) {
+        scrollViewOfImage = new ScrollView(this);
+        scrollViewOfImage->setObjectName(QStringLiteral("scrollViewOfImage"));
+        setFrame(scrollViewOfImage, area);
+        scrollViewOfImage->show();
+    }
+}
+
+void ForumWritePage::initCollectionView()
+{
+    if (collectionViewOfImage)
+        return;
+    auto *layout = new CollectionViewWrappingLayout;
+    layout->setItemSize(collectionViewSizeForItemAtIndexPath(nullptr, IndexPath{0, 0}));
+    layout->setSectionInset(collectionViewInsetForSectionAtIndex(nullptr, 0));
+    // Lies over the picture area, below the buttons, whatever the screen.
+    collectionViewOfImage = new CollectionView(m_pictureArea, layout, this);
+    collectionViewOfImage->setObjectName(QStringLiteral("collectionViewOfImage"));
+    collectionViewOfImage->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    collectionViewOfImage->registerCellClass(CellIdentifier, [](const QRectF &frame) -> CollectionViewCell * {
+        return new ForumTopicCreateImageCell(frame);
+    });
+    collectionViewOfImage->setDataSource(this);
+    collectionViewOfImage->setCollectionDelegate(this);
+    collectionViewOfImage->show();
+    collectionViewOfImage->raise();
+    collectionViewOfImage->reloadData();
+    if (viewOfLoading)
+        viewOfLoading->raise();
+}
+
+void ForumWritePage::initLoading()
+{
+    if (!viewOfLoading) {
+        viewOfLoading = new View(Screen::bounds(), this);
+        viewOfLoading->setObjectName(QStringLiteral("viewOfLoading"));
+        viewOfLoading->setBackgroundColor(Qt::white);
+        indicator = new ActivityIndicatorView(ActivityIndicatorView::Style::White, viewOfLoading);
+        indicator->setObjectName(QStringLiteral("indicator"));
+        setFrame(indicator, QRectF(Screen::width() / 2 - 25, Screen::height() / 2 - 100, 50, 50));
+        indicator->setBackgroundColor(Qt::gray);
+        indicator->setCornerRadius(6);
+        indicator->setAlpha(0.5);
+        indicator->show();
+    }
+    viewOfLoading->show();
+    viewOfLoading->raise();
+    indicator->startAnimating();
+}
+
+void ForumWritePage::finishLoaded()
+{
+    if (indicator)
+        indicator->stopAnimating();
+    if (viewOfLoading)
+        viewOfLoading->hide();
+}
+
+bool ForumWritePage::isWaiting() const
+{
+    return viewOfLoading && !viewOfLoading->isHidden();
+}
+
+QList<QWidget *> ForumWritePage::textInputs() const
+{
+    return {textForumPostContent.data()};
+}
+
+void ForumWritePage::viewTapped()
+{
+    for (QWidget *input : textInputs())
+        if (input)
+            input->clearFocus();
+}
+
+bool ForumWritePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page's tap recognizer: a tap anywhere on the page ends editing, and the tap still
+    // reaches the control under it. Taps into the text inputs keep the keyboard.
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == this || isAncestorOf(widget)) {
+            bool inInput = false;
+            for (QWidget *input : textInputs())
+                if (input && (input == widget || input->isAncestorOf(widget)))
+                    inInput = true;
+            if (!inInput)
+                viewTapped();
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void ForumWritePage::btnClickOfChooseImage(Button *)
+{
+    QStringList buttons{QStringLiteral("取消")};
+    if (ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera))
+        buttons.append(QStringLiteral("拍照"));
+    buttons.append(QStringLiteral("从相册选择"));
+    auto shown = std::make_shared<QPointer<ActionSheet>>();
+    QPointer<ForumWritePage> self(this);
+    auto *sheet = new ActionSheet(QStringLiteral("选择"), buttons, QString(), [self, shown](int index) {
+        if (self && *shown)
+            self->actionSheetClickedButtonAtIndex(*shown, index);
+    });
+    *shown = sheet;
+    sheet->setTag(SheetTag);
+    sheet->setDestructiveButtonIndex(0);
+    sheet->show();
+}
+
+void ForumWritePage::actionSheetClickedButtonAtIndex(ActionSheet *actionSheet, int buttonIndex)
+{
+    if (!actionSheet || actionSheet->tag() != SheetTag || buttonIndex == 0)
+        return;
+    ImagePicker::SourceType source;
+    if (ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera)) {
+        if (buttonIndex == 1)
+            source = ImagePicker::SourceType::Camera;
+        else if (buttonIndex == 2)
+            source = ImagePicker::SourceType::PhotoLibrary;
+        else
+            return;
+    } else if (buttonIndex == 1) {
+        source = ImagePicker::SourceType::SavedPhotosAlbum;
+    } else {
+        return;
+    }
+    if (imagePicker)
+        imagePicker->dismiss(false);
+    imagePicker = new ImagePicker(source, this);
+    imagePicker->setAllowsEditing(false);
+    imagePicker->setDelegate(this);
+    imagePicker->present(this, true);
+}
+
+void ForumWritePage::imagePickerDidFinishPickingImage(ImagePicker *picker, const QImage &originalImage)
+{
+    if (picker) {
+        picker->dismiss(true);
+        picker->deleteLater();
+    }
+    if (originalImage.isNull())
+        return;
+    saveImage(originalImage, PictureFileName);
+    arrayOfImage.append(originalImage);
+    if (collectionViewOfImage)
+        collectionViewOfImage->reloadData();
+    else
+        initCollectionView();
+}
+
+void ForumWritePage::imagePickerDidCancel(ImagePicker *picker)
+{
+    if (picker) {
+        picker->dismiss(true);
+        picker->deleteLater();
+    }
+}
+
+bool ForumWritePage::saveImage(const QImage &image, const QString &imageName)
+{
+    const QString name = QFileInfo(imageName).fileName();
+    if (image.isNull() || name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        return false;
+    QFile file(Folders::documents() + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(file.errorString()));
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(SavedQuality);
+    const bool written = writer.write(image);
+    if (!written)
+        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(writer.errorString()));
+    return written;
+}
+
+int ForumWritePage::numberOfSectionsInCollectionView(CollectionView *)
+{
+    return 1;
+}
+
+int ForumWritePage::collectionViewNumberOfItemsInSection(CollectionView *, int)
+{
+    return int(arrayOfImage.size());
+}
+
+CollectionViewCell *ForumWritePage::collectionViewCellForItemAtIndexPath(CollectionView *collectionView,
+                                                                          const IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<ForumTopicCreateImageCell *>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(CellIdentifier, indexPath));
+    if (!cell)
+        return nullptr;
+    if (cell->imageView())
+        setFrame(cell->imageView(), QRectF(QPointF(0, 0), frameOf(cell).size()));
+    if (indexPath.row >= 0 && indexPath.row < arrayOfImage.size() && cell->imageView())
+        cell->imageView()->setImage(arrayOfImage.at(indexPath.row));
+    return cell;
+}
+
+void ForumWritePage::collectionViewDidSelectItemAtIndexPath(CollectionView *, const IndexPath &)
+{
+}
+
+QSizeF ForumWritePage::collectionViewSizeForItemAtIndexPath(CollectionView *, const IndexPath &) const
+{
+    const double side = Screen::width() / 6;
+    return QSizeF(side, side);
+}
+
+QMarginsF ForumWritePage::collectionViewInsetForSectionAtIndex(CollectionView *, int) const
+{
+    return QMarginsF(5, 5, 5, 5);
+}
+
+void ForumWritePage::RequestFailed(const BaseData *)
+{
+    if (!isWaiting())
+        return;
+    finishLoaded();
+    showAlert(NoAnswerMessage);
+}
+
+QList<QByteArray> ForumWritePage::uploadDataOf(const QList<QImage> &images)
+{
+    QList<QByteArray> out;
+    out.reserve(images.size());
+    for (const QImage &image : images) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(UploadQuality);
+        if (!writer.write(ImageObject::scaleImage(image, UploadScale)))
+            Log::write(QStringLiteral("Cannot encode a picture for the upload: %1").arg(writer.errorString()));
+        out.append(data);
+    }
+    return out;
+}
+
+void ForumWritePage::showAlert(const QString &message)
+{
+    AlertMessage::Show(QString(), message, CloseTitle);
+}
+
+void ForumWritePage::popPage()
+{
+    if (NavigationController *stack = navigationController())
+        stack->popViewControllerAnimated(true);
+}
