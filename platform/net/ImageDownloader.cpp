@@ -193,7 +193,21 @@ void ImageDownloader::readDisk(const QString &address)
         m_loads.erase(it); // nobody waits any more
         return;
     }
-    decodeOffThread(address, *it, bounds, diskPath(address), QString());
+    const QString path = diskPath(address);
+    if (QFileInfo::exists(path))
+        decodeOffThread(address, *it, bounds, path, QString());
+    else
+        download(address, *it);
+}
+
+void ImageDownloader::download(const QString &address, Load &load)
+{
+    load.fromNetwork = true;
+    load.bytes.clear();
+    const quint64 generation = load.generation;
+    HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
+        downloaded(address, generation, answer);
+    });
 }
 
 void ImageDownloader::downloaded(const QString &address, quint64 generation, const HttpAnswer &answer)
@@ -264,12 +278,8 @@ void ImageDownloader::decoded(const QString &address, quint64 generation, const 
             m_loads.erase(it); // the placeholder stays, nothing is kept
             return;
         }
-        // Not on disk, or damaged there: the network is asked.
-        it->fromNetwork = true;
-        it->bytes.clear();
-        HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
-            downloaded(address, generation, answer);
-        });
+        // Damaged on disk, or gone since: the network is asked.
+        download(address, *it);
         return;
     }
     it->bytes = result.bytes;

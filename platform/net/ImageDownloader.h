@@ -94,6 +94,7 @@ private:
     // The bounds of the waiters still wanting the address; the gone ones are dropped.
     QList<QSize> liveBounds(const QString &address, Load &load) const;
     void readDisk(const QString &address);
+    void download(const QString &address, Load &load);
     void downloaded(const QString &address, quint64 generation, const HttpAnswer &answer);
     void decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
                          const QString &readPath, const QString &writePath);
