@@ -73,11 +73,13 @@ void ImageDownloader::setMaxAgeSeconds(qint64 seconds)
 QSize ImageDownloader::boundFor(const QObject *target)
 {
     const auto *widget = qobject_cast<const QWidget *>(target);
-    qreal ratio = 1;
+    // The phone's scale at least, so that pictures stay sharp on its screen (and in pictures of
+    // the window taken at that scale); more where the display has more pixels per point.
+    qreal ratio = Device::screenScale();
     if (widget)
-        ratio = widget->devicePixelRatioF();
+        ratio = qMax(ratio, widget->devicePixelRatioF());
     else if (qGuiApp)
-        ratio = qGuiApp->devicePixelRatio();
+        ratio = qMax(ratio, qGuiApp->devicePixelRatio());
     QSizeF points = Device::screenSize();
     // A widget that was never given a size has Qt's default one, which says nothing.
     if (widget && widget->testAttribute(Qt::WA_Resized) && !widget->size().isEmpty())

@@ -17,8 +17,9 @@ struct HttpAnswer;
 
 // Loads pictures for image views and buttons: the placeholder at once, then the picture from
 // the memory cache, the disk cache or the network. Pictures are decoded on a worker thread at
-// the size they are shown: no larger than the target widget's size times its device pixel
-// ratio (the phone's screen when the widget has no size yet), aspect kept, never enlarged.
+// the size they are shown: no larger than the target widget's size times the pixel ratio (the
+// phone's screen scale, or the display's when larger), bounded by the phone's screen when the
+// widget has no size yet, aspect kept, never enlarged.
 // They are handed over on the main thread. Disk files older than the age limit are removed
 // when cleanDisk() is asked for.
 class ImageDownloader
@@ -47,8 +48,8 @@ public:
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }
 
-    // The largest picture, in pixels, that a target asks for: its size times its device pixel
-    // ratio, or the screen's for a target without a size.
+    // The largest picture, in pixels, that a target asks for: its size times the pixel ratio,
+    // or the phone screen's for a target without a size.
     static QSize boundFor(const QObject *target);
     // The size a picture of the given size is decoded at within a bound: the same size when it
     // fits, else shrunk with its aspect ratio kept (an invalid bound keeps the size).

@@ -77,9 +77,10 @@ bool aspectKept(const QSize &source, const QSize &shown)
     return std::abs(shown.width() - shown.height() * ratio) <= 1.0 + ratio;
 }
 
+// Pictures are meant for the phone's screen scale, or the display's when it has more.
 QSize timesRatio(const QSize &points, const QWidget *widget)
 {
-    const qreal r = widget->devicePixelRatioF();
+    const qreal r = qMax(Device::screenScale(), widget->devicePixelRatioF());
     return QSize(int(std::ceil(points.width() * r)), int(std::ceil(points.height() * r)));
 }
 
@@ -304,8 +305,8 @@ private slots:
         ImageObject::setImageForUIImageView(address, &unsized, QImage());
         QTRY_VERIFY(!page.backgroundImage().isNull() && !thumb.image().isNull() && !unsized.image().isNull());
         QCOMPARE(m_portal->requestCount(), 1);
-        QCOMPARE(thumb.image().size(), QSize(60, 90) * thumb.devicePixelRatioF());
-        QCOMPARE(page.backgroundImage().size(), QSize(373, 560) * page.devicePixelRatioF());
+        QCOMPARE(thumb.image().size(), timesRatio(QSize(60, 90), &thumb));
+        QCOMPARE(page.backgroundImage().size(), source.scaled(timesRatio(QSize(375, 560), &page), Qt::KeepAspectRatio));
         QCOMPARE(unsized.image().size(), source.scaled(timesRatio(Device::screenSize(), &unsized), Qt::KeepAspectRatio));
         QCOMPARE(ImageDownloader::shared().memoryCount(), 3);
 
@@ -319,7 +320,7 @@ private slots:
         other.resize(200, 200);
         ImageObject::setImageForUIImageView(address, &other, QImage());
         QVERIFY(other.image().isNull());
-        QTRY_COMPARE(other.image().size(), QSize(133, 200) * other.devicePixelRatioF());
+        QTRY_COMPARE(other.image().size(), source.scaled(timesRatio(QSize(200, 200), &other), Qt::KeepAspectRatio));
         QCOMPARE(ImageDownloader::shared().memoryCount(), 4);
 
         // A target that grows before its picture is decoded gets the picture of its new size.
@@ -329,7 +330,7 @@ private slots:
         ImageObject::setImageForUIImageView(address, &growing, QImage());
         growing.resize(100, 150);
         QTRY_VERIFY(!growing.image().isNull());
-        QCOMPARE(growing.image().size(), QSize(100, 150) * growing.devicePixelRatioF());
+        QCOMPARE(growing.image().size(), timesRatio(QSize(100, 150), &growing));
         QCOMPARE(m_portal->requestCount(), 1);
     }
 
