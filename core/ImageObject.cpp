@@ -18,7 +18,7 @@ QImage ImageObject::getUIImageFromUrl(const QString &address, const QString &cac
     if (FileCache::HasCached(folder, cacheName)) {
         QFile file(FileCache::GetFilePath(folder, cacheName));
         if (file.open(QIODevice::ReadOnly)) {
-            const QImage stored = QImage::fromData(file.readAll());
+            const QImage stored = ImageDownloader::decode(file.readAll(), QSize());
             if (!stored.isNull())
                 return stored;
         }
@@ -29,7 +29,8 @@ QImage ImageObject::getUIImageFromUrl(const QString &address, const QString &cac
     const FetchResult result = BlockingFetch::get(address);
     if (!result.ok)
         return QImage();
-    const QImage image = QImage::fromData(result.data);
+    // Full size, but a picture that claims more than can be held is refused before it is read.
+    const QImage image = ImageDownloader::decode(result.data, QSize());
     if (image.isNull())
         return QImage();
     FileCache::Set(folder, cacheName, result.data);

@@ -87,6 +87,7 @@ void PagePhotosView::loadScrollViewWithPage(int page)
         setFrame(view, frameOf(m_scrollView));
         layoutPageParts(view, QSizeF(W, H));
         imageViews[page] = view;
+        m_loaded.append(page);
     }
     if (!view->parentWidget()) {
         view->setParent(m_scrollView->contentView());
@@ -118,6 +119,25 @@ void PagePhotosView::reloadData()
     loadAround(pageAt(m_scrollView->contentOffset().x(), qMax(1, m_scrollView->width())));
 }
 
+void PagePhotosView::releaseAllBut(int first, int last)
+{
+    QList<int> kept;
+    for (int page : std::as_const(m_loaded)) {
+        QWidget *view = page < imageViews.size() ? imageViews.at(page).data() : nullptr;
+        if (view && page >= first && page <= last) {
+            kept.append(page);
+            continue;
+        }
+        if (!view)
+            continue;
+        imageViews[page] = nullptr;
+        // Later, not now: the page may be the one handling the touch that scrolled it away.
+        view->hide();
+        view->deleteLater();
+    }
+    m_loaded = kept;
+}
+
 int PagePhotosView::pageAt(double offsetX, double width)
 {
     return int(std::floor((offsetX - width / 2) / width)) + 1;
@@ -125,6 +145,10 @@ int PagePhotosView::pageAt(double offsetX, double width)
 
 void PagePhotosView::loadAround(int page)
 {
+    // A pull beyond either end still stands on the end page.
+    if (!imageViews.isEmpty())
+        page = qBound(0, page, int(imageViews.size()) - 1);
+    releaseAllBut(page - 1, page + 1);
     loadScrollViewWithPage(page - 1);
     loadScrollViewWithPage(page);
     loadScrollViewWithPage(page + 1);

@@ -20,7 +20,9 @@ public:
 };
 
 // A horizontally paging scroller whose pages come from its data source when they or a
-// neighbour come into view. Page views are laid out by the tags of their parts: a button
+// neighbour come into view, and go again when the page shown moves more than one page away
+// from them: only the page shown and its two neighbours are kept, so that a swipe through
+// large pictures holds three at most. A page that comes back is asked for again. Page views are laid out by the tags of their parts: a button
 // tagged 1 or more covers the page, a view tagged -10 is the caption strip along the bottom,
 // labels tagged -20, -30 and -40 are the caption and the two small labels beside it.
 class PagePhotosView : public QWidget, public ScrollViewDelegate
@@ -31,11 +33,14 @@ public:
                    QWidget *parent = nullptr);
 
     WeakRef<PagePhotosDataSource> dataSource;
-    QList<QPointer<QWidget>> imageViews; // one slot per page, as many as the count last read; null until loaded
+    // One slot per page, as many as the count last read; null until loaded and again once the
+    // page is released.
+    QList<QPointer<QWidget>> imageViews;
     qint64 tag() const { return m_tag; }
     void setTag(qint64 tag) { m_tag = tag; }
 
-    // Reads the number of pages again and loads the page in view and its neighbours.
+    // Reads the number of pages again, loads the page in view and its neighbours and releases
+    // the others.
     void reloadData();
     void loadScrollViewWithPage(int page);
     void changePage(QObject *sender);
@@ -58,10 +63,13 @@ public:
 
 private:
     void setPageCount(quint64 count);
+    // Loads the page and its neighbours and releases every other page.
     void loadAround(int page);
+    void releaseAllBut(int first, int last);
 
     qint64 m_tag = 0;
     ScrollView *m_scrollView = nullptr;
     PageControl *m_pageControl = nullptr;
     bool m_pageControlUsed = false;
+    QList<int> m_loaded; // pages whose slot holds a view
 };

@@ -1,18 +1,29 @@
 #include "ImageDownloader.h"
 
 #include "Clock.h"
+#include "Device.h"
 #include "Folders.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QWidget>
+#include <cmath>
 
 namespace {
 const char *const kAddressProperty = "_imageDownloaderAddress";
+// Addresses whose picture size is remembered; past this the list starts again.
+const int kMaxSourceSizes = 4096;
+bool g_created = false;
 }
 
 ImageDownloader &ImageDownloader::shared()
@@ -22,8 +33,25 @@ ImageDownloader &ImageDownloader::shared()
 }
 
 ImageDownloader::ImageDownloader()
+    : m_decoders(std::make_unique<QThreadPool>())
 {
     m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded pictures
+    // Two at a time: a swipe through large pictures should not hold many full decodes at once.
+    m_decoders->setMaxThreadCount(2);
+    m_decoders->setObjectName(QStringLiteral("ImageDownloader"));
+    g_created = true;
+    qAddPostRoutine(&ImageDownloader::waitForDecoders);
+}
+
+ImageDownloader::~ImageDownloader()
+{
+    m_decoders->waitForDone();
+}
+
+void ImageDownloader::waitForDecoders()
+{
+    if (g_created)
+        shared().m_decoders->waitForDone();
 }
 
 QString ImageDownloader::diskFolder() const
@@ -42,9 +70,92 @@ void ImageDownloader::setMaxAgeSeconds(qint64 seconds)
     m_maxAgeSeconds = seconds;
 }
 
+QSize ImageDownloader::boundFor(const QObject *target)
+{
+    const auto *widget = qobject_cast<const QWidget *>(target);
+    // The phone's scale at least, so that pictures stay sharp on its screen (and in pictures of
+    // the window taken at that scale); more where the display has more pixels per point.
+    qreal ratio = Device::screenScale();
+    if (widget)
+        ratio = qMax(ratio, widget->devicePixelRatioF());
+    else if (qGuiApp)
+        ratio = qMax(ratio, qGuiApp->devicePixelRatio());
+    QSizeF points = Device::screenSize();
+    // A widget that was never given a size has Qt's default one, which says nothing.
+    if (widget && widget->testAttribute(Qt::WA_Resized) && !widget->size().isEmpty())
+        points = widget->size();
+    return QSize(int(std::ceil(points.width() * ratio)), int(std::ceil(points.height() * ratio)));
+}
+
+QSize ImageDownloader::fittedSize(const QSize &source, const QSize &bound)
+{
+    if (source.isEmpty() || bound.isEmpty())
+        return source;
+    if (source.width() <= bound.width() && source.height() <= bound.height())
+        return source;
+    return source.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize)
+{
+    if (sourceSize)
+        *sourceSize = QSize();
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size the header claims is checked before anything is allocated for it: a few bytes
+    // can claim a picture of gigabytes.
+    const QSize claimed = reader.size();
+    if (claimed.isValid()) {
+        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * 4 > MaxDecodedBytes)
+            return QImage();
+        const QSize fitted = fittedSize(claimed, bound);
+        if (fitted != claimed)
+            reader.setScaledSize(fitted);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return QImage();
+    // Formats that do not tell their size beforehand are shrunk once read.
+    const QSize fitted = fittedSize(image.size(), bound);
+    if (fitted != image.size())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (sourceSize)
+        *sourceSize = claimed.isValid() ? claimed : image.size();
+    return image;
+}
+
 bool ImageDownloader::stillWanted(const Waiter &waiter, const QString &address) const
 {
     return waiter.target && waiter.target->property(kAddressProperty).toString() == address;
+}
+
+QString ImageDownloader::memoryKey(const QString &address, const QSize &size) const
+{
+    return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + address;
+}
+
+const QImage *ImageDownloader::cached(const QString &address, const QSize &bound)
+{
+    const QSize source = m_sourceSizes.value(address);
+    if (!source.isValid())
+        return nullptr;
+    return m_memory.object(memoryKey(address, fittedSize(source, bound)));
+}
+
+QList<QSize> ImageDownloader::liveBounds(const QString &address, Load &load) const
+{
+    QList<QSize> bounds;
+    load.waiters.removeIf([&](const Waiter &waiter) { return !stillWanted(waiter, address); });
+    for (const Waiter &waiter : std::as_const(load.waiters)) {
+        const QSize bound = boundFor(waiter.target);
+        if (!bounds.contains(bound))
+            bounds.append(bound);
+    }
+    return bounds;
 }
 
 void ImageDownloader::setImage(QObject *target, const QString &address, const QImage &placeholder, Apply apply)
@@ -55,49 +166,167 @@ void ImageDownloader::setImage(QObject *target, const QString &address, const QI
     apply(placeholder);
     if (address.isEmpty())
         return;
-    if (const QImage *cached = m_memory.object(address)) {
-        apply(*cached);
+    if (const QImage *hit = cached(address, boundFor(target))) {
+        apply(*hit);
         return;
     }
-    const bool alreadyLoading = m_pending.contains(address);
-    m_pending[address].append({target, std::move(apply)});
-    if (alreadyLoading)
+    auto it = m_loads.find(address);
+    if (it != m_loads.end()) {
+        // A target that asks again waits once, with its latest way of taking the picture.
+        it->waiters.removeIf([target](const Waiter &waiter) { return waiter.target == target; });
+        it->waiters.append({target, std::move(apply)});
         return;
+    }
+    Load &load = m_loads[address];
+    load.generation = ++m_generation;
+    load.waiters.append({target, std::move(apply)});
+    // The disk and the network are both asked after this call returns, like a real download;
+    // by then the target usually has its size.
+    MainQueue::post([this, address]() { readDisk(address); });
+}
 
-    // The disk and the network are both asked after this call returns, like a real download.
-    MainQueue::post([this, address]() {
-        QFile file(diskPath(address));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QImage image = QImage::fromData(file.readAll());
-            if (!image.isNull()) {
-                deliver(address, image);
-                return;
-            }
-        }
-        HttpClient::getRaw(address, [this, address](const HttpAnswer &answer) {
-            QImage image;
-            if (answer.error.isEmpty() && answer.status >= 200 && answer.status <= 299)
-                image = QImage::fromData(answer.body);
-            if (!image.isNull()) {
-                QSaveFile out(diskPath(address));
-                if (out.open(QIODevice::WriteOnly) && out.write(answer.body) == answer.body.size())
-                    out.commit();
-            }
-            deliver(address, image);
-        });
+void ImageDownloader::readDisk(const QString &address)
+{
+    auto it = m_loads.find(address);
+    if (it == m_loads.end())
+        return;
+    const QList<QSize> bounds = liveBounds(address, *it);
+    if (bounds.isEmpty()) {
+        m_loads.erase(it); // nobody waits any more
+        return;
+    }
+    const QString path = diskPath(address);
+    if (QFileInfo::exists(path))
+        decodeOffThread(address, *it, bounds, path, QString());
+    else
+        download(address, *it);
+}
+
+void ImageDownloader::download(const QString &address, Load &load)
+{
+    load.fromNetwork = true;
+    load.bytes.clear();
+    const quint64 generation = load.generation;
+    HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
+        downloaded(address, generation, answer);
     });
 }
 
-void ImageDownloader::deliver(const QString &address, const QImage &image)
+void ImageDownloader::downloaded(const QString &address, quint64 generation, const HttpAnswer &answer)
 {
-    const QList<Waiter> waiters = m_pending.take(address);
-    if (image.isNull())
-        return; // the placeholder stays
-    m_memory.insert(address, new QImage(image), int(qMin<qsizetype>(image.sizeInBytes(), INT_MAX)));
-    for (const Waiter &waiter : waiters) {
-        if (stillWanted(waiter, address))
-            waiter.apply(image);
+    auto it = m_loads.find(address);
+    if (it == m_loads.end() || it->generation != generation)
+        return;
+    if (!answer.error.isEmpty() || answer.status < 200 || answer.status > 299 || answer.body.isEmpty()) {
+        m_loads.erase(it); // the placeholder stays
+        return;
     }
+    it->bytes = answer.body;
+    QList<QSize> bounds = liveBounds(address, *it);
+    // Even with nobody waiting, the picture is checked before it is kept on disk.
+    if (bounds.isEmpty())
+        bounds.append(boundFor(nullptr));
+    decodeOffThread(address, *it, bounds, QString(), diskPath(address));
+}
+
+void ImageDownloader::decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
+                                      const QString &readPath, const QString &writePath)
+{
+    const quint64 generation = load.generation;
+    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
+        Decoded result;
+        result.bytes = bytes;
+        if (!readPath.isEmpty()) {
+            QFile file(readPath);
+            // Files here are downloads that were kept: one larger than a download can be is not.
+            if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
+                result.bytes = file.readAll();
+        }
+        result.ok = !result.bytes.isEmpty();
+        QList<QSize> sizes;
+        for (const QSize &bound : bounds) {
+            if (!result.ok)
+                break;
+            if (result.source.isValid() && sizes.contains(fittedSize(result.source, bound))) {
+                const qsizetype at = sizes.indexOf(fittedSize(result.source, bound));
+                result.images.append({bound, result.images.at(at).second});
+                sizes.append(sizes.at(at));
+                continue;
+            }
+            const QImage image = decode(result.bytes, bound, &result.source);
+            result.ok = !image.isNull();
+            result.images.append({bound, image});
+            sizes.append(image.size());
+        }
+        if (result.ok && !writePath.isEmpty()) {
+            QSaveFile out(writePath);
+            if (out.open(QIODevice::WriteOnly) && out.write(result.bytes) == result.bytes.size())
+                out.commit();
+        }
+        if (!result.ok)
+            result.images.clear();
+        MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });
+    });
+}
+
+void ImageDownloader::decoded(const QString &address, quint64 generation, const Decoded &result)
+{
+    auto it = m_loads.find(address);
+    if (it == m_loads.end() || it->generation != generation)
+        return;
+    if (!result.ok) {
+        if (it->fromNetwork) {
+            m_loads.erase(it); // the placeholder stays, nothing is kept
+            return;
+        }
+        // Damaged on disk, or gone since: the network is asked.
+        download(address, *it);
+        return;
+    }
+    it->bytes = result.bytes;
+    if (m_sourceSizes.size() >= kMaxSourceSizes && !m_sourceSizes.contains(address))
+        m_sourceSizes.clear();
+    m_sourceSizes.insert(address, result.source);
+    for (const auto &[bound, image] : result.images) {
+        const QString key = memoryKey(address, image.size());
+        if (!m_memory.contains(key))
+            m_memory.insert(key, new QImage(image), int(qMin<qsizetype>(image.sizeInBytes(), INT_MAX)));
+    }
+
+    // Each waiter takes the picture of its size; one whose size changed meanwhile (or that came
+    // with another size) waits for the next decode of the bytes kept.
+    const QList<Waiter> waiters = std::exchange(it->waiters, {});
+    QList<Waiter> later;
+    for (const Waiter &waiter : waiters) {
+        if (!stillWanted(waiter, address))
+            continue;
+        const QSize bound = boundFor(waiter.target);
+        const QSize size = fittedSize(result.source, bound);
+        const QImage *picture = nullptr;
+        for (const auto &[decodedFor, image] : result.images) {
+            if (image.size() == size || decodedFor == bound) {
+                picture = &image;
+                break;
+            }
+        }
+        if (picture)
+            waiter.apply(*picture);
+        else
+            later.append(waiter);
+    }
+
+    // Applying may have asked for pictures: the load is looked up again.
+    it = m_loads.find(address);
+    if (it == m_loads.end() || it->generation != generation)
+        return;
+    it->waiters = later + it->waiters;
+    const QList<QSize> bounds = liveBounds(address, *it);
+    if (bounds.isEmpty()) {
+        m_loads.erase(it);
+        return;
+    }
+    decodeOffThread(address, *it, bounds, QString(), QString());
 }
 
 void ImageDownloader::cleanDisk()
@@ -117,4 +346,5 @@ void ImageDownloader::cleanDisk()
 void ImageDownloader::clearMemory()
 {
     m_memory.clear();
+    m_sourceSizes.clear();
 }

@@ -1,17 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QThreadPool;
+struct HttpAnswer;
 
 // Loads pictures for image views and buttons: the placeholder at once, then the picture from
-// the memory cache, the disk cache or the network, always on the main thread. Disk files older
-// than the age limit are removed when cleanDisk() is asked for.
+// the memory cache, the disk cache or the network. Pictures are decoded on a worker thread at
+// the size they are shown: no larger than the target widget's size times the pixel ratio (the
+// phone's screen scale, or the display's when larger), bounded by the phone's screen when the
+// widget has no size yet, aspect kept, never enlarged.
+// They are handed over on the main thread. Disk files older than the age limit are removed
+// when cleanDisk() is asked for.
 class ImageDownloader
 {
 public:
@@ -20,7 +30,9 @@ public:
     static ImageDownloader &shared();
 
     // `apply` receives the placeholder now and the picture when it arrives, unless the target
-    // has been destroyed or has asked for another address in the meantime.
+    // has been destroyed or has asked for another address in the meantime. The picture is
+    // decoded for the target's size as it is when the picture is decoded; from the memory
+    // cache it comes at once.
     void setImage(QObject *target, const QString &address, const QImage &placeholder, Apply apply);
 
     // Removes the disk files past the age limit.
@@ -29,21 +41,71 @@ public:
     // Tests read where pictures go and whether one is on disk.
     QString diskFolder() const;
     QString diskPath(const QString &address) const;
+    // Tests and benchmarks read what the memory cache holds: pictures and their bytes.
+    int memoryCount() const { return int(m_memory.count()); }
+    qint64 memoryBytes() const { return m_memory.totalCost(); }
 
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }
 
+    // The largest picture, in pixels, that a target asks for: its size times the pixel ratio,
+    // or the phone screen's for a target without a size.
+    static QSize boundFor(const QObject *target);
+    // The size a picture of the given size is decoded at within a bound: the same size when it
+    // fits, else shrunk with its aspect ratio kept (an invalid bound keeps the size).
+    static QSize fittedSize(const QSize &source, const QSize &bound);
+    // Decodes picture bytes, no larger than the bound (none: full size). A null picture when
+    // the bytes do not decode or claim a size too large to hold; `sourceSize` receives the size
+    // the bytes claim. Safe on any thread.
+    static QImage decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize = nullptr);
+    // Decoded pictures larger than this many bytes are refused, whatever their file's size.
+    static constexpr qint64 MaxDecodedBytes = 256LL * 1024 * 1024;
+
 private:
     ImageDownloader();
+    ~ImageDownloader();
+    // Lets the decodes under way finish while the application still takes their results.
+    static void waitForDecoders();
+
     struct Waiter
     {
         QPointer<QObject> target;
         Apply apply;
     };
-    void deliver(const QString &address, const QImage &image);
+    // One address being read or downloaded, and the targets waiting for it. The bytes are kept
+    // while the load lasts, so that a target of another size is served without a second read.
+    struct Load
+    {
+        QList<Waiter> waiters;
+        QByteArray bytes;
+        bool fromNetwork = false;
+        quint64 generation = 0;
+    };
+    struct Decoded
+    {
+        QByteArray bytes;
+        QSize source;
+        QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
+        bool ok = false;
+    };
+
     bool stillWanted(const Waiter &waiter, const QString &address) const;
+    QString memoryKey(const QString &address, const QSize &size) const;
+    const QImage *cached(const QString &address, const QSize &bound);
+    // The bounds of the waiters still wanting the address; the gone ones are dropped.
+    QList<QSize> liveBounds(const QString &address, Load &load) const;
+    void readDisk(const QString &address);
+    void download(const QString &address, Load &load);
+    void downloaded(const QString &address, quint64 generation, const HttpAnswer &answer);
+    void decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
+                         const QString &readPath, const QString &writePath);
+    void decoded(const QString &address, quint64 generation, const Decoded &result);
 
     QCache<QString, QImage> m_memory;
-    QHash<QString, QList<Waiter>> m_pending;
+    QHash<QString, QSize> m_sourceSizes; // what each address decoded from, to find it in memory
+    QHash<QString, Load> m_loads;
+    quint64 m_generation = 0;
+    std::unique_ptr<QThreadPool> m_decoders;
     qint64 m_maxAgeSeconds = 7 * 24 * 3600;
+
 };

@@ -3,6 +3,7 @@
 #include "BlockingFetch.h"
 #include "Button.h"
 #include "Clock.h"
+#include "Device.h"
 #include "FileCache.h"
 #include "ImageDownloader.h"
 #include "ImageObject.h"
@@ -13,18 +14,74 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTest>
+#include <cmath>
 
 namespace {
-QByteArray png(const QSize &size, QColor color)
+QByteArray encoded(const QSize &size, QColor color, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray png(const QSize &size, QColor color)
+{
+    return encoded(size, color, "PNG");
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims a picture of the given size (a decompression bomb's
+// opening): the header's chunk is rewritten with a valid checksum.
+QByteArray claimingPng(const QSize &claimed)
+{
+    QByteArray bytes = png(QSize(4, 4), Qt::white);
+    const qsizetype ihdr = bytes.indexOf("IHDR");
+    auto put = [&](qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(ihdr + 4, quint32(claimed.width()));
+    put(ihdr + 8, quint32(claimed.height()));
+    put(ihdr + 17, crc32(bytes.mid(ihdr, 17)));
+    return bytes;
+}
+
+// Larger than any answer the clients take (16 MB for pictures, 20 MB blocking).
+QByteArray hugeAnswer()
+{
+    QByteArray bytes = png(QSize(4, 4), Qt::white);
+    bytes.append(QByteArray(50 * 1024 * 1024, '\0'));
+    return bytes;
+}
+
+bool aspectKept(const QSize &source, const QSize &shown)
+{
+    // Rounding to whole pixels moves the ratio by at most one pixel's worth.
+    const double ratio = double(source.width()) / source.height();
+    return std::abs(shown.width() - shown.height() * ratio) <= 1.0 + ratio;
+}
+
+// Pictures are meant for the phone's screen scale, or the display's when it has more.
+QSize timesRatio(const QSize &points, const QWidget *widget)
+{
+    const qreal r = qMax(Device::screenScale(), widget->devicePixelRatioF());
+    return QSize(int(std::ceil(points.width() * r)), int(std::ceil(points.height() * r)));
 }
 
 ScriptedReply picture(const QByteArray &bytes, int delayMs = 0)
@@ -75,6 +132,10 @@ private slots:
         QTest::newRow("not found") << 404 << png(QSize(4, 4), Qt::blue);
         QTest::newRow("server error") << 500 << QByteArray();
         QTest::newRow("not a picture") << 200 << QByteArray("<html>moved</html>");
+        QTest::newRow("claims a huge size") << 200 << claimingPng(QSize(60000, 60000));
+        QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
+        QTest::newRow("truncated") << 200 << png(QSize(300, 300), Qt::red).left(60);
+        QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
     }
     void picturesThatFailAreNotStored()
     {
@@ -170,6 +231,180 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(view.image().size(), QSize(3, 3));
         ImageObject::setImageForUIImageView(url("/upload/fast.png"), nullptr, placeholder); // no view: nothing
+    }
+
+    void picturesAreDecodedAtTheShownSize_data()
+    {
+        QTest::addColumn<QString>("target");  // "button" or "view"
+        QTest::addColumn<QSize>("frame");     // points; empty: never given a size
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("source");
+        QTest::newRow("page picture into a page button") << "button" << QSize(375, 560) << QByteArray("JPG")
+                                                         << QSize(2000, 3000);
+        QTest::newRow("page picture as PNG") << "button" << QSize(375, 560) << QByteArray("PNG") << QSize(2000, 3000);
+        QTest::newRow("wide picture into a list picture") << "view" << QSize(80, 60) << QByteArray("PNG")
+                                                          << QSize(1200, 400);
+        QTest::newRow("small picture is not enlarged") << "button" << QSize(375, 560) << QByteArray("PNG")
+                                                       << QSize(40, 30);
+        QTest::newRow("no size yet: bounded by the screen") << "view" << QSize() << QByteArray("JPG")
+                                                            << QSize(2000, 3000);
+    }
+    void picturesAreDecodedAtTheShownSize()
+    {
+        QFETCH(QString, target);
+        QFETCH(QSize, frame);
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, source);
+        const QByteArray bytes = encoded(source, Qt::darkCyan, format.constData());
+        m_portal->replyPath("/upload/page.img", picture(bytes));
+        const QString address = url("/upload/page.img");
+
+        Button button;
+        ImageView view;
+        QWidget *widget = target == "button" ? static_cast<QWidget *>(&button) : &view;
+        if (frame.isValid())
+            widget->resize(frame);
+        auto shown = [&] { return target == "button" ? button.backgroundImage() : view.image(); };
+        QImage placeholder(2, 2, QImage::Format_RGB32);
+        if (target == "button")
+            ImageObject::setImageForUIButton(address, &button, placeholder, true);
+        else
+            ImageObject::setImageForUIImageView(address, &view, placeholder);
+        QCOMPARE(shown().size(), QSize(2, 2));
+        QTRY_VERIFY(shown().size() != QSize(2, 2));
+
+        const QSize bound = timesRatio(frame.isValid() ? frame : Device::screenSize(), widget);
+        const QSize got = shown().size();
+        QVERIFY2(got.width() <= bound.width() && got.height() <= bound.height(),
+                 qPrintable(QString("%1x%2").arg(got.width()).arg(got.height())));
+        QVERIFY(got.width() <= source.width() && got.height() <= source.height());
+        QVERIFY(aspectKept(source, got));
+        // As large as the bound lets it be: one side touches it, or the picture is whole.
+        QVERIFY(got == source || got.width() >= bound.width() - 1 || got.height() >= bound.height() - 1);
+
+        // The disk keeps the bytes as they came; memory holds the picture as shown.
+        QFile stored(ImageDownloader::shared().diskPath(address));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), bytes);
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 1);
+        QCOMPARE(ImageDownloader::shared().memoryBytes(), shown().sizeInBytes());
+    }
+
+    void targetsOfDifferentSizesEachGetTheirPicture()
+    {
+        const QSize source(2000, 3000);
+        m_portal->replyPath("/upload/p.jpg", picture(encoded(source, Qt::darkRed, "JPG"), 100));
+        const QString address = url("/upload/p.jpg");
+        Button page;
+        page.resize(375, 560);
+        ImageView thumb;
+        thumb.resize(60, 90);
+        ImageView unsized;
+        ImageObject::setImageForUIButton(address, &page, QImage(), true);
+        ImageObject::setImageForUIImageView(address, &thumb, QImage());
+        ImageObject::setImageForUIImageView(address, &unsized, QImage());
+        QTRY_VERIFY(!page.backgroundImage().isNull() && !thumb.image().isNull() && !unsized.image().isNull());
+        QCOMPARE(m_portal->requestCount(), 1);
+        QCOMPARE(thumb.image().size(), timesRatio(QSize(60, 90), &thumb));
+        QCOMPARE(page.backgroundImage().size(), source.scaled(timesRatio(QSize(375, 560), &page), Qt::KeepAspectRatio));
+        QCOMPARE(unsized.image().size(), source.scaled(timesRatio(Device::screenSize(), &unsized), Qt::KeepAspectRatio));
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 3);
+
+        // Memory holds each size: a target of a size already shown gets it at once, a new size
+        // is decoded from the disk without a request.
+        Button again;
+        again.resize(375, 560);
+        ImageObject::setImageForUIButton(address, &again, QImage(), true);
+        QCOMPARE(again.backgroundImage().cacheKey(), page.backgroundImage().cacheKey());
+        ImageView other;
+        other.resize(200, 200);
+        ImageObject::setImageForUIImageView(address, &other, QImage());
+        QVERIFY(other.image().isNull());
+        QTRY_COMPARE(other.image().size(), source.scaled(timesRatio(QSize(200, 200), &other), Qt::KeepAspectRatio));
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 4);
+
+        // A target that grows before its picture is decoded gets the picture of its new size.
+        ImageDownloader::shared().clearMemory();
+        ImageView growing;
+        growing.resize(10, 15);
+        ImageObject::setImageForUIImageView(address, &growing, QImage());
+        growing.resize(100, 150);
+        QTRY_VERIFY(!growing.image().isNull());
+        QCOMPARE(growing.image().size(), timesRatio(QSize(100, 150), &growing));
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    void badPicturesLeaveThePlaceholder_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not found") << 404 << png(QSize(4, 4), Qt::blue);
+        QTest::newRow("empty") << 200 << QByteArray();
+        QTest::newRow("garbage") << 200 << QByteArray("\x89PNG\r\n\x1a\n this is not a picture");
+        QTest::newRow("truncated") << 200 << png(QSize(300, 300), Qt::red).left(60);
+        QTest::newRow("claims a huge size") << 200 << claimingPng(QSize(60000, 60000));
+        QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
+        QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
+    }
+    void badPicturesLeaveThePlaceholder()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_portal->replyPath("/upload/bad.png", ScriptedReply{status, "image/png", body, 0, false});
+        const QString address = url("/upload/bad.png");
+        QImage placeholder(3, 3, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        ImageView view;
+        view.resize(375, 560);
+        ImageObject::setImageForUIImageView(address, &view, placeholder);
+
+        // The load ends, and nothing was kept: asked again, the downloader goes to the portal.
+        QVERIFY(m_portal->waitForRequests(1));
+        ImageView second;
+        auto askedAgain = [&] {
+            ImageObject::setImageForUIImageView(address, &second, placeholder);
+            return m_portal->requestCount() >= 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 20000);
+        QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
+        QCOMPARE(second.image().cacheKey(), placeholder.cacheKey());
+        QVERIFY(!QFile::exists(ImageDownloader::shared().diskPath(address)));
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 0);
+    }
+
+    void aDamagedDiskPictureIsDownloadedAgain()
+    {
+        const QString address = url("/upload/d.png");
+        QFile damaged(ImageDownloader::shared().diskPath(address));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a picture");
+        damaged.close();
+        const QByteArray bytes = png(QSize(8, 8), Qt::green);
+        m_portal->replyPath("/upload/d.png", picture(bytes));
+        ImageView view;
+        ImageObject::setImageForUIImageView(address, &view, QImage());
+        QTRY_COMPARE(view.image().size(), QSize(8, 8));
+        QCOMPARE(m_portal->requestCount(), 1);
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(damaged.readAll(), bytes);
+    }
+
+    void decodingRefusesClaimsItCannotHold()
+    {
+        // The header is read as it claims: the refusal is for the size, not for a broken file.
+        QByteArray bomb = claimingPng(QSize(60000, 60000));
+        QBuffer buffer(&bomb);
+        QCOMPARE(QImageReader(&buffer).size(), QSize(60000, 60000));
+        QSize source;
+        QVERIFY(ImageDownloader::decode(bomb, QSize(100, 100), &source).isNull());
+        QVERIFY(ImageDownloader::decode(claimingPng(QSize(9000, 9000)), QSize(), &source).isNull());
+        QVERIFY(ImageDownloader::decode(QByteArray(), QSize()).isNull());
+        const QImage fine = ImageDownloader::decode(png(QSize(300, 100), Qt::red), QSize(30, 30), &source);
+        QCOMPARE(fine.size(), QSize(30, 10));
+        QCOMPARE(source, QSize(300, 100));
+        QCOMPARE(ImageDownloader::fittedSize(QSize(2000, 3000), QSize(375, 560)), QSize(373, 560));
+        QCOMPARE(ImageDownloader::fittedSize(QSize(20, 30), QSize(375, 560)), QSize(20, 30));
+        QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
     }
 
     void cleanDiskRemovesOnlyOldPictures()

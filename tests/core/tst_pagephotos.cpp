@@ -16,6 +16,7 @@
 #include "View.h"
 
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -109,8 +110,9 @@ private slots:
         QTest::newRow("short of half way keeps the page") << 3 << QList<double>({0.49}) << QList<int>({0, 1}) << 0;
         QTest::newRow("half way brings the next neighbour") << 3 << QList<double>({0.5}) << QList<int>({0, 1, 2}) << 1;
         QTest::newRow("a jump skips the pages between") << 6 << QList<double>({4.0}) << QList<int>({0, 1, 3, 4, 5}) << 4;
-        QTest::newRow("back and forth asks once") << 4 << QList<double>({1.0, 0.0, 2.0, 0.0}) << QList<int>({0, 1, 2, 3})
-                                                  << 0;
+        // A page two away from the one shown is released, and asked for again when it nears.
+        QTest::newRow("back and forth asks again for released pages")
+            << 4 << QList<double>({1.0, 0.0, 2.0, 0.0}) << QList<int>({0, 1, 2, 2, 3, 0}) << 0;
         QTest::newRow("pulled before the first page") << 3 << QList<double>({-0.6}) << QList<int>({0, 1}) << 0;
         QTest::newRow("pulled past the last page") << 3 << QList<double>({2.6}) << QList<int>({0, 1, 2}) << 2;
     }
@@ -132,10 +134,11 @@ private slots:
         QCOMPARE(m_source.asked, asks(5, loaded));
         QCOMPARE(view->pageControl()->currentPage(), currentPage);
 
-        // Every loaded page sits side by side in the content, one frame wide; the rest are empty.
+        // The page shown and its neighbours sit side by side in the content, one frame wide; the
+        // rest are empty.
         for (int p = 0; p < pages; ++p) {
             QWidget *page = view->imageViews.at(p);
-            QCOMPARE(page != nullptr, loaded.contains(p));
+            QCOMPARE(page != nullptr, std::abs(p - currentPage) <= 1);
             if (!page)
                 continue;
             QCOMPARE(page->parentWidget(), scroll->contentView());
@@ -207,6 +210,70 @@ private slots:
         QCOMPARE(m_source.asked, asks(0, near));
         QCOMPARE(view->pageControl()->currentPage(), page);
         QVERIFY(view->imageViews.at(page));
+    }
+
+    void farPagesAreReleasedAndAskedForAgain()
+    {
+        // Eight pages swiped through one by one and back, as a reader leafs through a paper.
+        QList<QPointer<QWidget>> made;
+        m_source.make = [&](int index, qint64) -> QWidget * {
+            auto *page = new View;
+            page->setObjectName(QString("page%1").arg(index));
+            made.append(page);
+            return page;
+        };
+        auto view = scroller(8);
+        QList<int> path;
+        for (int p = 1; p < 8; ++p)
+            path.append(p);
+        for (int p = 6; p >= 0; --p)
+            path.append(p);
+        for (int shown : path) {
+            view->scrollView()->setContentOffset(QPointF(shown * W, 0));
+            for (int p = 0; p < 8; ++p) {
+                QWidget *page = view->imageViews.at(p);
+                QCOMPARE(page != nullptr, std::abs(p - shown) <= 1);
+                if (page) {
+                    QCOMPARE(page->objectName(), QString("page%1").arg(p));
+                    QCOMPARE(frameOf(page), QRectF(p * W, 0, W, H));
+                    QVERIFY(page->isVisibleTo(view.get()));
+                }
+            }
+            // Released views are destroyed once the event loop comes round.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(std::count_if(made.begin(), made.end(), [](const QPointer<QWidget> &v) { return !v.isNull(); }),
+                     shown == 0 || shown == 7 ? 2 : 3);
+        }
+        QCOMPARE(m_source.asked, asks(0, {0, 1, 2, 3, 4, 5, 6, 7, 5, 4, 3, 2, 1, 0}));
+
+        // A jump from the page control releases the pages it leaves.
+        m_source.asked.clear();
+        view->pageControl()->setCurrentPage(5);
+        view->changePage(view->pageControl());
+        QCOMPARE(m_source.asked, asks(0, {4, 5, 6}));
+        QVERIFY(!view->imageViews.at(0) && !view->imageViews.at(1));
+        QTRY_COMPARE(view->scrollView()->contentOffset(), QPointF(5 * W, 0));
+        QCOMPARE(m_source.asked, asks(0, {4, 5, 6}));
+    }
+
+    void releasedPagesAreHiddenThenDestroyed()
+    {
+        QPointer<QWidget> first;
+        m_source.make = [&](int index, qint64) -> QWidget * {
+            auto *page = new View;
+            if (index == 0)
+                first = page;
+            return page;
+        };
+        auto view = scroller(4);
+        QVERIFY(first);
+        view->scrollView()->setContentOffset(QPointF(2 * W, 0));
+        QVERIFY(first && !first->isVisible()); // hidden now, destroyed later
+        QTRY_VERIFY(!first);
+        // Reloading where it stands asks for nothing that is there.
+        m_source.asked.clear();
+        view->reloadData();
+        QVERIFY(m_source.asked.isEmpty());
     }
 
     void aPageWithoutAViewStaysEmpty()
