@@ -97,8 +97,6 @@ public:
     void btnClickOfbtnWx2(Button *sender);
     // The share sheet anchored at a view, only with a title picture; nothing sends it.
     void showShareActionSheet(QWidget *view);
-    // The failure text of that sheet for a target, the kit's error code and its description.
-    static QString shareFailureText(int target, int errorCode, const QString &description);
     QImage imageOfTitlePic1() const { return m_imageOfTitlePic1; }
 
     QList<PreviewAction> previewActionItems() const override;

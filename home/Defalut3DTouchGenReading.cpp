@@ -119,15 +119,6 @@ void Defalut3DTouchGen::btnClickOfbtnWx2(Button *)
     shareDirectly(23, QStringLiteral("分享成功"));
 }
 
-QString Defalut3DTouchGen::shareFailureText(int target, int errorCode, const QString &description)
-{
-    if (target == SharingKit::Mail && errorCode == 201)
-        return QStringLiteral("失败原因可能是：1、邮件应用没有设置帐号；2、设备不支持邮件应用；");
-    if (target == SharingKit::Sms && errorCode == 201)
-        return QStringLiteral("失败原因可能是：1、短信应用没有设置帐号；2、设备不支持短信应用；3、短信应用在iOS 7以上才能发送带附件的短信。");
-    return description;
-}
-
 void Defalut3DTouchGen::showShareActionSheet(QWidget *)
 {
     // The desktop's sheet stands over the window, anchored nowhere.
@@ -137,22 +128,10 @@ void Defalut3DTouchGen::showShareActionSheet(QWidget *)
     SharingKit::showShareActionSheet(
         {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
         [self](int state, int target, const QString &error) {
-            if (state == SharingKit::Begin) {
+            DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {
                 if (self)
-                    self->showLoadingView(true);
-                return;
-            }
-            if (state == SharingKit::Success)
-                (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
-            else if (state == SharingKit::Fail)
-                // The kit reports its errors by their text only.
-                (new AlertView(QStringLiteral("分享失败"), shareFailureText(target, 0, error), nullptr,
-                               QStringLiteral("OK")))
-                    ->show();
-            else if (state == SharingKit::Cancel)
-                (new AlertView(QStringLiteral("分享已取消"), QString(), nullptr, QStringLiteral("确定")))->show();
-            if (self)
-                self->showLoadingView(false);
+                    self->showLoadingView(show);
+            });
         });
 }
 

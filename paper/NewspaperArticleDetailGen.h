@@ -126,8 +126,6 @@ public:
     static QString prepareHtml(const QString &content, const QString &siteUrl);
     // SiteUrl + "/newspaper_article-detail-<id>.html".
     static QString shareAddress(const QString &siteUrl, quint64 newspaperArticleId);
-    // The share sheet's failure text for a target and the kit's error.
-    static QString shareFailureText(int target, int errorCode, const QString &description);
     // Picture cache names: the shown picture and the share sheet's picture of an article picture.
     static QString pictureCacheName(quint64 newspaperArticlePicId);
     static QString sharePictureCacheName(quint64 newspaperArticlePicId);
