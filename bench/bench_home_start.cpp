@@ -13,6 +13,7 @@
 // answer and picture caches of the data root that the measured runs share.
 //
 //   bench_home_start [--runs N] [--portal path/to/sample-portal]
+#include "BenchProcess.h"
 #include "Bundle.h"
 #include "CustomNavigationController.h"
 #include "DefaultGenV2.h"
@@ -47,18 +48,6 @@ const int DefaultRuns = 5;
 const int ChildTimeoutMs = 60000;
 // Warm-up runs wait at most this long for the rows, and for the pictures to settle on disk.
 const int FillTimeoutMs = 20000;
-
-// VmHWM of this process in kB, 0 where /proc is not there.
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    static const QRegularExpression line(QStringLiteral("^VmHWM:\\s+(\\d+)\\s+kB"),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
 
 // The child's one result line, read by the parent.
 void report(double toPaintMs, double fromMainMs, double builtMs, double boundMs)
@@ -119,18 +108,6 @@ std::pair<int, qint64> cacheContents()
         bytes += it.fileInfo().size();
     }
     return {files, bytes};
-}
-
-bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // The home page as the application's root: a navigation controller in the phone window. With
@@ -251,54 +228,6 @@ struct Sample
     double boundMs = 0; // the home page's rows there, not yet painted
 };
 
-// The sample portal, killed whatever way the parent leaves.
-class Portal
-{
-public:
-    ~Portal()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString start(const QString &program)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                  QStringLiteral("0")});
-        if (!m_process.waitForStarted(10000))
-            return QString();
-        static const QRegularExpression listening(QStringLiteral("sample portal listening on (\\S+)"));
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && m_process.state() == QProcess::Running) {
-            if (m_process.canReadLine() || m_process.waitForReadyRead(500)) {
-                while (m_process.canReadLine()) {
-                    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                    const QRegularExpressionMatch match = listening.match(line);
-                    if (match.hasMatch())
-                        return match.captured(1);
-                }
-            }
-        }
-        return QString();
-    }
-
-    void stop()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-private:
-    QProcess m_process;
-};
-
 // Runs this program again as a child; its result line, or nothing when it failed.
 std::optional<Sample> runChild(const QStringList &arguments, const QString &dataRoot, QTextStream &err)
 {
@@ -334,20 +263,6 @@ std::optional<Sample> runChild(const QStringList &arguments, const QString &data
 }
 
 // The application's config list, pointed at the running portal.
-bool writeConfig(const QString &portalUrl, const QString &path)
-{
-    QFile builtIn(QStringLiteral(":/bundle/config.plist"));
-    if (!builtIn.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromUtf8(builtIn.readAll());
-    static const QRegularExpression address(QStringLiteral("http://127\\.0\\.0\\.1:\\d+"));
-    if (!text.contains(address))
-        return false;
-    text.replace(address, portalUrl);
-    QFile config(path);
-    return config.open(QIODevice::WriteOnly) && config.write(text.toUtf8()) > 0;
-}
-
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -369,7 +284,7 @@ int runParent(int argc, char **argv)
         err << "no temporary data root\n";
         return 1;
     }
-    Portal portal;
+    SamplePortalProcess portal;
     const QString url = portal.start(portalProgram);
     if (url.isEmpty()) {
         err << "the sample portal did not start: " << portalProgram << "\n";

@@ -11,6 +11,7 @@
 // from the start until two seconds after the first rows were painted.
 //
 //   bench_large_answers [CASE]     (only the cases whose name holds CASE)
+#include "BenchProcess.h"
 #include "Bundle.h"
 #include "CustomNavigationController.h"
 #include "DefaultGenV2.h"
@@ -134,18 +135,6 @@ protected:
         return false;
     }
 };
-
-bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct Case
 {

@@ -14,6 +14,7 @@
 // request means the label missed the cache, and is reported.
 //
 //   bench_news_page [--rounds N]
+#include "BenchProcess.h"
 #include "BenchPortal.h"
 #include "Bundle.h"
 #include "CustomNavigationController.h"
@@ -115,20 +116,6 @@ struct PageTimes
     double pushToPaintMs = 0;  // all of it, the shortened wait included
     double articleHeight = 0;
 };
-
-bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Outside a running event loop, pages popped with deleteLater go only when asked.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
 
 std::optional<PageTimes> openPage(CustomNavigationController *nav, const DocumentNewsPtr &news, PageWatch &watch)
 {

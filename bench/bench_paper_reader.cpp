@@ -13,6 +13,7 @@
 // killed at the end.
 //
 //   bench_paper_reader [--runs N] [--portal path/to/sample-portal]
+#include "BenchProcess.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
@@ -49,33 +50,10 @@ const int ChildTimeoutMs = 120000;
 const int StepTimeoutMs = 30000;
 const double TargetRatio = 3;
 
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    static const QRegularExpression line(QStringLiteral("^VmHWM:\\s+(\\d+)\\s+kB"),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
-
 void report(double ms)
 {
     std::printf("result %.3f %lld\n", ms, static_cast<long long>(peakResidentKb()));
     std::fflush(stdout);
-}
-
-bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // The first paint event that satisfies `wanted`, in milliseconds since `clock` started.
@@ -210,47 +188,6 @@ struct Sample
     qint64 peakKb = 0;
 };
 
-class Portal
-{
-public:
-    ~Portal() { stop(); }
-    QString start(const QString &program)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                  QStringLiteral("0")});
-        if (!m_process.waitForStarted(10000))
-            return QString();
-        static const QRegularExpression listening(QStringLiteral("sample portal listening on (\\S+)"));
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && m_process.state() == QProcess::Running) {
-            if (m_process.canReadLine() || m_process.waitForReadyRead(500)) {
-                while (m_process.canReadLine()) {
-                    const QRegularExpressionMatch match =
-                        listening.match(QString::fromUtf8(m_process.readLine()).trimmed());
-                    if (match.hasMatch())
-                        return match.captured(1);
-                }
-            }
-        }
-        return QString();
-    }
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
-
 std::optional<Sample> runChild(const QStringList &arguments, const QString &dataRoot, QTextStream &err)
 {
     QProcess child;
@@ -281,20 +218,6 @@ std::optional<Sample> runChild(const QStringList &arguments, const QString &data
     return Sample{match.captured(1).toDouble(), match.captured(2).toLongLong()};
 }
 
-bool writeConfig(const QString &portalUrl, const QString &path)
-{
-    QFile builtIn(QStringLiteral(":/bundle/config.plist"));
-    if (!builtIn.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromUtf8(builtIn.readAll());
-    static const QRegularExpression address(QStringLiteral("http://127\\.0\\.0\\.1:\\d+"));
-    if (!text.contains(address))
-        return false;
-    text.replace(address, portalUrl);
-    QFile config(path);
-    return config.open(QIODevice::WriteOnly) && config.write(text.toUtf8()) > 0;
-}
-
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -314,7 +237,7 @@ int runParent(int argc, char **argv)
         err << "no temporary data root\n";
         return 1;
     }
-    Portal portal;
+    SamplePortalProcess portal;
     const QString url = portal.start(portalProgram);
     if (url.isEmpty()) {
         err << "the sample portal did not start: " << portalProgram << "\n";
