@@ -24,7 +24,9 @@ inline qint64 peakResidentKb()
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
-// Turns the event loop until `condition` holds; false when `timeoutMs` passed first.
+// Turns the event loop until `condition` holds; false when `timeoutMs` passed first. Objects
+// whose deletion was put off are deleted on the way, as the application's running loop does
+// (processEvents alone leaves those asked for outside any loop).
 inline bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer waited;
@@ -33,6 +35,7 @@ inline bool spinUntil(const std::function<bool()> &condition, int timeoutMs)
         if (waited.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
