@@ -663,7 +663,9 @@ private slots:
         QVERIFY(driver->waitForRequest(kMod, kList));
         QVERIFY(driver->waitForIdle(100));
         QVERIFY(!page->tableViewOfForumPost && !page->viewOfBot);
-        QVERIFY(page->titleBar().bar->isVisible());
+        // Nothing covers the page: its back button still works.
+        QVERIFY(driver->tap("btnOfBack"));
+        QVERIFY(driver->waitForTopPage("RootPage"));
 
         portal->replyJson(kMod, kList, listOf(posts(1, 10)));
         QVERIFY(open());
