@@ -4,10 +4,24 @@
 #include "NavigationController.h"
 #include "NewspaperArticleDetailGen.h"
 #include "Page.h"
-#include "UserLoginGen.h"
+#include "UserCentreLogin.h"
+#include "UserForumPostListGen.h"
+#include "UserForumTopicListGen.h"
 #include "UserRegisterGen.h"
 
 namespace {
+// The page goes onto the stack of the page it was opened from, without animation; without a
+// stack it is not made.
+template <class P>
+void pushUnanimated(Page *from)
+{
+    NavigationController *stack = from ? from->navigationController() : nullptr;
+    if (!stack)
+        return;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(new P, false);
+}
+
 void notInThisBuild(const char *name)
 {
     Log::write(QStringLiteral("%1 is not part of this build").arg(QLatin1String(name)));
@@ -16,13 +30,7 @@ void notInThisBuild(const char *name)
 
 void UserCentreRoutes::openUserLoginGen(Page *from, int userLoginReference)
 {
-    NavigationController *stack = from ? from->navigationController() : nullptr;
-    if (!stack)
-        return;
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(userLoginReference);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(login, false);
+    UserCentreLogin::openUserLoginGen(from, userLoginReference);
 }
 
 void UserCentreRoutes::openUserRegisterGen(Page *from)
@@ -39,14 +47,14 @@ void UserCentreRoutes::openUserActivityListGen(Page *)
     notInThisBuild("UserActivityListGen");
 }
 
-void UserCentreRoutes::openUserForumTopicListGen(Page *)
+void UserCentreRoutes::openUserForumTopicListGen(Page *from)
 {
-    notInThisBuild("UserForumTopicListGen");
+    pushUnanimated<UserForumTopicListGen>(from);
 }
 
-void UserCentreRoutes::openUserForumPostListGen(Page *)
+void UserCentreRoutes::openUserForumPostListGen(Page *from)
 {
-    notInThisBuild("UserForumPostListGen");
+    pushUnanimated<UserForumPostListGen>(from);
 }
 
 void UserCentreRoutes::openNewspaperArticleDetailGen(Page *from, quint64 newspaperArticleId)

@@ -196,8 +196,8 @@ private slots:
         QTest::newRow("favourites") << "btnUserFavorite" << "UserFavoriteListGen" << "";
         QTest::newRow("comments") << "btnUserComment" << "UserCommentListGen" << "";
         QTest::newRow("activities") << "btnUserMyActivity" << "" << "UserActivityListGen is not part of this build";
-        QTest::newRow("topics") << "btnUserMyForumTopic" << "" << "UserForumTopicListGen is not part of this build";
-        QTest::newRow("replies") << "btnUserMyForumPost" << "" << "UserForumPostListGen is not part of this build";
+        QTest::newRow("topics") << "btnUserMyForumTopic" << "UserForumTopicListGen" << "";
+        QTest::newRow("replies") << "btnUserMyForumPost" << "UserForumPostListGen" << "";
     }
     void routes()
     {

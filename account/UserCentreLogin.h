@@ -6,9 +6,11 @@
 #include <functional>
 
 class Button;
+class Page;
 class QWidget;
 
-// The login button that the user centre's lists show while nobody is logged in.
+// The login button that the user's own lists (in the user centre and the forum) show while
+// nobody is logged in, and the login page it leads to.
 class UserCentreLogin
 {
 public:
@@ -17,4 +19,6 @@ public:
     // Reads the logged-in user. Without one the page's login button (made on first need)
     // shows over the page; with one it hides. Returns the user or null.
     static UserInfoPtr showForUser(QWidget *page, QPointer<Button> &btnLogin, std::function<void()> login);
+    // Pushes the login page with its reference code, without animation, the bar hidden.
+    static void openUserLoginGen(Page *from, int userLoginReference);
 };

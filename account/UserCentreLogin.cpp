@@ -4,8 +4,11 @@
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
+#include "NavigationController.h"
+#include "Page.h"
 #include "Screen.h"
 #include "UserData.h"
+#include "UserLoginGen.h"
 
 Button *UserCentreLogin::loginButton(QWidget *page, std::function<void()> action)
 {
@@ -37,4 +40,15 @@ UserInfoPtr UserCentreLogin::showForUser(QWidget *page, QPointer<Button> &btnLog
         btnLogin->raise();
     }
     return userInfo;
+}
+
+void UserCentreLogin::openUserLoginGen(Page *from, int userLoginReference)
+{
+    NavigationController *stack = from ? from->navigationController() : nullptr;
+    if (!stack)
+        return;
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(userLoginReference);
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(login, false);
 }

@@ -1,0 +1,139 @@
+#include "ForumTopicListGen.h"
+
+#include "AppDelegate.h"
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "ForumTopicCreateGen.h"
+#include "Geometry.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "View.h"
+
+ForumTopicListGen::ForumTopicListGen(QWidget *parent)
+    : ListPage(parent)
+    , m_rows(
+          this, [this]() -> const QList<ForumTopicPtr> & { return arrayForumTopic; }, [this] { return site; })
+{
+    setObjectName(QStringLiteral("ForumTopicListGen"));
+}
+
+void ForumTopicListGen::viewDidLoad()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadForumTopicListGen"),
+                                                    [this](const QVariantMap &) { receivedNotify(); });
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    const TitleBar &bar = buildTitleBar(QString());
+    if (bar.bar)
+        bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
+    pageIndex = 1;
+    pageSize = 20;
+    arrayForumTopic.clear();
+    currentForum = AppDelegate::shared() ? AppDelegate::shared()->currentSelectedForumOfForumList : nullptr;
+    if (!currentForum)
+        return;
+    if (bar.title)
+        bar.title->setText(currentForum->ForumName);
+    loadData();
+    initButton();
+}
+
+void ForumTopicListGen::initButton()
+{
+    if (btnForumTopicCreate)
+        return;
+    btnForumTopicCreate = new Button(this);
+    btnForumTopicCreate->setObjectName(QStringLiteral("btnForumTopicCreate"));
+    setFrame(btnForumTopicCreate, QRectF(0, Screen::height() - 40, Screen::width(), 40));
+    btnForumTopicCreate->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 19));
+    btnForumTopicCreate->setTitle(QStringLiteral("发新主题"));
+    btnForumTopicCreate->setTitleColor(Format::GetColorWithHex(0x333333));
+    btnForumTopicCreate->setAdjustsImageWhenHighlighted(false);
+    btnForumTopicCreate->addAction(Button::Event::TouchUpInside, [this](Button *) { btnClickOfForumTopicCreate(); });
+    btnForumTopicCreate->show();
+}
+
+void ForumTopicListGen::btnClickOfForumTopicCreate()
+{
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    auto *create = new ForumTopicCreateGen;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(create, true);
+}
+
+void ForumTopicListGen::loadData()
+{
+    site = Site::fromConfig();
+    forumTopicData = std::make_shared<ForumTopicData>();
+    forumTopicData->delegate.reset(static_cast<ForumTopicDataDelegate *>(this));
+    // Asked before the call: an answer from the cache arrives inside it.
+    m_requestedPages.asked(site.get(), quint64(pageIndex));
+    forumTopicData->GetListOfForum(site, currentForum, pageIndex, pageSize, true);
+}
+
+void ForumTopicListGen::ReturnForumTopicCollectionsOfForum(const ForumTopicCollectionsPtr &list,
+                                                           const SitePtr &asked, const ForumPtr &)
+{
+    if (!tableViewOfForumTopic)
+        initTableView();
+    const quint64 page = m_requestedPages.answered(asked.get(), quint64(pageIndex));
+    forumTopicCollections = list;
+    // Page 1 replaces the rows; a page asked again takes its own place rather than repeat.
+    placePage(arrayForumTopic, page, quint64(pageSize), list ? list->ArrayList : QList<ForumTopicPtr>());
+    tableViewOfForumTopic->reloadData();
+}
+
+void ForumTopicListGen::initTableView()
+{
+    if (tableViewOfForumTopic)
+        return;
+    const double top = Screen::contentTop();
+    tableViewOfForumTopic =
+        addList(this, QRectF(0, top, Screen::width(), Screen::height() - top - 40), &m_rows, Pull::DownAndUp);
+    tableViewOfForumTopic->setObjectName(QStringLiteral("tableViewOfForumTopic"));
+    tableViewOfForumTopic->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewOfForumTopic->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    ForumTopicRows::registerOn(tableViewOfForumTopic);
+    tableViewOfForumTopic->show();
+}
+
+void ForumTopicListGen::headerRereshing()
+{
+    pageIndex = 1;
+    if (forumTopicData)
+        forumTopicData->RemoveCacheDir();
+    loadData();
+    endPullLater(tableViewOfForumTopic, PullEnd::Header, RefreshSeconds);
+}
+
+void ForumTopicListGen::footerRereshing()
+{
+    ++pageIndex;
+    loadData();
+    endPullLater(tableViewOfForumTopic, PullEnd::Footer, RefreshSeconds);
+}
+
+void ForumTopicListGen::receivedNotify()
+{
+    if (!currentForum)
+        return; // a page without a board asks for nothing
+    loadData();
+}
+
+void ForumTopicListGen::RequestFailed(const BaseData *loader)
+{
+    if (!loader || loader != forumTopicData.get())
+        return;
+    ListPage::RequestFailed(loader);
+    m_requestedPages.answered(site.get(), 0);
+    if (!tableViewOfForumTopic)
+        initTableView();
+    if (pageIndex > 1)
+        --pageIndex;
+}
