@@ -1,0 +1,162 @@
+// The sample portal's activity answers read through our own records: both channels' lists and
+// every activity they name, the user's activities, the sign-up list, and the sign-up answers
+// chosen by the activity asked for.
+#include "ActivityCollections.h"
+#include "ActivityUserCollections.h"
+#include "SamplePortal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+QString fixtures()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+}
+
+QJsonObject answer(const QString &mod, const QString &name)
+{
+    QFile file(fixtures() + '/' + mod + '/' + name + ".json");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    text.replace("{{BASE}}", "http://127.0.0.1:8080");
+    return QJsonDocument::fromJson(text).object();
+}
+
+ActivityPtr activity(quint64 id)
+{
+    auto one = std::make_shared<Activity>();
+    if (one->ParseJsonForOne(answer("activity", QString("get_one@activity_id=%1").arg(id))) != 1)
+        return nullptr;
+    return one;
+}
+
+// The sample portal's answer to a request, read as the loaders read it.
+QJsonObject ask(const QByteArray &target, const QByteArray &form)
+{
+    SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
+    HttpServerRequest request;
+    request.method = "POST";
+    request.setTarget(target);
+    request.contentType = "application/x-www-form-urlencoded";
+    request.body = form;
+    request.decodeBody();
+    return QJsonDocument::fromJson(sample.handle(request).body).object();
+}
+}
+
+class TestActivityFixtures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyAnswerIsAnObjectWithACode()
+    {
+        for (const char *mod : {"activity", "activity_user"}) {
+            const QDir dir(fixtures() + '/' + mod);
+            QVERIFY2(dir.exists(), mod);
+            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
+                QFile f(file.filePath());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QJsonParseError error;
+                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
+                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
+            }
+        }
+    }
+
+    void channelsListTheirActivities()
+    {
+        const QRegularExpression sized(QStringLiteral("^/upload/activity/\\d+x\\d+/.*\\.jpg$"));
+        QSet<quint64> all;
+        int withTickets = 0, withoutPicture = 0, withoutDates = 0, ended = 0;
+        const QDateTime now = QDateTime::fromString("2026-12-13 12:00:00", "yyyy-MM-dd HH:mm:ss");
+        for (quint64 channel : {100034u, 100035u}) {
+            ActivityCollections list;
+            QCOMPARE(list.ParseJson(answer("activity", QString("list_of_channel@channel_id=%1").arg(channel))), 1);
+            QVERIFY(list.ArrayList.size() >= 5);
+            for (const ActivityPtr &a : list.ArrayList) {
+                QCOMPARE(a->ChannelId, channel);
+                QVERIFY(!a->ActivityTitle.isEmpty() && a->CreateDate.isValid());
+                const ActivityPtr full = activity(a->ActivityId);
+                QVERIFY2(full, qPrintable(a->ActivityTitle));
+                QCOMPARE(full->ActivityTitle, a->ActivityTitle);
+                QCOMPARE(full->EnableTicket, a->EnableTicket);
+                QVERIFY(full->ActivityContent.size() > 450);
+                QVERIFY(full->DirectUrl.isEmpty());
+                if (full->TitlePic1UploadFilePath.isEmpty()) {
+                    ++withoutPicture;
+                } else {
+                    QVERIFY2(sized.match(full->TitlePic1UploadFilePath).hasMatch(), qPrintable(full->TitlePic1UploadFilePath));
+                    QVERIFY2(sized.match(full->TitlePic1UploadFileMobilePath).hasMatch(),
+                             qPrintable(full->TitlePic1UploadFileMobilePath));
+                    QVERIFY(full->ActivityContent.contains(QStringLiteral("src=\"/upload/activity/")));
+                }
+                withTickets += full->EnableTicket != 0;
+                withoutDates += !full->BeginDate.isValid() && !full->EndDate.isValid();
+                ended += full->EndDate.isValid() && full->EndDate < now;
+                all.insert(a->ActivityId);
+            }
+        }
+        QCOMPARE(all.size(), 12);
+        QVERIFY(withTickets > 0 && withTickets < all.size());
+        QVERIFY(withoutPicture > 0);
+        QCOMPARE(withoutDates, 1);
+        QVERIFY(ended > 0);
+
+        // The picture slider and the favourites name activity 12.
+        const ActivityPtr twelve = activity(12);
+        QVERIFY(twelve);
+        QCOMPARE(twelve->ActivityTitle, QString("新年亲子读书会"));
+
+        // An activity nobody wrote answers a failure.
+        Activity unknown;
+        QCOMPARE(unknown.ParseJsonForOne(ask("/default.php?client=iphone&mod=activity&f=get_one&site_id=1&activity_id=99", "")), -1);
+    }
+
+    void theUsersActivitiesAndSignUps()
+    {
+        ActivityCollections mine;
+        QCOMPARE(mine.ParseJson(ask("/default.php?client=iphone&mod=activity&f=list_of_user&site_id=1&ps=10&p=1",
+                                    "UserAccount=13800138000&UserPass=p")),
+                 1);
+        QVERIFY(!mine.ArrayList.isEmpty());
+        for (const ActivityPtr &a : mine.ArrayList)
+            QVERIFY(activity(a->ActivityId));
+
+        ActivityUserCollections signUps;
+        QCOMPARE(signUps.ParseJson(ask("/default.php?client=iphone&mod=activity&f=list&site_id=1&activity_id=12&ps=20&p=1", "")), 1);
+        QVERIFY(!signUps.ArrayList.isEmpty());
+        for (const ActivityUserPtr &u : signUps.ArrayList)
+            QCOMPARE(u->ActivityId, 12u);
+    }
+
+    // The sign-up answers by the activity asked for: each code the activity page tells apart.
+    void signUpAnswersByActivity_data()
+    {
+        QTest::addColumn<QByteArray>("activityId");
+        QTest::addColumn<int>("code");
+        QTest::newRow("open activity: signed up") << QByteArray("2") << 1;
+        QTest::newRow("already signed up") << QByteArray("12") << -9;
+        QTest::newRow("ended activity") << QByteArray("6") << 0;
+        QTest::newRow("contest closed") << QByteArray("3") << -1;
+    }
+    void signUpAnswersByActivity()
+    {
+        QFETCH(QByteArray, activityId);
+        QFETCH(int, code);
+        Activity answered;
+        QCOMPARE(answered.ParseJsonForOne(ask("/default.php?client=iphone&mod=activity_user&f=create&site_id=1",
+                                              "UserAccount=13800138000&UserPass=p&activity_id=" + activityId)),
+                 code);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActivityFixtures)
+#include "tst_activityfixtures.moc"
