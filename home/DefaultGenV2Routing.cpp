@@ -2,6 +2,7 @@
 // the top and bottom bars, and a waiting push.
 #include "DefaultGenV2.h"
 
+#include "ActivityDetailGen.h"
 #include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
@@ -100,8 +101,11 @@ void DefaultGenV2::picSliderClick(const PicSliderPtr &picSlider)
             openNews(nullptr, picSlider->TableId);
         break;
     case 103:
-        if (picSlider->TableId != 0)
-            pageNotAvailable(QStringLiteral("ActivityDetailGen"));
+        if (picSlider->TableId != 0) {
+            auto *page = new ActivityDetailGen;
+            page->currentActivityId = picSlider->TableId;
+            pushPage(page, true);
+        }
         break;
     case 0:
         if (!picSlider->DirectUrl.isEmpty()) {

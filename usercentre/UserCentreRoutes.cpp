@@ -4,6 +4,7 @@
 #include "NavigationController.h"
 #include "NewspaperArticleDetailGen.h"
 #include "Page.h"
+#include "UserActivityListGen.h"
 #include "UserCentreLogin.h"
 #include "UserForumPostListGen.h"
 #include "UserForumTopicListGen.h"
@@ -42,9 +43,9 @@ void UserCentreRoutes::openUserRegisterGen(Page *from)
     stack->pushViewController(new UserRegisterGen, false);
 }
 
-void UserCentreRoutes::openUserActivityListGen(Page *)
+void UserCentreRoutes::openUserActivityListGen(Page *from)
 {
-    notInThisBuild("UserActivityListGen");
+    pushUnanimated<UserActivityListGen>(from);
 }
 
 void UserCentreRoutes::openUserForumTopicListGen(Page *from)

@@ -1,5 +1,6 @@
 // Every way out of the home page: slider items by their table type, the channel menu's rows,
 // the two top-bar buttons and the bottom bar's pages of later builds.
+#include "ActivityDetailGen.h"
 #include "HomePageFixture.h"
 
 #include "DocumentNewsCustomListGen.h"
@@ -44,8 +45,7 @@ private slots:
         QTest::newRow("news without id") << quint64(101) << quint64(0) << QString() << QString() << QString();
         QTest::newRow("news by id") << quint64(101) << quint64(55) << QString() << "DocumentNewsDetailGen" << QString();
         QTest::newRow("activity without id") << quint64(103) << quint64(0) << QString() << QString() << QString();
-        QTest::newRow("activity") << quint64(103) << quint64(9) << QString() << QString()
-                                  << "ActivityDetailGen is not part of this build";
+        QTest::newRow("activity") << quint64(103) << quint64(9) << QString() << "ActivityDetailGen" << QString();
         QTest::newRow("address, empty") << quint64(0) << quint64(0) << QString() << QString() << QString();
         QTest::newRow("address") << quint64(0) << quint64(0) << "/h/special.html" << "InnerWebView" << QString();
         QTest::newRow("other type") << quint64(102) << quint64(5) << "/h/special.html" << QString() << QString();
@@ -76,6 +76,10 @@ private slots:
             QVERIFY(!news->currentSelectedDocumentNews);
             QCOMPARE(news->currentDocumentNewsId, tableId);
             QCOMPARE(news->refType, quint64(1));
+        }
+        if (auto *activity = qobject_cast<ActivityDetailGen *>(m_driver->topPage())) {
+            QVERIFY(!activity->currentActivity);
+            QCOMPARE(activity->currentActivityId, tableId);
         }
         if (auto *web = qobject_cast<InnerWebView *>(m_driver->topPage())) {
             // The page adds its device fields to the address when it loads.

@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("register") << "btnRegister" << "UserRegisterGen" << "";
         QTest::newRow("favourites") << "btnUserFavorite" << "UserFavoriteListGen" << "";
         QTest::newRow("comments") << "btnUserComment" << "UserCommentListGen" << "";
-        QTest::newRow("activities") << "btnUserMyActivity" << "" << "UserActivityListGen is not part of this build";
+        QTest::newRow("activities") << "btnUserMyActivity" << "UserActivityListGen" << "";
         QTest::newRow("topics") << "btnUserMyForumTopic" << "UserForumTopicListGen" << "";
         QTest::newRow("replies") << "btnUserMyForumPost" << "UserForumPostListGen" << "";
     }
