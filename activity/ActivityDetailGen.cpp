@@ -1,13 +1,539 @@
 #include "ActivityDetailGen.h"
 
+#include "ActivityData.h"
+#include "ActivityUserData.h"
+#include "AlertMessage.h"
+#include "AppConfig.h"
+#include "AppDelegate.h"
+#include "BaseGen.h"
+#include "Button.h"
+#include "Comment.h"
+#include "CommentData.h"
+#include "CommentListGen.h"
+#include "CustomNavigationController.h"
+#include "Des.h"
+#include "DocumentNewsPageParts.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Geometry.h"
+#include "ImageObject.h"
+#include "Images.h"
+#include "InnerWebView.h"
+#include "Label.h"
+#include "MainQueue.h"
+#include "Md5Unit.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "SharingKit.h"
+#include "TesseraAttributedLabel.h"
+#include "TextView.h"
+#include "UserData.h"
+#include "UserFavoriteData.h"
+#include "UserLoginGen.h"
+#include "View.h"
+
+#include <QLocale>
+#include <QUrl>
+#include <limits>
+
+namespace {
+// How the portal names an activity among comments and among favourites.
+const quint64 kCommentTableType = 3;
+const quint64 kFavouriteTableType = 3;
+// The login page's reference: from the favourite, the sign-up and the e-ticket; from comments.
+const qint32 kLoginFromActivity = 8;
+const qint32 kLoginFromComment = 6;
+
+double bottomBarSize()
+{
+    return Screen::isWide() ? 50 : 40;
+}
+
+// Every character outside the unreserved set escaped, so that base64's "+", "/" and "=" keep
+// their meaning inside a query value.
+QString escapeValue(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+Button *actionButton(QWidget *parent, const QString &title, const char *name, const std::function<void(Button *)> &action)
+{
+    auto *button = new Button(parent);
+    button->setObjectName(QLatin1String(name));
+    setFrame(button, QRectF(0, Screen::height() - 41 - bottomBarSize(), Screen::width(), 40));
+    button->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
+    button->setTitle(title);
+    button->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
+    button->setTitleColor(Format::GetColorWithHex(0x333333));
+    button->setAdjustsImageWhenHighlighted(false);
+    button->addAction(Button::Event::TouchUpInside, action);
+    button->hide();
+    return button;
+}
+}
+
 ActivityDetailGen::ActivityDetailGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("ActivityDetailGen"));
 }
 
+ActivityDetailGen::~ActivityDetailGen() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
 void ActivityDetailGen::viewDidLoad()
 {
     ListPage::viewDidLoad();
-    buildTitleBar(QString());
+    initLoading();
+    site = Site::fromConfig();
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QStringLiteral("详情"));
+
+    if (currentActivity) {
+        activity = currentActivity;
+        initView();
+    } else if (currentActivityId != 0) {
+        // Made for this one request; the request keeps it until its answer. A stored answer
+        // arrives before this returns. An activity once stored is not asked for again.
+        auto loader = std::make_shared<ActivityData>();
+        loader->delegate.reset(static_cast<ActivityDataDelegate *>(this));
+        if (loader->GetOne(site, qint64(currentActivityId), true) != 0)
+            finishLoaded(); // refused at once: nothing will answer
+    }
+}
+
+void ActivityDetailGen::viewDidAppear(bool animated)
+{
+    ListPage::viewDidAppear(animated);
+    finishLoaded();
+}
+
+void ActivityDetailGen::initLoading()
+{
+    showCover(this, QRectF(0, 0, Screen::width(), Screen::height()));
+}
+
+void ActivityDetailGen::finishLoaded()
+{
+    takeDownCover();
+}
+
+LoadingCover *ActivityDetailGen::viewOfLoading() const
+{
+    return findChild<LoadingCover *>(QStringLiteral("viewOfLoading"), Qt::FindDirectChildrenOnly);
+}
+
+void ActivityDetailGen::ReturnActivityOfGetOne(qint64, const ActivityPtr &answer)
+{
+    // Whatever the code: an empty record builds an empty page with the sign-up button.
+    activity = answer ? answer : std::make_shared<Activity>();
+    initView();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+QString ActivityDetailGen::prepareHtml(const QString &content, const QString &siteUrl)
+{
+    QString html = content;
+    html.replace(QStringLiteral("src=\"/upload"), QStringLiteral("src=\"") + siteUrl + QStringLiteral("/upload"));
+    html.replace(QStringLiteral("<br />"), QStringLiteral("\n"));
+    html.replace(QStringLiteral("<p>"), QStringLiteral("\n\n"));
+    html.remove(QStringLiteral("</p>"));
+    return html;
+}
+
+void ActivityDetailGen::initView()
+{
+    // Built once, when the record is at hand.
+    if (m_built || !activity)
+        return;
+    m_built = true;
+    const double W = Screen::width();
+    const double H = Screen::height();
+    const double B = bottomBarSize();
+    const bool wide = Screen::isWide();
+    const QString siteUrl = site ? site->SiteUrl : QString();
+    const Activity &shown = *activity;
+
+    btnOfActivityUserCreate = actionButton(this, QStringLiteral("我要报名"), "btnOfActivityUserCreate",
+                                           [this](Button *sender) { btnClickOfActivityUserCreate(sender); });
+    btnOfActivityTicketCreate = actionButton(this, QStringLiteral("生成电子券"), "btnOfActivityTicketCreate",
+                                             [this](Button *sender) { btnClickOfActivityTicketCreate(sender); });
+
+    viewOfBot = DocumentNewsPageParts::bottomBar(
+        this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
+               [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
+               [this](Button *sender) { btnClickOfbtnOfComment(sender); },
+               [this](Button *sender) { btnClickOfbtnOfShare(sender); },
+               [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
+    setFrame(viewOfBot, QRectF(0, H - B, W, B));
+
+    const double T = Screen::contentTop();
+    scrollView = new ScrollView(this);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    setFrame(scrollView, QRectF(0, T, W, H - T - B - 40));
+    scrollView->setContentSize(QSizeF(W, H + 90));
+    scrollView->show();
+    QWidget *content = scrollView->contentView();
+
+    // The title's height is fixed: a long title is cut at what fits.
+    labelActivityTitle = DocumentNewsPageParts::label(content, QRectF(10, 10, W - 20, 80), "FZTYSK--GBK1-0", 33, 0x666666);
+    labelActivityTitle->setObjectName(QStringLiteral("labelActivityTitle"));
+    labelActivityTitle->setNumberOfLines(0);
+    labelActivityTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+    labelShowDate = DocumentNewsPageParts::label(content, QRectF(10, frameOf(labelActivityTitle).bottom() + 10, W - 20, 15),
+                                                 "FZZYSK--GBK1-0", 13, 0x8A8889);
+    labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
+
+    if (!shown.DirectUrl.isEmpty()) {
+        const UserInfoPtr user = UserData().getUserInfo();
+        const QString address =
+            directAddress(shown.DirectUrl, shown.ActivityId, user ? user->UserId : 0, AppConfig::desKey());
+        // Pushed once this page is on the stack: a stored answer builds it while it is being pushed.
+        QPointer<ActivityDetailGen> self(this);
+        MainQueue::post([self, address] {
+            if (self)
+                self->openWeb(address);
+        }, this);
+        return;
+    }
+
+    if (!shown.TitlePic1UploadFileMobilePath.isEmpty())
+        titlePic = ImageObject::getUIImageFromUrl(siteUrl + shown.TitlePic1UploadFileMobilePath,
+                                                  QStringLiteral("activity_title_pic1_%1").arg(shown.ActivityId));
+
+    const bool ticket = shown.EnableTicket != 0;
+    btnOfActivityTicketCreate->setVisible(ticket);
+    btnOfActivityUserCreate->setVisible(!ticket);
+
+    labelActivityTitle->setText(shown.ActivityTitle);
+    labelShowDate->setText(Format::GetTimeInfoWithDateString(shown.CreateDate));
+
+    labelActivityContent = new TesseraAttributedLabel(content);
+    labelActivityContent->setObjectName(QStringLiteral("labelActivityContent"));
+    labelActivityContent->setDelegate(this);
+    labelActivityContent->show();
+    labelActivityContent->setFont(Fonts::named(QStringLiteral("ArialMT"), wide ? 22 : 19));
+    labelActivityContent->setLineSpacing(10);
+    labelActivityContent->setTextColor(Format::GetColorWithHex(0x666666));
+    labelActivityContent->appendHtml(prepareHtml(shown.ActivityContent, siteUrl), Images::named(QStringLiteral("left1")));
+    layoutContent();
+}
+
+void ActivityDetailGen::layoutContent()
+{
+    if (!labelActivityContent || !scrollView)
+        return;
+    // Measured at the width it is shown at, so that the whole rendered text fits.
+    const double W = Screen::width();
+    const double height =
+        labelActivityContent->sizeThatFits(QSizeF(W - 30, std::numeric_limits<double>::max())).height();
+    const double top = frameOf(labelShowDate).bottom() + 10;
+    labelActivityContent->setFrame(QRectF(20, top, W - 30, height));
+    scrollView->setContentSize(QSizeF(W, height + top + 50));
+}
+
+void ActivityDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &)
+{
+}
+
+void ActivityDetailGen::tesseraAttributedLabelFinishLoadHtml()
+{
+}
+
+void ActivityDetailGen::showLoadingView(bool)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Addresses
+
+ActivityDetailGen::EncipheredId ActivityDetailGen::encipherId(quint64 id, const QString &key)
+{
+    const QString text = QString::number(id);
+    EncipheredId out;
+    out.cipher = escapeValue(Des::encryptUseDES(text, key));
+    out.md5 = escapeValue(Md5Unit::Md5HexDigest(text));
+    return out;
+}
+
+QString ActivityDetailGen::directAddress(const QString &directUrl, quint64 activityId, quint64 userId, const QString &key)
+{
+    const EncipheredId activityValues = encipherId(activityId, key);
+    const EncipheredId userValues = userId != 0 ? encipherId(userId, key) : EncipheredId{};
+    QString address = directUrl;
+    address += (directUrl.contains(QLatin1Char('?')) ? QStringLiteral("&activity_id=") : QStringLiteral("?activity_id="))
+               + activityValues.cipher;
+    address += QStringLiteral("&activity_id_md5=") + activityValues.md5;
+    address += QStringLiteral("&user_id=") + userValues.cipher;
+    address += QStringLiteral("&user_id_md5=") + userValues.md5;
+    address += QStringLiteral("&des_type=0");
+    return BaseGen::GenAppendStringOfUUIDForUrl(address);
+}
+
+QString ActivityDetailGen::ticketAddress(const QString &siteUrl, quint64 siteId, quint64 activityId, quint64 userId,
+                                         const QString &key)
+{
+    // The values are escaped here too: unescaped base64 would reach the portal changed.
+    const EncipheredId activityValues = encipherId(activityId, key);
+    const EncipheredId userValues = encipherId(userId, key);
+    const QString address = siteUrl + QStringLiteral("/default.php?mod=activity_ticket&a=create")
+                            + QStringLiteral("&site_id=%1").arg(siteId)
+                            + QStringLiteral("&activity_id=") + activityValues.cipher
+                            + QStringLiteral("&activity_id_md5=") + activityValues.md5
+                            + QStringLiteral("&user_id=") + userValues.cipher
+                            + QStringLiteral("&user_id_md5=") + userValues.md5 + QStringLiteral("&des_type=0");
+    return BaseGen::GenAppendStringOfUUIDForUrl(address);
+}
+
+QString ActivityDetailGen::shareAddress(const QString &siteUrl, quint64 activityId)
+{
+    return siteUrl + QStringLiteral("/default.php?mod=activity&a=detail&activity_id=%1.html").arg(activityId);
+}
+
+QString ActivityDetailGen::wxLinkAddress(const QString &siteUrl, const Activity &shown)
+{
+    return siteUrl + QStringLiteral("/h/%1/").arg(shown.ChannelId)
+           + QLocale(QStringLiteral("zh_CN")).toString(shown.PublishDate, QStringLiteral("yyyyMMdd"))
+           + QStringLiteral("/%1_m.html").arg(shown.ActivityId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+NavigationController *ActivityDetailGen::stack() const
+{
+    return customNavigationController ? customNavigationController.data() : navigationController();
+}
+
+void ActivityDetailGen::btnClickOfbuttonOfBack(Button *)
+{
+    if (NavigationController *nav = stack())
+        nav->popViewControllerAnimated(true);
+}
+
+void ActivityDetailGen::openLogin(qint32 reference)
+{
+    NavigationController *nav = stack();
+    if (!nav)
+        return;
+    auto *login = new UserLoginGen;
+    login->setUserLoginReference(reference);
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(login, false);
+}
+
+void ActivityDetailGen::openWeb(const QString &address)
+{
+    NavigationController *nav = stack();
+    if (!nav)
+        return;
+    auto *page = new InnerWebView;
+    page->webUrl = address;
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(page, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sign-up and e-ticket
+
+QString ActivityDetailGen::signUpResultText(int resultCode)
+{
+    if (resultCode >= 1)
+        return QStringLiteral("申请成功");
+    if (resultCode == -9)
+        return QStringLiteral("申请失败，您已经申请过此活动了");
+    return QStringLiteral("申请失败，请注意活动是否结束，或等待技术人员处理");
+}
+
+void ActivityDetailGen::btnClickOfActivityUserCreate(Button *)
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromActivity);
+        return;
+    }
+    auto loader = std::make_shared<ActivityUserData>();
+    loader->delegate.reset(static_cast<ActivityUserDataDelegate *>(this));
+    loader->Create(site, user, activity);
+}
+
+void ActivityDetailGen::ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &, const UserInfoPtr &)
+{
+    AlertMessage::Show(QStringLiteral("操作"), signUpResultText(resultCode), QStringLiteral("关闭"));
+}
+
+void ActivityDetailGen::btnClickOfActivityTicketCreate(Button *)
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromActivity);
+        return;
+    }
+    openWeb(ticketAddress(site ? site->SiteUrl : QString(), site ? site->SiteId : 0, activity ? activity->ActivityId : 0,
+                          user->UserId, AppConfig::desKey()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comments
+
+void ActivityDetailGen::btnClickOfbtnOfCommentCreate(Button *)
+{
+    if (!UserData().getUserInfo()) {
+        openLogin(kLoginFromComment);
+        return;
+    }
+    BaseGen *gen = CustomNavigationController::baseGenOf(this);
+    if (!gen)
+        return;
+    // A new composer each time; the one before goes.
+    if (m_composer) {
+        m_composer->hide();
+        m_composer->deleteLater();
+    }
+    gen->GenCommentCreate(this, this);
+    m_composer = gen->viewOfCommentCreate;
+    m_composerText = gen->tvCommentCreateContent;
+    if (gen->btnCommentCreateSubmit)
+        gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
+                                               [this](Button *sender) { btnCommentCreateSubmit(sender); });
+    if (gen->btnCommentCreateCancel)
+        gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
+                                               [this](Button *sender) { btnCommentCreateCancel(sender); });
+    if (m_composer) {
+        m_composer->show();
+        m_composer->raise();
+    }
+    if (m_composerText && !m_composerText->hasFocus())
+        m_composerText->setFocus();
+}
+
+void ActivityDetailGen::btnCommentCreateSubmit(Button *)
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromComment);
+        return;
+    }
+    auto comment = std::make_shared<Comment>();
+    comment->TableId = activity ? activity->ActivityId : 0;
+    comment->TableType = kCommentTableType;
+    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    auto loader = std::make_shared<CommentData>();
+    loader->delegate.reset(static_cast<CommentDataDelegate *>(this));
+    loader->Create(site, user, comment);
+}
+
+void ActivityDetailGen::btnCommentCreateCancel(Button *)
+{
+    if (m_composer)
+        m_composer->hide();
+    if (m_composerText)
+        m_composerText->clearFocus();
+}
+
+void ActivityDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    AlertMessage::Show(QStringLiteral("发表评论"),
+                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
+                       QStringLiteral("关闭"));
+    btnCommentCreateCancel(nullptr);
+}
+
+void ActivityDetailGen::btnClickOfbtnOfComment(Button *)
+{
+    NavigationController *nav = stack();
+    if (!nav)
+        return;
+    if (AppDelegate *app = AppDelegate::shared()) {
+        app->currentCommentTableId = activity ? activity->ActivityId : 0;
+        app->currentCommentTableType = kCommentTableType;
+    }
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(new CommentListGen, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourite
+
+void ActivityDetailGen::btnClickOfbtnOfFav(Button *)
+{
+    const UserInfoPtr user = UserData().getUserInfo();
+    if (!user) {
+        openLogin(kLoginFromActivity);
+        return;
+    }
+    auto loader = std::make_shared<UserFavoriteData>();
+    loader->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+    loader->CreateOfAll(site, user, kFavouriteTableType, activity ? activity->ActivityId : 0, QString());
+}
+
+void ActivityDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
+{
+    AlertMessage::Show(QStringLiteral("收藏操作"),
+                       DocumentNewsPageActions::favouriteResultText(resultCode,
+                                                                    QStringLiteral("收藏失败，您已经收藏过此内容了")),
+                       QStringLiteral("关闭"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sharing
+
+void ActivityDetailGen::btnClickOfbtnOfShare(Button *)
+{
+    showShareActionSheet(this);
+}
+
+void ActivityDetailGen::showShareActionSheet(QWidget *)
+{
+    if (!activity)
+        return;
+    const QString siteUrl = site ? site->SiteUrl : QString();
+    SharingKit::Content content;
+    content.text = activity->ActivityTitle;
+    content.url = shareAddress(siteUrl, activity->ActivityId);
+    content.title = activity->ActivityIntro;
+    if (!activity->TitlePic1UploadFilePath.isEmpty()) {
+        // Its own cache entry: the page's title picture is the phone-size one.
+        const QImage image = ImageObject::getUIImageFromUrl(siteUrl + activity->TitlePic1UploadFilePath,
+                                                            QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId));
+        if (!image.isNull())
+            content.images = {image};
+    }
+    QPointer<ActivityDetailGen> self(this);
+    SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
+        DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {
+            if (self)
+                self->showLoadingView(show);
+        });
+    });
+}
+
+void ActivityDetailGen::wxShare(int scene)
+{
+    BaseGen *gen = CustomNavigationController::baseGenOf(this);
+    if (!gen || !activity)
+        return;
+    gen->WxShareSendLinkContent(scene, activity->ActivityTitle, activity->ActivityIntro, titlePic,
+                                wxLinkAddress(site ? site->SiteUrl : QString(), *activity));
+}
+
+void ActivityDetailGen::btnClickOfbtnWx1(Button *)
+{
+    wxShare(0);
+}
+
+void ActivityDetailGen::btnClickOfbtnWx2(Button *)
+{
+    wxShare(1);
+}
+
+void ActivityDetailGen::btnClickOfbtnCancelShare(Button *)
+{
+    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
+        if (gen->viewOfShareBack)
+            gen->viewOfShareBack->hide();
 }

@@ -1,18 +1,127 @@
 #pragma once
 
-#include "ListPage.h"
 #include "Activity.h"
+#include "ActivityDataDelegate.h"
+#include "ActivityUserDataDelegate.h"
+#include "CommentDataDelegate.h"
+#include "ListPage.h"
+#include "Site.h"
+#include "TesseraAttributedLabelDelegate.h"
+#include "UserFavoriteDataDelegate.h"
+#include "UserInfo.h"
 
-// The page of one activity.
-class ActivityDetailGen : public ListPage
+#include <QImage>
+#include <QPointer>
+
+class Button;
+class CustomNavigationController;
+class Label;
+class NavigationController;
+class ScrollView;
+class TesseraAttributedLabel;
+class TextView;
+class View;
+
+// The page of one activity. Opened with the record, or with its id alone (read cache first).
+// An activity with its own web address opens that page over this one, with the activity's and
+// the user's ids enciphered in the address; any other is shown here: title, date and text, the
+// sign-up or e-ticket button, and a bottom bar with back, comment, comment list, share and
+// favourite.
+class ActivityDetailGen : public ListPage,
+                          public ActivityDataDelegate,
+                          public ActivityUserDataDelegate,
+                          public UserFavoriteDataDelegate,
+                          public CommentDataDelegate,
+                          public TesseraAttributedLabelDelegate
 {
     Q_OBJECT
 public:
     explicit ActivityDetailGen(QWidget *parent = nullptr);
+    ~ActivityDetailGen() override;
 
     // Set by the opener.
     ActivityPtr currentActivity;
     quint64 currentActivityId = 0;
 
+    // The page's own state.
+    SitePtr site;
+    ActivityPtr activity;
+    QPointer<View> viewOfBot;
+    QPointer<Button> btnOfActivityUserCreate;
+    QPointer<Button> btnOfActivityTicketCreate;
+    QPointer<ScrollView> scrollView;
+    QPointer<Label> labelActivityTitle;
+    QPointer<Label> labelShowDate;
+    QPointer<TesseraAttributedLabel> labelActivityContent;
+    // The thumbnail of the WeChat link messages; not shown on the page.
+    QImage titlePic;
+
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void initLoading();
+    void finishLoaded();
+    LoadingCover *viewOfLoading() const;
+    void initView();
+
+    // Loader and label answers.
+    void ReturnActivityOfGetOne(qint64 resultCode, const ActivityPtr &activity) override;
+    void ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &activity,
+                                        const UserInfoPtr &userInfo) override;
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
+    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
+    void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
+    void tesseraAttributedLabelFinishLoadHtml() override;
+
+    // Controls.
+    void btnClickOfbuttonOfBack(Button *sender) override;
+    void btnClickOfbtnOfCommentCreate(Button *sender);
+    void btnCommentCreateSubmit(Button *sender);
+    void btnCommentCreateCancel(Button *sender);
+    void btnClickOfbtnOfComment(Button *sender);
+    void btnClickOfbtnOfShare(Button *sender);
+    void btnClickOfbtnOfFav(Button *sender);
+    void btnClickOfActivityUserCreate(Button *sender);
+    void btnClickOfActivityTicketCreate(Button *sender);
+    // Not wired to any control: the WeChat link (chat, timeline) and closing its panel.
+    void btnClickOfbtnWx1(Button *sender);
+    void btnClickOfbtnWx2(Button *sender);
+    void btnClickOfbtnCancelShare(Button *sender);
+    void showShareActionSheet(QWidget *sender);
+    void showLoadingView(bool show);
+
+    // An id as the activity's web pages take it: the decimal text enciphered with the
+    // application's key (base64), and its MD5; both percent-escaped so that "+", "/" and "="
+    // reach the portal as they are. Empty texts when the cipher fails.
+    struct EncipheredId
+    {
+        QString cipher;
+        QString md5;
+    };
+    static EncipheredId encipherId(quint64 id, const QString &key);
+    // The activity's own web page: DirectUrl with the enciphered activity and user ids (a user id
+    // of 0: nobody, empty values), then the device fields for the portal's own pages.
+    static QString directAddress(const QString &directUrl, quint64 activityId, quint64 userId, const QString &key);
+    // The e-ticket page of the activity for the user.
+    static QString ticketAddress(const QString &siteUrl, quint64 siteId, quint64 activityId, quint64 userId,
+                                 const QString &key);
+    // SiteUrl + "/default.php?mod=activity&a=detail&activity_id=<id>.html".
+    static QString shareAddress(const QString &siteUrl, quint64 activityId);
+    // SiteUrl + "/h/<channel>/<yyyyMMdd>/<id>_m.html".
+    static QString wxLinkAddress(const QString &siteUrl, const Activity &activity);
+    // The content's HTML: portal picture paths made absolute, breaks and paragraphs as line breaks.
+    static QString prepareHtml(const QString &content, const QString &siteUrl);
+    // The alert texts of a sign-up answer.
+    static QString signUpResultText(int resultCode);
+
+private:
+    void layoutContent();
+    void openLogin(qint32 reference);
+    void openWeb(const QString &address);
+    void wxShare(int scene);
+    NavigationController *stack() const;
+
+    QPointer<CustomNavigationController> customNavigationController;
+    QPointer<View> m_composer;
+    QPointer<TextView> m_composerText;
+    bool m_built = false;
 };

@@ -1,0 +1,7 @@
+#include "ActivityTicketDetailGen.h"
+
+ActivityTicketDetailGen::ActivityTicketDetailGen(QWidget *parent)
+    : Page(parent)
+{
+    setObjectName(QStringLiteral("ActivityTicketDetailGen"));
+}
