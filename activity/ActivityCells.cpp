@@ -107,8 +107,7 @@ void ActivityCollectionViewCell::setupView()
 void ActivityCollectionViewCell::fill(const Activity &activity, const QString &siteUrl)
 {
     labelActivityTitle->setText(activity.ActivityTitle);
-    imageViewTitlePic1->setImage(QImage());
-    if (!activity.TitlePic1UploadFileMobilePath.isEmpty())
-        ImageObject::setImageForUIImageView(siteUrl + activity.TitlePic1UploadFileMobilePath, imageViewTitlePic1,
-                                            QImage());
+    // An empty address also drops a picture still on its way for the activity shown before.
+    const QString &path = activity.TitlePic1UploadFileMobilePath;
+    ImageObject::setImageForUIImageView(path.isEmpty() ? QString() : siteUrl + path, imageViewTitlePic1, QImage());
 }

@@ -505,6 +505,14 @@ private slots:
         QCOMPARE(frame(item).size(), QSizeF((W - 30) / 2, 230));
         QCOMPARE(frame(item->imageViewTitlePic1), QRectF(2, 2, (W - 30) / 2 - 4, ((W - 30) / 2 - 4) * 0.72));
         QVERIFY(driver->waitForIdle(200));
+        item = qobject_cast<ActivityCollectionViewCell *>(
+            page->collectionViewOfActivityEnd->cellForItemAtIndexPath(IndexPath{0, 0}));
+        QVERIFY(!item->imageViewTitlePic1->image().isNull());
+        // Without a picture path the card shows no picture.
+        auto *bare = qobject_cast<ActivityCollectionViewCell *>(
+            page->collectionViewOfActivityEnd->cellForItemAtIndexPath(IndexPath{0, 1}));
+        QVERIFY(bare);
+        QVERIFY(bare->imageViewTitlePic1->image().isNull());
         QVERIFY(QFileInfo::exists(driver->screenshot("activityindex-" + screen.size())));
 
         // The in-progress row opens its activity by the record.
