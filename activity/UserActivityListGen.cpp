@@ -1,13 +1,44 @@
 #include "UserActivityListGen.h"
 
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "NotificationCenter.h"
+#include "UserCentreLogin.h"
+
 UserActivityListGen::UserActivityListGen(QWidget *parent)
-    : ListPage(parent)
+    : ActivityListPage(parent)
 {
     setObjectName(QStringLiteral("UserActivityListGen"));
 }
 
 void UserActivityListGen::viewDidLoad()
 {
-    ListPage::viewDidLoad();
-    buildTitleBar(QString());
+    pageIndex = 1;
+    pageSize = 10;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserActivityGen"),
+                                                    [this](const QVariantMap &) { receivedNotify(); });
+    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    buildTitleBar(QStringLiteral("我的活动"));
+    arrayActivity.clear();
+    loadUserInfo();
+}
+
+void UserActivityListGen::receivedNotify()
+{
+    loadUserInfo();
+}
+
+void UserActivityListGen::loadUserInfo()
+{
+    userInfo = UserCentreLogin::showForUser(this, btnLogin, [this] { btnLoginClick(); });
+    if (!userInfo)
+        return;
+    initLoading();
+    initTableView();
+    loadData();
+}
+
+void UserActivityListGen::btnLoginClick()
+{
+    UserCentreLogin::openUserLoginGen(this, 4);
 }
