@@ -391,29 +391,9 @@ void ActivityDetailGen::btnClickOfbtnOfCommentCreate(Button *)
         openLogin(kLoginFromComment);
         return;
     }
-    BaseGen *gen = CustomNavigationController::baseGenOf(this);
-    if (!gen)
-        return;
     // A new composer each time; the one before goes.
-    if (m_composer) {
-        m_composer->hide();
-        m_composer->deleteLater();
-    }
-    gen->GenCommentCreate(this, this);
-    m_composer = gen->viewOfCommentCreate;
-    m_composerText = gen->tvCommentCreateContent;
-    if (gen->btnCommentCreateSubmit)
-        gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
-                                               [this](Button *sender) { btnCommentCreateSubmit(sender); });
-    if (gen->btnCommentCreateCancel)
-        gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
-                                               [this](Button *sender) { btnCommentCreateCancel(sender); });
-    if (m_composer) {
-        m_composer->show();
-        m_composer->raise();
-    }
-    if (m_composerText && !m_composerText->hasFocus())
-        m_composerText->setFocus();
+    m_composer.openNew(this, [this](Button *sender) { btnCommentCreateSubmit(sender); },
+                       [this](Button *sender) { btnCommentCreateCancel(sender); });
 }
 
 void ActivityDetailGen::btnCommentCreateSubmit(Button *)
@@ -426,7 +406,7 @@ void ActivityDetailGen::btnCommentCreateSubmit(Button *)
     auto comment = std::make_shared<Comment>();
     comment->TableId = activity ? activity->ActivityId : 0;
     comment->TableType = kCommentTableType;
-    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    comment->Content = m_composer.text();
     auto loader = std::make_shared<CommentData>();
     loader->delegate.reset(static_cast<CommentDataDelegate *>(this));
     loader->Create(site, user, comment);
@@ -434,10 +414,7 @@ void ActivityDetailGen::btnCommentCreateSubmit(Button *)
 
 void ActivityDetailGen::btnCommentCreateCancel(Button *)
 {
-    if (m_composer)
-        m_composer->hide();
-    if (m_composerText)
-        m_composerText->clearFocus();
+    m_composer.close();
 }
 
 void ActivityDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentNewsPageParts.h"
 #include "Activity.h"
 #include "ActivityDataDelegate.h"
 #include "ActivityUserDataDelegate.h"
@@ -121,7 +122,6 @@ private:
     NavigationController *stack() const;
 
     QPointer<CustomNavigationController> customNavigationController;
-    QPointer<View> m_composer;
-    QPointer<TextView> m_composerText;
+    CommentComposer m_composer;
     bool m_built = false;
 };

@@ -82,6 +82,21 @@ public:
     static std::function<void(int, int, const QString &)> directShareState(const QString &title);
 };
 
+// A page's comment composer built anew at each opening through the page's chrome builder: the
+// one before goes, submit and cancel run the page's own actions, and the text gets the focus.
+class CommentComposer
+{
+public:
+    // False without a chrome builder on the page's stack.
+    bool openNew(Page *page, std::function<void(Button *)> submit, std::function<void(Button *)> cancel);
+    // Hides the composer and takes the keyboard away from its text.
+    void close();
+    QString text() const;
+
+    QPointer<View> view;
+    QPointer<TextView> textView;
+};
+
 // What the news page and its preview do for a reader alike: write a comment about the document
 // shown, open its comment list, keep it as a favourite, and the alerts of the answers. The
 // composer is the page's, made once and shown again. Nobody logged in: the login page instead.

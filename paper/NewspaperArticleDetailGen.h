@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentNewsPageParts.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
 #include "Newspaper.h"
@@ -142,6 +143,5 @@ private:
     bool m_waitingForArticle = false;
     // Bought checks asked and not answered yet, by article id.
     QHash<quint64, int> m_checksAsked;
-    QPointer<View> m_composer;
-    QPointer<TextView> m_composerText;
+    CommentComposer m_composer;
 };

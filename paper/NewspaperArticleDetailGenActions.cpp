@@ -94,29 +94,9 @@ void NewspaperArticleDetailGen::btnClickOfbtnOfCommentCreate(Button *)
         openLogin(kLoginFromWrite);
         return;
     }
-    BaseGen *gen = CustomNavigationController::baseGenOf(this);
-    if (!gen)
-        return;
     // A new composer each time; the one before goes.
-    if (m_composer) {
-        m_composer->hide();
-        m_composer->deleteLater();
-    }
-    gen->GenCommentCreate(this, this);
-    m_composer = gen->viewOfCommentCreate;
-    m_composerText = gen->tvCommentCreateContent;
-    if (gen->btnCommentCreateSubmit)
-        gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside,
-                                               [this](Button *sender) { btnCommentCreateSubmit(sender); });
-    if (gen->btnCommentCreateCancel)
-        gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside,
-                                               [this](Button *sender) { btnCommentCreateCancel(sender); });
-    if (m_composer) {
-        m_composer->show();
-        m_composer->raise();
-    }
-    if (m_composerText && !m_composerText->hasFocus())
-        m_composerText->setFocus();
+    m_composer.openNew(this, [this](Button *sender) { btnCommentCreateSubmit(sender); },
+                       [this](Button *sender) { btnCommentCreateCancel(sender); });
 }
 
 void NewspaperArticleDetailGen::btnCommentCreateSubmit(Button *)
@@ -131,7 +111,7 @@ void NewspaperArticleDetailGen::btnCommentCreateSubmit(Button *)
     auto comment = std::make_shared<Comment>();
     comment->TableId = newspaperArticleOfThis->NewspaperArticleId;
     comment->TableType = kCommentTableType;
-    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    comment->Content = m_composer.text();
     auto comments = std::make_shared<CommentData>();
     comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
     comments->Create(site, user, comment);
@@ -139,10 +119,7 @@ void NewspaperArticleDetailGen::btnCommentCreateSubmit(Button *)
 
 void NewspaperArticleDetailGen::btnCommentCreateCancel(Button *)
 {
-    if (m_composer)
-        m_composer->hide();
-    if (m_composerText)
-        m_composerText->clearFocus();
+    m_composer.close();
 }
 
 void NewspaperArticleDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
