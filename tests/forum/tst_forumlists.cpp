@@ -703,7 +703,7 @@ private slots:
         QVERIFY(portal->replyFixture("forum_topic", "list_of_user", "forum_topic/list_of_user.json"));
         QVERIFY(portal->replyFixture("forum_post", "list_of_user", "forum_post/list_of_user.json"));
         // Every picture the two answers name.
-        for (const QString &fixture : {"forum_topic/list_of_user.json", "forum_post/list_of_user.json"}) {
+        for (const char *fixture : {"forum_topic/list_of_user.json", "forum_post/list_of_user.json"}) {
             QFile file(PortalStub::fixturesDir() + '/' + fixture);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QJsonObject lists = QJsonDocument::fromJson(file.readAll()).object().value("forum_topic").toObject();

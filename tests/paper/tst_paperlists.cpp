@@ -384,7 +384,7 @@ private slots:
             QCOMPARE(table()->rectForRowAtIndexPath({0, row}).height(), heights[row]);
         table()->reloadData();
         QVERIFY(m_driver->waitForIdle());
-        for (const QString &path : {"/upload/missing.jpg", "/upload/text.jpg", "/upload/big.png", "/upload/tall.png"})
+        for (const char *path : {"/upload/missing.jpg", "/upload/text.jpg", "/upload/big.png", "/upload/tall.png"})
             QCOMPARE(requestsTo(path), 1);
 
         // Pulled down, they are asked for again; a page emptied meanwhile shows no rows.
