@@ -9,7 +9,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QDir>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
 #include <functional>
 
 // VmHWM of this process in kB, 0 where /proc is not there.
@@ -100,3 +105,45 @@ inline bool writeConfig(const QString &portalUrl, const QString &path)
     QFile config(path);
     return config.open(QIODevice::WriteOnly) && config.write(text.toUtf8()) > 0;
 }
+
+// The parent's side of a benchmark that measures fresh processes: the options "--runs N" and
+// "--portal PATH", a temporary data root, the sample portal and a configuration pointing at it.
+struct ParentRun
+{
+    int runs = 1;
+    QTemporaryDir dataRoot;
+    SamplePortalProcess portal;
+    QString configPath;
+    QString root; // the children's data folder
+    QString url;  // the portal's address
+
+    // False, with the reason on `err`, when something could not be set up.
+    bool prepare(const QStringList &args, int defaultRuns, const QString &defaultPortal, QTextStream &err)
+    {
+        runs = defaultRuns;
+        QString portalProgram = defaultPortal;
+        for (int i = 1; i + 1 < args.size(); i += 2) {
+            if (args[i] == QLatin1String("--runs"))
+                runs = std::max(1, args[i + 1].toInt());
+            else if (args[i] == QLatin1String("--portal"))
+                portalProgram = args[i + 1];
+        }
+        if (!dataRoot.isValid()) {
+            err << "no temporary data root\n";
+            return false;
+        }
+        url = portal.start(portalProgram);
+        if (url.isEmpty()) {
+            err << "the sample portal did not start: " << portalProgram << "\n";
+            return false;
+        }
+        configPath = dataRoot.filePath(QStringLiteral("config.plist"));
+        if (!writeConfig(url, configPath)) {
+            err << "cannot write the config list for " << url << "\n";
+            return false;
+        }
+        root = dataRoot.filePath(QStringLiteral("data"));
+        QDir().mkpath(root);
+        return true;
+    }
+};

@@ -262,41 +262,18 @@ std::optional<Sample> runChild(const QStringList &arguments, const QString &data
                   match.captured(4).toDouble(), match.captured(5).toDouble()};
 }
 
-// The application's config list, pointed at the running portal.
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    int runs = DefaultRuns;
-    QString portalProgram = QStringLiteral(SAMPLE_PORTAL_PROGRAM);
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--runs"))
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--portal"))
-            portalProgram = args[i + 1];
-    }
-
-    QTemporaryDir dataRoot;
-    if (!dataRoot.isValid()) {
-        err << "no temporary data root\n";
+    ParentRun run;
+    if (!run.prepare(app.arguments(), DefaultRuns, QStringLiteral(SAMPLE_PORTAL_PROGRAM), err))
         return 1;
-    }
-    SamplePortalProcess portal;
-    const QString url = portal.start(portalProgram);
-    if (url.isEmpty()) {
-        err << "the sample portal did not start: " << portalProgram << "\n";
-        return 1;
-    }
-    const QString configPath = dataRoot.filePath(QStringLiteral("config.plist"));
-    if (!writeConfig(url, configPath)) {
-        err << "cannot write the config list for " << url << "\n";
-        return 1;
-    }
-    const QString root = dataRoot.filePath(QStringLiteral("data"));
-    QDir().mkpath(root);
+    const int runs = run.runs;
+    const QString &configPath = run.configPath;
+    const QString &root = run.root;
 
     const QStringList home = {QStringLiteral("--child"), QStringLiteral("home"), configPath};
     const QStringList fill = {QStringLiteral("--child"), QStringLiteral("fill"), configPath};
@@ -316,7 +293,7 @@ int runParent(int argc, char **argv)
         homeSamples.push_back(*h);
         bareSamples.push_back(*b);
     }
-    portal.stop();
+    run.portal.stop();
 
     const auto medianOf = [](const std::vector<Sample> &samples, auto field) {
         std::vector<double> values;
@@ -340,7 +317,7 @@ int runParent(int argc, char **argv)
     const double bareTime = medianOf(bareSamples, toPaint);
     const double homePeak = medianOf(homeSamples, peak);
     const double barePeak = medianOf(bareSamples, peak);
-    out << "portal " << url << ", window " << Screen::bounds().width() << "x" << Screen::bounds().height() << ", "
+    out << "portal " << run.url << ", window " << Screen::bounds().width() << "x" << Screen::bounds().height() << ", "
         << runs << " runs each, medians, every run in a fresh process\n";
     out << "home page, warm cache: window created to first paint of the rows: " << homeTime << " ms (runs: "
         << list(homeSamples) << ")\n";

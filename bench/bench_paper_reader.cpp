@@ -223,33 +223,12 @@ int runParent(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    int runs = DefaultRuns;
-    QString portalProgram = QStringLiteral(SAMPLE_PORTAL_PROGRAM);
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--runs"))
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--portal"))
-            portalProgram = args[i + 1];
-    }
-    QTemporaryDir dataRoot;
-    if (!dataRoot.isValid()) {
-        err << "no temporary data root\n";
+    ParentRun run;
+    if (!run.prepare(app.arguments(), DefaultRuns, QStringLiteral(SAMPLE_PORTAL_PROGRAM), err))
         return 1;
-    }
-    SamplePortalProcess portal;
-    const QString url = portal.start(portalProgram);
-    if (url.isEmpty()) {
-        err << "the sample portal did not start: " << portalProgram << "\n";
-        return 1;
-    }
-    const QString configPath = dataRoot.filePath(QStringLiteral("config.plist"));
-    if (!writeConfig(url, configPath)) {
-        err << "cannot write the config list for " << url << "\n";
-        return 1;
-    }
-    const QString root = dataRoot.filePath(QStringLiteral("data"));
-    QDir().mkpath(root);
+    const int runs = run.runs;
+    const QString &configPath = run.configPath;
+    const QString &root = run.root;
     const auto child = [&](const char *mode) {
         return QStringList{QStringLiteral("--child"), QLatin1String(mode), configPath};
     };
@@ -269,11 +248,11 @@ int runParent(int argc, char **argv)
         readerMs.push_back(reader->ms);
         swipePeak.push_back(double(swipe->peakKb));
     }
-    portal.stop();
+    run.portal.stop();
 
     const double memoryRatio = median(swipePeak) / median(homePeak);
     const double timeRatio = median(readerMs) / median(homeMs);
-    out << "portal " << url << ", window " << Screen::bounds().width() << "x" << Screen::bounds().height() << ", "
+    out << "portal " << run.url << ", window " << Screen::bounds().width() << "x" << Screen::bounds().height() << ", "
         << runs << " runs each, medians, every run in a fresh process\n";
     out << "(1) peak resident memory: reader swiping through every 2000x3000 page picture and back "
         << median(swipePeak) / 1024 << " MB, home page alone " << median(homePeak) / 1024 << " MB; ratio "
