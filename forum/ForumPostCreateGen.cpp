@@ -35,35 +35,13 @@ void ForumPostCreateGen::viewDidLoad()
 
 void ForumPostCreateGen::initTextView()
 {
-    if (!textForumPostContent) {
-        const double a = Screen::isSystem7() ? 30 : 10;
-        const double b = Screen::titleBarHeight();
-        textForumPostContent = new TextView(this);
-        textForumPostContent->setObjectName(QStringLiteral("textForumPostContent"));
-        setFrame(textForumPostContent, QRectF(5, a + b, Screen::width() - 10, 300));
-        textForumPostContent->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 15));
-        textForumPostContent->setFrameShape(QFrame::NoFrame);
-        QPalette palette = textForumPostContent->palette();
-        palette.setColor(QPalette::Text, Format::GetColorWithHex(0x888888));
-        palette.setColor(QPalette::Base, Format::GetColorWithHex(0xF5F5F5));
-        textForumPostContent->setPalette(palette);
-        textForumPostContent->show();
-    }
+    const double a = Screen::isSystem7() ? 30 : 10;
+    makeContentView(QRectF(5, a + Screen::titleBarHeight(), Screen::width() - 10, 300));
 }
 
 void ForumPostCreateGen::initButton()
 {
-    const double top = frameOf(textForumPostContent).bottom() + 20;
-    if (!btnChooseImage) {
-        btnChooseImage = makeButton(QStringLiteral("btnChooseImage"), QStringLiteral("选择图片"),
-                                    QStringLiteral("HelveticaNeue"), QRectF(0, top, 80, 20));
-        btnChooseImage->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfChooseImage(sender); });
-    }
-    if (!btnSubmit) {
-        btnSubmit = makeButton(QStringLiteral("btnSubmit"), QStringLiteral("提交"), QStringLiteral("HelveticaNeue-Bold"),
-                               QRectF(Screen::width() - 50, top, 40, 20));
-        btnSubmit->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSubmit(sender); });
-    }
+    makeButtons(0);
 }
 
 void ForumPostCreateGen::initScrollViewOfImage()

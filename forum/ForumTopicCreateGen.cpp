@@ -61,33 +61,12 @@ void ForumTopicCreateGen::initTextView()
         setFrame(imageViewLine, QRectF(0, frameOf(textForumTopicTitle).bottom() + 1, W, 1));
         imageViewLine->show();
     }
-    if (!textForumPostContent) {
-        textForumPostContent = new TextView(this);
-        textForumPostContent->setObjectName(QStringLiteral("textForumPostContent"));
-        setFrame(textForumPostContent, QRectF(0, frameOf(imageViewLine).top() + 1, W, 200));
-        textForumPostContent->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 15));
-        textForumPostContent->setFrameShape(QFrame::NoFrame);
-        QPalette palette = textForumPostContent->palette();
-        palette.setColor(QPalette::Text, Format::GetColorWithHex(0x888888));
-        palette.setColor(QPalette::Base, Format::GetColorWithHex(0xF5F5F5));
-        textForumPostContent->setPalette(palette);
-        textForumPostContent->show();
-    }
+    makeContentView(QRectF(0, frameOf(imageViewLine).top() + 1, W, 200));
 }
 
 void ForumTopicCreateGen::initButton()
 {
-    const double top = frameOf(textForumPostContent).bottom() + 20;
-    if (!btnChooseImage) {
-        btnChooseImage = makeButton(QStringLiteral("btnChooseImage"), QStringLiteral("选择图片"),
-                                    QStringLiteral("HelveticaNeue"), QRectF(10, top, 80, 20));
-        btnChooseImage->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfChooseImage(sender); });
-    }
-    if (!btnSubmit) {
-        btnSubmit = makeButton(QStringLiteral("btnSubmit"), QStringLiteral("提交"), QStringLiteral("HelveticaNeue-Bold"),
-                               QRectF(Screen::width() - 50, top, 40, 20));
-        btnSubmit->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSubmit(sender); });
-    }
+    makeButtons(10);
 }
 
 void ForumTopicCreateGen::initScrollViewOfImage()

@@ -125,6 +125,37 @@ void ForumWritePage::btnClickOfbuttonOfBack(Button *)
         stack->popViewControllerAnimated(true);
 }
 
+void ForumWritePage::makeContentView(const QRectF &frame)
+{
+    if (textForumPostContent)
+        return;
+    textForumPostContent = new TextView(this);
+    textForumPostContent->setObjectName(QStringLiteral("textForumPostContent"));
+    setFrame(textForumPostContent, frame);
+    textForumPostContent->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 15));
+    textForumPostContent->setFrameShape(QFrame::NoFrame);
+    QPalette palette = textForumPostContent->palette();
+    palette.setColor(QPalette::Text, Format::GetColorWithHex(0x888888));
+    palette.setColor(QPalette::Base, Format::GetColorWithHex(0xF5F5F5));
+    textForumPostContent->setPalette(palette);
+    textForumPostContent->show();
+}
+
+void ForumWritePage::makeButtons(double chooseX)
+{
+    const double top = frameOf(textForumPostContent).bottom() + 20;
+    if (!btnChooseImage) {
+        btnChooseImage = makeButton(QStringLiteral("btnChooseImage"), QStringLiteral("选择图片"),
+                                    QStringLiteral("HelveticaNeue"), QRectF(chooseX, top, 80, 20));
+        btnChooseImage->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfChooseImage(sender); });
+    }
+    if (!btnSubmit) {
+        btnSubmit = makeButton(QStringLiteral("btnSubmit"), QStringLiteral("提交"), QStringLiteral("HelveticaNeue-Bold"),
+                               QRectF(Screen::width() - 50, top, 40, 20));
+        btnSubmit->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSubmit(sender); });
+    }
+}
+
 Button *ForumWritePage::makeButton(const QString &name, const QString &title, const QString &font,
                                    const QRectF &frame)
 {

@@ -122,6 +122,10 @@ protected:
     void finishBuilding();
     // The button look both pages share.
     Button *makeButton(const QString &name, const QString &title, const QString &font, const QRectF &frame);
+    // The content's text view at that frame, made once.
+    void makeContentView(const QRectF &frame);
+    // "选择图片" at `chooseX` and "提交" at the right, 20 below the content's text view, made once.
+    void makeButtons(double chooseX);
     // The picture area and its separator at that frame; the grid takes the same frame.
     void buildPictureArea(const QRectF &area);
     void showAlert(const QString &message);
