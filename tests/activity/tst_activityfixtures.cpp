@@ -2,6 +2,7 @@
 // every activity they name, the user's activities, the sign-up list, and the sign-up answers
 // chosen by the activity asked for.
 #include "ActivityCollections.h"
+#include "ActivityDetailGen.h"
 #include "ActivityUserCollections.h"
 #include "SamplePortal.h"
 
@@ -75,7 +76,7 @@ private slots:
     {
         const QRegularExpression sized(QStringLiteral("^/upload/activity/\\d+x\\d+/.*\\.jpg$"));
         QSet<quint64> all;
-        int withTickets = 0, withoutPicture = 0, withoutDates = 0, ended = 0;
+        int withTickets = 0, withoutPicture = 0, withoutDates = 0, ended = 0, webMode = 0;
         const QDateTime now = QDateTime::fromString("2026-12-13 12:00:00", "yyyy-MM-dd HH:mm:ss");
         for (quint64 channel : {100034u, 100035u}) {
             ActivityCollections list;
@@ -89,7 +90,12 @@ private slots:
                 QCOMPARE(full->ActivityTitle, a->ActivityTitle);
                 QCOMPARE(full->EnableTicket, a->EnableTicket);
                 QVERIFY(full->ActivityContent.size() > 450);
-                QVERIFY(full->DirectUrl.isEmpty());
+                QCOMPARE(full->DirectUrl, a->DirectUrl);
+                if (!full->DirectUrl.isEmpty()) {
+                    ++webMode;
+                    QCOMPARE(full->DirectUrl, QString("http://127.0.0.1:8080/h/activity/open-day.html"));
+                    QVERIFY(QFileInfo(fixtures() + "/static/h/activity/open-day.html").isFile());
+                }
                 if (full->TitlePic1UploadFilePath.isEmpty()) {
                     ++withoutPicture;
                 } else {
@@ -108,6 +114,7 @@ private slots:
         QVERIFY(withTickets > 0 && withTickets < all.size());
         QVERIFY(withoutPicture > 0);
         QCOMPARE(withoutDates, 1);
+        QCOMPARE(webMode, 1); // activity 7 opens its own web page
         QVERIFY(ended > 0);
 
         // The picture slider and the favourites name activity 12.
@@ -155,6 +162,41 @@ private slots:
         QCOMPARE(answered.ParseJsonForOne(ask("/default.php?client=iphone&mod=activity_user&f=create&site_id=1",
                                               "UserAccount=13800138000&UserPass=p&activity_id=" + activityId)),
                  code);
+    }
+
+    // The e-ticket web page finds the activity and the reader by what the activity page sends;
+    // a value changed on the way (unescaped base64) finds nothing.
+    void theTicketPage_data()
+    {
+        QTest::addColumn<quint64>("activityId");
+        QTest::addColumn<quint64>("userId");
+        QTest::addColumn<bool>("spoilDigest");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the sample reader's ticket") << quint64(12) << quint64(10001) << false << QString("新年亲子读书会");
+        QTest::newRow("another activity") << quint64(4) << quint64(10001) << false << QString("电子券</div><h1>");
+        QTest::newRow("unknown reader") << quint64(12) << quint64(10002) << false << QString("电子券无效");
+        QTest::newRow("unknown activity") << quint64(99) << quint64(10001) << false << QString("电子券无效");
+        QTest::newRow("digest changed on the way") << quint64(12) << quint64(10001) << true << QString("电子券无效");
+    }
+    void theTicketPage()
+    {
+        QFETCH(quint64, activityId);
+        QFETCH(quint64, userId);
+        QFETCH(bool, spoilDigest);
+        QFETCH(QString, expected);
+        QString address = ActivityDetailGen::ticketAddress("http://127.0.0.1:8080", 1, activityId, userId, "k3y!Sam9");
+        if (spoilDigest)
+            address.replace("&activity_id_md5=", "&activity_id_md5=0");
+        const QUrl url(address);
+        HttpServerRequest request;
+        request.method = "GET";
+        request.setTarget(url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8());
+        SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
+        const HttpServerResponse response = sample.handle(request);
+        QCOMPARE(response.status, 200);
+        const QString page = QString::fromUtf8(response.body);
+        QVERIFY2(page.contains(expected), qPrintable(page.right(300)));
+        QCOMPARE(page.contains("电子券无效"), expected == "电子券无效");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "SamplePortal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,10 @@ HttpServerResponse SamplePortal::handle(const HttpServerRequest &request)
     if (request.path == QLatin1String("/default.php") && !request.queryValue(QStringLiteral("mod")).isEmpty()
         && !request.queryValue(QStringLiteral("f")).isEmpty())
         return portalAnswer(request);
+    if (request.path == QLatin1String("/default.php")
+        && request.queryValue(QStringLiteral("mod")) == QLatin1String("activity_ticket")
+        && request.queryValue(QStringLiteral("a")) == QLatin1String("create"))
+        return ticketPage(request);
 
     if (request.path.startsWith(QLatin1String("/upload/"))) {
         const QByteArray picture = m_pictures.picture(request.path);
@@ -190,5 +195,85 @@ HttpServerResponse SamplePortal::staticFile(const QString &path) const
     HttpServerResponse response;
     response.contentType = contentTypeFor(file);
     response.body = input.readAll();
+    return response;
+}
+
+namespace {
+
+QString md5Of(quint64 id)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::number(id), QCryptographicHash::Md5).toHex());
+}
+
+QString escapedHtml(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+}
+
+HttpServerResponse SamplePortal::ticketPage(const HttpServerRequest &request) const
+{
+    // The real portal deciphers the ids with its key and checks them against their digests. The
+    // sample has no key; it finds the activity and the reader by the digests alone, which is
+    // enough to show that both arrived whole.
+    const QString activityMd5 = request.queryValue(QStringLiteral("activity_id_md5")).toLower();
+    const QString userMd5 = request.queryValue(QStringLiteral("user_id_md5")).toLower();
+    const bool ciphers = !request.queryValue(QStringLiteral("activity_id")).isEmpty()
+                         && !request.queryValue(QStringLiteral("user_id")).isEmpty();
+
+    QJsonObject activity;
+    quint64 activityId = 0;
+    const QDir dir(m_fixturesDir + QLatin1String("/activity"));
+    static const QRegularExpression one(QStringLiteral("^get_one@activity_id=(\\d+)\\.json$"));
+    for (const QString &name : dir.entryList({QStringLiteral("get_one@activity_id=*.json")}, QDir::Files)) {
+        const QRegularExpressionMatch match = one.match(name);
+        if (!match.hasMatch() || md5Of(match.captured(1).toULongLong()) != activityMd5)
+            continue;
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            activity = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("activity")).toObject();
+        activityId = match.captured(1).toULongLong();
+        break;
+    }
+    const quint64 sampleReader = 10001;
+    const bool valid = ciphers && activityId != 0 && !activity.isEmpty() && userMd5 == md5Of(sampleReader);
+
+    QString body;
+    if (valid) {
+        const QString title = escapedHtml(activity.value(QStringLiteral("ActivityTitle")).toString());
+        const QString begin = escapedHtml(activity.value(QStringLiteral("BeginDate")).toString());
+        const QString intro = escapedHtml(activity.value(QStringLiteral("ActivityIntro")).toString());
+        const QString code = QStringLiteral("%1 %2 %3")
+                                 .arg(activityId, 4, 10, QLatin1Char('0'))
+                                 .arg(sampleReader % 10000, 4, 10, QLatin1Char('0'))
+                                 .arg(md5Of(activityId * 100000 + sampleReader).left(4).toUpper());
+        body = QStringLiteral("<div class=\"ticket\"><div class=\"head\">电子券</div>"
+                              "<h1>%1</h1>"
+                              "<p><b>时间</b>：%2</p><p>%3</p>"
+                              "<div class=\"code\">%4</div>"
+                              "<p class=\"note\">凭此券入场，请在活动现场出示本页面。每人限用一次。</p></div>")
+                   .arg(title, begin.isEmpty() ? QStringLiteral("另行通知") : begin,
+                        intro, code);
+    } else {
+        body = QStringLiteral("<div class=\"ticket\"><div class=\"head\">电子券</div>"
+                              "<h1>电子券无效</h1><p class=\"note\">没有找到这张电子券，请返回活动页重新生成。</p></div>");
+    }
+    HttpServerResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    response.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                                   "<title>电子券</title><style>"
+                                   "body{margin:0;padding:16px;font-family:sans-serif;background:#f2f2f2;color:#333}"
+                                   ".ticket{background:#fff;border-radius:8px;overflow:hidden;border:1px dashed #c8161d}"
+                                   ".head{background:#c8161d;color:#fff;padding:10px 16px;font-size:18px}"
+                                   "h1{font-size:20px;margin:16px}p{margin:8px 16px;font-size:15px}"
+                                   ".code{margin:20px 16px;padding:14px;text-align:center;font:bold 24px monospace;"
+                                   "letter-spacing:2px;background:#fafafa;border:1px solid #ddd}"
+                                   ".note{color:#888;font-size:13px;padding-bottom:16px}"
+                                   "</style></head><body>")
+                        .toUtf8()
+                    + body.toUtf8() + "</body></html>";
     return response;
 }

@@ -26,6 +26,8 @@ public:
 private:
     HttpServerResponse portalAnswer(const HttpServerRequest &request);
     HttpServerResponse staticFile(const QString &path) const;
+    // The e-ticket web page ("mod=activity_ticket&a=create").
+    HttpServerResponse ticketPage(const HttpServerRequest &request) const;
 
     QString m_fixturesDir;
     QByteArray m_baseUrl;
