@@ -146,6 +146,19 @@ QString ActivityDetailGen::prepareHtml(const QString &content, const QString &si
     return html;
 }
 
+QString ActivityDetailGen::keepLineBreaks(const QString &html)
+{
+    // The label reads HTML as the portal writes it, where "\n" is only layout of the source and is
+    // dropped. The breaks made above are meant to be seen: they go to the label as paragraph
+    // separators, which it keeps. Breaks ahead of the first text would only push it down.
+    qsizetype first = 0;
+    while (first < html.size() && html.at(first) == QLatin1Char('\n'))
+        ++first;
+    QString kept = html.mid(first);
+    kept.replace(QLatin1Char('\n'), QChar(QChar::ParagraphSeparator));
+    return kept;
+}
+
 void ActivityDetailGen::initView()
 {
     // Built once, when the record is at hand.
@@ -224,7 +237,8 @@ void ActivityDetailGen::initView()
     labelActivityContent->setFont(Fonts::named(QStringLiteral("ArialMT"), wide ? 22 : 19));
     labelActivityContent->setLineSpacing(10);
     labelActivityContent->setTextColor(Format::GetColorWithHex(0x666666));
-    labelActivityContent->appendHtml(prepareHtml(shown.ActivityContent, siteUrl), Images::named(QStringLiteral("left1")));
+    labelActivityContent->appendHtml(keepLineBreaks(prepareHtml(shown.ActivityContent, siteUrl)),
+                                     Images::named(QStringLiteral("left1")));
     layoutContent();
 }
 

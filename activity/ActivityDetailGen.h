@@ -111,6 +111,8 @@ public:
     static QString wxLinkAddress(const QString &siteUrl, const Activity &activity);
     // The content's HTML: portal picture paths made absolute, breaks and paragraphs as line breaks.
     static QString prepareHtml(const QString &content, const QString &siteUrl);
+    // The prepared HTML with its line breaks as the label keeps them, none before the first text.
+    static QString keepLineBreaks(const QString &html);
     // The alert texts of a sign-up answer.
     static QString signUpResultText(int resultCode);
 

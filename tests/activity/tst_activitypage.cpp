@@ -370,17 +370,28 @@ private slots:
     {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("prepared");
-        QTest::newRow("portal picture") << R"(<img src="/upload/a.jpg" />)" << R"(<img src="http://s.cn/upload/a.jpg" />)";
+        QTest::addColumn<QString>("shown"); // the label's text: the breaks kept, none ahead of it
+        const QChar end(QChar::ParagraphSeparator);
+        QTest::newRow("portal picture") << R"(<img src="/upload/a.jpg" />)" << R"(<img src="http://s.cn/upload/a.jpg" />)"
+                                        << QString(QChar(0xFFFC));
         QTest::newRow("other picture stays") << R"(<img src="http://c.cn/upload/a.jpg" />)"
-                                             << R"(<img src="http://c.cn/upload/a.jpg" />)";
-        QTest::newRow("breaks and paragraphs") << "<p>一<br />二</p><p>三</p>" << "\n\n一\n二\n\n三";
-        QTest::newRow("empty") << QString() << QString();
+                                             << R"(<img src="http://c.cn/upload/a.jpg" />)" << QString(QChar(0xFFFC));
+        QTest::newRow("breaks and paragraphs") << "<p>一<br />二</p><p>三</p>" << "\n\n一\n二\n\n三"
+                                               << QString("一") + end + "二" + end + end + "三";
+        QTest::newRow("source line breaks") << "<p>一\r\n二</p>" << "\n\n一\r\n二" << QString("一") + end + "二";
+        QTest::newRow("empty") << QString() << QString() << QString();
     }
     void contentHtml()
     {
         QFETCH(QString, content);
         QFETCH(QString, prepared);
+        QFETCH(QString, shown);
         QCOMPARE(ActivityDetailGen::prepareHtml(content, "http://s.cn"), prepared);
+        QJsonObject object = fields(1);
+        object.insert("ActivityContent", content);
+        QVERIFY(openRecord(object));
+        QVERIFY(built());
+        QCOMPARE(contentText(), shown);
     }
     // Records the portal may send: no page crashes and each one goes back.
     void badRecordsStillShowThePage_data()
@@ -690,6 +701,20 @@ private slots:
             QVERIFY(m_driver->waitForIdle(200));
             QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-%1-%2").arg(shot.name, size))));
         }
+
+        // Further down: the paragraphs stand apart, a blank line between them.
+        const QString paragraphEnd(2, QChar(QChar::ParagraphSeparator));
+        QVERIFY(contentText().contains(QStringLiteral("请携带有效证件。") + paragraphEnd + QStringLiteral("冬日书香")));
+        QVERIFY(m_driver->drag("scrollView", QPointF(0, -450)));
+        QVERIFY(m_driver->waitForIdle(200));
+        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-further-down-%1").arg(size))));
+
+        // The e-ticket page has nothing of its own to show.
+        m_driver.reset();
+        m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
+        QVERIFY(m_driver->openPushed(new ActivityTicketDetailGen));
+        QVERIFY(m_driver->waitForIdle(100));
+        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-ticket-page-%1").arg(size))));
     }
 };
 
