@@ -1,6 +1,135 @@
 #include "UserOrderData.h"
 
+#include <QJsonValue>
+#include <QStringList>
+
 const char *const UserOrderData::CacheFolder = "user_order";
+
+namespace {
+// A readable amount: given and a number.
+bool usable(const std::optional<Decimal> &amount)
+{
+    return amount && !amount->isNaN();
+}
+
+// The shipping price as the portal writes it, a number or a text alike.
+QString priceText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return QString();
+}
+}
+
+int UserOrderData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 state, qint64 pageIndex,
+                           qint64 pageSize, bool useCache)
+{
+    if (!site || !userInfo)
+        return -1;
+    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
+        return -2;
+    if (pageSize < 1)
+        pageSize = 20;
+    if (pageIndex < 1)
+        pageIndex = 1;
+    const auto call = PortalCall(site, "user_order", "list")
+                          .query("site_id", site->SiteId)
+                          .query("ps", pageSize)
+                          .query("p", pageIndex)
+                          .query("State", PortalCall::signedText(state))
+                          .withDeviceFields()
+                          .form("UserAccount", userInfo->GetUserAccount())
+                          .form("UserPass", userInfo->UserPass)
+                          .cacheValue("user_id", userInfo->UserId)
+                          .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}_{State}");
+    ReadList<UserOrderCollections>(call, useCache, [this, userInfo](const UserOrderCollectionsPtr &list) {
+        if (auto *d = delegate.get())
+            d->ReturnUserOrderCollections(list, userInfo);
+    });
+    return 0;
+}
+
+int UserOrderData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const UserReceiveInfoPtr &userReceiveInfo,
+                          const std::optional<Decimal> &totalPrice, const std::optional<Decimal> &sendPrice,
+                          quint64 newspaperId, quint64 newspaperArticleId, quint64 userOrderTableType)
+{
+    // An order without a price it can state is not sent at all.
+    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo) || !usable(totalPrice) || !usable(sendPrice))
+        return -11;
+    const auto call = PortalCall(site, "user_order", "create")
+                          .query("site_id", site->SiteId)
+                          .withDeviceFields()
+                          .form("UserAccount", userInfo->GetUserAccount())
+                          .form("UserPass", userInfo->UserPass)
+                          .form("AllPrice", totalPrice->toString())
+                          .form("SendPrice", sendPrice->toString())
+                          .form("UserReceiveInfoId", userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0))
+                          .form("NewspaperId", newspaperId)
+                          .form("NewspaperArticleId", newspaperArticleId)
+                          .form("UserOrderTableType", userOrderTableType);
+    Write(call, [this](const QJsonObject &answer) {
+        auto order = std::make_shared<UserOrder>();
+        const int code = order->ParseJsonForOne(answer);
+        if (auto *d = delegate.get())
+            d->ReturnUserOrderCreateResult(code, order);
+    });
+    return 0;
+}
+
+int UserOrderData::ModifyState(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,
+                               qint32 state)
+{
+    if (!HasSiteUrl(site) || !userOrder || !UserInfo::HasAccount(userInfo))
+        return -12;
+    const auto call = PortalCall(site, "user_order", "modify_state")
+                          .query("site_id", site->SiteId)
+                          .withDeviceFields()
+                          .form("UserAccount", userInfo->GetUserAccount())
+                          .form("UserPass", userInfo->UserPass)
+                          .form("UserOrderId", userOrder->UserOrderId)
+                          .form("State", state);
+    Write(call, [this, userOrder, state](const QJsonObject &answer) {
+        const int code = PortalRequest::resultCode(answer);
+        userOrder->State = quint64(qint64(state));
+        if (auto *d = delegate.get())
+            d->ReturnUserOrderModifyStateResult(code, userOrder);
+    });
+    return 0;
+}
+
+int UserOrderData::GetSendPrice(const SitePtr &site, const UserInfoPtr &userInfo,
+                                const UserCarCollectionsPtr &userCarCollections)
+{
+    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo) || !userCarCollections
+        || userCarCollections->ArrayList.isEmpty())
+        return -13;
+    QStringList ids;
+    for (const UserCarPtr &line : userCarCollections->ArrayList)
+        ids.append(PortalCall::unsignedText(line ? line->UserCarId : quint64(0)));
+    const auto call = PortalCall(site, "user_order", "send_price_for_confirm")
+                          .query("site_id", site->SiteId)
+                          .withDeviceFields()
+                          .form("UserAccount", userInfo->GetUserAccount())
+                          .form("UserPass", userInfo->UserPass)
+                          .form("UserCarIds", ids.join(QLatin1Char(',')));
+    // Neither kept nor emptying anything.
+    Send(call, [this](const QJsonObject &answer) {
+        const int code = PortalRequest::resultCode(answer);
+        const QJsonValue price = answer.value(QStringLiteral("user_order_send_price"));
+        const Decimal sendPrice = price.isUndefined() ? Decimal::fromString(QStringLiteral("0"))
+                                                      : Decimal::fromString(priceText(price));
+        if (auto *d = delegate.get())
+            d->ReturnUserOrderGetSendPriceResult(code, sendPrice);
+    });
+    return 0;
+}
+
+int UserOrderData::PayByAlipay(const SitePtr &, const UserInfoPtr &, const UserOrderPtr &)
+{
+    return 0;
+}
 
 QString UserOrderData::GetStateName(qint64 state)
 {
