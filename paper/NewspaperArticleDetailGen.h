@@ -111,15 +111,8 @@ public:
     void viewTapped();
     void initPic();
 
-    // What the pay action hands to the order confirmation: an article of the printed newspaper,
-    // its id, and its issue's id (0 when the page has no issue).
-    struct MustPayOrder
-    {
-        quint64 UserOrderTableType = 1;
-        quint64 NewspaperArticleId = 0;
-        quint64 NewspaperId = 0;
-    };
-    MustPayOrder mustPayOrder() const;
+    // Opens the order confirmation for a year of reading: table type 1, this article's id and
+    // its issue's id (0 when the page has no issue). No control of the page calls it.
     void btnClickOfMustPay(Button *sender);
 
     // The article's HTML with the portal's root-relative picture addresses (`src="/upload`)

@@ -21,6 +21,7 @@
 #include "UserData.h"
 #include "UserFavoriteData.h"
 #include "UserLoginGen.h"
+#include "UserOrderConfirmGen.h"
 #include "View.h"
 
 namespace {
@@ -227,19 +228,17 @@ void NewspaperArticleDetailGen::btnClickOfbtnCancelShare(Button *)
 // ---------------------------------------------------------------------------------------------
 // Paying
 
-NewspaperArticleDetailGen::MustPayOrder NewspaperArticleDetailGen::mustPayOrder() const
-{
-    MustPayOrder order;
-    order.UserOrderTableType = 1;
-    order.NewspaperArticleId = newspaperArticleOfThis ? newspaperArticleOfThis->NewspaperArticleId : 0;
-    order.NewspaperId = newspaper ? newspaper->NewspaperId : 0;
-    return order;
-}
-
 void NewspaperArticleDetailGen::btnClickOfMustPay(Button *)
 {
-    // Handed to the order confirmation page once it is part of the build.
-    const MustPayOrder order = mustPayOrder();
-    Q_UNUSED(order)
-    Log::write(QStringLiteral("UserOrderConfirmGen is not part of this build"));
+    // A year of reading, bought from this article; no opener hands the page an issue, so its
+    // id is 0 then.
+    NavigationController *stack = navigationController();
+    if (!stack)
+        return;
+    auto *confirm = new UserOrderConfirmGen;
+    confirm->UserOrderTableType = 1;
+    confirm->NewspaperArticleId = newspaperArticleOfThis ? newspaperArticleOfThis->NewspaperArticleId : 0;
+    confirm->NewspaperId = newspaper ? newspaper->NewspaperId : 0;
+    stack->setNavigationBarHidden(true);
+    stack->pushViewController(confirm, false);
 }

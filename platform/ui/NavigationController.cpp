@@ -89,6 +89,17 @@ void NavigationController::transition(Page *from, Page *to, bool push, bool anim
         to->setGeometry(rect());
         if (push)
             to->loadViewIfNeeded();
+        // Building the pushed page may push another over it (a login page): that push has
+        // already brought its page in, and this one stays beneath, unseen, as does the page
+        // it covers.
+        if (push && topViewController() != to) {
+            if (from && from->isVisible()) {
+                from->viewWillDisappear(false);
+                from->hide();
+                from->viewDidDisappear(false);
+            }
+            return;
+        }
     }
     if (from)
         from->viewWillDisappear(animated);

@@ -23,6 +23,7 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "NewspaperArticleDetailGen.h"
+#include "UserOrderConfirmGen.h"
 #include "NotificationCenter.h"
 #include "PageControl.h"
 #include "PageDriver.h"
@@ -830,23 +831,36 @@ private slots:
 
     // MARK: paying
 
-    void payActionOnlyLogsForNow()
+    // The pay action opens the order confirmation with the article and, when the page has one,
+    // its issue.
+    void payActionOpensTheConfirmation_data()
     {
+        QTest::addColumn<quint64>("issue");
+        QTest::newRow("no issue, as every opener leaves it") << quint64(0);
+        QTest::newRow("an issue given") << quint64(301);
+    }
+    void payActionOpensTheConfirmation()
+    {
+        QFETCH(quint64, issue);
         QVERIFY(openRecord(record(30104)));
         QVERIFY(contentShown());
         QVERIFY(m_driver->waitForIdle());
-        const QStringList before = m_driver->stack();
-        const auto order = m_page->mustPayOrder();
-        QCOMPARE(order.UserOrderTableType, quint64(1));
-        QCOMPARE(order.NewspaperArticleId, quint64(30104));
-        QCOMPARE(order.NewspaperId, quint64(0));
+        if (issue != 0) {
+            m_page->newspaper = std::make_shared<Newspaper>();
+            m_page->newspaper->NewspaperId = issue;
+        }
         const int requests = m_portal->requestCount();
-        Log::Capture log;
         m_page->btnClickOfMustPay(nullptr);
-        QCOMPARE(log.lines(), QStringList({"UserOrderConfirmGen is not part of this build"}));
-        QVERIFY(m_driver->waitForIdle());
-        QCOMPARE(m_driver->stack(), before);
-        QCOMPARE(m_portal->requestCount(), requests);
+        // Nobody is logged in here: the confirmation puts the login page over itself.
+        QVERIFY(m_driver->waitForTopPage("UserLoginGen"));
+        QCOMPARE(m_driver->stack().mid(m_driver->stack().size() - 3),
+                 QStringList({"NewspaperArticleDetailGen", "UserOrderConfirmGen", "UserLoginGen"}));
+        auto *confirm = m_driver->find<UserOrderConfirmGen>("UserOrderConfirmGen");
+        QVERIFY(confirm);
+        QCOMPARE(confirm->UserOrderTableType, quint64(1));
+        QCOMPARE(confirm->NewspaperArticleId, quint64(30104));
+        QCOMPARE(confirm->NewspaperId, issue);
+        QCOMPARE(m_portal->requestCount(), requests); // nothing is asked before the user submits
     }
 
     // MARK: the page's end

@@ -280,6 +280,55 @@ private slots:
         QVERIFY(!root->isVisible());
     }
 
+    // A page that pushes another while it is being built (a login page over an order page)
+    // stays beneath it, unseen; popping the other brings it in.
+    void aPagePushedWhileItsPusherLoadsStaysOnTop_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("plain push") << false;
+        QTest::newRow("sliding push") << true;
+    }
+    void aPagePushedWhileItsPusherLoadsStaysOnTop()
+    {
+        QFETCH(bool, animated);
+        class Pusher : public RecordingPage
+        {
+        public:
+            using RecordingPage::RecordingPage;
+            Page *next = nullptr;
+            void viewDidLoad() override
+            {
+                RecordingPage::viewDidLoad();
+                navigationController()->pushViewController(next, false);
+            }
+        };
+        QStringList journal;
+        auto *root = new RecordingPage("A", &journal);
+        auto *nav = new NavigationController(root);
+        m_window->setRootPage(nav);
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *b = new Pusher("B", &journal);
+        auto *c = new RecordingPage("C", &journal);
+        b->next = c;
+        journal.clear();
+        nav->pushViewController(b, animated);
+        QTRY_VERIFY(journal.contains("C.didAppear:0"));
+        QTest::qWait(20);
+        QCOMPARE(nav->viewControllers(), QList<Page *>({root, b, c}));
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->pos(), QPoint(0, 0));
+        QVERIFY(!b->isVisible());
+        QVERIFY(!root->isVisible());
+        QVERIFY(!journal.contains("B.didAppear:0") && !journal.contains("B.didAppear:1"));
+
+        journal.clear();
+        nav->popViewControllerAnimated(false);
+        QVERIFY(b->isVisible());
+        QVERIFY(!c->isVisible());
+        QVERIFY(journal.contains("B.didAppear:0"));
+    }
+
     void pagesPushedBeforeTheStackIsShownAppearOnce()
     {
         QStringList journal;

@@ -614,6 +614,18 @@ QList<Picture> pictures()
                  p.drawRoundedRect(QRectF(b.center().x() - 1.1, b.top() + 4, 2.2, b.height() - 4), 1, 1);
              });
          }},
+        {"alipay_logo", {40, 40}, [](QPainter &p, const QRectF &r) {
+             // The wallet's mark on the pay button: a white tile with a blue "支".
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::white);
+             p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 7, 7);
+             QFont font(QStringLiteral("Noto Sans CJK SC"));
+             font.setPixelSize(int(r.height() * 0.62));
+             font.setBold(true);
+             p.setFont(font);
+             p.setPen(QColor(0x16, 0x77, 0xff));
+             p.drawText(r, Qt::AlignCenter, QStringLiteral("支"));
+         }},
         {"n1", {45, 45}, [](QPainter &p, const QRectF &r) {
              // The pages: four sheets in a grid.
              footTile(p, r, [](QPainter &p, const QRectF &b) {
