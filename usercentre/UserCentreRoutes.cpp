@@ -1,9 +1,9 @@
 #include "UserCentreRoutes.h"
 
-#include "Log.h"
 #include "NavigationController.h"
 #include "NewspaperArticleDetailGen.h"
 #include "Page.h"
+#include "ProductData.h"
 #include "UserActivityListGen.h"
 #include "UserCentreLogin.h"
 #include "UserForumPostListGen.h"
@@ -21,11 +21,6 @@ void pushUnanimated(Page *from)
         return;
     stack->setNavigationBarHidden(true);
     stack->pushViewController(new P, false);
-}
-
-void notInThisBuild(const char *name)
-{
-    Log::write(QStringLiteral("%1 is not part of this build").arg(QLatin1String(name)));
 }
 }
 
@@ -69,7 +64,10 @@ void UserCentreRoutes::openNewspaperArticleDetailGen(Page *from, quint64 newspap
     stack->pushViewController(page, true);
 }
 
-void UserCentreRoutes::askProduct(Page *, const SitePtr &, quint64)
+void UserCentreRoutes::askProduct(Page *from, const SitePtr &site, quint64 productId)
 {
-    notInThisBuild("ProductData");
+    // The page hears the answer when it listens for products; nothing is shown either way.
+    auto productData = std::make_shared<ProductData>();
+    productData->delegate.reset(dynamic_cast<ProductDataDelegate *>(from));
+    productData->GetOne(site, qint64(productId), true);
 }

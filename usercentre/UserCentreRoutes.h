@@ -6,8 +6,7 @@
 
 class Page;
 
-// Where the user centre and its lists lead outside their own pages. Pages that this build
-// does not hold yet are named in the log instead of opened.
+// Where the user centre and its lists lead outside their own pages.
 class UserCentreRoutes
 {
 public:

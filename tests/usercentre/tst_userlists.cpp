@@ -332,18 +332,21 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("news document") << 0 << "DocumentNewsDetailGen" << "";
-        QTest::newRow("newspaper article") << 1 << "NewspaperArticleDetailGen" << "";
-        QTest::newRow("product") << 2 << "" << "ProductData is not part of this build";
-        QTest::newRow("activity: nothing") << 3 << "" << "";
-        QTest::newRow("forum topic: nothing") << 4 << "" << "";
+        QTest::addColumn<QString>("productId"); // the product asked of the shop; empty: none
+        QTest::newRow("news document") << 0 << "DocumentNewsDetailGen" << "" << "";
+        QTest::newRow("newspaper article") << 1 << "NewspaperArticleDetailGen" << "" << "";
+        QTest::newRow("product: asked, nothing shown") << 2 << "" << "" << "61";
+        QTest::newRow("activity: nothing") << 3 << "" << "" << "";
+        QTest::newRow("forum topic: nothing") << 4 << "" << "" << "";
     }
     void taps()
     {
         QFETCH(int, row);
         QFETCH(QString, page);
         QFETCH(QString, logLine);
+        QFETCH(QString, productId);
         f.portal->replyJson(kFavorite, "list", favorites(kMixed));
+        f.portal->replyJson("product", "get_one", R"({"result_code":"1","product":{"ProductId":"61","ProductName":"x"}})");
         UserCentreFixture::storeUser();
         QVERIFY(openFavs());
         QVERIFY(f.driver->waitFor([&] { return favsListed(5); }));
@@ -369,6 +372,19 @@ private slots:
             QVERIFY(!log.contains(QStringLiteral("is not part of this build")));
         else
             QCOMPARE(log.lines().count(logLine), 1);
+        if (productId.isEmpty()) {
+            QCOMPARE(f.portal->requestsOf("product", "get_one").size(), 0);
+        } else {
+            const auto asked = f.portal->waitForRequest("product", "get_one");
+            QVERIFY(asked);
+            QCOMPARE(asked->queryValue("product_id"), productId);
+            // Asked once more, the stored answer serves: nothing more is sent.
+            QTRY_VERIFY(FileCache::HasCached("product", "GenOne" + productId));
+            QVERIFY(f.driver->tapRow(favTable(), IndexPath{0, row}));
+            QVERIFY(f.driver->waitForIdle());
+            QCOMPARE(f.portal->requestsOf("product", "get_one").size(), 1);
+            QCOMPARE(f.driver->stack(), QStringList({"RootPage", "UserFavoriteListGen"}));
+        }
     }
 
     // Sweeping a row away removes it at once and asks the portal to delete it; the row stays
