@@ -1,6 +1,7 @@
 #include "ProductData.h"
 
-#include "AddressEscaping.h"
+#include <QUrl>
+
 #include "ProductCollections.h"
 
 const char *const ProductData::CacheFolder = "product";
@@ -82,7 +83,9 @@ void ProductData::GetListOfSearch(const SitePtr &site, const ChannelPtr &channel
     const auto call = PortalCall(site, "product", "list_for_search")
                           .query("site_id", site->SiteId)
                           .query("channel_id", channel->ChannelId)
-                          .query("search_key", escapeForAddress(searchKey))
+                          // Every reserved character escaped too: a typed "&", "=" or "#" would
+                          // otherwise add fields to the request or cut it short.
+                          .query("search_key", QString::fromLatin1(QUrl::toPercentEncoding(searchKey)))
                           .query("order", order)
                           .query("p", "1")
                           .query("ps", topCount)

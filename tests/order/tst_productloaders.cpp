@@ -266,10 +266,14 @@ private slots:
                       "&search_key=%E5%90%88%E8%AE%A2%E6%9C%AC%202026&order=price&p=1&ps=100"
             << "product" << "GenListOfSearch5_%E5%90%88%E8%AE%A2%E6%9C%AC%202026_price"
             << "ReturnProductCollectionsOfSearch";
-        QTest::newRow("search, reserved characters stay")
+        QTest::newRow("search, reserved characters escaped")
             << ofSearch(5, 3, "a+b/c:d", "") << QByteArray("POST")
-            << base + "product&f=list_for_search&site_id=3&channel_id=5&search_key=a+b/c:d&order=&p=1&ps=3"
-            << "product" << "GenListOfSearch5_a+b/c:d_" << "ReturnProductCollectionsOfSearch";
+            << base + "product&f=list_for_search&site_id=3&channel_id=5&search_key=a%2Bb%2Fc%3Ad&order=&p=1&ps=3"
+            << "product" << "GenListOfSearch5_a%2Bb%2Fc%3Ad_" << "ReturnProductCollectionsOfSearch";
+        QTest::newRow("search, a key that would add fields or cut the address")
+            << ofSearch(5, 3, "a&site_id=9#x", "") << QByteArray("POST")
+            << base + "product&f=list_for_search&site_id=3&channel_id=5&search_key=a%26site_id%3D9%23x&order=&p=1&ps=3"
+            << "product" << "GenListOfSearch5_a%26site_id%3D9%23x_" << "ReturnProductCollectionsOfSearch";
         QTest::newRow("one product") << one(42) << QByteArray("POST")
                                      << base + "product&f=get_one&site_id=3&product_id=42" << "product" << "GenOne42"
                                      << "ReturnProductOfGetOne";
