@@ -7,6 +7,7 @@
 #include "HomeApplicationParts.h"
 #include "InstanceChannel.h"
 #include "Log.h"
+#include "WalletClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -75,6 +76,9 @@ int main(int argc, char *argv[])
         message.insert(QStringLiteral("openUrl"), parser.value(openUrl));
     if (channel.forwardToRunning(message))
         return 0;
+
+    // On a desktop the wallet stand-in shows its choice and returns through the scheme.
+    WalletClient::setShowsWallet(true);
 
     HomeApplicationParts parts;
     AppDelegate delegate(&parts);

@@ -1,5 +1,6 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
+#include "WalletClient.h"
 #include "Application.h"
 #include "ApplicationParts.h"
 #include "Bundle.h"
@@ -288,6 +289,34 @@ private slots:
         // The sharing kit saw the address before the application did.
         const QStringList names = ServiceLog::names();
         QVERIFY(names.lastIndexOf("sharing.handleOpenUrl") < names.lastIndexOf("wechat.handleOpenUrl"));
+    }
+
+    // The wallet stand-in goes back under the scheme the payment gave it, once per payment.
+    void theWalletReturnsThroughTheApplicationsScheme_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("paid") << QString::fromLatin1(WalletClient::Paid);
+        QTest::newRow("cancelled") << QString::fromLatin1(WalletClient::Cancelled);
+    }
+    void theWalletReturnsThroughTheApplicationsScheme()
+    {
+        QFETCH(QString, status);
+        launch();
+        WalletClient::reset();
+        QVERIFY(!WalletClient::returnToApplication(status)); // no payment: nowhere to go back to
+        m_notifications->clear();
+        WalletClient::payOrder("partner=\"1\"", QString::fromLatin1(AppDelegate::ReturnScheme), nullptr);
+        QVERIFY(WalletClient::hasPendingPayment());
+        QVERIFY(m_notifications->names().isEmpty()); // a wallet that never returns changes nothing
+        QVERIFY(WalletClient::returnToApplication(status));
+        QVERIFY(!WalletClient::hasPendingPayment());
+        QCOMPARE(m_notifications->names(), QStringList({"ReloadNewspaperArticleGen"}));
+        // Schemes compare without case.
+        QCOMPARE(QUrl(ServiceLog::entriesNamed("wallet.return").value(0).arguments.value("address").toString()),
+                 QUrl("MeridianPocket://safepay/?resultStatus=" + status));
+        QVERIFY(!WalletClient::returnToApplication(status));
+        QCOMPARE(m_notifications->names().size(), 1);
+        WalletClient::reset();
     }
 
     void returningToTheForegroundDropsNewsCaches()
