@@ -9,8 +9,7 @@ PortalCall UserFavoriteData::UserCall(const SitePtr &site, const QString &functi
     return PortalCall(site, "user_favorite", function)
         .query("site_id", site->SiteId)
         .withDeviceFields()
-        .form("UserAccount", userInfo->GetUserAccount())
-        .form("UserPass", userInfo->UserPass);
+        .form(userInfo->AccountFields());
 }
 
 int UserFavoriteData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 tableType, qint64 pageIndex,

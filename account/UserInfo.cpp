@@ -35,6 +35,14 @@ int UserInfo::ParseJsonForOne(const QJsonObject &answer)
     return code;
 }
 
+FormFields UserInfo::AccountFields() const
+{
+    FormFields fields;
+    fields.set(QStringLiteral("UserAccount"), GetUserAccount());
+    fields.set(QStringLiteral("UserPass"), UserPass);
+    return fields;
+}
+
 QString UserInfo::GetUserAccount() const
 {
     if (UserId == 0)

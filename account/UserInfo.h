@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormFields.h"
+
 #include <QCborMap>
 #include <QDateTime>
 #include <QJsonObject>
@@ -82,6 +84,9 @@ public:
     // The account name sent as "UserAccount": nothing without a UserId, else the first
     // non-empty of UserName, UserEmail and UserMobile, else nothing.
     QString GetUserAccount() const;
+    // "UserAccount" and "UserPass", in this order: how the portal's calls made for a user name
+    // the user.
+    FormFields AccountFields() const;
     // A user the portal's user calls can be sent for: there is one and it has an account name.
     static bool HasAccount(const UserInfoPtr &userInfo);
 

@@ -52,8 +52,7 @@ int ActivityData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo
                           .query("ps", pageSize)
                           .query("p", pageIndex)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
     ReadList<ActivityCollections>(call, useCache, [this](const ActivityCollectionsPtr &list) {
@@ -87,8 +86,7 @@ int ActivityData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const
         return -6;
     const auto call = PortalCall(site, "activity", "create")
                           .query("site_id", site->SiteId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("ActivityId", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it.
     Write(call, [this](const QJsonObject &answer) {
@@ -106,8 +104,7 @@ int ActivityData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const
         return -21;
     const auto call = PortalCall(site, "activity", "delete")
                           .query("site_id", site->SiteId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("ActivityId", activity->ActivityId);
     Write(call, [this](const QJsonObject &answer) {
         const int code = PortalRequest::resultCode(answer);

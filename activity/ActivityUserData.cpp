@@ -33,8 +33,7 @@ int ActivityUserData::Create(const SitePtr &site, const UserInfoPtr &userInfo, c
     // The sign-up module spells the id in lower case.
     const auto call = PortalCall(site, "activity_user", "create")
                           .query("site_id", site->SiteId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("activity_id", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it: a sign-up
     // changes the user's list and the activity itself.
@@ -53,8 +52,7 @@ int ActivityUserData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, c
         return -21;
     const auto call = PortalCall(site, "activity_user", "delete")
                           .query("site_id", site->SiteId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("activity_id", activity->ActivityId);
     Write(call, [this, activity, userInfo](const QJsonObject &answer) {
         const int code = PortalRequest::resultCode(answer);

@@ -37,8 +37,7 @@ void ForumPostData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userIn
                           .query("p", pageIndex)
                           .query("ps", pageSize)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
     ReadList<ForumTopicCollections>(call, useCache, [this, site, userInfo](const ForumTopicCollectionsPtr &list) {
@@ -55,8 +54,7 @@ void ForumPostData::Create(const SitePtr &site, const UserInfoPtr &userInfo, con
     PortalCall call = PortalCall(site, "forum_post", "create")
                           .multipart()
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("SiteId", site->SiteId)
                           .form("ForumId", forumTopic ? forumTopic->ForumId : quint64(0))
                           .form("ForumTopicId", forumTopic ? forumTopic->ForumTopicId : quint64(0))

@@ -36,8 +36,7 @@ void ForumTopicData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userI
                           .query("p", pageIndex)
                           .query("ps", pageSize)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
     ReadList<ForumTopicCollections>(call, useCache, [this, site, userInfo](const ForumTopicCollectionsPtr &list) {
@@ -54,8 +53,7 @@ void ForumTopicData::Create(const SitePtr &site, const UserInfoPtr &userInfo, co
     const auto call = PortalCall(site, "forum_topic", "create")
                           .multipart()
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("SiteId", site->SiteId)
                           .form("ForumId", forum ? forum->ForumId : quint64(0))
                           .form("ForumTopicTitle", forumTopic ? forumTopic->ForumTopicTitle : QString());

@@ -42,8 +42,7 @@ int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const 
     // A missing content or password goes out empty: the composer always hands its text over.
     const auto call = PortalCall(site, "comment", "create")
                           .query("site_id", site->SiteId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("table_id", comment->TableId)
                           .form("table_type", comment->TableType)
                           .form("content", comment->Content);
@@ -69,8 +68,7 @@ int CommentData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo,
                           .query("ps", pageSize)
                           .query("p", pageIndex)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
     ReadList<CommentCollections>(call, useCache, [this](const CommentCollectionsPtr &list) {

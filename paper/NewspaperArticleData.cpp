@@ -70,8 +70,7 @@ bool NewspaperArticleData::isBought(const SitePtr &site, const UserInfoPtr &user
     const auto call = PortalCall(site, "newspaper_article", "check_is_bought")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("NewspaperArticleId", newspaperArticleId);
     Send(call, [this, newspaperArticleId](const QJsonObject &answer) {
         auto article = std::make_shared<NewspaperArticle>();

@@ -18,8 +18,7 @@ int UserCarData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint6
                           .query("ps", pageSize)
                           .query("p", pageIndex)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}");
     ReadList<UserCarCollections>(call, useCache, [this, userInfo](const UserCarCollectionsPtr &list) {
@@ -39,8 +38,7 @@ int UserCarData::Create(const SitePtr &site, const ProductPtr &product, const Us
                           .query("product_id", product ? product->ProductId : quint64(0))
                           .query("buy_count", buyCount)
                           .query("product_price_id", productPrice->ProductPriceId)
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass);
+                          .form(userInfo->AccountFields());
     // Write empties "user_car" whatever the answer's code, before the caller hears it.
     Write(call, [this](const QJsonObject &answer) {
         auto line = std::make_shared<UserCar>();
@@ -58,8 +56,7 @@ int UserCarData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const 
     const auto call = PortalCall(site, "user_car", "delete")
                           .query("site_id", site->SiteId)
                           .query("user_car_id", userCar ? userCar->UserCarId : quint64(0))
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass);
+                          .form(userInfo->AccountFields());
     Write(call, [this](const QJsonObject &answer) {
         const int code = PortalRequest::resultCode(answer);
         if (auto *d = delegate.get())

@@ -40,8 +40,7 @@ int UserOrderData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qin
                           .query("p", pageIndex)
                           .query("State", PortalCall::signedText(state))
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}_{State}");
     ReadList<UserOrderCollections>(call, useCache, [this, userInfo](const UserOrderCollectionsPtr &list) {
@@ -61,8 +60,7 @@ int UserOrderData::Create(const SitePtr &site, const UserInfoPtr &userInfo, cons
     const auto call = PortalCall(site, "user_order", "create")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("AllPrice", totalPrice->toString())
                           .form("SendPrice", sendPrice->toString())
                           .form("UserReceiveInfoId", userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0))
@@ -86,8 +84,7 @@ int UserOrderData::ModifyState(const SitePtr &site, const UserInfoPtr &userInfo,
     const auto call = PortalCall(site, "user_order", "modify_state")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("State", state);
     Write(call, [this, userOrder, state](const QJsonObject &answer) {
@@ -111,8 +108,7 @@ int UserOrderData::GetSendPrice(const SitePtr &site, const UserInfoPtr &userInfo
     const auto call = PortalCall(site, "user_order", "send_price_for_confirm")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("UserCarIds", ids.join(QLatin1Char(',')));
     // Neither kept nor emptying anything.
     Send(call, [this](const QJsonObject &answer) {

@@ -13,8 +13,7 @@ int UserOrderNewspaperData::GetList(const SitePtr &site, const UserInfoPtr &user
                           .query("site_id", site->SiteId)
                           .query("user_order_id", userOrder->UserOrderId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
     ReadList<UserOrderNewspaperCollections>(
@@ -35,8 +34,7 @@ int UserOrderNewspaperData::Create(const SitePtr &site, const UserInfoPtr &userI
     const auto call = PortalCall(site, "user_order_newspaper", "create")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("NewspaperId", userOrderNewspaper->NewspaperId)
                           .form("NewspaperArticleId", userOrderNewspaper->NewspaperArticleId)

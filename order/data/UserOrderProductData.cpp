@@ -22,8 +22,7 @@ int UserOrderProductData::GetList(const SitePtr &site, const UserInfoPtr &userIn
                           .query("site_id", site->SiteId)
                           .query("user_order_id", userOrder->UserOrderId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
     ReadList<UserOrderProductCollections>(call, useCache,
@@ -42,8 +41,7 @@ int UserOrderProductData::Create(const SitePtr &site, const UserInfoPtr &userInf
     const auto call = PortalCall(site, "user_order_product", "create")
                           .query("site_id", site->SiteId)
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("ProductId", userCar->ProductId)
                           .form("ProductPriceId", userCar->ProductPriceId)

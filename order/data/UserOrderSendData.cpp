@@ -12,8 +12,7 @@ int UserOrderSendData::GetList(const SitePtr &site, const UserInfoPtr &userInfo,
     const auto call = PortalCall(site, "user_order_send", "list")
                           .query("user_order_id", userOrder ? userOrder->UserOrderId : quint64(0))
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{user_id}_{user_order_id}_");
     ReadList<UserOrderSendCollections>(call, useCache,

@@ -33,8 +33,7 @@ int UserReceiveInfoData::GetList(const SitePtr &site, const UserInfoPtr &userInf
         return -2;
     const auto call = PortalCall(site, "user_receive_info", "list")
                           .withDeviceFields()
-                          .form("UserAccount", userInfo->GetUserAccount())
-                          .form("UserPass", userInfo->UserPass)
+                          .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{user_id}_");
     ReadList<UserReceiveInfoCollections>(call, useCache,
@@ -106,7 +105,7 @@ void UserReceiveInfoData::WriteAddress(const SitePtr &site, const QString &funct
     auto call = PortalCall(site, QStringLiteral("user_receive_info"), function);
     if (withSiteId)
         call.query("site_id", site->SiteId);
-    call.form("UserAccount", userInfo->GetUserAccount()).form("UserPass", userInfo->UserPass).form(fields);
+    call.form(userInfo->AccountFields()).form(fields);
     // Write empties "user_receive_info" whatever the answer's code, before the caller hears it.
     Write(call, [this, answered](const QJsonObject &answer) {
         const int code = PortalRequest::resultCode(answer);
