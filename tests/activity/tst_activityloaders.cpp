@@ -15,9 +15,6 @@
 #include <functional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QString kFolder = QStringLiteral("activity");
 const QString kOther = QStringLiteral("left_by_an_earlier_read");
 
@@ -121,14 +118,6 @@ ChannelPtr channel(quint64 id)
     auto c = std::make_shared<Channel>();
     c->ChannelId = id;
     return c;
-}
-
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
 }
 
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
@@ -247,7 +236,7 @@ private slots:
             QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         const QStringList names = deviceFields ? kDeviceFields : QStringList();
         QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(formOf(request).mid(names.size()), fields);
+        QCOMPARE(request.formPairs().mid(names.size()), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         if (m_page->listSize >= 0) {
@@ -353,7 +342,7 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, target);
         QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        QCOMPARE(formOf(request), fields);
+        QCOMPARE(request.formPairs(), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->code, qint64(code));

@@ -16,9 +16,6 @@
 #include <functional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 
 const QString kPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
 
@@ -189,14 +186,6 @@ QString jpeg(int n, char tag)
     return partText(QStringLiteral("img%1").arg(n), QStringLiteral("img%1.jpg").arg(n), "image/jpeg", picture(tag));
 }
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &f : request.form)
-        fields.append(f.first + '=' + f.second);
-    return fields;
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(Folders::caches() + '/' + folder).entryList(QDir::Files);
@@ -337,7 +326,7 @@ private slots:
         QCOMPARE(request.target, target);
         QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(formOf(request).mid(kDeviceFields.size()), fields);
+        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->ids, ids); // the record without an id is dropped

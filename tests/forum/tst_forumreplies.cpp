@@ -47,9 +47,6 @@
 using PageTestKit::frame;
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const char *const kMod = "forum_post";
 const char *const kList = "list_of_forum_topic";
 

@@ -46,9 +46,6 @@ using PageTestKit::frame;
 Q_DECLARE_METATYPE(ScriptedReply)
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QString kPass = QStringLiteral("4bbfebd3b3e739f5df7c96bcfdbb41da");
 
 class NoParts : public ApplicationParts

@@ -31,9 +31,6 @@
 namespace {
 using PageTestKit::frame;
 
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 
 const QByteArray kColumns = R"({"result_code":"1","client_column":{"client_column_list":[
   {"ClientColumnId":"11","ClientColumnName":"头条","CurrentIndex":"0"},

@@ -37,9 +37,6 @@
 using PageTestKit::frame;
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 
 QJsonObject json(const QByteArray &text)
 {
@@ -52,14 +49,6 @@ QList<quint64> idsOf(const CommentCollections &list)
     for (const CommentPtr &comment : list.ArrayList)
         ids.append(comment->CommentId);
     return ids;
-}
-
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
 }
 
 // A page that notes every answer and failure of the comment loader.
@@ -397,7 +386,7 @@ private slots:
         QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         const QStringList names = deviceFields ? kDeviceFields : QStringList();
         QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(formOf(request).mid(names.size()), fields);
+        QCOMPARE(request.formPairs().mid(names.size()), fields);
 
         QTRY_COMPARE(l.page.calls, QStringList{callback});
         if (write) {

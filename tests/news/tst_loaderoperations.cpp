@@ -14,9 +14,6 @@
 #include <QUrlQuery>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 
 // One answer that every record and list class can read: a record object and a list of one
 // record with an id and one without.
@@ -36,13 +33,6 @@ int keep(LoaderSet &set, std::shared_ptr<T> back, const std::function<int(std::s
     return run(back);
 }
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
-}
 }
 
 class TestLoaderOperations : public QObject
@@ -320,7 +310,7 @@ private slots:
             QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         }
         QStringList names = deviceFields ? kDeviceFields : QStringList();
-        QStringList sent = formOf(request);
+        QStringList sent = request.formPairs();
         QCOMPARE(request.formNames().mid(0, names.size()), names);
         QCOMPARE(sent.mid(names.size()), fields);
 

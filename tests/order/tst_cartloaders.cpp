@@ -13,9 +13,6 @@
 #include <functional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QString kOther = QStringLiteral("left_by_an_earlier_read");
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
 
@@ -131,14 +128,6 @@ const QStringList kAddressFields = {"ReceivePersonName=张明", "Address=芙蓉�
                                     "Mobile=13800138000",    "Building=3栋2单元",          "City=长沙",
                                     "District=芙蓉区",        "BestSendTime=工作日 9:00-18:00"};
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
-}
-
 QString modOf(const QByteArray &target)
 {
     return QUrlQuery(QUrl::fromEncoded(target).query()).queryItemValue("mod");
@@ -245,7 +234,7 @@ private slots:
         QCOMPARE(request.target, target);
         QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(formOf(request).mid(kDeviceFields.size()), fields);
+        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
@@ -398,7 +387,7 @@ private slots:
         const RecordedRequest request = m_portal->requests().at(0);
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, target);
-        QCOMPARE(formOf(request), fields);
+        QCOMPARE(request.formPairs(), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->code, code);

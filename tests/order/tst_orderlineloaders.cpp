@@ -12,9 +12,6 @@
 #include <functional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QString kOther = QStringLiteral("left_by_an_earlier_read");
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
 
@@ -109,13 +106,6 @@ UserCarPtr cartLine()
     return l;
 }
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
-}
 }
 
 Q_DECLARE_METATYPE(Call)
@@ -283,7 +273,7 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, target);
         QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(formOf(request).mid(kDeviceFields.size()), kUser);
+        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), kUser);
 
         QTRY_COMPARE(m_page->calls.size(), 1);
         QCOMPARE(m_page->ids, ids);
@@ -346,7 +336,7 @@ private slots:
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->target, QByteArray("/default.php?client=iphone&mod=user_order_product&f=create&site_id=1"));
         QCOMPARE(request->formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(formOf(*request).mid(kDeviceFields.size()),
+        QCOMPARE((*request).formPairs().mid(kDeviceFields.size()),
                  (kUser + QStringList{"UserOrderId=42", "ProductId=12", "ProductPriceId=5", "ActivityProductId=0",
                                      "ProductPriceValue=12", "SalePrice=9.9", "SaleCount=3", "Subtotal=29.7"}));
 
@@ -374,7 +364,7 @@ private slots:
         QCOMPARE(m_set->lines->Create(m_set->site, m_set->user, m_set->order, line), 0);
         const auto request = m_portal->waitForRequest("user_order_product", "create");
         QVERIFY(request.has_value());
-        QCOMPARE(formOf(*request).mid(kDeviceFields.size() + 2),
+        QCOMPARE((*request).formPairs().mid(kDeviceFields.size() + 2),
                  (QStringList{"UserOrderId=42", "ProductId=12", "ProductPriceId=0", "ActivityProductId=0",
                               "ProductPriceValue=", "SalePrice=", "SaleCount=1", "Subtotal="}));
     }

@@ -14,9 +14,6 @@
 #include <functional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
 const QString kOther = QStringLiteral("left_by_an_earlier_read");
 
@@ -141,14 +138,6 @@ UserCarCollectionsPtr cart(const QList<quint64> &ids)
     return c;
 }
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
-}
-
 std::optional<Decimal> amount(const char *text)
 {
     return Decimal::fromString(QString::fromLatin1(text));
@@ -180,7 +169,7 @@ class TestOrderLoaders : public QObject
             QCOMPARE(request.target, target);
             QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
             QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-            QCOMPARE(formOf(request).mid(kDeviceFields.size()), fields);
+            QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
         }();
         return request;
     }

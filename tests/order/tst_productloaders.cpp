@@ -17,9 +17,6 @@
 #include <optional>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QString kOther = QStringLiteral("left_by_an_earlier_read");
 
 // One answer every list and the single product can read: a product object, and a list of one

@@ -119,9 +119,6 @@ QString alertText()
     return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
 }
 
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName", "UserPhoneVersion",
-                                   "UserPhoneModel", "LocalPhoneModel", "AppName", "AppVersion", "AppVersionNum",
-                                   "device_id", "device_id_md5"};
 }
 
 class TestPaperArticle : public QObject

@@ -18,9 +18,6 @@
 #include <limits>
 
 namespace {
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 
 // One answer every record and list class can read: a record object, and a list of one record
 // with an id and one without.
@@ -162,13 +159,6 @@ ChannelPtr channel(quint64 id)
     return c;
 }
 
-QStringList formOf(const RecordedRequest &request)
-{
-    QStringList fields;
-    for (const auto &field : request.form)
-        fields.append(field.first + '=' + field.second);
-    return fields;
-}
 }
 
 Q_DECLARE_METATYPE(Call)
@@ -335,7 +325,7 @@ private slots:
             QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
         const QStringList names = deviceFields ? kDeviceFields : QStringList();
         QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(formOf(request).mid(names.size()), fields);
+        QCOMPARE(request.formPairs().mid(names.size()), fields);
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         if (m_page->listSize >= 0) {

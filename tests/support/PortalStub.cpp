@@ -74,6 +74,14 @@ QStringList RecordedRequest::formNames() const
     return names;
 }
 
+QStringList RecordedRequest::formPairs() const
+{
+    QStringList pairs;
+    for (const auto &pair : form)
+        pairs.append(pair.first + '=' + pair.second);
+    return pairs;
+}
+
 PortalStub::PortalStub()
 {
     auto *thread = new StubThread([this](const HttpServerRequest &request) { return answer(request); });

@@ -35,9 +35,15 @@ struct RecordedRequest
     QString queryValue(const QString &name) const;   // null QString when absent
     QString formValue(const QString &name) const;
     QStringList formNames() const;
+    QStringList formPairs() const;                   // "name=value", in order
     QString mod() const { return queryValue("mod"); }
     QString f() const { return queryValue("f"); }
 };
+
+// The device and application fields that start every form sent with them, in order.
+inline const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
+                                          "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
+                                          "AppVersionNum",       "device_id",       "device_id_md5"};
 
 struct ScriptedReply
 {
