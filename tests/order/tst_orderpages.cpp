@@ -421,8 +421,12 @@ private slots:
         cart->ArrayList = {std::make_shared<UserCar>(), std::make_shared<UserCar>()};
         m_app->currentToBuyUserCarCollections = cart;
         QVERIFY(openConfirm());
-        QVERIFY(m_driver->tap("btnCancelBuy"));
+        // The finger touching the button is enough.
+        auto *button = m_driver->find<Button>("btnCancelBuy");
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QVERIFY(alertShown());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
         QCOMPARE(alertText(), QStringLiteral("确认取消结算|您确认要取消结算吗？|取消|确认"));
         QCOMPARE(AlertView::visibleAlerts().last()->tag(), qint64(10));
         // "取消" keeps everything as it was.
@@ -463,9 +467,12 @@ private slots:
                         ScriptedReply{200, "text/html; charset=utf-8", kPurchaseAnswer, 300, false});
         m_portal->replyJson("user_order", "create", answer("1", "user_order", orderFields()));
         QVERIFY(openConfirm(newspaperId, 9001));
-        QVERIFY(m_driver->tap("btnSubmitBuy"));
-        QVERIFY(!m_confirm->btnSubmitBuy->isEnabled());
-        QCOMPARE(m_confirm->btnSubmitBuy->title(), QStringLiteral("正在提交..."));
+        // Sent as the finger touches the button.
+        Button *submit = m_confirm->btnSubmitBuy;
+        QTest::mousePress(submit, Qt::LeftButton, {}, submit->rect().center());
+        QVERIFY(!submit->isEnabled());
+        QCOMPARE(submit->title(), QStringLiteral("正在提交..."));
+        QTest::mouseRelease(submit, Qt::LeftButton, {}, submit->rect().center());
 
         const auto created = m_driver->waitForRequest("user_order", "create");
         QVERIFY(created);
@@ -840,6 +847,13 @@ private slots:
         QVERIFY(m_driver->tap("btnAlipay"));
         QCOMPARE(walletPayloads(), QStringList({payload, payload}));
         QCOMPARE(m_portal->requestCount(), 0);
+    }
+    // The wallet's result is only written down.
+    void walletResultIsLogged()
+    {
+        Log::Capture log;
+        UserOrderSelectPayGen::paymentResult({{"resultStatus", "9000"}});
+        QCOMPARE(log.lines(), QStringList({R"(reslut = {"resultStatus":"9000"})"}));
     }
     void unpayableOrderValues_data()
     {
