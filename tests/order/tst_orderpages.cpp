@@ -112,9 +112,6 @@ const QString kSeller = QStringLiteral("pay@qinghe.example");
 const QString kShowUrl = QStringLiteral("http://m.qinghe.example");
 const QString kKeyFile = QStringLiteral("merchant-key.pem");
 
-const QStringList kDeviceFields = {"UserPhoneIdentifier", "UserPhoneName", "DeviceName",  "UserPhoneVersion",
-                                   "UserPhoneModel",      "LocalPhoneModel", "AppName",   "AppVersion",
-                                   "AppVersionNum",       "device_id",       "device_id_md5"};
 const QByteArray kUserFields = "UserAccount=reader01&UserPass=e10adc3949ba59abbe56e057f20f883e";
 
 UserInfoPtr reader()
