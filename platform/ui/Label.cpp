@@ -5,7 +5,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 Label::Label(QWidget *parent)
     : QLabel(parent)
@@ -97,10 +99,28 @@ void Label::paintEvent(QPaintEvent *event)
     else
         document.setPlainText(text());
     document.setTextWidth(contentsRect().width());
+    // Only whole lines are shown, as many as the frame holds (and no more than the number of
+    // lines allowed), at least the first; the lines shown are centred vertically.
+    const double room = contentsRect().height();
+    double shownHeight = 0;
+    int shownLines = 0;
+    bool full = false;
+    for (QTextBlock block = document.begin(); block.isValid() && !full; block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const double top = document.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const double bottom = top + layout->lineAt(i).rect().bottom();
+            full = (m_lines >= 1 && shownLines >= m_lines) || (shownLines > 0 && bottom > room + 0.5);
+            if (full)
+                break;
+            shownHeight = bottom;
+            ++shownLines;
+        }
+    }
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
-    const double spare = contentsRect().height() - document.size().height();
+    const double spare = room - shownHeight;
     painter.translate(contentsRect().left(), contentsRect().top() + qMax(0.0, spare / 2));
+    painter.setClipRect(QRectF(0, 0, contentsRect().width(), shownHeight));
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, m_textColor);

@@ -92,6 +92,54 @@ private slots:
         QCOMPARE(rendered(&label), rendered(&whole));
     }
 
+    // A many-line label breaking at any character shows only the lines its frame holds whole
+    // (never a line cut in half at the bottom), centred; the number of lines caps them too.
+    void charWrappedLabelsShowWholeLines_data()
+    {
+        QTest::addColumn<int>("lines");    // the label's number of lines
+        QTest::addColumn<double>("height"); // the frame's height, in lines of the font
+        QTest::addColumn<int>("shown");
+        QTest::newRow("any number, room for two and a half") << 0 << 2.5 << 2;
+        QTest::newRow("any number, room for everything") << 0 << 8.0 << 5;
+        QTest::newRow("three at most, room for four") << 3 << 4.0 << 3;
+        QTest::newRow("less room than one line: the first all the same") << 0 << 0.6 << 1;
+    }
+    void charWrappedLabelsShowWholeLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(double, height);
+        QFETCH(int, shown);
+        const QFont font = Fonts::named("ArialMT", 17);
+        const double line = QFontMetricsF(font).height(); // a laid-out line: ascent and descent
+        const QString one = QString(6, QLatin1Char('W')); // one line of a frame six letters wide
+        const double width = QFontMetricsF(font).horizontalAdvance(one) + 2;
+        Label label(QRectF(0, 0, width, line * height), nullptr);
+        label.setFont(font);
+        label.setNumberOfLines(lines);
+        label.setLineBreakMode(Label::LineBreakMode::CharWrapping);
+        label.setText(one.repeated(5));
+        const QImage image = rendered(&label);
+        // Rows with ink, from top to bottom: the shown lines' height.
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(first >= 0);
+        const double inked = last - first + 1;
+        QVERIFY2(inked > (shown - 1) * line && inked <= shown * line + 1,
+                 qPrintable(QString("%1 px inked for %2 lines of %3").arg(inked).arg(shown).arg(line)));
+        // Centred: as much room above the ink as below, within a line.
+        if (height >= shown)
+            QVERIFY(qAbs(first - (image.height() - 1 - last)) < line);
+    }
+
     void theEllipsisFollowsTheFrame()
     {
         Label label(QRectF(0, 0, 58.75, 20), nullptr);
