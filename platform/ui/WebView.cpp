@@ -279,7 +279,15 @@ WebView::WebView(QWidget *parent)
     });
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // The engine answers scripts still running, with nothing, while its page goes. That happens
+    // here, while this view is whole, and nobody is told: whoever asked may be going too.
+    m_closing = true;
+    m_view->page()->disconnect(this);
+    delete m_view;
+    m_view = nullptr;
+}
 
 bool WebView::shouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
 {
@@ -315,7 +323,7 @@ void WebView::fitToWidth()
         "})()");
     QPointer<WebView> self(this);
     m_view->page()->runJavaScript(script, [self](const QVariant &result) {
-        if (!self || !self->m_scalesToFit)
+        if (!self || self->m_closing || !self->m_scalesToFit)
             return;
         const double pageWidth = result.toDouble();
         const double shown = self->m_view->width();
@@ -364,8 +372,9 @@ QUrl WebView::currentUrl() const
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> done)
 {
-    m_view->page()->runJavaScript(script, [done = std::move(done)](const QVariant &result) {
-        if (done)
+    QPointer<WebView> self(this);
+    m_view->page()->runJavaScript(script, [self, done = std::move(done)](const QVariant &result) {
+        if (self && !self->m_closing && done)
             done(result.toString());
     });
 }

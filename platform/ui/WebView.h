@@ -46,7 +46,8 @@ public:
     void goBack();
     // The address of the page shown now (after redirects).
     QUrl currentUrl() const;
-    // Runs the script in the page; `done` receives its result as text.
+    // Runs the script in the page; `done` receives its result as text, unless the view is
+    // destroyed first.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> done);
     // A page without a viewport tag that is wider than the view is shown zoomed out to the
     // view's width once it has loaded; a page with one is shown as it asks.
@@ -77,4 +78,5 @@ private:
     double m_rotation = 0;
     int m_loads = 0;
     bool m_deciding = false; // inside a navigation decision
+    bool m_closing = false; // being destroyed: script answers go nowhere
 };

@@ -356,6 +356,23 @@ private slots:
         QCOMPARE(asked->webView()->engineView()->zoomFactor(), 1.0);
     }
 
+    // Scripts still running when their view is destroyed answer nobody: the engine answers them,
+    // with nothing, as its page goes, when whoever asked may be half destroyed too.
+    void scriptsStillRunningWhenTheViewGoesAnswerNobody()
+    {
+        auto view = std::make_unique<WebView>();
+        view->setScalesPageToFit(true);
+        view->resize(375, 600);
+        view->loadRequest(QUrl(m_portal->baseUrl() + "/h/wide.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->loadCount(), 1, 20000);
+        int answers = 0;
+        view->evaluateJavaScript("1 + 1", [&answers](const QString &) { ++answers; });
+        view->evaluateJavaScript("document.title", [&answers](const QString &) { ++answers; });
+        view.reset();
+        QTest::qWait(50);
+        QCOMPARE(answers, 0);
+    }
+
     // A link that asks for a new window loads in place, decorated as a tapped link is; a script
     // that opens a window on anything but a web address opens nothing.
     void newWindowLinksLoadInPlace()

@@ -234,7 +234,7 @@ private slots:
         bool offMain = true;
         for (int i = 0; i < 20; ++i)
             queue.async([&, i] {
-                offMain = offMain && QThread::currentThread() != qApp->thread();
+                offMain = offMain && QThread::currentThread() != QCoreApplication::instance()->thread();
                 order.append(i);
             });
         queue.drain();

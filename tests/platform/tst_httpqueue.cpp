@@ -63,22 +63,29 @@ private slots:
     // JSON requests and pictures share the bound; a waiting request's time limit has not begun.
     void aStalledPortalHoldsTheRestBack()
     {
-        HttpClient::setTimeoutSeconds(0.5);
+        // Long enough that the first group is still waiting when it is counted, even on a slow
+        // (sanitized, busy) machine.
+        HttpClient::setTimeoutSeconds(1.5);
         m_portal->reply("queue", "stall", ScriptedReply{200, "text/html", "{}", 0, true});
-        QList<int> failed;
-        QStringList errors;
-        int answered = 0;
+        // Shared with the callbacks: requests still waiting when a check fails answer later.
+        struct Outcome
+        {
+            QList<int> failed;
+            QStringList errors;
+            int answered = 0;
+        };
+        const auto outcome = std::make_shared<Outcome>();
         for (int i = 0; i < kRequests; ++i) {
             if (i % 2 == 0) {
-                HttpClient::get(address("stall", i), [&answered](const HttpClient::JsonAnswer &) { ++answered; },
-                                [&failed, &errors, i](const QString &error) {
-                                    failed.append(i);
-                                    errors.append(error);
+                HttpClient::get(address("stall", i), [outcome](const HttpClient::JsonAnswer &) { ++outcome->answered; },
+                                [outcome, i](const QString &error) {
+                                    outcome->failed.append(i);
+                                    outcome->errors.append(error);
                                 });
             } else {
-                HttpClient::getRaw(address("stall", i), [&failed, &errors, i](const HttpAnswer &answer) {
-                    failed.append(i);
-                    errors.append(answer.error);
+                HttpClient::getRaw(address("stall", i), [outcome, i](const HttpAnswer &answer) {
+                    outcome->failed.append(i);
+                    outcome->errors.append(answer.error);
                 });
             }
         }
@@ -86,15 +93,15 @@ private slots:
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxInFlight));
         QTest::qWait(150);
         QCOMPARE(m_portal->requestCount(), HttpClient::MaxInFlight);
-        QCOMPARE(failed.size(), 0);
+        QCOMPARE(outcome->failed.size(), 0);
 
         // Every request reaches the portal and gets its own full time limit there.
-        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), kRequests, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->failed.size(), kRequests, 40000);
         QCOMPARE(m_portal->requestCount(), kRequests);
-        QCOMPARE(answered, 0);
+        QCOMPARE(outcome->answered, 0);
         QVERIFY2(inGroupsOfTheBound(arrivals()), qPrintable(QDebug::toString(arrivals())));
-        QVERIFY2(inGroupsOfTheBound(failed), qPrintable(QDebug::toString(failed)));
-        for (const QString &error : errors)
+        QVERIFY2(inGroupsOfTheBound(outcome->failed), qPrintable(QDebug::toString(outcome->failed)));
+        for (const QString &error : outcome->errors)
             QVERIFY2(error.contains("time limit"), qPrintable(error));
     }
 
