@@ -14,7 +14,9 @@
 // With --by-page, the resident memory (trimmed) is also read before and after every visit from
 // the second round on, and what each page added over those rounds is printed.
 //
-//   bench_page_rounds [--rounds N] [--by-page] [--portal path/to/sample-portal]
+// With --only, the rounds open only the pages named (comma-separated class names).
+//
+//   bench_page_rounds [--rounds N] [--by-page] [--only A,B] [--portal path/to/sample-portal]
 #include "ActivityDetailGen.h"
 #include "ActivityIndexGen.h"
 #include "ActivityListGen.h"
@@ -40,6 +42,7 @@
 #include "ForumTopicCreateGen.h"
 #include "ForumTopicListGen.h"
 #include "HomeApplicationParts.h"
+#include "ImageDownloader.h"
 #include "InnerWebView.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -219,6 +222,7 @@ struct Reading
     int round = 0;
     double rssMb = 0;  // after malloc_trim
     double peakMb = 0; // VmHWM
+    double picturesMb = 0; // the picture loader's memory cache
     QMap<QString, int> objects;
     int widgets = 0;
     QMap<QString, int> topLevels;
@@ -250,6 +254,7 @@ Reading read(int round)
     malloc_trim(0);
 #endif
     reading.rssMb = statusKb("VmRSS") / 1024.0;
+    reading.picturesMb = ImageDownloader::shared().memoryBytes() / 1048576.0;
     reading.objects = census();
     reading.widgets = int(QApplication::allWidgets().size());
     reading.topLevels = topLevelWidgets();
@@ -258,8 +263,9 @@ Reading read(int round)
 
 void printReading(const Reading &r)
 {
-    std::printf("after round %3d: resident %.1f MB (trimmed), peak %.1f MB, %d objects, %d widgets\n", r.round,
-                r.rssMb, r.peakMb, total(r.objects), r.widgets);
+    std::printf("after round %3d: resident %.1f MB (trimmed), peak %.1f MB, pictures in memory %.1f MB, %d objects, "
+                "%d widgets\n",
+                r.round, r.rssMb, r.peakMb, r.picturesMb, total(r.objects), r.widgets);
     std::fflush(stdout);
 }
 
@@ -543,8 +549,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = countOption(argc, argv, "--rounds", DefaultRounds);
     bool byPage = false;
-    for (int i = 1; i < argc; ++i)
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
         byPage = byPage || qstrcmp(argv[i], "--by-page") == 0;
+        if (qstrcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
     QString portalProgram = QStringLiteral(SAMPLE_PORTAL_PROGRAM);
     for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "--portal") == 0)
@@ -588,7 +598,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const std::vector<PageKind> kinds = pageKinds();
+    std::vector<PageKind> kinds = pageKinds();
+    if (!only.isEmpty()) {
+        std::erase_if(kinds, [&](const PageKind &kind) { return !only.contains(QLatin1String(kind.name)); });
+        if (kinds.empty()) {
+            std::fprintf(stderr, "no page is named %s\n", qPrintable(only.join(QLatin1Char(','))));
+            return 1;
+        }
+    }
     std::vector<Reading> readings;
     QMap<QString, double> addedByPage;
     Visits visits;
@@ -609,7 +626,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "round %d: %s\n", round, qPrintable(failure));
             return 1;
         }
-        if (round == 1 || round % 10 == 0 || round == rounds) {
+        if (round <= 3 || round % 10 == 0 || round == rounds) {
             readings.push_back(read(round));
             printReading(readings.back());
         }
