@@ -12,7 +12,8 @@
 // delays and timers run at a tenth of their time.
 //
 // With --by-page, the resident memory (trimmed) is also read before and after every visit from
-// the second round on, and what each page added over those rounds is printed.
+// the second round on, and what each page added over those rounds is printed, with how far
+// each page raised the peak over them.
 //
 // With --only, the rounds open only the pages named (comma-separated class names).
 //
@@ -608,6 +609,7 @@ int main(int argc, char **argv)
     }
     std::vector<Reading> readings;
     QMap<QString, double> addedByPage;
+    QMap<QString, double> peakRaisedByPage;
     Visits visits;
     QElapsedTimer clock;
     clock.start();
@@ -615,9 +617,12 @@ int main(int argc, char **argv)
         for (const PageKind &kind : kinds) {
             const bool measured = byPage && round > 1;
             const double before = measured ? trimmedResidentMb() : 0;
+            const double peakBefore = measured ? statusKb("VmHWM") / 1024.0 : 0;
             visit(nav, kind, handed, visits);
             if (measured)
                 addedByPage[QLatin1String(kind.name)] += trimmedResidentMb() - before;
+            if (measured)
+                peakRaisedByPage[QLatin1String(kind.name)] += statusKb("VmHWM") / 1024.0 - peakBefore;
         }
         // What the closed pages left to the event loop has its time before memory is read.
         spinUntil([] { return false; }, 300);
@@ -664,6 +669,10 @@ int main(int argc, char **argv)
         std::printf("resident memory added by each page over rounds 2 to %d:\n", rounds);
         for (auto it = addedByPage.cbegin(); it != addedByPage.cend(); ++it)
             std::printf("  %-40s %+8.2f MB\n", qPrintable(it.key()), it.value());
+        std::printf("peak memory raised while each page was open, from round 2 on:\n");
+        for (auto it = peakRaisedByPage.cbegin(); it != peakRaisedByPage.cend(); ++it)
+            if (it.value() > 0)
+                std::printf("  %-40s %+8.2f MB\n", qPrintable(it.key()), it.value());
     }
     std::printf("top-level widgets (no parent) that grew:\n");
     grew = false;
