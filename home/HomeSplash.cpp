@@ -26,10 +26,18 @@ void takeOut(QWidget *view)
 
 HomeSplash::~HomeSplash()
 {
+    // The splash goes with its page: views still shown in a host that outlives the page would
+    // cover the window with nothing left to take them away (the countdown was the page's).
     for (QWidget *view : {static_cast<QWidget *>(pagePhotosViewOfOpenAd.data()),
                           static_cast<QWidget *>(timeLabel.data())}) {
-        if (view && !view->parentWidget())
+        if (!view)
+            continue;
+        if (view->parentWidget()) {
+            view->hide();
+            view->deleteLater();
+        } else {
             delete view;
+        }
     }
 }
 

@@ -14,8 +14,8 @@ class QTimer;
 // The splash advertisement over the whole window at start: a full-screen page per splash item,
 // each with a skip button, and a countdown in the corner that takes the splash away after four
 // ticks of a second. A tapped picture with an address opens its item; one without stops the
-// countdown. The views live in the host they are shown in; taken out of it, they are the
-// splash's.
+// countdown. The views are shown in a host (the navigation stack, over every page); they go
+// when the splash goes.
 class HomeSplash : public PagePhotosDataSource
 {
 public:

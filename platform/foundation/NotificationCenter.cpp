@@ -10,6 +10,10 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, Han
 {
     if (!observer || name.isEmpty() || !handler)
         return;
+    // Registrations of observers that went are dropped here too, not only on a post: a name
+    // nobody posts would otherwise keep every handler (and what it holds) of every page that
+    // ever listened for it.
+    m_entries.removeIf([](const Entry &e) { return !e.observer; });
     m_entries.append({observer, name, std::move(handler)});
 }
 
@@ -47,8 +51,10 @@ int NotificationCenter::observerCount(const QString &name) const
 
 void NotificationCenter::addPostListener(QObject *listener, PostListener handler)
 {
-    if (listener && handler)
-        m_listeners.append({listener, std::move(handler)});
+    if (!listener || !handler)
+        return;
+    m_listeners.removeIf([](const Listener &l) { return !l.listener; });
+    m_listeners.append({listener, std::move(handler)});
 }
 
 void NotificationCenter::removePostListener(QObject *listener)

@@ -1,6 +1,7 @@
 // The home page driven as a person uses it, against the portal stub: the splash and its
 // countdown, the start order of the requests, the cache-age rule, the geometry, and the ways a
 // load ends (answers, failures).
+#include "CustomNavigationController.h"
 #include "HomePageFixture.h"
 
 #include <QApplication>
@@ -231,6 +232,23 @@ private slots:
         auto *timer = m_home->findChild<QTimer *>("timer");
         QVERIFY(timer && timer->isActive());
         QVERIFY(m_driver->waitFor([timer] { return !timer->isActive(); }));
+    }
+
+    // The splash is shown over the navigation stack, which outlives the home page.
+    void theSplashGoesWithItsPage()
+    {
+        MainQueue::setTimeScale(1);
+        scriptPortal();
+        m_driver = std::make_unique<PageDriver>(PageDriver::Wide, m_portal.get());
+        m_home = new DefaultGenV2;
+        QVERIFY(m_driver->openPushed(m_home));
+        QVERIFY(m_driver->waitFor([this] { return m_driver->isShowing("pagePhotosViewOfOpenAd"); }));
+        QPointer<QWidget> splash = m_driver->find("pagePhotosViewOfOpenAd");
+        QPointer<QWidget> label = m_driver->find("timeLabel");
+
+        m_driver->navigation()->popViewControllerAnimated(false);
+        QVERIFY(m_driver->waitFor([&] { return !m_home && !splash && !label; }));
+        QVERIFY(m_driver->waitForTopPage("RootPage"));
     }
 
     void splashTaps()

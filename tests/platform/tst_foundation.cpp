@@ -90,6 +90,30 @@ private slots:
         delete alive;
     }
 
+    // Pages listen for names that may never be posted; what their handlers hold must go with
+    // them all the same, not wait for a post.
+    void theHandlersOfGoneObserversAreReleasedWithoutAPost()
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = held;
+        auto *page = new QObject;
+        center.addObserver(page, "NeverPosted", [held](const QVariantMap &) { ++*held; });
+        auto *recorder = new QObject;
+        center.addPostListener(recorder, [held](const QString &, const QVariantMap &) {});
+        held.reset();
+        delete page;
+        delete recorder;
+
+        QObject next;
+        center.addObserver(&next, "NeverPosted", [](const QVariantMap &) {});
+        center.addPostListener(&next, [](const QString &, const QVariantMap &) {});
+        QVERIFY(watch.expired());
+        QCOMPARE(center.observerCount("NeverPosted"), 1);
+        center.removeObserver(&next);
+        center.removePostListener(&next);
+    }
+
     void aRecorderHearsThePostsOfItsLife()
     {
         auto &center = NotificationCenter::defaultCenter();
