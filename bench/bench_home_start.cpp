@@ -33,6 +33,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -104,18 +105,23 @@ double spawnToMain(qint64 mainAtNs)
     return ok && spawned > 0 ? (mainAtNs - spawned) / 1e6 : 0;
 }
 
-// Catches the first paint event that satisfies `wanted`, anywhere in the application.
+// Catches the first paint event that satisfies `wanted`, anywhere in the application, and the
+// first showing of widgets by name.
 class FirstPaint : public QObject
 {
 public:
     explicit FirstPaint(std::function<bool(QWidget *)> wanted) : m_wanted(std::move(wanted)) {}
 
     std::optional<qint64> at; // nanoseconds on the clock handed to start()
+    QHash<QString, qint64> shownAt; // by object name, on the same clock
     void start(const QElapsedTimer *clock) { m_clock = clock; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_clock && event->type() == QEvent::Show && !watched->objectName().isEmpty()
+            && !shownAt.contains(watched->objectName()))
+            shownAt.insert(watched->objectName(), m_clock->nsecsElapsed());
         if (!at && m_clock && event->type() == QEvent::Paint && watched->isWidgetType()
             && m_wanted(static_cast<QWidget *>(watched))) {
             at = m_clock->nsecsElapsed();
@@ -187,13 +193,9 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
     QObject::connect(HttpClient::manager(), &QNetworkAccessManager::finished, &watcher,
                      [&] { answersAt.push_back(now()); });
 
-    // The steps are looked at whenever the event loop is about to wait, and once here.
-    std::optional<double> splashAt, columnsAt, boundAt;
+    // The rows are looked for whenever the event loop is about to wait, and once here.
+    std::optional<double> boundAt;
     const auto look = [&] {
-        if (!splashAt && nav->findChild<QWidget *>(QStringLiteral("timeLabel")))
-            splashAt = now();
-        if (!columnsAt && home && home->findChild<QWidget *>(QStringLiteral("scrollViewOfRoot")))
-            columnsAt = now();
         if (!boundAt && shownTableWithRows(home))
             boundAt = now();
     };
@@ -241,8 +243,13 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
     const auto byPaint = [&phases](const std::optional<double> &at) {
         return at ? std::min(*at, phases.paint) : phases.paint;
     };
-    phases.splash = byPaint(splashAt);
-    phases.columns = byPaint(columnsAt);
+    // The splash answer makes its countdown label; the columns' answer makes the pager.
+    const auto shown = [&watcher](const char *name) -> std::optional<double> {
+        const auto it = watcher.shownAt.constFind(QString::fromLatin1(name));
+        return it != watcher.shownAt.constEnd() ? std::optional<double>(*it / 1e6) : std::nullopt;
+    };
+    phases.splash = byPaint(shown("timeLabel"));
+    phases.columns = byPaint(shown("scrollViewOfRoot"));
     phases.bound = byPaint(boundAt);
     phases.answers = phases.columns;
     for (const double at : answersAt)
@@ -282,6 +289,22 @@ int runBare(const QElapsedTimer &fromMain, Phases phases)
     phases.splash = phases.columns = phases.answers = phases.bound = phases.built;
     report(phases);
     return 0;
+}
+
+// Copies the folder `from` with everything under it to `to`, which must not exist yet.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + it.filePath().mid(from.size());
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(it.filePath(), target);
+        if (!copied)
+            return false;
+    }
+    return true;
 }
 
 // Runs this program again as a child; its result line, or nothing when it failed.
@@ -347,11 +370,23 @@ int runParent(int argc, char **argv)
     // cache, for both sides alike.
     if (!runChild(fill, root, err) || !runChild(bare, root, err))
         return 1;
+    // Each start empties the cached news lists and sliders, and is ended at its first paint,
+    // before all of its answers are stored again: every run starts from the data root as the
+    // warm-up left it, or each would find another cache.
+    const QString filled = root + QStringLiteral(".filled");
+    if (!copyTree(root, filled)) {
+        err << "cannot keep a copy of the filled data root\n";
+        return 1;
+    }
 
     // The two sides alternate, so that a change in the machine's load falls on both.
     std::vector<Phases> homeSamples;
     std::vector<Phases> bareSamples;
     for (int run = 0; run < runs; ++run) {
+        if (!QDir(root).removeRecursively() || !copyTree(filled, root)) {
+            err << "cannot restore the filled data root\n";
+            return 1;
+        }
         const std::optional<Phases> h = runChild(home, root, err);
         const std::optional<Phases> b = runChild(bare, root, err);
         if (!h || !b)
