@@ -1,6 +1,7 @@
 // Start of the home page against the sample portal with a warm cache, against a bare widget
-// window of the same size: the time from creating the window to the first paint of the home
-// page's news rows (of the bare window), and the peak resident memory of each.
+// window of the same size, side by side in one run: the time from main() to the first paint of
+// the home page's news rows (of the bare window), the home page's time per phase on the way, and
+// the peak resident memory of each at that paint.
 //
 // At every start the page refreshes the shown column, which empties the cached news lists and
 // sliders (the splash list with them): even a warm start waits for the splash list and the shown
@@ -18,6 +19,7 @@
 #include "CustomNavigationController.h"
 #include "DefaultGenV2.h"
 #include "Folders.h"
+#include "HttpClient.h"
 #include "Log.h"
 #include "Median.h"
 #include "PhoneWindow.h"
@@ -31,6 +33,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +46,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -48,27 +54,74 @@ const int DefaultRuns = 5;
 const int ChildTimeoutMs = 60000;
 // Warm-up runs wait at most this long for the rows, and for the pictures to settle on disk.
 const int FillTimeoutMs = 20000;
+// The parent's monotonic clock when it started the child, in nanoseconds: the child tells from it
+// how long the process took to reach main() (loading and linking the libraries).
+const char *const SpawnedAtVariable = "BENCH_SPAWNED_AT_NS";
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The steps of a start, each the time since main() began, in milliseconds. The bare window has
+// only set-up, built and paint.
+struct Phases
+{
+    double spawnToMain = 0; // from the parent starting the process to main()
+    double setUp = 0;       // the application object made
+    double built = 0;       // the window and the page made and shown, the event loop not yet entered
+    double splash = 0;      // the splash list's answer shown (its countdown label made)
+    double columns = 0;     // the columns' answer bound (the pager made)
+    double answers = 0;     // the last portal answer before the shown column's rows were bound
+    double bound = 0;       // the shown column's rows laid out, not yet painted
+    double paint = 0;       // the first paint of a row (of the bare window)
+    qint64 peakKb = 0;      // VmHWM at that paint
+};
+
+const struct
+{
+    const char *name;
+    double Phases::*field;
+} PhaseFields[] = {{"spawn", &Phases::spawnToMain}, {"setup", &Phases::setUp},     {"built", &Phases::built},
+                   {"splash", &Phases::splash},     {"columns", &Phases::columns}, {"answers", &Phases::answers},
+                   {"bound", &Phases::bound},       {"paint", &Phases::paint}};
 
 // The child's one result line, read by the parent.
-void report(double toPaintMs, double fromMainMs, double builtMs, double boundMs)
+void report(const Phases &phases)
 {
-    std::printf("result %.3f %lld %.3f %.3f %.3f\n", toPaintMs, static_cast<long long>(peakResidentKb()),
-                fromMainMs, builtMs, boundMs);
+    std::printf("result peak=%lld", static_cast<long long>(phases.peakKb));
+    for (const auto &field : PhaseFields)
+        std::printf(" %s=%.3f", field.name, phases.*field.field);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
-// Catches the first paint event that satisfies `wanted`, anywhere in the application.
+double spawnToMain(qint64 mainAtNs)
+{
+    bool ok = false;
+    const qint64 spawned = qEnvironmentVariable(SpawnedAtVariable).toLongLong(&ok);
+    return ok && spawned > 0 ? (mainAtNs - spawned) / 1e6 : 0;
+}
+
+// Catches the first paint event that satisfies `wanted`, anywhere in the application, and the
+// first showing of widgets by name.
 class FirstPaint : public QObject
 {
 public:
     explicit FirstPaint(std::function<bool(QWidget *)> wanted) : m_wanted(std::move(wanted)) {}
 
     std::optional<qint64> at; // nanoseconds on the clock handed to start()
+    QHash<QString, qint64> shownAt; // by object name, on the same clock
     void start(const QElapsedTimer *clock) { m_clock = clock; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_clock && event->type() == QEvent::Show && !watched->objectName().isEmpty()
+            && !shownAt.contains(watched->objectName()))
+            shownAt.insert(watched->objectName(), m_clock->nsecsElapsed());
         if (!at && m_clock && event->type() == QEvent::Paint && watched->isWidgetType()
             && m_wanted(static_cast<QWidget *>(watched))) {
             at = m_clock->nsecsElapsed();
@@ -113,10 +166,11 @@ std::pair<int, qint64> cacheContents()
 // The home page as the application's root: a navigation controller in the phone window. With
 // `fill`, it runs until the shown column's rows are there and the caches have settled, and
 // reports nothing.
-int runHome(const QElapsedTimer &fromMain, const QString &configPath, bool fill)
+int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configPath, bool fill)
 {
     Log::setQuiet(true);
     Bundle::setConfigPath(configPath);
+    const auto now = [&fromMain] { return fromMain.nsecsElapsed() / 1e6; };
 
     QPointer<DefaultGenV2> home;
     FirstPaint watcher([&home](QWidget *widget) {
@@ -125,25 +179,28 @@ int runHome(const QElapsedTimer &fromMain, const QString &configPath, bool fill)
     });
     qApp->installEventFilter(&watcher);
 
-    QElapsedTimer clock;
-    clock.start();
-    watcher.start(&clock);
+    watcher.start(&fromMain);
     auto window = std::make_unique<PhoneWindow>(Screen::bounds().toRect());
     home = new DefaultGenV2;
     auto *nav = new CustomNavigationController(home);
     window->setRootPage(nav);
     nav->view();
     window->makeKeyAndVisible();
-    const qint64 builtAt = clock.nsecsElapsed();
-    // When the rows are there: looked at whenever the event loop is about to wait.
-    std::optional<qint64> boundAt;
-    if (shownTableWithRows(home))
-        boundAt = clock.nsecsElapsed();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher,
-                     [&] {
-                         if (!boundAt && shownTableWithRows(home))
-                             boundAt = clock.nsecsElapsed();
-                     });
+    phases.built = now();
+    // Every portal answer that reaches the main thread's manager (pictures come from the cache);
+    // none arrives before the event loop turns.
+    std::vector<double> answersAt;
+    QObject::connect(HttpClient::manager(), &QNetworkAccessManager::finished, &watcher,
+                     [&] { answersAt.push_back(now()); });
+
+    // The rows are looked for whenever the event loop is about to wait, and once here.
+    std::optional<double> boundAt;
+    const auto look = [&] {
+        if (!boundAt && shownTableWithRows(home))
+            boundAt = now();
+    };
+    look();
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher, look);
 
     if (fill) {
         qApp->removeEventFilter(&watcher);
@@ -180,29 +237,42 @@ int runHome(const QElapsedTimer &fromMain, const QString &configPath, bool fill)
         std::fprintf(stderr, "home page: the rows were never painted\n");
         return 1;
     }
-    if (!boundAt || *boundAt > *watcher.at)
-        boundAt = watcher.at;
-    report(*watcher.at / 1e6, (fromMain.nsecsElapsed() - (clock.nsecsElapsed() - *watcher.at)) / 1e6,
-           builtAt / 1e6, *boundAt / 1e6);
+    phases.peakKb = peakResidentKb();
+    phases.paint = *watcher.at / 1e6;
+    // A step seen only on the loop's next wait happened by the paint at the latest.
+    const auto byPaint = [&phases](const std::optional<double> &at) {
+        return at ? std::min(*at, phases.paint) : phases.paint;
+    };
+    // The splash answer makes its countdown label; the columns' answer makes the pager.
+    const auto shown = [&watcher](const char *name) -> std::optional<double> {
+        const auto it = watcher.shownAt.constFind(QString::fromLatin1(name));
+        return it != watcher.shownAt.constEnd() ? std::optional<double>(*it / 1e6) : std::nullopt;
+    };
+    phases.splash = byPaint(shown("timeLabel"));
+    phases.columns = byPaint(shown("scrollViewOfRoot"));
+    phases.bound = byPaint(boundAt);
+    phases.answers = phases.columns;
+    for (const double at : answersAt)
+        if (at <= phases.bound)
+            phases.answers = std::max(phases.answers, at);
+    report(phases);
     window.reset();
     return 0;
 }
 
 // A plain widget of the window's size, shown.
-int runBare(const QElapsedTimer &fromMain)
+int runBare(const QElapsedTimer &fromMain, Phases phases)
 {
     QPointer<QWidget> bare;
     FirstPaint watcher([&bare](QWidget *widget) { return widget == bare; });
     qApp->installEventFilter(&watcher);
 
-    QElapsedTimer clock;
-    clock.start();
-    watcher.start(&clock);
+    watcher.start(&fromMain);
     auto window = std::make_unique<QWidget>();
     bare = window.get();
     window->setGeometry(Screen::bounds().toRect());
     window->show();
-    const qint64 builtAt = clock.nsecsElapsed();
+    phases.built = fromMain.nsecsElapsed() / 1e6;
 
     QTimer giveUp;
     giveUp.setSingleShot(true);
@@ -214,28 +284,38 @@ int runBare(const QElapsedTimer &fromMain)
         std::fprintf(stderr, "bare window: never painted\n");
         return 1;
     }
-    report(*watcher.at / 1e6, (fromMain.nsecsElapsed() - (clock.nsecsElapsed() - *watcher.at)) / 1e6,
-           builtAt / 1e6, *watcher.at / 1e6);
+    phases.peakKb = peakResidentKb();
+    phases.paint = *watcher.at / 1e6;
+    phases.splash = phases.columns = phases.answers = phases.bound = phases.built;
+    report(phases);
     return 0;
 }
 
-struct Sample
+// Copies the folder `from` with everything under it to `to`, which must not exist yet.
+bool copyTree(const QString &from, const QString &to)
 {
-    double toPaintMs = 0;
-    qint64 peakKb = 0;
-    double fromMainMs = 0;
-    double builtMs = 0; // window shown, the event loop not yet entered
-    double boundMs = 0; // the home page's rows there, not yet painted
-};
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + it.filePath().mid(from.size());
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(it.filePath(), target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
 
 // Runs this program again as a child; its result line, or nothing when it failed.
-std::optional<Sample> runChild(const QStringList &arguments, const QString &dataRoot, QTextStream &err)
+std::optional<Phases> runChild(const QStringList &arguments, const QString &dataRoot, QTextStream &err)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
     env.insert(QString::fromLatin1(Folders::EnvironmentVariable), dataRoot);
+    env.insert(QString::fromLatin1(SpawnedAtVariable), QString::number(monotonicNs()));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     const bool finished = child.waitForFinished(ChildTimeoutMs);
@@ -253,13 +333,21 @@ std::optional<Sample> runChild(const QStringList &arguments, const QString &data
         err.flush();
         return std::nullopt;
     }
-    static const QRegularExpression result(QStringLiteral("^result (\\S+) (\\d+) (\\S+) (\\S+) (\\S+)$"),
-                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression result(QStringLiteral("^result (.*)$"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = result.match(output);
+    Phases phases;
     if (!match.hasMatch())
-        return Sample{}; // the warm-up reports no result
-    return Sample{match.captured(1).toDouble(), match.captured(2).toLongLong(), match.captured(3).toDouble(),
-                  match.captured(4).toDouble(), match.captured(5).toDouble()};
+        return phases; // the warm-up reports no result
+    for (const QString &pair : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("peak"))
+            phases.peakKb = value.toLongLong();
+        for (const auto &field : PhaseFields)
+            if (key == QLatin1String(field.name))
+                phases.*field.field = value.toDouble();
+    }
+    return phases;
 }
 
 int runParent(int argc, char **argv)
@@ -282,12 +370,25 @@ int runParent(int argc, char **argv)
     // cache, for both sides alike.
     if (!runChild(fill, root, err) || !runChild(bare, root, err))
         return 1;
+    // Each start empties the cached news lists and sliders, and is ended at its first paint,
+    // before all of its answers are stored again: every run starts from the data root as the
+    // warm-up left it, or each would find another cache.
+    const QString filled = root + QStringLiteral(".filled");
+    if (!copyTree(root, filled)) {
+        err << "cannot keep a copy of the filled data root\n";
+        return 1;
+    }
 
-    std::vector<Sample> homeSamples;
-    std::vector<Sample> bareSamples;
+    // The two sides alternate, so that a change in the machine's load falls on both.
+    std::vector<Phases> homeSamples;
+    std::vector<Phases> bareSamples;
     for (int run = 0; run < runs; ++run) {
-        const std::optional<Sample> h = runChild(home, root, err);
-        const std::optional<Sample> b = runChild(bare, root, err);
+        if (!QDir(root).removeRecursively() || !copyTree(filled, root)) {
+            err << "cannot restore the filled data root\n";
+            return 1;
+        }
+        const std::optional<Phases> h = runChild(home, root, err);
+        const std::optional<Phases> b = runChild(bare, root, err);
         if (!h || !b)
             return 1;
         homeSamples.push_back(*h);
@@ -295,42 +396,60 @@ int runParent(int argc, char **argv)
     }
     run.portal.stop();
 
-    const auto medianOf = [](const std::vector<Sample> &samples, auto field) {
+    const auto medianOf = [](const std::vector<Phases> &samples, auto field) {
         std::vector<double> values;
-        for (const Sample &s : samples)
+        for (const Phases &s : samples)
             values.push_back(double(field(s)));
         return median(values);
     };
-    const auto toPaint = [](const Sample &s) { return s.toPaintMs; };
-    const auto fromMain = [](const Sample &s) { return s.fromMainMs; };
-    const auto built = [](const Sample &s) { return s.builtMs; };
-    const auto bound = [](const Sample &s) { return s.boundMs; };
-    const auto peak = [](const Sample &s) { return double(s.peakKb); };
-    const auto list = [](const std::vector<Sample> &samples) {
+    const auto list = [](const std::vector<Phases> &samples) {
         QStringList values;
-        for (const Sample &s : samples)
-            values.append(QString::number(s.toPaintMs, 'f', 1));
+        for (const Phases &s : samples)
+            values.append(QString::number(s.paint, 'f', 1));
         return values.join(QStringLiteral(", "));
     };
+    const auto ms = [](double value) { return QString::number(value, 'f', 1).rightJustified(8); };
 
-    const double homeTime = medianOf(homeSamples, toPaint);
-    const double bareTime = medianOf(bareSamples, toPaint);
-    const double homePeak = medianOf(homeSamples, peak);
-    const double barePeak = medianOf(bareSamples, peak);
     out << "portal " << run.url << ", window " << Screen::bounds().width() << "x" << Screen::bounds().height() << ", "
-        << runs << " runs each, medians, every run in a fresh process\n";
-    out << "home page, warm cache: window created to first paint of the rows: " << homeTime << " ms (runs: "
-        << list(homeSamples) << ")\n";
-    out << "bare widget window:    window created to first paint:             " << bareTime << " ms (runs: "
-        << list(bareSamples) << ")\n";
-    out << "ratio home / bare (time): " << homeTime / bareTime << "\n";
-    out << "of the home page's time: window and page built at " << medianOf(homeSamples, built)
-        << " ms, rows bound (answers in, not yet painted) at " << medianOf(homeSamples, bound) << " ms\n";
-    out << "from main() to first paint: home " << medianOf(homeSamples, fromMain) << " ms, bare "
-        << medianOf(bareSamples, fromMain) << " ms\n";
+        << runs << " runs each, medians, every run in a fresh process, the two sides alternating\n";
+    out << "phase (ms since main(); the step's own time)         home page          bare window\n";
+    const struct
+    {
+        const char *label;
+        double Phases::*field;
+        bool bare;
+    } rows[] = {{"application set up", &Phases::setUp, true},
+                {"window and page built and shown", &Phases::built, true},
+                {"splash answer shown", &Phases::splash, false},
+                {"columns bound", &Phases::columns, false},
+                {"refresh answers in", &Phases::answers, false},
+                {"rows bound", &Phases::bound, false},
+                {"first paint (of the rows)", &Phases::paint, true}};
+    double homeBefore = 0;
+    double bareBefore = 0;
+    for (const auto &row : rows) {
+        const double h = medianOf(homeSamples, [&row](const Phases &s) { return s.*row.field; });
+        const double b = medianOf(bareSamples, [&row](const Phases &s) { return s.*row.field; });
+        out << QString::fromLatin1(row.label).leftJustified(50) << ms(h) << " (" << ms(h - homeBefore) << ")";
+        if (row.bare) {
+            out << ms(b) << " (" << ms(b - bareBefore) << ")";
+            bareBefore = b;
+        }
+        out << "\n";
+        homeBefore = h;
+    }
+    const double homeTime = medianOf(homeSamples, [](const Phases &s) { return s.paint; });
+    const double bareTime = medianOf(bareSamples, [](const Phases &s) { return s.paint; });
+    const double homePeak = medianOf(homeSamples, [](const Phases &s) { return s.peakKb; });
+    const double barePeak = medianOf(bareSamples, [](const Phases &s) { return s.peakKb; });
+    out << "process start to main() (loading, linking):      "
+        << ms(medianOf(homeSamples, [](const Phases &s) { return s.spawnToMain; })) << "           "
+        << ms(medianOf(bareSamples, [](const Phases &s) { return s.spawnToMain; })) << "\n";
+    out << "from main() to first paint, runs: home " << list(homeSamples) << "; bare " << list(bareSamples) << "\n";
+    out << "from main() to the first painted rows / to the bare window's first paint: " << homeTime / bareTime
+        << "\n";
     out << "peak resident (VmHWM) at first paint: home " << homePeak / 1024 << " MB, bare " << barePeak / 1024
-        << " MB\n";
-    out << "ratio home / bare (peak memory): " << homePeak / barePeak << "\n";
+        << " MB, ratio " << homePeak / barePeak << "\n";
     out.flush();
     return 0;
 }
@@ -338,17 +457,21 @@ int runParent(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    const qint64 mainAtNs = monotonicNs();
     QElapsedTimer fromMain;
     fromMain.start();
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
+        Phases phases;
+        phases.spawnToMain = spawnToMain(mainAtNs);
         // The home page opens web pages; they need the shared context set before the application.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
+        phases.setUp = fromMain.nsecsElapsed() / 1e6;
         const QByteArray mode = argv[2];
         if (mode == "bare")
-            return runBare(fromMain);
+            return runBare(fromMain, phases);
         if ((mode == "home" || mode == "fill") && argc >= 4)
-            return runHome(fromMain, QString::fromLocal8Bit(argv[3]), mode == "fill");
+            return runHome(fromMain, phases, QString::fromLocal8Bit(argv[3]), mode == "fill");
         std::fprintf(stderr, "unknown child: %s\n", argv[2]);
         return 2;
     }

@@ -78,6 +78,10 @@ bool DefaultGenV2::isOpenAdChannel(quint64 channelId)
 
 void DefaultGenV2::viewDidLoad()
 {
+    // The large placeholders of the splash, the loading cover and the news rows are decoded while
+    // the page waits for the splash list; decoded on the spot, they held up each step's paint.
+    Images::decodeAhead({QStringLiteral("loading1"), QStringLiteral("loading3"), QStringLiteral("logo320_160"),
+                         QStringLiteral("logo480_150"), QStringLiteral("logo320_230")});
     initObject();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LoadRemoteNotifyMessage"),
                                                     [this](const QVariantMap &) { notifyLoadRemoteNotifyMessage(); });

@@ -2,31 +2,86 @@
 
 #include <QFile>
 #include <QHash>
+#include <QThreadPool>
+#include <atomic>
+#include <future>
+#include <memory>
 
 namespace {
 QString pathFor(const QString &name)
 {
     return QStringLiteral(":/bundle/images/") + name + QStringLiteral(".png");
 }
-}
 
-QImage Images::named(const QString &name)
+QImage load(const QString &name)
 {
-    static QHash<QString, QImage> cache;
-    const auto it = cache.constFind(name);
-    if (it != cache.constEnd())
-        return *it;
     QImage image;
     if (!name.isEmpty() && QFile::exists(pathFor(name))) {
         image.load(pathFor(name));
         // Pictures are drawn at twice their size in points.
         image.setDevicePixelRatio(2.0);
     }
-    cache.insert(name, image);
+    return image;
+}
+
+QHash<QString, QImage> &cache()
+{
+    static QHash<QString, QImage> pictures;
+    return pictures;
+}
+
+// A decode asked for ahead: whoever claims it first does it, the worker or named(); so named()
+// never waits for a worker that has not started (the pool may be busy with other work).
+struct Ahead
+{
+    QString name;
+    std::atomic<bool> claimed = false;
+    std::promise<QImage> promise;
+    std::shared_future<QImage> result = promise.get_future().share();
+};
+
+// Decodes started by decodeAhead() and not yet taken by named().
+QHash<QString, std::shared_ptr<Ahead>> &pending()
+{
+    static QHash<QString, std::shared_ptr<Ahead>> decodes;
+    return decodes;
+}
+}
+
+QImage Images::named(const QString &name)
+{
+    const auto it = cache().constFind(name);
+    if (it != cache().constEnd())
+        return *it;
+    const auto ahead = pending().find(name);
+    QImage image;
+    if (ahead != pending().end()) {
+        const std::shared_ptr<Ahead> decode = *ahead;
+        pending().erase(ahead);
+        image = decode->claimed.exchange(true) ? decode->result.get() : load(name);
+    } else {
+        image = load(name);
+    }
+    cache().insert(name, image);
     return image;
 }
 
 bool Images::exists(const QString &name)
 {
     return !name.isEmpty() && QFile::exists(pathFor(name));
+}
+
+void Images::decodeAhead(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (name.isEmpty() || cache().contains(name) || pending().contains(name))
+            continue;
+        auto decode = std::make_shared<Ahead>();
+        decode->name = name;
+        pending().insert(name, decode);
+        QThreadPool::globalInstance()->start([decode] {
+            if (!decode->claimed.exchange(true))
+                decode->promise.set_value(load(decode->name));
+        });
+    }
 }
