@@ -133,6 +133,7 @@ void MalformedAnswerRun::runRow(PortalStub &portal, const QList<LoaderOperation>
     UserData().setUser(inputs.user);
     const QString userFile = underDataRoot(UserData::getFilePath());
 
+    const QString folder = underDataRoot(Folders::caches() + QLatin1Char('/') + op.folder) + QLatin1Char('/');
     const BaseData *base = nullptr;
     QString stored; // the file a read keeps its answer in
     if (op.cache == LoaderOperation::Cache::Read) {
@@ -142,7 +143,7 @@ void MalformedAnswerRun::runRow(PortalStub &portal, const QList<LoaderOperation>
         QCOMPARE(page.calls, QStringList{op.answered});
         const Files seeded = snapshot();
         for (auto it = seeded.cbegin(); it != seeded.cend(); ++it) {
-            if (!unseeded.contains(it.key()) && it.key().startsWith(QStringLiteral("caches/") + op.folder + '/'))
+            if (!unseeded.contains(it.key()) && it.key().startsWith(folder))
                 stored = it.key();
         }
         QVERIFY2(!stored.isEmpty(), "the good answer was not stored");
@@ -175,7 +176,6 @@ void MalformedAnswerRun::runRow(PortalStub &portal, const QList<LoaderOperation>
         QCOMPARE(page.missingRecords, 0);
     const QJsonObject handed = *MalformedAnswers::handedObject(kind, good);
 
-    const QString folder = QStringLiteral("caches/") + op.folder + '/';
     for (const QString &change : differences(before, after)) {
         const QString path = change.section(QLatin1Char(' '), 1);
         if (path == stored)
