@@ -37,6 +37,24 @@ QJsonValue mapLeaves(const QJsonValue &value, const std::function<QJsonValue(con
     return change(value);
 }
 
+// Every list through `change`, inner lists first.
+QJsonValue mapLists(const QJsonValue &value, const std::function<QJsonValue(const QJsonArray &)> &change)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = mapLists(it.value(), change);
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype n = 0; n < array.size(); ++n)
+            array[n] = mapLists(array.at(n), change);
+        return change(array);
+    }
+    return value;
+}
+
 QJsonObject goodObject(const QByteArray &goodBody)
 {
     return QJsonDocument::fromJson(goodBody).object();
@@ -67,7 +85,7 @@ QList<MalformedAnswers::Kind> MalformedAnswers::all()
 {
     return {NotJson,        JsonArray,       NotFound,        ServerError, WrongContentType, Truncated,
             TenMegabytes,   DeepArrays,      DeepObjects,     NumbersForTexts, TextsForNumbers, NullLeaves,
-            NullValues,     IdAboveUnsigned, IdBelowSigned,   EmptyBody,   EmptyObject};
+            NullValues,     NullLists,       NullRecords,     IdAboveUnsigned, IdBelowSigned,   EmptyBody,   EmptyObject};
 }
 
 const char *MalformedAnswers::name(Kind kind)
@@ -86,6 +104,8 @@ const char *MalformedAnswers::name(Kind kind)
     case TextsForNumbers: return "texts for numbers";
     case NullLeaves: return "null values";
     case NullValues: return "null for every key";
+    case NullLists: return "null lists";
+    case NullRecords: return "null records";
     case IdAboveUnsigned: return "id 184467440737095516160";
     case IdBelowSigned: return "id -9999999999999999999999";
     case EmptyBody: return "empty body";
@@ -180,6 +200,16 @@ QByteArray MalformedAnswers::body(Kind kind, const QByteArray &goodBody)
             it.value() = QJsonValue(QJsonValue::Null);
         return compact(object);
     }
+    case NullLists:
+        return compact(mapLists(goodObject(goodBody), [](const QJsonArray &) { return QJsonValue(QJsonValue::Null); })
+                           .toObject());
+    case NullRecords:
+        return compact(mapLists(goodObject(goodBody), [](const QJsonArray &list) {
+                           QJsonArray nulls;
+                           for (qsizetype n = 0; n < list.size(); ++n)
+                               nulls.append(QJsonValue(QJsonValue::Null));
+                           return QJsonValue(nulls);
+                       }).toObject());
     case IdAboveUnsigned:
         return withHugeNumbers(goodBody, "184467440737095516160");
     case IdBelowSigned:

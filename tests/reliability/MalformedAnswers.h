@@ -27,6 +27,8 @@ public:
         TextsForNumbers,   // every number of the good answer, texts of digits included, a word
         NullLeaves,        // every value of the good answer that is not a list or an object null
         NullValues,        // every key of the good answer's top level null
+        NullLists,         // every list of the good answer null
+        NullRecords,       // every item of every list of the good answer null
         IdAboveUnsigned,   // every number of the good answer 184467440737095516160
         IdBelowSigned,     // every number of the good answer -9999999999999999999999
         EmptyBody,         // nothing at all
