@@ -36,35 +36,6 @@ ActivityPtr activity()
     return a;
 }
 
-// One operation of a loader whose folder and module are given once.
-template <class Loader>
-struct OperationsOf
-{
-    QList<LoaderOperation> &ops;
-    QString loaderName;
-    QString mod;
-    QString folder;
-
-    void add(const char *name, const char *f, const char *fixture, Cache cache, const char *answered,
-             std::function<void(Loader &, const LoaderInputs &, bool)> call, const char *module = nullptr)
-    {
-        LoaderOperation op;
-        op.name = loaderName + QStringLiteral("::") + QLatin1String(name);
-        op.mod = module ? QString::fromLatin1(module) : mod;
-        op.f = QLatin1String(f);
-        op.fixture = QLatin1String(fixture);
-        op.cache = cache;
-        op.folder = folder;
-        op.answered = QLatin1String(answered);
-        op.call = [call](AnswerRecorder *page, const LoaderInputs &in, bool useCache) {
-            auto loader = loaderFor<Loader>(page);
-            call(*loader, in, useCache);
-            return started(loader);
-        };
-        ops.append(op);
-    }
-};
-
 QList<LoaderOperation> operations()
 {
     QList<LoaderOperation> ops;

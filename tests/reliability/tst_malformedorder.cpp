@@ -1,12 +1,7 @@
-// The shop's and the orders' loaders (products, their pictures and prices, the cart, orders,
-// newspaper purchases, order lines, shipments and delivery addresses) against answers a portal
-// should never send.
+// The orders' loaders (orders, newspaper purchases, order lines, shipments and delivery
+// addresses) against answers a portal should never send.
 #include "MalformedAnswerRun.h"
 #include "PortalStub.h"
-#include "ProductData.h"
-#include "ProductPicData.h"
-#include "ProductPriceData.h"
-#include "UserCarData.h"
 #include "UserOrderData.h"
 #include "UserOrderNewspaperData.h"
 #include "UserOrderProductData.h"
@@ -17,20 +12,6 @@
 
 namespace {
 using Cache = LoaderOperation::Cache;
-
-ChannelPtr shopChannel()
-{
-    auto channel = std::make_shared<Channel>();
-    channel->ChannelId = 100041;
-    return channel;
-}
-
-ProductPtr product()
-{
-    auto p = std::make_shared<Product>();
-    p->ProductId = 61;
-    return p;
-}
 
 UserOrderPtr order()
 {
@@ -61,80 +42,9 @@ UserReceiveInfoPtr address()
     return a;
 }
 
-// One operation of a loader whose folder and module are given once.
-template <class Loader>
-struct OperationsOf
-{
-    QList<LoaderOperation> &ops;
-    QString loaderName;
-    QString mod;
-    QString folder;
-
-    void add(const char *name, const char *f, const char *fixture, Cache cache, const char *answered,
-             std::function<void(Loader &, const LoaderInputs &, bool)> call)
-    {
-        LoaderOperation op;
-        op.name = loaderName + QStringLiteral("::") + QLatin1String(name);
-        op.mod = mod;
-        op.f = QLatin1String(f);
-        op.fixture = QLatin1String(fixture);
-        op.cache = cache;
-        op.folder = folder;
-        op.answered = QLatin1String(answered);
-        op.call = [call](AnswerRecorder *page, const LoaderInputs &in, bool useCache) {
-            auto loader = loaderFor<Loader>(page);
-            call(*loader, in, useCache);
-            return started(loader);
-        };
-        ops.append(op);
-    }
-};
-
 QList<LoaderOperation> operations()
 {
     QList<LoaderOperation> ops;
-
-    OperationsOf<ProductData> products{ops, "ProductData", "product", ProductData::CacheFolder};
-    products.add("GetListOfChannel", "list_by_channel", "product/list_by_channel@channel_id=100041.json", Cache::Read,
-                 "ReturnProductCollectionsOfChannel", [](ProductData &l, const LoaderInputs &in, bool c) {
-                     l.GetListOfChannel(in.site, shopChannel(), 1, 20, "", c);
-                 });
-    products.add("GetListOfRecLevel", "list_of_rec_level", "product/list_of_rec_level@rec_level=3.json", Cache::Read,
-                 "ReturnProductCollectionsOfRecLevel",
-                 [](ProductData &l, const LoaderInputs &in, bool c) { l.GetListOfRecLevel(in.site, 4, 3, c); });
-    products.add("GetListOfDiscount", "list_of_discount", "product/list_of_discount@channel_id=100041.json",
-                 Cache::Read, "ReturnProductCollectionsOfDiscount", [](ProductData &l, const LoaderInputs &in, bool c) {
-                     l.GetListOfDiscount(in.site, shopChannel(), 4, c);
-                 });
-    products.add("GetListOfSearch", "list_for_search", "product/list_for_search@channel_id=100041.json", Cache::Read,
-                 "ReturnProductCollectionsOfSearch", [](ProductData &l, const LoaderInputs &in, bool c) {
-                     l.GetListOfSearch(in.site, shopChannel(), 100, QStringLiteral("日报"), "", c);
-                 });
-    products.add("GetOne", "get_one", "product/get_one@product_id=61.json", Cache::Read, "ReturnProductOfGetOne",
-                 [](ProductData &l, const LoaderInputs &in, bool c) { l.GetOne(in.site, 61, c); });
-
-    OperationsOf<ProductPicData> pictures{ops, "ProductPicData", "product_pic", ProductPicData::CacheFolder};
-    pictures.add("GetListByProduct", "list_by_product", "product_pic/list_by_product@product_id=61.json", Cache::Read,
-                 "ReturnProductPicCollectionsOfProduct",
-                 [](ProductPicData &l, const LoaderInputs &in, bool c) { l.GetListByProduct(in.site, product(), c); });
-
-    OperationsOf<ProductPriceData> prices{ops, "ProductPriceData", "product_price", ProductPriceData::CacheFolder};
-    prices.add("GetListOfProduct", "list_by_product", "product_price/list_by_product@product_id=61.json", Cache::Read,
-               "ReturnProductPriceCollectionsOfProduct",
-               [](ProductPriceData &l, const LoaderInputs &in, bool c) { l.GetListOfProduct(in.site, product(), c); });
-
-    OperationsOf<UserCarData> cart{ops, "UserCarData", "user_car", UserCarData::CacheFolder};
-    cart.add("GetList", "list", "user_car/list.json", Cache::Read, "ReturnUserCarCollections",
-             [](UserCarData &l, const LoaderInputs &in, bool c) { l.GetList(in.site, in.user, 1, 20, c); });
-    cart.add("Create", "create", "user_car/create.json", Cache::Write, "ReturnUserCarCreateResult",
-             [](UserCarData &l, const LoaderInputs &in, bool) {
-                 auto price = std::make_shared<ProductPrice>();
-                 price->ProductPriceId = 611;
-                 l.Create(in.site, product(), in.user, price, 2);
-             });
-    cart.add("Delete", "delete", "user_car/delete.json", Cache::Write, "ReturnUserCarDeleteResult",
-             [](UserCarData &l, const LoaderInputs &in, bool) { l.Delete(in.site, in.user, cartLine()); });
-
     OperationsOf<UserOrderData> orders{ops, "UserOrderData", "user_order", UserOrderData::CacheFolder};
     orders.add("GetList", "list", "user_order/list.json", Cache::Read, "ReturnUserOrderCollections",
                [](UserOrderData &l, const LoaderInputs &in, bool c) { l.GetList(in.site, in.user, 0, 1, 20, c); });
