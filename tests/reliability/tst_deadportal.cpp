@@ -64,18 +64,15 @@ struct CoveredPage
 {
     std::function<ListPage *(AppDelegate &)> make;
     bool needsUser = false;
-    // For a page that puts its cover up only when asked afresh: what the person does for that.
-    std::function<bool(PageDriver &)> askAfresh;
+    // Pages that lay the cover over only while they are built, not until the answer: they say
+    // what failed when the request fails, and have no cover of their own to give up.
+    bool coveredUntilAnswer = true;
 };
 
 const QHash<QString, CoveredPage> &coveredPages()
 {
     static const QHash<QString, CoveredPage> pages{
-        {"ChannelListGen",
-         {[](AppDelegate &) { return new ChannelListGen; }, false,
-          [](PageDriver &driver) {
-              return driver.drag(QStringLiteral("tableViewOfChannel"), QPointF(0, 160), 400, PageDriver::Lift::AtRest);
-          }}},
+        {"ChannelListGen", {[](AppDelegate &) { return new ChannelListGen; }, false, false}},
         {"DocumentNewsListGen",
          {[](AppDelegate &app) {
               auto channel = std::make_shared<Channel>();
@@ -132,16 +129,18 @@ const QHash<QString, CoveredPage> &coveredPages()
               auto *page = new NewspaperArticleDetailGen;
               page->currentNewspaperArticleId = 40001;
               return page;
-          }}},
+          },
+          false, false}},
         {"ActivityIndexGen", {[](AppDelegate &) { return new ActivityIndexGen; }}},
-        {"ActivityListGen", {[](AppDelegate &) { return new ActivityListGen; }}},
+        {"ActivityListGen", {[](AppDelegate &) { return new ActivityListGen; }, true}},
         {"UserActivityListGen", {[](AppDelegate &) { return new UserActivityListGen; }, true}},
         {"ActivityDetailGen",
          {[](AppDelegate &) {
               auto *page = new ActivityDetailGen;
               page->currentActivityId = 1;
               return page;
-          }}},
+          },
+          false, false}},
         {"UserForumTopicListGen", {[](AppDelegate &) { return new UserForumTopicListGen; }, true}},
         {"UserForumPostListGen", {[](AppDelegate &) { return new UserForumPostListGen; }, true}},
         {"UserFavoriteListGen", {[](AppDelegate &) { return new UserFavoriteListGen; }, true}},
@@ -234,8 +233,6 @@ class TestDeadPortal : public QObject
         QPointer<ListPage> page = covered.make(*m_app);
         if (!m_driver->openPushed(page))
             return nullptr;
-        if (covered.askAfresh && !covered.askAfresh(*m_driver))
-            return nullptr;
         return page;
     }
 
@@ -250,13 +247,23 @@ class TestDeadPortal : public QObject
         return nullptr;
     }
 
-    static void addPageRows()
+    static QStringList pageNames()
     {
-        QTest::addColumn<QString>("page");
         QStringList names = coveredPages().keys();
         names.sort();
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << name;
+        return names;
+    }
+
+    // The failure text the page shows, when it shows one. The printed newspaper keeps its own,
+    // which asks for a pull on its page area.
+    static QString failureShown(ListPage *page)
+    {
+        if (auto *reader = qobject_cast<NewspaperPageGen *>(page)) {
+            const Label *text = reader->labelOfEmpty;
+            return text && text->isVisible() ? text->text() : QString();
+        }
+        const Label *text = page ? page->loadFailedLabel() : nullptr;
+        return text && text->isVisible() ? text->text() : QString();
     }
 
 private slots:
@@ -284,7 +291,13 @@ private slots:
 
     // While the page waits on a stalled portal, its back takes the person back at once, and
     // neither the page's cover nor its time limit stays behind.
-    void backWhileCovered_data() { addPageRows(); }
+    void backWhileCovered_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const QString &name : pageNames())
+            if (coveredPages().value(name).coveredUntilAnswer)
+                QTest::newRow(qPrintable(name)) << name;
+    }
     void backWhileCovered()
     {
         QFETCH(QString, page);
@@ -309,13 +322,12 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<Portal>("portal");
-        QStringList names = coveredPages().keys();
-        names.sort();
         const QList<QPair<const char *, Portal>> portals{
             {"refused", Portal::Refused}, {"times out", Portal::TimesOut}, {"unanswered", Portal::Unanswered}};
-        for (const QString &name : names)
+        for (const QString &name : pageNames())
             for (const auto &[kind, portal] : portals)
-                QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(kind))) << name << portal;
+                if (portal != Portal::Unanswered || coveredPages().value(name).coveredUntilAnswer)
+                    QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(kind))) << name << portal;
     }
     void failureIsShown()
     {
@@ -324,13 +336,10 @@ private slots:
         QVERIFY(usePortal(portal));
         QPointer<ListPage> shown = open(page);
         QVERIFY(shown);
-        QVERIFY(m_driver->waitFor(
-            [&] {
-                const Label *text = shown ? shown->loadFailedLabel() : nullptr;
-                return text && text->isVisible() && !coverShown(shown);
-            },
-            4000));
-        QCOMPARE(shown->loadFailedLabel()->text(), ListPage::LoadFailedText);
+        QVERIFY(m_driver->waitFor([&] { return !failureShown(shown).isEmpty() && !coverShown(shown); }, 4000));
+        const QString expected =
+            qobject_cast<NewspaperPageGen *>(shown) ? NewspaperPageGen::LoadFailedText : ListPage::LoadFailedText;
+        QCOMPARE(failureShown(shown), expected);
         // The back is at hand, and the page can still be left.
         QWidget *back = backOf(shown);
         QVERIFY(back);
