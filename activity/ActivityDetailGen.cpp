@@ -105,6 +105,15 @@ void ActivityDetailGen::viewDidLoad()
     }
 }
 
+void ActivityDetailGen::RequestFailed(const BaseData *loader)
+{
+    if (!activity) {
+        showLoadFailed();
+        return;
+    }
+    ListPage::RequestFailed(loader);
+}
+
 void ActivityDetailGen::viewDidAppear(bool animated)
 {
     ListPage::viewDidAppear(animated);

@@ -66,6 +66,8 @@ public:
 
     // Loader and label answers.
     void ReturnActivityOfGetOne(qint64 resultCode, const ActivityPtr &activity) override;
+    // Without its activity the page says it could not load it.
+    void RequestFailed(const BaseData *loader) override;
     void ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &activity,
                                         const UserInfoPtr &userInfo) override;
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;

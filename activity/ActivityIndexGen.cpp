@@ -95,6 +95,7 @@ void ActivityIndexGen::initLoading()
 
 void ActivityIndexGen::loadData()
 {
+    m_failedLoads = 0;
     loadPageView();
     loadActivity();
 }
@@ -157,9 +158,11 @@ void ActivityIndexGen::RequestFailed(const BaseData *loader)
 {
     // A failure is taken as an empty answer, so that the page shows what did come.
     if (loader && loader == picSliderData.get()) {
+        ++m_failedLoads;
         picSliderLoaded = true;
         finishLoaded();
     } else if (loader && loader == activityData.get()) {
+        ++m_failedLoads;
         activityLoaded = true;
         finishLoaded();
     }
@@ -177,6 +180,8 @@ void ActivityIndexGen::finishLoaded()
         collectionViewOfActivityEnd->reloadData();
     if (pagePhotosView)
         pagePhotosView->reloadData();
+    if (m_failedLoads >= 2)
+        showLoadFailed();
 }
 
 void ActivityIndexGen::initView()

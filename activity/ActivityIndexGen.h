@@ -97,4 +97,6 @@ public:
 
 private:
     TableSource m_inProgress;
+    // Requests of this round that brought no answer; with both failed the page has nothing.
+    int m_failedLoads = 0;
 };

@@ -2,12 +2,17 @@
 
 #include "BaseGen.h"
 #include "Button.h"
+#include "Fonts.h"
+#include "Format.h"
+#include "Label.h"
 #include "Geometry.h"
 #include "MainQueue.h"
 #include "NavigationController.h"
 #include "Screen.h"
 #include "TableView.h"
 #include "View.h"
+
+const QString ListPage::LoadFailedText = QStringLiteral("内容加载失败，请检查网络后重试");
 
 ListPage::ListPage(QWidget *parent)
     : Page(parent)
@@ -24,9 +29,11 @@ ListPage::~ListPage()
 const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title)
 {
     BaseGen *gen = BaseGen::GenTitleBar(this, title, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-    if (gen)
+    if (gen) {
         m_titleBar = {gen->viewOfTitleBar, gen->btnOfBack,  gen->labelOfTitle,
                       gen->btnOfSetFontSize, gen->btnOfTopShare, gen->btnOfRefresh};
+        letThroughCover(m_titleBar.back);
+    }
     return m_titleBar;
 }
 
@@ -46,20 +53,59 @@ LoadingCover *ListPage::cover(const QRectF &frame)
 {
     if (!m_cover) {
         m_cover = new LoadingCover(frame);
-        m_cover->gaveUp = [this] { endRefreshing(); };
+        m_cover->gaveUp = [this] { showLoadFailed(); };
     }
     return m_cover;
 }
 
 void ListPage::showCover(QWidget *host, const QRectF &frame)
 {
-    cover(frame)->showOn(host, frame);
+    LoadingCover *shown = cover(frame);
+    for (const QPointer<QWidget> &control : std::as_const(m_coverWayOut))
+        shown->letThrough(control);
+    shown->showOn(host, frame);
+}
+
+void ListPage::letThroughCover(QWidget *control)
+{
+    if (!control)
+        return;
+    if (!m_coverWayOut.contains(control))
+        m_coverWayOut.append(control);
+    if (m_cover)
+        m_cover->letThrough(control);
 }
 
 void ListPage::takeDownCover()
 {
     if (m_cover)
         m_cover->takeDown();
+    if (m_loadFailed)
+        m_loadFailed->hide();
+}
+
+Label *ListPage::loadFailedLabel() const
+{
+    return m_loadFailed;
+}
+
+void ListPage::showLoadFailed()
+{
+    takeDownCover();
+    endRefreshing();
+    if (!m_loadFailed) {
+        const QRectF content = contentFrame();
+        m_loadFailed = new Label(QRectF(20, content.center().y() - 30, content.width() - 40, 60), this);
+        m_loadFailed->setObjectName(QStringLiteral("labelOfLoadFailed"));
+        m_loadFailed->setAlignment(Qt::AlignCenter);
+        m_loadFailed->setNumberOfLines(0);
+        m_loadFailed->setTextColor(Format::GetColorWithHex(0x999999));
+        m_loadFailed->setFont(Fonts::system(15));
+        m_loadFailed->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_loadFailed->setText(LoadFailedText);
+    }
+    m_loadFailed->show();
+    m_loadFailed->raise();
 }
 
 TableView *ListPage::addList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull)
@@ -119,6 +165,13 @@ void ListPage::finishLoading(TableView *reload)
 
 void ListPage::RequestFailed(const BaseData *)
 {
-    takeDownCover();
+    // With the cover still up the page has nothing to show but the failure.
+    if (m_cover && m_cover->isShown()) {
+        showLoadFailed();
+        return;
+    }
+    // A failed pull keeps what the page shows, a load-failed text included.
+    if (m_cover)
+        m_cover->takeDown();
     endRefreshing();
 }

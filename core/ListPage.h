@@ -33,7 +33,9 @@
 //   };
 //
 // A request that fails reaches RequestFailed, which takes the cover down and ends the pulls:
-// the page keeps what it showed and the person can pull again.
+// the page keeps what it showed and the person can pull again. When the cover was still up
+// (nothing shown yet), or the cover gave up waiting, the page says that its content could not
+// be loaded rather than stay blank without a word.
 
 #include "LoadingCover.h"
 #include "Page.h"
@@ -84,7 +86,19 @@ public:
     // Shows the cover in the host at the frame (the page below its title bar by default).
     void showCover(QWidget *host, const QRectF &frame);
     void showCover() { showCover(this, contentFrame()); }
+    // A control of the page that stays in sight and at hand through the cover: the title bar's
+    // back is one from the start; pages add the back of their bottom bar.
+    void letThroughCover(QWidget *control);
+    // Takes the cover down; a load-failed text shown goes with it, as something new is shown.
     void takeDownCover();
+
+    // What a page whose content could not be loaded says in its middle.
+    static const QString LoadFailedText; // "内容加载失败，请检查网络后重试"
+    // The cover goes, the pulls end and LoadFailedText shows in the middle of the content; taps
+    // go through it to what lies below (a list to pull again, the bars).
+    void showLoadFailed();
+    // The text, when the page showed it at least once.
+    Label *loadFailedLabel() const;
 
     enum class Pull { None, Down, DownAndUp };
     // A list in `parent` at the frame, its rows from `source` (which the page keeps), with the
@@ -117,5 +131,7 @@ protected:
 private:
     TitleBar m_titleBar;
     QPointer<LoadingCover> m_cover;
+    QPointer<Label> m_loadFailed;
+    QList<QPointer<QWidget>> m_coverWayOut;
     QList<QPointer<TableView>> m_lists;
 };

@@ -49,6 +49,35 @@ void LoadingCover::showOn(QWidget *host, const QRectF &frame)
         raise();
     }
     m_deadline->start(MainQueue::scaledMilliseconds(timeLimitSeconds()));
+    updateHoles();
+    // Pages lay out their bars after they put the cover up: the holes follow once they are done.
+    MainQueue::post([this] { updateHoles(); }, this);
+}
+
+void LoadingCover::letThrough(QWidget *control)
+{
+    if (!control || m_throughs.contains(control))
+        return;
+    m_throughs.append(control);
+    updateHoles();
+}
+
+void LoadingCover::updateHoles()
+{
+    m_throughs.removeAll(nullptr);
+    QWidget *top = window();
+    QRegion shown(rect());
+    for (const QPointer<QWidget> &control : std::as_const(m_throughs)) {
+        // Only a control in the same window, outside the cover, shows through it.
+        if (control->isHidden() || control->window() != top || top == this || isAncestorOf(control))
+            continue;
+        const QPoint at = control->mapTo(top, QPoint()) - mapTo(top, QPoint());
+        shown -= QRegion(QRect(at, control->size()));
+    }
+    if (shown == QRegion(rect()))
+        clearMask();
+    else
+        setMask(shown);
 }
 
 void LoadingCover::takeDown()

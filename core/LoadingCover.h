@@ -2,6 +2,7 @@
 
 #include "View.h"
 
+#include <QList>
 #include <QPointer>
 #include <functional>
 
@@ -34,6 +35,13 @@ public:
     // Seconds that a shown cover waits before it takes itself down.
     static double timeLimitSeconds();
 
+    // Controls under the cover that stay in sight and take taps through it (the page's back):
+    // the cover leaves a hole where each of them is, so there is always a way out of a page
+    // that waits. Controls that went are forgotten.
+    void letThrough(QWidget *control);
+    // Makes the holes again where the controls now are.
+    void updateHoles();
+
     ImageView *picture() const { return m_picture; }
     // Pages that place the picture elsewhere in their cover.
     void setPictureFrame(const QRectF &frame);
@@ -41,4 +49,5 @@ public:
 private:
     ImageView *m_picture = nullptr;
     QTimer *m_deadline = nullptr;
+    QList<QPointer<QWidget>> m_throughs;
 };

@@ -308,6 +308,9 @@ void DefaultGenV2::ReturnPicSliderCollections(const PicSliderCollectionsPtr &pic
         finishOpenAdLoaded();
         return;
     }
+    // The splash's own answer after the home page went on without it has no place any more.
+    if (channel && isOpenAdChannel(channel->ChannelId) && loadMode == SplashLoadMode)
+        return;
     pager.slider(pager.tableTagOfLoadMode(loadMode)) = picSliderCollections;
     picSliderCurrentLoaded = true;
     finishLoaded(loadMode);
@@ -321,6 +324,15 @@ void DefaultGenV2::PicSliderRequestFailed(const ChannelPtr &channel, qint64, qin
         picSliderOpenAdLoaded = true;
         finishOpenAdLoaded();
     }
+}
+
+void DefaultGenV2::RequestFailed(const BaseData *loader)
+{
+    if (loader && loader == clientColumnData.get() && arrayOfDocumentNewsCollections.isEmpty()) {
+        showLoadFailed();
+        return;
+    }
+    ListPage::RequestFailed(loader);
 }
 
 void DefaultGenV2::addLoading()

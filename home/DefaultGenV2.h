@@ -116,6 +116,8 @@ public:
     void ReturnPicSliderCollections(const PicSliderCollectionsPtr &picSliderCollections, const ChannelPtr &channel,
                                     qint64 tag, qint64 loadMode) override;
     void PicSliderRequestFailed(const ChannelPtr &channel, qint64 tag, qint64 loadMode) override;
+    // Without its columns the home page has nothing to show but that it could not load.
+    void RequestFailed(const BaseData *loader) override;
     void ReturnChannelCollectionsBySiteId(const ChannelCollectionsPtr &channelCollections,
                                           const SitePtr &site) override;
 
@@ -155,6 +157,8 @@ private:
     bool channelLeftLoaded = false;
     ChannelCollectionsPtr channelCollectionsOfLeft;
 
+    // The tag and load mode of the splash's request, apart from every column's.
+    static constexpr qint64 SplashLoadMode = -1;
     bool picSliderOpenAdLoaded = false;
     // The columns and channels have been asked for (after the splash answer or a push).
     bool homeLoadingStarted = false;

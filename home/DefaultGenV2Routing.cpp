@@ -17,7 +17,9 @@
 #include "DocumentNewsListGen.h"
 #include "Format.h"
 #include "InnerWebView.h"
+#include "LoadingCover.h"
 #include "Log.h"
+#include "MainQueue.h"
 #include "NewspaperPageGen.h"
 #include "PicSliderData.h"
 #include "SearchInputGen.h"
@@ -28,7 +30,12 @@ void DefaultGenV2::laodOpenAd()
 {
     auto channel = std::make_shared<Channel>();
     channel->ChannelId = openAdChannelIdForHour(Clock::now().time().hour());
-    picSliderData->GetList(site, channel, 10, -1, -1, true);
+    picSliderData->GetList(site, channel, 10, SplashLoadMode, SplashLoadMode, true);
+    // A portal that never answers keeps the reader on the splash no longer than any page waits
+    // under its cover: the home page then goes on as with an empty splash.
+    MainQueue::postAfter(
+        LoadingCover::timeLimitSeconds(), [this, channel] { PicSliderRequestFailed(channel, SplashLoadMode, SplashLoadMode); },
+        this);
 }
 
 void DefaultGenV2::finishOpenAdLoaded()

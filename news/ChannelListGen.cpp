@@ -63,6 +63,15 @@ void ChannelListGen::ReturnChannelCollectionsOfGetAllListByParentId(const Channe
     finishLoaded();
 }
 
+void ChannelListGen::RequestFailed(const BaseData *loader)
+{
+    if (arrayChannel.isEmpty()) {
+        showLoadFailed();
+        return;
+    }
+    ListPage::RequestFailed(loader);
+}
+
 void ChannelListGen::finishLoaded()
 {
     takeDownCover();

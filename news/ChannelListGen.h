@@ -50,6 +50,8 @@ public:
     void didSelectChannel(int row);
 
     void ReturnChannelCollectionsOfGetAllListByParentId(const ChannelCollectionsPtr &channelCollections) override;
+    // With no topics shown yet the page says it could not load them.
+    void RequestFailed(const BaseData *loader) override;
 
 private:
     void fill(DocumentNewsListCell *cell, const Channel &channel);

@@ -15,6 +15,7 @@
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
+#include "ListPage.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "NavigationController.h"
@@ -68,6 +69,9 @@ View *DocumentNewsPageParts::bottomBar(QWidget *page, const BottomBarActions &ac
     Button *back = pictureButton(bar, QRectF(0, 0, b, b), "d5");
     back->setObjectName(QStringLiteral("btnOfBotBack"));
     back->addAction(Button::Event::TouchUpInside, actions.back);
+    // The way out while the page still waits under its cover.
+    if (auto *waiting = qobject_cast<ListPage *>(page))
+        waiting->letThroughCover(back);
     Button *write = pictureButton(bar, QRectF(b, 0, Screen::isWide() ? 125 : 100, b), "d11");
     write->setObjectName(QStringLiteral("btnOfCommentCreate"));
     write->addAction(Button::Event::TouchUpInside, actions.write);

@@ -154,7 +154,9 @@ void NewspaperArticleDetailGen::RequestFailed(const BaseData *loader)
     if (!loader || loader != newspaperArticleData.get())
         return; // the picture list (the cover is down), a comment or a favourite
     if (m_waitingForArticle) {
+        // Without its article the page has nothing to show but that it could not load it.
         m_waitingForArticle = false;
+        showLoadFailed();
         return;
     }
     // A bought check that brought no answer: the reader still gets the text, and is told that

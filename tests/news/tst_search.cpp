@@ -730,7 +730,8 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->queryValue("p"), QStringLiteral("1"));
         QVERIFY(covered());
-        QVERIFY(backButtonCovered());
+        // The cover comes back over the whole page, but the back stays at hand through it.
+        QVERIFY(!backButtonCovered());
         QVERIFY(m_driver->waitFor([this] { return listed(3); }));
         QCOMPARE(page->pageIndex, 1);
         QCOMPARE(page->arraySearchResult.first()->Id, 201u);
