@@ -8,11 +8,13 @@
 #include "InstanceChannel.h"
 #include "Log.h"
 #include "WalletClient.h"
+#include "WebPageProbe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <memory>
 
 namespace {
 // A push payload from the command line: a JSON object.
@@ -25,7 +27,6 @@ QVariantMap parsePush(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
 
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(openUrl))
         launchOptions.insert(QString::fromLatin1(Application::LaunchOptionsURLKey), QUrl(parser.value(openUrl)));
     application.launch(launchOptions);
+    std::unique_ptr<WebPageProbe> probe(WebPageProbe::fromEnvironment(&delegate));
     const int result = qtApp.exec();
     application.setDelegate(nullptr);
     return result;
