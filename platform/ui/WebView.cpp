@@ -9,13 +9,18 @@
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
 {
+    WebEngineLoader::viewMade();
     if (WebEngineFactory *factory = WebEngineLoader::factory()) {
         m_surface.reset(factory->createSurface(this, this));
         m_surface->widget()->setGeometry(rect());
     }
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    m_surface.reset();
+    WebEngineLoader::viewGone();
+}
 
 bool WebView::engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
 {

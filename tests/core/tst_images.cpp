@@ -8,6 +8,7 @@
 #include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "ImageView.h"
+#include "Images.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
 
@@ -17,6 +18,8 @@
 #include <QImageReader>
 #include <QTest>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 QByteArray encoded(const QSize &size, QColor color, const char *format)
@@ -111,6 +114,7 @@ private slots:
         m_portal.reset();
         BlockingFetch::setTimeoutSeconds(20);
         BlockingFetch::setMaxBytes(20 * 1024 * 1024);
+        ImageDownloader::shared().setMemoryLimitBytes(ImageDownloader::DefaultMemoryLimitBytes);
         m_env.reset();
     }
 
@@ -332,6 +336,81 @@ private slots:
         QTRY_VERIFY(!growing.image().isNull());
         QCOMPARE(growing.image().size(), timesRatio(QSize(100, 150), &growing));
         QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // The memory cache holds decoded pictures up to its limit in bytes, dropping the least
+    // recently shown first; a picture larger than the whole limit is shown but not kept.
+    void theMemoryCacheIsBoundedByBytes()
+    {
+        const QStringList paths{"/upload/m1.png", "/upload/m2.png", "/upload/m3.png"};
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < paths.size(); ++i)
+            m_portal->replyPath(paths[i], picture(png(QSize(400, 400), colours[i])));
+        ImageView probe;
+        probe.resize(100, 100);
+        const QSize shownSize = timesRatio(QSize(100, 100), &probe);
+        const qint64 one = QImage(shownSize, QImage::Format_RGB32).sizeInBytes();
+        ImageDownloader::shared().setMemoryLimitBytes(one * 5 / 2);
+
+        std::vector<std::unique_ptr<ImageView>> views;
+        for (const QString &path : paths) {
+            views.push_back(std::make_unique<ImageView>());
+            views.back()->resize(100, 100);
+            ImageObject::setImageForUIImageView(url(path), views.back().get(), QImage());
+            QTRY_VERIFY(!views.back()->image().isNull());
+            QVERIFY(ImageDownloader::shared().memoryBytes() <= ImageDownloader::shared().memoryLimitBytes());
+        }
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 2);
+        QCOMPARE(ImageDownloader::shared().memoryBytes(), 2 * one);
+
+        // The latest comes from memory at once; the oldest was dropped and is read again.
+        ImageView latest;
+        latest.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[2]), &latest, QImage());
+        QCOMPARE(latest.image().cacheKey(), views[2]->image().cacheKey());
+        ImageView oldest;
+        oldest.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[0]), &oldest, QImage());
+        QVERIFY(oldest.image().isNull());
+        QTRY_COMPARE(oldest.image().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(m_portal->requestCount(), 3);
+
+        // Smaller than one picture: each is shown, none is kept.
+        ImageDownloader::shared().clearMemory();
+        ImageDownloader::shared().setMemoryLimitBytes(one / 2);
+        ImageView alone;
+        alone.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[1]), &alone, QImage());
+        QTRY_COMPARE(alone.image().size(), shownSize);
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 0);
+        QCOMPARE(ImageDownloader::shared().memoryBytes(), 0);
+    }
+
+    // The application's own pictures: small ones are kept for the next use, large ones (the
+    // launch picture) are decoded when asked for and not held; all within the kept bytes.
+    void bundlePicturesAreKeptWithinABound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("small icon") << "arrow4" << true << true;
+        QTest::newRow("launch picture") << "loading1" << true << false;
+        QTest::newRow("missing") << "no_such_picture" << false << true;
+    }
+    void bundlePicturesAreKeptWithinABound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, present);
+        QFETCH(bool, kept);
+        Images::clearKept();
+        const QImage first = Images::named(name);
+        QCOMPARE(!first.isNull(), present);
+        const QImage second = Images::named(name);
+        QCOMPARE(second.size(), first.size());
+        if (present)
+            QCOMPARE(second.cacheKey() == first.cacheKey(), kept);
+        QCOMPARE(Images::keptBytes() > 0, kept);
+        QVERIFY(Images::keptBytes() <= Images::KeptBytes);
     }
 
     void badPicturesLeaveThePlaceholder_data()
