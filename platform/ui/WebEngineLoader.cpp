@@ -16,9 +16,6 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#ifndef MADV_PAGEOUT
-#define MADV_PAGEOUT 21
-#endif
 #endif
 
 QT_BEGIN_NAMESPACE
@@ -40,30 +37,39 @@ struct Mapping
     quintptr start = 0;
     quintptr end = 0;
     bool writable = false;
+    bool written = false; // some pages are the process's own copies
     QString file;
 };
 
+// The file mappings of the process, with whether any of their pages were written (a library's
+// relocated data is, though it is read-only by now).
 QList<Mapping> mappings()
 {
     QList<Mapping> found;
 #ifdef Q_OS_LINUX
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
         return found;
-    // "start-end perms offset dev inode path"
-    for (const QByteArray &line : maps.readAll().split('\n')) {
+    // A header line "start-end perms offset dev inode path" and then "Field: value kB" lines.
+    bool inFile = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || !fields.at(5).startsWith('/'))
+        if (fields.isEmpty() || fields.at(0).isEmpty())
             continue;
-        const QList<QByteArray> range = fields.at(0).split('-');
-        if (range.size() != 2)
-            continue;
-        Mapping mapping;
-        mapping.start = range.at(0).toULongLong(nullptr, 16);
-        mapping.end = range.at(1).toULongLong(nullptr, 16);
-        mapping.writable = fields.at(1).contains('w');
-        mapping.file = QString::fromUtf8(fields.mid(5).join(' '));
-        found << mapping;
+        if (!fields.at(0).endsWith(':')) {
+            const QList<QByteArray> range = fields.at(0).split('-');
+            inFile = range.size() == 2 && fields.size() >= 6 && fields.at(5).startsWith('/');
+            if (!inFile)
+                continue;
+            Mapping mapping;
+            mapping.start = range.at(0).toULongLong(nullptr, 16);
+            mapping.end = range.at(1).toULongLong(nullptr, 16);
+            mapping.writable = fields.at(1).contains('w');
+            mapping.file = QString::fromUtf8(fields.mid(5).join(' '));
+            found << mapping;
+        } else if (inFile && fields.at(0) == "Anonymous:" && fields.value(1).toLongLong() > 0) {
+            found.last().written = true;
+        }
     }
 #endif
     return found;
@@ -97,13 +103,10 @@ void prepareSharedContext()
         return;
     g_shareContext = new QOpenGLContext;
     g_shareContext->setFormat(QSurfaceFormat::defaultFormat());
-    if (!g_shareContext->create()) {
-        // The engine falls back to drawing in software.
-        Log::write(QStringLiteral("No OpenGL context could be made for web pages"));
-        delete g_shareContext;
-        g_shareContext = nullptr;
-        return;
-    }
+    // The engine reads the shared context's format whether or not it could be made (without
+    // one, as on a display with no OpenGL, it draws in software), so it is set either way.
+    if (!g_shareContext->create())
+        Log::write(QStringLiteral("No OpenGL context could be made for web pages; they are drawn in software"));
     qt_gl_set_global_share_context(g_shareContext);
     qAddPostRoutine(dropShareContext);
 }
@@ -182,12 +185,14 @@ qint64 WebEngineLoader::releaseIdleMemory()
 #ifdef Q_OS_LINUX
     const qint64 before = residentKb();
     malloc_trim(0);
-    // Only read-only mappings: their pages are the files' own and come back from them. A
-    // written page of a library's data would have to be swapped, so it stays.
+    // Only mappings whose every page is still the file's own (code, constant data): dropped
+    // from the process, they are read again from the file (or the page cache) when touched.
+    // A mapping with a page of its own (relocated data, even if read-only now) would lose it,
+    // so it is left alone, as is anything writable.
     for (const Mapping &mapping : mappings()) {
-        if (mapping.writable || g_filesBefore.contains(mapping.file) || mapping.end <= mapping.start)
+        if (mapping.writable || mapping.written || g_filesBefore.contains(mapping.file) || mapping.end <= mapping.start)
             continue;
-        madvise(reinterpret_cast<void *>(mapping.start), mapping.end - mapping.start, MADV_PAGEOUT);
+        madvise(reinterpret_cast<void *>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED);
     }
     return qMax<qint64>(0, before - residentKb());
 #else

@@ -22,7 +22,7 @@ public:
 
     // Web views tell when they are made and gone. A while after the last one has gone, the
     // memory the engine brought in is handed back to the system: the pages of the libraries it
-    // mapped (read again from their files if a page opens later) and the allocator's free
+    // mapped (read again from their files when a page opens later) and the allocator's free
     // memory. The engine itself stays loaded; it cannot be started twice in one process.
     static void viewMade();
     static void viewGone();

@@ -46,14 +46,13 @@ public:
 
 QString evaluated(WebView *view, const QString &script)
 {
-    QString result = QStringLiteral("(no answer)");
+    QString result;
     bool done = false;
     view->evaluateJavaScript(script, [&](const QString &value) {
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
-    return result;
+    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QStringLiteral("(no answer)");
 }
 
 const QString EngineLibrary = QStringLiteral("libQt6WebEngineCore");
