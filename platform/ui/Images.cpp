@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFile>
+#include <QHash>
 
 namespace {
 QString pathFor(const QString &name)
@@ -14,12 +15,33 @@ QCache<QString, QImage> &kept()
     static QCache<QString, QImage> cache(Images::KeptBytes);
     return cache;
 }
+
+// Large pictures, shared by the views that show them and dropped once none does.
+QHash<QString, QImage> &inUse()
+{
+    static QHash<QString, QImage> pictures;
+    return pictures;
+}
+
+void dropUnused()
+{
+    for (auto it = inUse().begin(); it != inUse().end();) {
+        if (it->isDetached())
+            it = inUse().erase(it);
+        else
+            ++it;
+    }
+}
 }
 
 QImage Images::named(const QString &name)
 {
+    dropUnused();
     if (const QImage *image = kept().object(name))
         return *image;
+    const auto shown = inUse().constFind(name);
+    if (shown != inUse().constEnd())
+        return *shown;
     QImage image;
     if (!name.isEmpty() && QFile::exists(pathFor(name))) {
         image.load(pathFor(name));
@@ -28,6 +50,8 @@ QImage Images::named(const QString &name)
     }
     if (image.sizeInBytes() <= LargestKeptBytes)
         kept().insert(name, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    else
+        inUse().insert(name, image);
     return image;
 }
 
@@ -44,4 +68,5 @@ qint64 Images::keptBytes()
 void Images::clearKept()
 {
     kept().clear();
+    inUse().clear();
 }

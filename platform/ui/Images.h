@@ -7,8 +7,8 @@
 // with no picture gives a null picture, like a missing resource on the phone.
 //
 // Decoded pictures are kept for the next use up to a number of bytes; a picture larger than
-// a share of that (the launch picture, a full-screen background) is decoded each time it is
-// asked for and freed once its view lets it go.
+// a share of that (the launch picture, a full-screen background) is shared while some view
+// shows it and freed once none does.
 class Images
 {
 public:
@@ -17,7 +17,7 @@ public:
 
     static constexpr qint64 KeptBytes = 8 * 1024 * 1024;
     static constexpr qint64 LargestKeptBytes = 512 * 1024;
-    // Tests read what is kept.
+    // Tests read what is kept (the small pictures).
     static qint64 keptBytes();
     static void clearKept();
 };

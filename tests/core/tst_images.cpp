@@ -386,13 +386,14 @@ private slots:
         QCOMPARE(ImageDownloader::shared().memoryBytes(), 0);
     }
 
-    // The application's own pictures: small ones are kept for the next use, large ones (the
-    // launch picture) are decoded when asked for and not held; all within the kept bytes.
+    // The application's own pictures: small ones are kept for the next use within a bound in
+    // bytes; a large one (the launch picture) is shared while shown and dropped once no view
+    // holds it.
     void bundlePicturesAreKeptWithinABound_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("present");
-        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("keptWhenUnused");
         QTest::newRow("small icon") << "arrow4" << true << true;
         QTest::newRow("launch picture") << "loading1" << true << false;
         QTest::newRow("missing") << "no_such_picture" << false << true;
@@ -401,15 +402,22 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, present);
-        QFETCH(bool, kept);
+        QFETCH(bool, keptWhenUnused);
         Images::clearKept();
-        const QImage first = Images::named(name);
+        QImage first = Images::named(name);
         QCOMPARE(!first.isNull(), present);
-        const QImage second = Images::named(name);
-        QCOMPARE(second.size(), first.size());
-        if (present)
-            QCOMPARE(second.cacheKey() == first.cacheKey(), kept);
-        QCOMPARE(Images::keptBytes() > 0, kept);
+        if (!present) {
+            QVERIFY(Images::named(name).isNull());
+            return;
+        }
+        // Two views showing it at once share one copy.
+        const qint64 key = first.cacheKey();
+        QCOMPARE(Images::named(name).cacheKey(), key);
+        QCOMPARE(Images::keptBytes() > 0, keptWhenUnused);
+
+        first = QImage();
+        Images::named(QStringLiteral("b1")); // any later use drops what nobody shows
+        QCOMPARE(Images::named(name).cacheKey() == key, keptWhenUnused);
         QVERIFY(Images::keptBytes() <= Images::KeptBytes);
     }
 
