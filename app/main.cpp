@@ -16,6 +16,10 @@
 #include <QRegularExpression>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // A push payload from the command line: a JSON object.
 QVariantMap parsePush(const QString &text)
@@ -27,6 +31,12 @@ QVariantMap parsePush(const QString &text)
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Decoded pictures are large blocks that come and go (the splash, sliders, pages). With a
+    // fixed threshold each gets a mapping of its own, handed back to the system when freed;
+    // glibc's moving threshold would soon put them in the heap, which keeps what it grew to.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
 
