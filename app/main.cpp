@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     // Decoded pictures are large blocks that come and go (the splash, sliders, pages). With a
     // fixed threshold each gets a mapping of its own, handed back to the system when freed;
     // glibc's moving threshold would soon put them in the heap, which keeps what it grew to.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
