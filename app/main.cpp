@@ -8,11 +8,17 @@
 #include "InstanceChannel.h"
 #include "Log.h"
 #include "WalletClient.h"
+#include "WebPageProbe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 // A push payload from the command line: a JSON object.
@@ -25,7 +31,12 @@ QVariantMap parsePush(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef __GLIBC__
+    // Decoded pictures are large blocks that come and go (the splash, sliders, pages). With a
+    // fixed threshold each gets a mapping of its own, handed back to the system when freed;
+    // glibc's moving threshold would soon put them in the heap, which keeps what it grew to.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
 
@@ -98,6 +109,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(openUrl))
         launchOptions.insert(QString::fromLatin1(Application::LaunchOptionsURLKey), QUrl(parser.value(openUrl)));
     application.launch(launchOptions);
+    std::unique_ptr<WebPageProbe> probe(WebPageProbe::fromEnvironment(&delegate));
     const int result = qtApp.exec();
     application.setDelegate(nullptr);
     return result;

@@ -35,7 +35,7 @@ ImageDownloader &ImageDownloader::shared()
 ImageDownloader::ImageDownloader()
     : m_decoders(std::make_unique<QThreadPool>())
 {
-    m_memory.setMaxCost(64 * 1024 * 1024); // bytes of decoded pictures
+    m_memory.setMaxCost(DefaultMemoryLimitBytes);
     // Two at a time: a swipe through large pictures should not hold many full decodes at once.
     m_decoders->setMaxThreadCount(2);
     m_decoders->setObjectName(QStringLiteral("ImageDownloader"));
@@ -341,6 +341,11 @@ void ImageDownloader::cleanDisk()
         if (info.lastModified() < limit)
             QFile::remove(info.absoluteFilePath());
     }
+}
+
+void ImageDownloader::setMemoryLimitBytes(qint64 bytes)
+{
+    m_memory.setMaxCost(qMax<qint64>(0, bytes));
 }
 
 void ImageDownloader::clearMemory()

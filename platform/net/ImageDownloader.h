@@ -44,6 +44,11 @@ public:
     // Tests and benchmarks read what the memory cache holds: pictures and their bytes.
     int memoryCount() const { return int(m_memory.count()); }
     qint64 memoryBytes() const { return m_memory.totalCost(); }
+    // The bytes of decoded pictures the memory cache holds at most; the least recently shown
+    // go first. A picture larger than the whole limit is shown but not kept.
+    static constexpr qint64 DefaultMemoryLimitBytes = 32LL * 1024 * 1024;
+    void setMemoryLimitBytes(qint64 bytes);
+    qint64 memoryLimitBytes() const { return m_memory.maxCost(); }
 
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }

@@ -1,5 +1,6 @@
 #include "Images.h"
 
+#include <QCache>
 #include <QFile>
 #include <QHash>
 #include <QThreadPool>
@@ -13,6 +14,29 @@ QString pathFor(const QString &name)
     return QStringLiteral(":/bundle/images/") + name + QStringLiteral(".png");
 }
 
+QCache<QString, QImage> &kept()
+{
+    static QCache<QString, QImage> cache(Images::KeptBytes);
+    return cache;
+}
+
+// Large pictures, shared by the views that show them and dropped once none does.
+QHash<QString, QImage> &inUse()
+{
+    static QHash<QString, QImage> pictures;
+    return pictures;
+}
+
+void dropUnused()
+{
+    for (auto it = inUse().begin(); it != inUse().end();) {
+        if (it->isDetached())
+            it = inUse().erase(it);
+        else
+            ++it;
+    }
+}
+
 QImage load(const QString &name)
 {
     QImage image;
@@ -22,12 +46,6 @@ QImage load(const QString &name)
         image.setDevicePixelRatio(2.0);
     }
     return image;
-}
-
-QHash<QString, QImage> &cache()
-{
-    static QHash<QString, QImage> pictures;
-    return pictures;
 }
 
 // A decode asked for ahead: whoever claims it first does it, the worker or named(); so named()
@@ -50,9 +68,12 @@ QHash<QString, std::shared_ptr<Ahead>> &pending()
 
 QImage Images::named(const QString &name)
 {
-    const auto it = cache().constFind(name);
-    if (it != cache().constEnd())
-        return *it;
+    dropUnused();
+    if (const QImage *image = kept().object(name))
+        return *image;
+    const auto shown = inUse().constFind(name);
+    if (shown != inUse().constEnd())
+        return *shown;
     const auto ahead = pending().find(name);
     QImage image;
     if (ahead != pending().end()) {
@@ -62,7 +83,10 @@ QImage Images::named(const QString &name)
     } else {
         image = load(name);
     }
-    cache().insert(name, image);
+    if (image.sizeInBytes() <= LargestKeptBytes)
+        kept().insert(name, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    else
+        inUse().insert(name, image);
     return image;
 }
 
@@ -74,7 +98,7 @@ bool Images::exists(const QString &name)
 void Images::decodeAhead(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (name.isEmpty() || cache().contains(name) || pending().contains(name))
+        if (name.isEmpty() || kept().contains(name) || inUse().contains(name) || pending().contains(name))
             continue;
         auto decode = std::make_shared<Ahead>();
         decode->name = name;
@@ -84,4 +108,15 @@ void Images::decodeAhead(const QStringList &names)
                 decode->promise.set_value(load(decode->name));
         });
     }
+}
+
+qint64 Images::keptBytes()
+{
+    return kept().totalCost();
+}
+
+void Images::clearKept()
+{
+    kept().clear();
+    inUse().clear();
 }

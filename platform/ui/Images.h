@@ -6,6 +6,10 @@
 
 // Pictures of the application's resources, by name ("arrow4", "line2", "logo120" ...). A name
 // with no picture gives a null picture, like a missing resource on the phone.
+//
+// Decoded pictures are kept for the next use up to a number of bytes; a picture larger than
+// a share of that (the launch picture, a full-screen background) is shared while some view
+// shows it and freed once none does.
 class Images
 {
 public:
@@ -17,4 +21,9 @@ public:
     // named() takes a picture decoded ahead, waiting for it if it is still being decoded.
     // Main thread only, like named().
     static void decodeAhead(const QStringList &names);
+    static constexpr qint64 KeptBytes = 8 * 1024 * 1024;
+    static constexpr qint64 LargestKeptBytes = 512 * 1024;
+    // Tests read what is kept (the small pictures).
+    static qint64 keptBytes();
+    static void clearKept();
 };

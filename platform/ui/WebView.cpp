@@ -2,294 +2,31 @@
 
 #include "Log.h"
 #include "MainQueue.h"
-#include "ScrollGesture.h"
+#include "WebEngineLoader.h"
 
-#include <QChildEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QStyleHints>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
-#include <QWebEngineHistory>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#include <QWheelEvent>
-
-// The finger on the page: a press is held back until it is known to be a tap (then the page
-// gets the press and the release), a drag (the page is panned, the press never reaches it, so
-// nothing is selected) or a long press (the page gets the press, and the rest of the touch).
-// A lift while the finger still moves flicks the page on, as the program's scrollers do.
-class WebViewFinger : public QObject
-{
-public:
-    explicit WebViewFinger(QWebEngineView *view)
-        : QObject(view)
-        , m_view(view)
-    {
-        view->installEventFilter(this);
-        if (QWidget *surface = view->focusProxy())
-            watch(surface);
-        m_longPress.setSingleShot(true);
-        m_longPress.setInterval(WebView::LongPressMs);
-        connect(&m_longPress, &QTimer::timeout, this, [this] {
-            if (m_mode != Mode::Pressed || !m_surface)
-                return;
-            m_mode = Mode::Passing;
-            replay(QEvent::MouseButtonPress, m_pressAt);
-        });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The engine makes the widget that takes the input when it first shows a page.
-        if (watched == m_view) {
-            if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
-                if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-                    watch(child);
-            return false;
-        }
-        if (m_replaying || watched != m_surface)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return press(static_cast<QMouseEvent *>(event));
-        case QEvent::MouseMove:
-            return move(static_cast<QMouseEvent *>(event));
-        case QEvent::MouseButtonRelease:
-            return release(static_cast<QMouseEvent *>(event));
-        default:
-            return false;
-        }
-    }
-
-private:
-    enum class Mode { Idle, Pressed, Dragging, Passing };
-
-    void watch(QWidget *surface)
-    {
-        if (surface == m_surface)
-            return;
-        m_surface = surface;
-        surface->installEventFilter(this);
-    }
-
-    bool press(QMouseEvent *event)
-    {
-        if (event->button() != Qt::LeftButton)
-            return false;
-        stopFlick();
-        m_mode = Mode::Pressed;
-        m_pressAt = m_last = event->position();
-        m_velocity = QPointF();
-        m_clock.start();
-        m_longPress.start();
-        return true;
-    }
-
-    bool move(QMouseEvent *event)
-    {
-        if (m_mode == Mode::Idle || m_mode == Mode::Passing)
-            return false;
-        const QPointF at = event->position();
-        if (m_mode == Mode::Pressed) {
-            const QPointF moved = at - m_pressAt;
-            if (qAbs(moved.x()) < ScrollGesture::SlopPoints && qAbs(moved.y()) < ScrollGesture::SlopPoints)
-                return true;
-            m_longPress.stop();
-            m_mode = Mode::Dragging;
-        }
-        const QPointF delta = at - m_last;
-        const qint64 ms = qMax<qint64>(1, m_clock.restart());
-        m_velocity = delta * (1000.0 / double(ms));
-        m_last = at;
-        pan(delta);
-        return true;
-    }
-
-    bool release(QMouseEvent *event)
-    {
-        if (event->button() != Qt::LeftButton)
-            return false;
-        const Mode mode = m_mode;
-        m_mode = Mode::Idle;
-        m_longPress.stop();
-        switch (mode) {
-        case Mode::Pressed:
-            // A tap: the page gets the whole of it.
-            replay(QEvent::MouseButtonPress, m_pressAt);
-            replay(QEvent::MouseButtonRelease, m_pressAt);
-            return true;
-        case Mode::Dragging:
-            // Lifted while still moving: the page goes on by a quarter second of that speed.
-            if (m_clock.elapsed() <= 100)
-                flick(m_velocity * 0.25);
-            return true;
-        case Mode::Passing:
-        case Mode::Idle:
-            break;
-        }
-        return false;
-    }
-
-    void replay(QEvent::Type type, const QPointF &at)
-    {
-        if (!m_surface)
-            return;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, m_surface->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        m_replaying = true;
-        QCoreApplication::sendEvent(m_surface, &event);
-        m_replaying = false;
-    }
-
-    // Moves the page with the finger: content follows it, as a wheel turned that far would.
-    void pan(const QPointF &delta)
-    {
-        if (!m_surface || delta.isNull())
-            return;
-        const QPoint pixels = delta.toPoint();
-        if (pixels.isNull())
-            return;
-        // The engine reads the wheel's angle: a step of 120 moves the page by as many lines of
-        // 20 pixels as the desktop scrolls a line at a time.
-        const int lines = qMax(1, QGuiApplication::styleHints()->wheelScrollLines());
-        const QPoint angle = pixels * 120 / (lines * 20);
-        QWheelEvent wheel(m_last, m_surface->mapToGlobal(m_last), pixels, angle, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        m_replaying = true;
-        QCoreApplication::sendEvent(m_surface, &wheel);
-        m_replaying = false;
-    }
-
-    void flick(const QPointF &travel)
-    {
-        if (travel.manhattanLength() < 1)
-            return;
-        auto *animation = new QVariantAnimation(this);
-        animation->setStartValue(QPointF());
-        animation->setEndValue(travel);
-        animation->setDuration(qMax(1, MainQueue::scaledMilliseconds(0.3)));
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        auto shown = std::make_shared<QPointF>();
-        connect(animation, &QVariantAnimation::valueChanged, this, [this, shown](const QVariant &value) {
-            const QPointF now = value.toPointF();
-            const QPointF step = now - *shown;
-            if (step.toPoint().isNull())
-                return;
-            *shown += QPointF(step.toPoint());
-            pan(QPointF(step.toPoint()));
-        });
-        m_flick = animation;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    void stopFlick()
-    {
-        if (m_flick)
-            m_flick->stop();
-    }
-
-    QWebEngineView *m_view;
-    QPointer<QWidget> m_surface;
-    QPointer<QVariantAnimation> m_flick;
-    QTimer m_longPress;
-    QElapsedTimer m_clock;
-    QPointF m_pressAt;
-    QPointF m_last;
-    QPointF m_velocity;
-    Mode m_mode = Mode::Idle;
-    bool m_replaying = false;
-};
-
-class WebViewPage : public QWebEnginePage
-{
-public:
-    WebViewPage(WebView *owner, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return true;
-        using T = WebViewDelegate::NavigationType;
-        T kind = T::Other;
-        switch (type) {
-        case NavigationTypeLinkClicked:
-            kind = T::LinkClicked;
-            break;
-        case NavigationTypeFormSubmitted:
-            kind = T::FormSubmitted;
-            break;
-        case NavigationTypeBackForward:
-            kind = T::BackForward;
-            break;
-        case NavigationTypeReload:
-            kind = T::Reload;
-            break;
-        default:
-            kind = T::Other;
-            break;
-        }
-        return m_owner->shouldStart(url, kind);
-    }
-
-private:
-    WebView *m_owner;
-};
 
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
-    , m_view(new QWebEngineView(this))
 {
-    auto *page = new WebViewPage(this, m_view);
-    m_view->setPage(page);
-    QWebEngineSettings *settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    // A script's window.open is a way out of the page like a link's; it comes here (see below).
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    new WebViewFinger(m_view);
-    connect(page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest &request) { openRequestedWindow(request.requestedUrl()); });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        if (m_scalesToFit)
-            m_view->setZoomFactor(1.0);
-    });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok && m_scalesToFit)
-            fitToWidth();
-        ++m_loads;
-        WebViewDelegate *delegate = m_delegate.get();
-        if (!delegate)
-            return;
-        if (ok)
-            delegate->webViewDidFinishLoad(this);
-        else
-            delegate->webViewDidFailLoad(this);
-    });
+    WebEngineLoader::viewMade();
+    if (WebEngineFactory *factory = WebEngineLoader::factory()) {
+        m_surface.reset(factory->createSurface(this, this));
+        m_surface->widget()->setGeometry(rect());
+    }
 }
 
 WebView::~WebView()
 {
-    // The engine answers scripts still running, with nothing, while its page goes. That happens
-    // here, while this view is whole, and nobody is told: whoever asked may be going too.
+    // The engine answers scripts still running, with nothing, and may end a load while its page
+    // goes. That happens here, while this view is whole, and nobody is told: whoever asked may be
+    // going too.
     m_closing = true;
-    m_view->page()->disconnect(this);
-    delete m_view;
-    m_view = nullptr;
+    m_surface.reset();
+    WebEngineLoader::viewGone();
 }
 
-bool WebView::shouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
+bool WebView::engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
 {
     WebViewDelegate *delegate = m_delegate.get();
     if (!delegate)
@@ -300,7 +37,7 @@ bool WebView::shouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
     return start;
 }
 
-void WebView::openRequestedWindow(const QUrl &url)
+void WebView::engineRequestedWindow(const QUrl &url)
 {
     // Only web addresses: no script, data or file address is opened this way.
     const QString scheme = url.scheme().toLower();
@@ -308,8 +45,37 @@ void WebView::openRequestedWindow(const QUrl &url)
         Log::write(QStringLiteral("A new window for a %1: address was refused").arg(scheme));
         return;
     }
-    if (shouldStart(url, WebViewDelegate::NavigationType::LinkClicked))
+    if (engineShouldStart(url, WebViewDelegate::NavigationType::LinkClicked))
         loadRequest(url);
+}
+
+void WebView::engineLoadStarted()
+{
+    if (m_closing)
+        return;
+    if (m_scalesToFit && m_surface)
+        m_surface->setZoomFactor(1.0);
+}
+
+void WebView::engineLoadFinished(bool ok)
+{
+    if (m_closing)
+        return;
+    if (ok && m_scalesToFit)
+        fitToWidth();
+    ++m_loads;
+    WebViewDelegate *delegate = m_delegate.get();
+    if (!delegate)
+        return;
+    if (ok)
+        delegate->webViewDidFinishLoad(this);
+    else
+        delegate->webViewDidFailLoad(this);
+}
+
+int WebView::engineFlickMilliseconds() const
+{
+    return MainQueue::scaledMilliseconds(0.3);
 }
 
 void WebView::fitToWidth()
@@ -322,18 +88,34 @@ void WebView::fitToWidth()
         "  return Math.max(e ? e.scrollWidth : 0, b ? b.scrollWidth : 0);"
         "})()");
     QPointer<WebView> self(this);
-    m_view->page()->runJavaScript(script, [self](const QVariant &result) {
-        if (!self || self->m_closing || !self->m_scalesToFit)
+    m_surface->runJavaScript(script, [self](const QVariant &result) {
+        if (!self || self->m_closing || !self->m_scalesToFit || !self->m_surface)
             return;
         const double pageWidth = result.toDouble();
-        const double shown = self->m_view->width();
+        const double shown = self->m_surface->widget()->width();
         if (pageWidth > shown && shown > 0)
-            self->m_view->setZoomFactor(qMax(0.25, shown / pageWidth));
+            self->m_surface->setZoomFactor(qMax(0.25, shown / pageWidth));
     });
+}
+
+void WebView::failWithoutEngine()
+{
+    QPointer<WebView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->engineLoadFinished(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void WebView::loadRequest(const QUrl &url)
 {
+    if (!m_surface) {
+        failWithoutEngine();
+        return;
+    }
     if (m_deciding) {
         // A load asked for while the engine waits for a navigation decision (a refused tap
         // reissued) starts once the engine has its answer, not from inside the engine's call.
@@ -342,38 +124,48 @@ void WebView::loadRequest(const QUrl &url)
             this,
             [self, url] {
                 if (self)
-                    self->m_view->load(url);
+                    self->m_surface->load(url);
             },
             Qt::QueuedConnection);
         return;
     }
-    m_view->load(url);
+    m_surface->load(url);
 }
 
 void WebView::reload()
 {
-    m_view->reload();
+    if (m_surface)
+        m_surface->reload();
+    else
+        failWithoutEngine();
 }
 
 bool WebView::canGoBack() const
 {
-    return m_view->history()->canGoBack();
+    return m_surface && m_surface->canGoBack();
 }
 
 void WebView::goBack()
 {
-    m_view->back();
+    if (m_surface)
+        m_surface->goBack();
 }
 
 QUrl WebView::currentUrl() const
 {
-    return m_view->url();
+    return m_surface ? m_surface->url() : QUrl();
 }
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> done)
 {
+    if (!m_surface) {
+        // No page, no result: the caller hears so rather than waiting.
+        if (done)
+            QMetaObject::invokeMethod(this, [done = std::move(done)] { done(QString()); }, Qt::QueuedConnection);
+        return;
+    }
     QPointer<WebView> self(this);
-    m_view->page()->runJavaScript(script, [self, done = std::move(done)](const QVariant &result) {
+    m_surface->runJavaScript(script, [self, done = std::move(done)](const QVariant &result) {
         if (self && !self->m_closing && done)
             done(result.toString());
     });
@@ -389,5 +181,6 @@ void WebView::resizeEvent(QResizeEvent *)
 {
     // The engine view fills the frame; a quarter turn is shown as the same page laid out
     // across the frame (the phone window turns with it).
-    m_view->setGeometry(rect());
+    if (m_surface)
+        m_surface->widget()->setGeometry(rect());
 }

@@ -1,38 +1,21 @@
 #pragma once
 
 #include "WeakRef.h"
+#include "WebEngineSurface.h"
+#include "WebViewDelegate.h"
 
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWebEngineView;
-class WebView;
-
-class WebViewDelegate : public Referable
-{
-public:
-    enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
-
-    // Asked before each load of the main frame; refusing drops that navigation.
-    virtual bool webViewShouldStartLoad(WebView *webView, const QUrl &url, NavigationType type)
-    {
-        Q_UNUSED(webView);
-        Q_UNUSED(url);
-        Q_UNUSED(type);
-        return true;
-    }
-    virtual void webViewDidFinishLoad(WebView *webView) { Q_UNUSED(webView); }
-    virtual void webViewDidFailLoad(WebView *webView) { Q_UNUSED(webView); }
-};
+#include <memory>
 
 // An embedded web page on Qt WebEngine: loads an address, asks its delegate before each
 // navigation, goes back in its history, reloads and evaluates scripts. It behaves as a phone's
 // web view: no scroll bars; a press-and-drag pans the page and a flick carries on, while a tap
 // still taps and only a long press reaches the page as a press (to select text); a link or
 // script that asks for a new window loads here instead, through the same decision as a tapped
-// link (web addresses only).
-class WebView : public QWidget
+// link (web addresses only). The engine itself is loaded when the first web view is made.
+class WebView : public QWidget, private WebEngineClient
 {
     Q_OBJECT
 public:
@@ -58,7 +41,8 @@ public:
     void setRotation(double radians);
     double rotation() const { return m_rotation; }
 
-    QWebEngineView *engineView() const { return m_view; }
+    // The engine's own view (a QWebEngineView), or null when the engine could not be loaded.
+    QWidget *engineView() const { return m_surface ? m_surface->widget() : nullptr; }
     // A finger held this long without moving reaches the page as a press.
     static constexpr int LongPressMs = 500;
     int loadCount() const { return m_loads; }
@@ -67,12 +51,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class WebViewPage;
-    bool shouldStart(const QUrl &url, WebViewDelegate::NavigationType type);
-    void openRequestedWindow(const QUrl &url);
-    void fitToWidth();
+    bool engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type) override;
+    void engineRequestedWindow(const QUrl &url) override;
+    void engineLoadStarted() override;
+    void engineLoadFinished(bool ok) override;
+    int engineFlickMilliseconds() const override;
 
-    QWebEngineView *m_view = nullptr;
+    void fitToWidth();
+    // Without the engine every load fails, as a page that cannot be reached does.
+    void failWithoutEngine();
+
+    std::unique_ptr<WebEngineSurface> m_surface;
     WeakRef<WebViewDelegate> m_delegate;
     bool m_scalesToFit = false;
     double m_rotation = 0;

@@ -8,6 +8,7 @@
 #include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "ImageView.h"
+#include "Images.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
 
@@ -17,6 +18,8 @@
 #include <QImageReader>
 #include <QTest>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 QByteArray encoded(const QSize &size, QColor color, const char *format)
@@ -111,6 +114,7 @@ private slots:
         m_portal.reset();
         BlockingFetch::setTimeoutSeconds(20);
         BlockingFetch::setMaxBytes(20 * 1024 * 1024);
+        ImageDownloader::shared().setMemoryLimitBytes(ImageDownloader::DefaultMemoryLimitBytes);
         m_env.reset();
     }
 
@@ -332,6 +336,89 @@ private slots:
         QTRY_VERIFY(!growing.image().isNull());
         QCOMPARE(growing.image().size(), timesRatio(QSize(100, 150), &growing));
         QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // The memory cache holds decoded pictures up to its limit in bytes, dropping the least
+    // recently shown first; a picture larger than the whole limit is shown but not kept.
+    void theMemoryCacheIsBoundedByBytes()
+    {
+        const QStringList paths{"/upload/m1.png", "/upload/m2.png", "/upload/m3.png"};
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < paths.size(); ++i)
+            m_portal->replyPath(paths[i], picture(png(QSize(400, 400), colours[i])));
+        ImageView probe;
+        probe.resize(100, 100);
+        const QSize shownSize = timesRatio(QSize(100, 100), &probe);
+        const qint64 one = QImage(shownSize, QImage::Format_RGB32).sizeInBytes();
+        ImageDownloader::shared().setMemoryLimitBytes(one * 5 / 2);
+
+        std::vector<std::unique_ptr<ImageView>> views;
+        for (const QString &path : paths) {
+            views.push_back(std::make_unique<ImageView>());
+            views.back()->resize(100, 100);
+            ImageObject::setImageForUIImageView(url(path), views.back().get(), QImage());
+            QTRY_VERIFY(!views.back()->image().isNull());
+            QVERIFY(ImageDownloader::shared().memoryBytes() <= ImageDownloader::shared().memoryLimitBytes());
+        }
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 2);
+        QCOMPARE(ImageDownloader::shared().memoryBytes(), 2 * one);
+
+        // The latest comes from memory at once; the oldest was dropped and is read again.
+        ImageView latest;
+        latest.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[2]), &latest, QImage());
+        QCOMPARE(latest.image().cacheKey(), views[2]->image().cacheKey());
+        ImageView oldest;
+        oldest.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[0]), &oldest, QImage());
+        QVERIFY(oldest.image().isNull());
+        QTRY_COMPARE(oldest.image().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(m_portal->requestCount(), 3);
+
+        // Smaller than one picture: each is shown, none is kept.
+        ImageDownloader::shared().clearMemory();
+        ImageDownloader::shared().setMemoryLimitBytes(one / 2);
+        ImageView alone;
+        alone.resize(100, 100);
+        ImageObject::setImageForUIImageView(url(paths[1]), &alone, QImage());
+        QTRY_COMPARE(alone.image().size(), shownSize);
+        QCOMPARE(ImageDownloader::shared().memoryCount(), 0);
+        QCOMPARE(ImageDownloader::shared().memoryBytes(), 0);
+    }
+
+    // The application's own pictures: small ones are kept for the next use within a bound in
+    // bytes; a large one (the launch picture) is shared while shown and dropped once no view
+    // holds it.
+    void bundlePicturesAreKeptWithinABound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("keptWhenUnused");
+        QTest::newRow("small icon") << "arrow4" << true << true;
+        QTest::newRow("launch picture") << "loading1" << true << false;
+        QTest::newRow("missing") << "no_such_picture" << false << true;
+    }
+    void bundlePicturesAreKeptWithinABound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, present);
+        QFETCH(bool, keptWhenUnused);
+        Images::clearKept();
+        QImage first = Images::named(name);
+        QCOMPARE(!first.isNull(), present);
+        if (!present) {
+            QVERIFY(Images::named(name).isNull());
+            return;
+        }
+        // Two views showing it at once share one copy.
+        const qint64 key = first.cacheKey();
+        QCOMPARE(Images::named(name).cacheKey(), key);
+        QCOMPARE(Images::keptBytes() > 0, keptWhenUnused);
+
+        first = QImage();
+        Images::named(QStringLiteral("b1")); // any later use drops what nobody shows
+        QCOMPARE(Images::named(name).cacheKey() == key, keptWhenUnused);
+        QVERIFY(Images::keptBytes() <= Images::KeptBytes);
     }
 
     void badPicturesLeaveThePlaceholder_data()

@@ -294,7 +294,7 @@ private slots:
         InnerWebView *web = openLoaded(driver, "/h/long.html");
         QVERIFY(web);
         WebView *view = web->webView();
-        QVERIFY(!view->engineView()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+        QVERIFY(!qobject_cast<QWebEngineView *>(view->engineView())->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
         // No room is given to a scroll bar.
         QCOMPARE(evaluated(view, "String(window.innerWidth - document.documentElement.clientWidth)"), "0");
 
@@ -346,14 +346,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 20000);
         WebView *view = web->webView();
         // 980 points and the body's margin into 375.
-        QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->zoomFactor() < 0.4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QWebEngineView *>(view->engineView())->zoomFactor() < 0.4, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             evaluated(view, "String(document.documentElement.scrollWidth <= window.innerWidth)") == "true", 10000);
 
         InnerWebView *asked = open(m_portal->baseUrl() + "/h/fitted.html");
         QTRY_VERIFY_WITH_TIMEOUT(!asked->loadingView(), 20000);
         QTest::qWait(200);
-        QCOMPARE(asked->webView()->engineView()->zoomFactor(), 1.0);
+        QCOMPARE(qobject_cast<QWebEngineView *>(asked->webView()->engineView())->zoomFactor(), 1.0);
     }
 
     // Scripts still running when their view is destroyed answer nobody: the engine answers them,
