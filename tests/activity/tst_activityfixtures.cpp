@@ -1,6 +1,7 @@
 // The sample portal's activity answers read through our own records: both channels' lists and
 // every activity they name, the user's activities, the sign-up list, and the sign-up answers
 // chosen by the activity asked for.
+#include "PortalStub.h"
 #include "ActivityCollections.h"
 #include "ActivityDetailGen.h"
 #include "ActivityUserCollections.h"
@@ -16,7 +17,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 QJsonObject answer(const QString &mod, const QString &name)

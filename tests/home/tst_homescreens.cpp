@@ -25,7 +25,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 // A picture for an upload path: a gradient in a colour of its own with the file's name on it.

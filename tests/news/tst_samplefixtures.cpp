@@ -1,5 +1,6 @@
 // The sample portal's answers for news, channels, sliders, users, favourites and search: each
 // one reads through our own records, and what one answer points at another one answers.
+#include "PortalStub.h"
 #include "ChannelCollections.h"
 #include "DocumentNewsCollections.h"
 #include "PicSliderCollections.h"
@@ -16,7 +17,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 QJsonObject answer(const QString &mod, const QString &name)

@@ -1,5 +1,6 @@
 // The sample portal's answers for the cart, delivery addresses, order lines and shipments, read
 // through our own records, and the failure answers it picks by the fields a loader sends.
+#include "PortalStub.h"
 #include "SamplePortal.h"
 #include "UserCar.h"
 #include "UserCarCollections.h"
@@ -18,7 +19,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 const QByteArray kReader = "UserAccount=reader&UserPass=4bbfebd3b3e739f5df7c96bcfdbb41da";

@@ -1,5 +1,6 @@
 // The sample portal's order and newspaper purchase answers read through our own records: the
 // list keeps the orders with a product, the create answers carry what the payment page needs.
+#include "PortalStub.h"
 #include "SamplePortal.h"
 #include "UserOrderCollections.h"
 #include "UserOrderData.h"
@@ -12,7 +13,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 QJsonObject ask(const QByteArray &target, const QByteArray &form)

@@ -1,6 +1,7 @@
 // The sample portal's shop answers read through our own records: both channels' products and
 // every product they name, the recommended, discounted and searched lists, and the pictures and
 // price options of each product.
+#include "PortalStub.h"
 #include "ProductCollections.h"
 #include "ProductPicCollections.h"
 #include "ProductPriceCollections.h"
@@ -16,7 +17,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 const QByteArray kBase = "/default.php?client=iphone&mod=";

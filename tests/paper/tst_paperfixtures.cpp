@@ -1,5 +1,6 @@
 // The sample portal's printed-newspaper answers read through our own records, and what one
 // answer points at another one answers: the issue, its pages, their articles and pictures.
+#include "PortalStub.h"
 #include "Newspaper.h"
 #include "NewspaperArticleCollections.h"
 #include "NewspaperArticlePicCollections.h"
@@ -17,7 +18,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return PortalStub::fixturesDir();
 }
 
 QJsonObject answer(const QString &mod, const QString &name)
