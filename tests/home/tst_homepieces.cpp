@@ -115,8 +115,7 @@ void tap(QWidget *target)
 
 QString fixture(const QString &path)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures/")
-                                                                      + path);
+    return QStringLiteral(PORTAL_FIXTURES_DIR "/") + path;
 }
 }
 

@@ -25,7 +25,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return QStringLiteral(PORTAL_FIXTURES_DIR);
 }
 
 // A picture for an upload path: a gradient in a colour of its own with the file's name on it.

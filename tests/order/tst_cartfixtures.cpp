@@ -18,7 +18,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return QStringLiteral(PORTAL_FIXTURES_DIR);
 }
 
 const QByteArray kReader = "UserAccount=reader&UserPass=4bbfebd3b3e739f5df7c96bcfdbb41da";

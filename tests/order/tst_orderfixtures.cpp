@@ -12,7 +12,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return QStringLiteral(PORTAL_FIXTURES_DIR);
 }
 
 QJsonObject ask(const QByteArray &target, const QByteArray &form)

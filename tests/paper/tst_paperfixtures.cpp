@@ -17,7 +17,7 @@
 namespace {
 QString fixtures()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../tools/sample-portal/fixtures"));
+    return QStringLiteral(PORTAL_FIXTURES_DIR);
 }
 
 QJsonObject answer(const QString &mod, const QString &name)
