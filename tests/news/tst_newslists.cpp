@@ -356,6 +356,8 @@ private slots:
         table()->footerBeginRefreshing();
         QVERIFY(table()->isFooterRefreshing());
         QVERIFY(m_driver->waitFor([this] { return !table()->isFooterRefreshing(); }));
+        // On a busy machine the pull-up's request can reach the portal after its control stops.
+        QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 3));
         QCOMPARE(listRequests(), 3);
     }
 
