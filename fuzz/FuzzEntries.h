@@ -13,7 +13,9 @@
 // A portal answer, decoded as the HTTP client decodes it, read by one of the record and list
 // parsers: the first byte chooses the parser (modulo their count), the rest is the body.
 int fuzzPortalRecords(const std::uint8_t *data, std::size_t size);
-// Text as UTF-8 through the entity pass, the tag-stripping pass, and both in the label's order.
+// Text as UTF-8 through the entity pass and the tag-stripping pass, in the label's order, and
+// the label's split at picture tags; the one-pass replacements are checked against replacing
+// tag after tag (a difference aborts).
 int fuzzHtmlPasses(const std::uint8_t *data, std::size_t size);
 // Portal HTML (UTF-8) laid out and drawn by the rich-text label, each picture a small PNG
 // answered from the picture cache, never from the network.
