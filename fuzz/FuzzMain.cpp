@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)

@@ -11,6 +11,8 @@
 #include <QNetworkProxy>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
+#include <limits>
 
 namespace {
 const double kWidth = 300;
