@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("PORTAL_CLIENT_DATA_DIR", QFile::encodeName(root.path()));
     static int qtArgc = 1;
     static char *qtArgv[] = {(*argv)[0], nullptr};
-    static QApplication app(qtArgc, qtArgv);
+    // Never destroyed: taking Qt down at exit, after other globals have gone, crashes.
+    new QApplication(qtArgc, qtArgv);
     qInstallMessageHandler(quietMessages);
     Log::setQuiet(true);
     return 0;
