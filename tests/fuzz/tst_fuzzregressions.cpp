@@ -96,6 +96,21 @@ private slots:
             QCOMPARE(feed(records, char(n) + answer), 0);
     }
 
+    // The sample portal's pages through the HTML passes and the label, pictures and all.
+    void readsTheSamplePages()
+    {
+        QDirIterator files(QStringLiteral(PORTAL_SAMPLE_FIXTURES), {QStringLiteral("*.html")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            const QByteArray page = readAll(files.next());
+            for (const char *name : {"html_passes", "label_html"})
+                QCOMPARE(feed(targetNamed(QLatin1String(name)), page), 0);
+            ++read;
+        }
+        QVERIFY(read > 0);
+    }
+
     void readsThePropertyLists()
     {
         const FuzzTarget lists = targetNamed(QStringLiteral("property_list"));
