@@ -2,6 +2,9 @@
 
 #include "RecordParse.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 // The only keys a user-module answer fills.
 const RecordField<UserInfo> kFields[] = {
@@ -23,6 +26,22 @@ QCborValue archivedText(const QString &text)
 QString unarchivedText(const QCborValue &value)
 {
     return value.isString() ? value.toString() : QString();
+}
+
+// A damaged file may hold a floating-point number where an integer belongs; converting one that
+// no 64-bit integer can hold (a NaN, 1e300) is undefined, so those saturate and a NaN reads as 0.
+qint64 unarchivedInteger(const QCborValue &value)
+{
+    if (!value.isDouble())
+        return value.toInteger();
+    const double d = value.toDouble();
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (d < -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
 }
 }
 
@@ -75,12 +94,12 @@ QCborMap UserInfo::encodeWithCoder() const
 UserInfoPtr UserInfo::initWithCoder(const QCborMap &archive)
 {
     auto user = std::make_shared<UserInfo>();
-    user->UserId = quint64(archive.value(QStringLiteral("UserId")).toInteger());
+    user->UserId = quint64(unarchivedInteger(archive.value(QStringLiteral("UserId"))));
     user->UserName = unarchivedText(archive.value(QStringLiteral("UserName")));
     user->UserEmail = unarchivedText(archive.value(QStringLiteral("UserEmail")));
     user->UserMobile = unarchivedText(archive.value(QStringLiteral("UserMobile")));
     user->UserPass = unarchivedText(archive.value(QStringLiteral("UserPass")));
-    user->SiteId = archive.value(QStringLiteral("SiteId")).toInteger();
+    user->SiteId = unarchivedInteger(archive.value(QStringLiteral("SiteId")));
     user->RealName = unarchivedText(archive.value(QStringLiteral("RealName")));
     user->Sign = unarchivedText(archive.value(QStringLiteral("Sign")));
     return user;

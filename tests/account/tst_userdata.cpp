@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -274,6 +275,50 @@ private slots:
         file.write(content);
         file.close();
         QVERIFY(!m_loader->getUserInfo());
+    }
+
+    // A damaged file can hold floating-point ids: whole ones read as they are, those no 64-bit
+    // integer holds saturate, and a NaN id is no user.
+    void idsStoredAsFloatingPoint_data()
+    {
+        QTest::addColumn<double>("userId");
+        QTest::addColumn<double>("siteId");
+        QTest::addColumn<bool>("isUser");
+        QTest::addColumn<quint64>("expectedUserId");
+        QTest::addColumn<qint64>("expectedSiteId");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const qint64 least = std::numeric_limits<qint64>::min();
+        QTest::newRow("whole") << 88.0 << 3.0 << true << quint64(88) << qint64(3);
+        QTest::newRow("fraction truncated") << 88.9 << -3.7 << true << quint64(88) << qint64(-3);
+        QTest::newRow("NaN user id") << nan << 3.0 << false << quint64(0) << qint64(0);
+        QTest::newRow("NaN site id") << 88.0 << nan << true << quint64(88) << qint64(0);
+        QTest::newRow("huge") << 1e300 << 1e300 << true << quint64(most) << most;
+        QTest::newRow("huge negative site") << 5.0 << -1e300 << true << quint64(5) << least;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0 << true << quint64(most)
+                                  << qint64(1);
+    }
+
+    void idsStoredAsFloatingPoint()
+    {
+        QFETCH(double, userId);
+        QFETCH(double, siteId);
+        QFETCH(bool, isUser);
+        QFETCH(quint64, expectedUserId);
+        QFETCH(qint64, expectedSiteId);
+        QCborMap record = someone(5, "甲")->encodeWithCoder();
+        record.insert(QString("UserId"), userId);
+        record.insert(QString("SiteId"), siteId);
+        QCborMap root;
+        root.insert(QString("UserDataKey"), record);
+        QVERIFY(KeyedArchive::writeFile(UserData::getFilePath(), root));
+        const UserInfoPtr user = m_loader->getUserInfo();
+        QCOMPARE(bool(user), isUser);
+        if (!user)
+            return;
+        QCOMPARE(user->UserId, expectedUserId);
+        QCOMPARE(user->SiteId, expectedSiteId);
+        QCOMPARE(user->UserName, QString("甲"));
     }
 
     void aUserWithoutIdIsNotStored()

@@ -1,0 +1,73 @@
+#include "FuzzEntries.h"
+
+#include "FileCache.h"
+#include "ImageObject.h"
+#include "TesseraAttributedLabel.h"
+#include "TesseraAttributedLabelHtml.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QNetworkProxy>
+#include <QPainter>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
+namespace {
+const double kWidth = 300;
+const double kTallestDrawing = 2000;
+
+const QByteArray &smallPng()
+{
+    static const QByteArray png = [] {
+        QImage image(6, 4, QImage::Format_ARGB32);
+        image.fill(QColor(200, 80, 40));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+}
+
+int fuzzLabelHtml(const std::uint8_t *data, std::size_t size)
+{
+    // Should a picture slip past the cache, its download fails at once instead of going out.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+
+    const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    // Every picture the label will ask for is already in the picture cache, under the name the
+    // label asks for it by.
+    const QString folder = QString::fromLatin1(ImageObject::CacheFolder);
+    QSet<QString> stored;
+    for (const QString &tag : TesseraAttributedLabelHtml::pictureTags(html)) {
+        for (const QString &address : TesseraAttributedLabelHtml::pictureAddresses(tag)) {
+            const QString name = TesseraAttributedLabelHtml::cacheName(address);
+            if (TesseraAttributedLabelHtml::isFetchable(address) && !stored.contains(name)) {
+                FileCache::Set(folder, name, smallPng());
+                stored.insert(name);
+            }
+        }
+    }
+
+    {
+        TesseraAttributedLabel label(QRect(0, 0, int(kWidth), 20));
+        label.appendHtml(html, QImage());
+        const QSizeF fits = label.sizeThatFits(QSizeF(kWidth, std::numeric_limits<double>::max()));
+        const double height = std::clamp(fits.height(), 1.0, kTallestDrawing);
+        label.setFrame(QRectF(0, 0, kWidth, height));
+        QImage canvas(int(kWidth), int(height), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        label.render(&canvas);
+        // Links found away from the main thread arrive as posted work; let them in and draw again.
+        QCoreApplication::sendPostedEvents();
+        label.render(&canvas);
+        label.numberOfDisplayedLines();
+    }
+    if (!stored.isEmpty())
+        FileCache::RemoveDir(folder);
+    return 0;
+}
