@@ -43,10 +43,12 @@ QString text(const QJsonValue &value);
 template <class T>
 std::shared_ptr<const QHash<QString, QList<qsizetype>>> fieldsByKey(std::span<const RecordField<T>> fields)
 {
-    static std::mutex lock;
-    static QHash<const void *, std::shared_ptr<const QHash<QString, QList<qsizetype>>>> tables;
-    const std::lock_guard<std::mutex> guard(lock);
-    auto &byKey = tables[fields.data()];
+    // Never destroyed: answers are parsed on worker threads that may still be at it while the
+    // process exits and runs its static destructors.
+    static auto *lock = new std::mutex;
+    static auto *tables = new QHash<const void *, std::shared_ptr<const QHash<QString, QList<qsizetype>>>>;
+    const std::lock_guard<std::mutex> guard(*lock);
+    auto &byKey = (*tables)[fields.data()];
     if (!byKey) {
         auto made = std::make_shared<QHash<QString, QList<qsizetype>>>();
         for (qsizetype n = 0; n < qsizetype(fields.size()); ++n)
