@@ -30,6 +30,7 @@
 #include "Log.h"
 #include "LongArticle.h"
 #include "MainQueue.h"
+#include "ObjectCensus.h"
 #include "Page.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -66,10 +67,6 @@
 #include <malloc.h>
 #endif
 
-// Qt Core's table of debugging hooks (as object inspectors use it): called as every QObject is
-// made and destroyed.
-extern Q_DECL_IMPORT quintptr qtHookData[];
-
 namespace {
 const int DefaultPages = 50;
 const int StepTimeoutMs = 20000;
@@ -79,65 +76,10 @@ const double TargetGrowthMb = 10;
 
 // ---- Objects alive, by class -------------------------------------------------------------
 
-enum HookIndex { AddQObject = 3, RemoveQObject = 4 };
-
-// Never destroyed: objects still go after main has returned.
-QMutex &liveLock()
-{
-    static auto *lock = new QMutex;
-    return *lock;
-}
-QSet<QObject *> &live()
-{
-    static auto *objects = new QSet<QObject *>;
-    return *objects;
-}
-void objectAdded(QObject *object)
-{
-    QMutexLocker locker(&liveLock());
-    live().insert(object);
-}
-void objectRemoved(QObject *object)
-{
-    QMutexLocker locker(&liveLock());
-    live().remove(object);
-}
-
-// The main thread's objects by class name; those of other threads under one name.
-QMap<QString, int> census()
-{
-    QMap<QString, int> counts;
-    QThread *main = QCoreApplication::instance()->thread();
-    QMutexLocker locker(&liveLock());
-    for (QObject *object : std::as_const(live())) {
-        if (object->thread() == main)
-            ++counts[QString::fromLatin1(object->metaObject()->className())];
-        else
-            ++counts[QStringLiteral("(objects of other threads)")];
-    }
-    return counts;
-}
-
-int total(const QMap<QString, int> &counts)
-{
-    int n = 0;
-    for (int c : counts)
-        n += c;
-    return n;
-}
+using namespace ObjectCensus;
 
 // ---- Memory ----------------------------------------------------------------------------
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+)\\s+kB").arg(QLatin1String(field)),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
 
 struct Reading
 {
@@ -351,8 +293,7 @@ void printReading(const Reading &r)
 
 int main(int argc, char **argv)
 {
-    qtHookData[AddQObject] = reinterpret_cast<quintptr>(&objectAdded);
-    qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
+    ObjectCensus::start();
     useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int pages = countOption(argc, argv, "--pages", DefaultPages);
@@ -475,7 +416,6 @@ int main(int argc, char **argv)
 
     MainQueue::setTimeScale(1);
     Bundle::setConfigPath(QString());
-    qtHookData[AddQObject] = 0;
-    qtHookData[RemoveQObject] = 0;
+    ObjectCensus::stop();
     return 0;
 }

@@ -55,6 +55,7 @@
 #include "NewspaperPageCollections.h"
 #include "NewspaperPageGen.h"
 #include "NewspaperSelectDateGen.h"
+#include "ObjectCensus.h"
 #include "Page.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -105,10 +106,6 @@
 #define SAMPLE_PORTAL_PROGRAM "sample-portal"
 #endif
 
-// Qt Core's table of debugging hooks (as object inspectors use it): called as every QObject is
-// made and destroyed.
-extern Q_DECL_IMPORT quintptr qtHookData[];
-
 namespace {
 const int DefaultRounds = 100;
 const double TargetGrowthMb = 10;
@@ -121,44 +118,7 @@ const int CloseTimeoutMs = 5000;
 
 // ---- Objects alive, by class -------------------------------------------------------------
 
-enum HookIndex { AddQObject = 3, RemoveQObject = 4 };
-
-// Never destroyed: objects still go after main has returned.
-QMutex &liveLock()
-{
-    static auto *lock = new QMutex;
-    return *lock;
-}
-QSet<QObject *> &live()
-{
-    static auto *objects = new QSet<QObject *>;
-    return *objects;
-}
-void objectAdded(QObject *object)
-{
-    QMutexLocker locker(&liveLock());
-    live().insert(object);
-}
-void objectRemoved(QObject *object)
-{
-    QMutexLocker locker(&liveLock());
-    live().remove(object);
-}
-
-// The main thread's objects by class name; those of other threads under one name.
-QMap<QString, int> census()
-{
-    QMap<QString, int> counts;
-    QThread *main = QCoreApplication::instance()->thread();
-    QMutexLocker locker(&liveLock());
-    for (QObject *object : std::as_const(live())) {
-        if (object->thread() == main)
-            ++counts[QString::fromLatin1(object->metaObject()->className())];
-        else
-            ++counts[QStringLiteral("(objects of other threads)")];
-    }
-    return counts;
-}
+using namespace ObjectCensus;
 
 // Where an object of that class hangs: its chain of parents up to the top, e.g.
 // "PagePhotosView < View < DefaultGenV2 < QStackedWidget < PhoneWindow".
@@ -183,14 +143,6 @@ QStringList whereObjectsHang(const QString &className, int atMost)
     return chains;
 }
 
-int total(const QMap<QString, int> &counts)
-{
-    int n = 0;
-    for (int c : counts)
-        n += c;
-    return n;
-}
-
 // Replies of the main thread's network managers still open.
 int repliesInFlight()
 {
@@ -207,16 +159,6 @@ int repliesInFlight()
 
 // ---- Memory ----------------------------------------------------------------------------
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+)\\s+kB").arg(QLatin1String(field)),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
 
 struct Reading
 {
@@ -542,8 +484,7 @@ void visit(CustomNavigationController *nav, const PageKind &kind, const Handed &
 
 int main(int argc, char **argv)
 {
-    qtHookData[AddQObject] = reinterpret_cast<quintptr>(&objectAdded);
-    qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
+    ObjectCensus::start();
     useOffscreenUnlessNamed();
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
@@ -689,7 +630,6 @@ int main(int argc, char **argv)
 
     MainQueue::setTimeScale(1);
     Bundle::setConfigPath(QString());
-    qtHookData[AddQObject] = 0;
-    qtHookData[RemoveQObject] = 0;
+    ObjectCensus::stop();
     return 0;
 }
