@@ -70,12 +70,28 @@ void ImageDownloader::setMaxAgeSeconds(qint64 seconds)
     m_maxAgeSeconds = seconds;
 }
 
+namespace {
+qreal &leastRatio()
+{
+    static qreal ratio = 1.0;
+    return ratio;
+}
+}
+
+void ImageDownloader::setLeastPixelRatio(qreal ratio)
+{
+    leastRatio() = std::isfinite(ratio) && ratio >= 1.0 ? ratio : 1.0;
+}
+
+qreal ImageDownloader::leastPixelRatio()
+{
+    return leastRatio();
+}
+
 QSize ImageDownloader::boundFor(const QObject *target)
 {
     const auto *widget = qobject_cast<const QWidget *>(target);
-    // The phone's scale at least, so that pictures stay sharp on its screen (and in pictures of
-    // the window taken at that scale); more where the display has more pixels per point.
-    qreal ratio = Device::screenScale();
+    qreal ratio = leastRatio();
     if (widget)
         ratio = qMax(ratio, widget->devicePixelRatioF());
     else if (qGuiApp)

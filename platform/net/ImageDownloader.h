@@ -53,9 +53,14 @@ public:
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }
 
-    // The largest picture, in pixels, that a target asks for: its size times the pixel ratio,
-    // or the phone screen's for a target without a size.
+    // The largest picture, in pixels, that a target asks for: its size times its display's pixel
+    // ratio (at least the least ratio below), or the phone screen's for a target without a size.
     static QSize boundFor(const QObject *target);
+    // Pictures are decoded for at least this many pixels per point, whatever the display has: 1
+    // by default, so that a picture is decoded at the size it is shown. Pictures of the window
+    // taken at a higher scale than the display's set that scale here to stay sharp.
+    static void setLeastPixelRatio(qreal ratio);
+    static qreal leastPixelRatio();
     // The size a picture of the given size is decoded at within a bound: the same size when it
     // fits, else shrunk with its aspect ratio kept (an invalid bound keeps the size).
     static QSize fittedSize(const QSize &source, const QSize &bound);

@@ -80,10 +80,10 @@ bool aspectKept(const QSize &source, const QSize &shown)
     return std::abs(shown.width() - shown.height() * ratio) <= 1.0 + ratio;
 }
 
-// Pictures are meant for the phone's screen scale, or the display's when it has more.
+// Pictures are meant for the display's pixel ratio, or the least one set when it is higher.
 QSize timesRatio(const QSize &points, const QWidget *widget)
 {
-    const qreal r = qMax(Device::screenScale(), widget->devicePixelRatioF());
+    const qreal r = qMax(ImageDownloader::leastPixelRatio(), widget->devicePixelRatioF());
     return QSize(int(std::ceil(points.width() * r)), int(std::ceil(points.height() * r)));
 }
 
@@ -243,15 +243,24 @@ private slots:
         QTest::addColumn<QSize>("frame");     // points; empty: never given a size
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QSize>("source");
+        QTest::addColumn<qreal>("leastRatio");
+        QTest::addColumn<QSize>("expected");  // empty: checked against the bound only
         QTest::newRow("page picture into a page button") << "button" << QSize(375, 560) << QByteArray("JPG")
-                                                         << QSize(2000, 3000);
-        QTest::newRow("page picture as PNG") << "button" << QSize(375, 560) << QByteArray("PNG") << QSize(2000, 3000);
+                                                         << QSize(2000, 3000) << 2.0 << QSize();
+        QTest::newRow("page picture as PNG") << "button" << QSize(375, 560) << QByteArray("PNG") << QSize(2000, 3000)
+                                             << 2.0 << QSize();
         QTest::newRow("wide picture into a list picture") << "view" << QSize(80, 60) << QByteArray("PNG")
-                                                          << QSize(1200, 400);
+                                                          << QSize(1200, 400) << 2.0 << QSize();
         QTest::newRow("small picture is not enlarged") << "button" << QSize(375, 560) << QByteArray("PNG")
-                                                       << QSize(40, 30);
+                                                       << QSize(40, 30) << 2.0 << QSize();
         QTest::newRow("no size yet: bounded by the screen") << "view" << QSize() << QByteArray("JPG")
-                                                            << QSize(2000, 3000);
+                                                            << QSize(2000, 3000) << 2.0 << QSize();
+        // On a display of one pixel per point a phone-sized advertisement is decoded at the
+        // window's size, not at twice it.
+        QTest::newRow("advertisement on a display of ratio 1") << "button" << QSize(320, 568) << QByteArray("JPG")
+                                                                << QSize(640, 1136) << 1.0 << QSize(320, 568);
+        QTest::newRow("advertisement at the phone's scale") << "button" << QSize(320, 568) << QByteArray("JPG")
+                                                             << QSize(640, 1136) << 2.0 << QSize(640, 1136);
     }
     void picturesAreDecodedAtTheShownSize()
     {
@@ -259,6 +268,9 @@ private slots:
         QFETCH(QSize, frame);
         QFETCH(QByteArray, format);
         QFETCH(QSize, source);
+        QFETCH(qreal, leastRatio);
+        QFETCH(QSize, expected);
+        ImageDownloader::setLeastPixelRatio(leastRatio);
         const QByteArray bytes = encoded(source, Qt::darkCyan, format.constData());
         m_portal->replyPath("/upload/page.img", picture(bytes));
         const QString address = url("/upload/page.img");
@@ -285,6 +297,8 @@ private slots:
         QVERIFY(aspectKept(source, got));
         // As large as the bound lets it be: one side touches it, or the picture is whole.
         QVERIFY(got == source || got.width() >= bound.width() - 1 || got.height() >= bound.height() - 1);
+        if (expected.isValid())
+            QCOMPARE(got, expected);
 
         // The disk keeps the bytes as they came; memory holds the picture as shown.
         QFile stored(ImageDownloader::shared().diskPath(address));

@@ -3,6 +3,7 @@
 #include "Bundle.h"
 #include "Clock.h"
 #include "Folders.h"
+#include "ImageDownloader.h"
 #include "Log.h"
 #include "MainQueue.h"
 
@@ -13,12 +14,15 @@ TestEnvironment::TestEnvironment()
     Folders::setDataRoot(m_dir.path());
     Clock::setNow(QDateTime());
     Log::setQuiet(true);
+    // Pictures of pages are taken at the phone's scale; the pictures in them are decoded for it.
+    ImageDownloader::setLeastPixelRatio(2.0);
 }
 
 TestEnvironment::~TestEnvironment()
 {
     Clock::setNow(QDateTime());
     MainQueue::setTimeScale(1.0);
+    ImageDownloader::setLeastPixelRatio(1.0);
     Folders::setDataRoot(QString());
 }
 
