@@ -7,6 +7,7 @@
 #include "HomeApplicationParts.h"
 #include "InstanceChannel.h"
 #include "Log.h"
+#include "ProcessMemory.h"
 #include "WalletClient.h"
 #include "WebPageProbe.h"
 
@@ -15,10 +16,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <memory>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 // A push payload from the command line: a JSON object.
@@ -31,12 +28,7 @@ QVariantMap parsePush(const QString &text)
 
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // Decoded pictures are large blocks that come and go (the splash, sliders, pages). With a
-    // fixed threshold each gets a mapping of its own, handed back to the system when freed;
-    // glibc's moving threshold would soon put them in the heap, which keeps what it grew to.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    ProcessMemory::handLargeBlocksBack();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("portal-client"));
 

@@ -23,6 +23,7 @@
 #include "Log.h"
 #include "Median.h"
 #include "PhoneWindow.h"
+#include "ProcessMemory.h"
 #include "Screen.h"
 #include "ShownRows.h"
 #include "TableView.h"
@@ -463,8 +464,9 @@ int main(int argc, char **argv)
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
         Phases phases;
         phases.spawnToMain = spawnToMain(mainAtNs);
-        // The home page opens web pages; they need the shared context set before the application.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // Both sides start as the program does: the allocator set up first, the web engine and
+        // its shared GL context left to the first web page.
+        ProcessMemory::handLargeBlocksBack();
         QApplication app(argc, argv);
         phases.setUp = fromMain.nsecsElapsed() / 1e6;
         const QByteArray mode = argv[2];

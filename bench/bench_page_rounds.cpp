@@ -57,6 +57,7 @@
 #include "NewspaperSelectDateGen.h"
 #include "ObjectCensus.h"
 #include "Page.h"
+#include "ProcessMemory.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "Screen.h"
@@ -484,6 +485,8 @@ void visit(CustomNavigationController *nav, const PageKind &kind, const Handed &
 
 int main(int argc, char **argv)
 {
+    // The allocator behaves as in the program.
+    ProcessMemory::handLargeBlocksBack();
     ObjectCensus::start();
     useOffscreenUnlessNamed();
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))

@@ -269,7 +269,6 @@ int runParent(int argc, char **argv)
 int main(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--child") == 0) {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
         Log::setQuiet(true);
         Bundle::setConfigPath(QString::fromLocal8Bit(argv[3]));
