@@ -19,7 +19,15 @@ View::View(const QRectF &frame, QWidget *parent)
 void View::setBackgroundColor(const QColor &color)
 {
     m_background = color;
+    updateOpaque();
     update();
+}
+
+void View::updateOpaque()
+{
+    // A view that fills its whole frame with an opaque colour hides what lies beneath it: the
+    // window then leaves out painting the siblings and parents it covers.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_background.isValid() && m_background.alpha() == 255 && m_radius <= 0);
 }
 
 void View::paintEvent(QPaintEvent *)
@@ -40,5 +48,6 @@ void View::paintEvent(QPaintEvent *)
 void View::setCornerRadius(double radius)
 {
     m_radius = radius;
+    updateOpaque();
     update();
 }

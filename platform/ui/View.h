@@ -25,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateOpaque();
+
     QColor m_background;
     double m_radius = 0;
 };

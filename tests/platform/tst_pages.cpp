@@ -18,6 +18,7 @@
 #include "ServiceLog.h"
 #include "SharingKit.h"
 #include "TestEnvironment.h"
+#include "View.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,6 +104,17 @@ QPushButton *buttonTitled(QWidget *parent, const QString &title)
 
 } // namespace
 
+// Counts the paint events it receives.
+class PaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
 class TestPages : public QObject
 {
     Q_OBJECT
@@ -174,6 +186,48 @@ private slots:
         SharingKit::reset();
         m_window.reset();
         m_env.reset();
+    }
+
+
+    // A view that covers a sibling with an opaque colour spares the window painting it; one that
+    // lets it show through (a translucent colour, rounded corners, no colour) does not.
+    void coveredViewsArePaintedOnlyWhenTheyShowThrough_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("beneathPainted");
+        QTest::newRow("opaque") << QColor(Qt::white) << 0.0 << false;
+        QTest::newRow("translucent") << QColor(0, 0, 0, 128) << 0.0 << true;
+        QTest::newRow("rounded corners") << QColor(Qt::white) << 5.0 << true;
+        QTest::newRow("no colour") << QColor() << 0.0 << true;
+    }
+    void coveredViewsArePaintedOnlyWhenTheyShowThrough()
+    {
+        QFETCH(QColor, background);
+        QFETCH(double, radius);
+        QFETCH(bool, beneathPainted);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        auto *beneath = new PaintCounter(page->view());
+        beneath->setGeometry(10, 100, 200, 100);
+        beneath->show();
+        auto *cover = new View(QRectF(0, 90, 300, 150), page->view());
+        cover->setCornerRadius(radius);
+        cover->setBackgroundColor(background);
+        cover->show();
+        QCoreApplication::processEvents();
+        beneath->paints = 0;
+        page->view()->repaint();
+        QCOMPARE(beneath->paints > 0, beneathPainted);
+
+        // Drawn, the opaque view is its colour all over.
+        if (!beneathPainted) {
+            QImage drawn(cover->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::red);
+            cover->render(&drawn);
+            for (const QPoint p : {QPoint(0, 0), QPoint(299, 149), QPoint(150, 75)})
+                QCOMPARE(drawn.pixelColor(p), background);
+        }
     }
 
     void navigationStackAndLifeCycle_data()
