@@ -3,6 +3,7 @@
 // The QObjects alive, by class, for benchmarks that look for what grows over many rounds; and
 // fields of the process's memory status.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMap>
@@ -12,6 +13,14 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // Qt Core's table of debugging hooks (as object inspectors use it): called as every QObject is
 // made and destroyed.
@@ -88,6 +97,47 @@ inline qint64 statusKb(const char *field)
                                   QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+// The resident memory in MB once the allocator has handed back what it can.
+inline double trimmedResidentMb()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return statusKb("VmRSS") / 1024.0;
+}
+
+// Windows of their own (shown or not) by object name, else class: widgets nobody holds.
+inline QMap<QString, int> topLevelWidgets()
+{
+    QMap<QString, int> counts;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        ++counts[widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                : widget->objectName()];
+    return counts;
+}
+
+// Prints each name counted more often in `after` than in `before`, or "none". With `per`, also
+// the growth per step over `steps` steps ("per round"); `explain` may add lines under a name.
+inline void printGrown(const QMap<QString, int> &before, const QMap<QString, int> &after, const char *per = nullptr,
+                       int steps = 1, const std::function<void(const QString &)> &explain = {})
+{
+    bool grew = false;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const int was = before.value(it.key());
+        if (it.value() <= was)
+            continue;
+        grew = true;
+        std::printf("  %-40s %6d -> %6d", qPrintable(it.key()), was, it.value());
+        if (per)
+            std::printf("  (+%.2f %s)", double(it.value() - was) / std::max(1, steps), per);
+        std::printf("\n");
+        if (explain)
+            explain(it.key());
+    }
+    if (!grew)
+        std::printf("  none\n");
 }
 
 } // namespace ObjectCensus

@@ -63,10 +63,6 @@
 #include <cstdio>
 #include <functional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 const int DefaultPages = 50;
 const int StepTimeoutMs = 20000;
@@ -92,21 +88,9 @@ struct Reading
     QMap<QString, int> topLevels;
 };
 
-QMap<QString, int> topLevelWidgets()
-{
-    QMap<QString, int> counts;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
-        ++counts[widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                : widget->objectName()];
-    return counts;
-}
-
 Reading read(int page)
 {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    return Reading{page, statusKb("VmRSS") / 1024.0, statusKb("VmHWM") / 1024.0, census(),
+    return Reading{page, trimmedResidentMb(), statusKb("VmHWM") / 1024.0, census(),
                    int(QApplication::allWidgets().size()), topLevelWidgets()};
 }
 
@@ -390,28 +374,9 @@ int main(int argc, char **argv)
     // Objects still alive that were not after the first page: what the pages leave behind.
     std::printf("objects alive: %d after page 1, %d after page %d; classes that grew:\n", total(first.objects),
                 total(last.objects), last.page);
-    bool grew = false;
-    for (auto it = last.objects.cbegin(); it != last.objects.cend(); ++it) {
-        const int before = first.objects.value(it.key());
-        if (it.value() > before) {
-            std::printf("  %-40s %5d -> %5d  (+%.2f per page)\n", qPrintable(it.key()), before, it.value(),
-                        double(it.value() - before) / std::max(1, last.page - first.page));
-            grew = true;
-        }
-    }
-    if (!grew)
-        std::printf("  none\n");
+    printGrown(first.objects, last.objects, "per page", last.page - first.page);
     std::printf("top-level widgets (no parent) that grew:\n");
-    grew = false;
-    for (auto it = last.topLevels.cbegin(); it != last.topLevels.cend(); ++it) {
-        const int before = first.topLevels.value(it.key());
-        if (it.value() > before) {
-            std::printf("  %-40s %5d -> %5d\n", qPrintable(it.key()), before, it.value());
-            grew = true;
-        }
-    }
-    if (!grew)
-        std::printf("  none\n");
+    printGrown(first.topLevels, last.topLevels);
     std::fflush(stdout);
 
     MainQueue::setTimeScale(1);

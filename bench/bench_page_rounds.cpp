@@ -99,10 +99,6 @@
 #include <functional>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #ifndef SAMPLE_PORTAL_PROGRAM
 #define SAMPLE_PORTAL_PROGRAM "sample-portal"
 #endif
@@ -172,32 +168,12 @@ struct Reading
     QMap<QString, int> topLevels;
 };
 
-QMap<QString, int> topLevelWidgets()
-{
-    QMap<QString, int> counts;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
-        ++counts[widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                : widget->objectName()];
-    return counts;
-}
-
-double trimmedResidentMb()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    return statusKb("VmRSS") / 1024.0;
-}
-
 Reading read(int round)
 {
     Reading reading;
     reading.round = round;
     reading.peakMb = statusKb("VmHWM") / 1024.0;
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    reading.rssMb = statusKb("VmRSS") / 1024.0;
+    reading.rssMb = trimmedResidentMb();
     reading.picturesMb = ImageDownloader::shared().memoryBytes() / 1048576.0;
     reading.objects = census();
     reading.widgets = int(QApplication::allWidgets().size());
@@ -596,19 +572,10 @@ int main(int argc, char **argv)
 
     std::printf("objects alive: %d after round 1, %d after round %d; classes that grew:\n", total(first.objects),
                 total(last.objects), last.round);
-    bool grew = false;
-    for (auto it = last.objects.cbegin(); it != last.objects.cend(); ++it) {
-        const int before = first.objects.value(it.key());
-        if (it.value() > before) {
-            std::printf("  %-40s %6d -> %6d  (+%.2f per round)\n", qPrintable(it.key()), before, it.value(),
-                        double(it.value() - before) / std::max(1, last.round - first.round));
-            for (const QString &chain : whereObjectsHang(it.key(), 1))
-                std::printf("      e.g. %s\n", qPrintable(chain));
-            grew = true;
-        }
-    }
-    if (!grew)
-        std::printf("  none\n");
+    printGrown(first.objects, last.objects, "per round", last.round - first.round, [](const QString &name) {
+        for (const QString &chain : whereObjectsHang(name, 1))
+            std::printf("      e.g. %s\n", qPrintable(chain));
+    });
     if (byPage) {
         std::printf("resident memory added by each page over rounds 2 to %d:\n", rounds);
         for (auto it = addedByPage.cbegin(); it != addedByPage.cend(); ++it)
@@ -619,16 +586,7 @@ int main(int argc, char **argv)
                 std::printf("  %-40s %+8.2f MB\n", qPrintable(it.key()), it.value());
     }
     std::printf("top-level widgets (no parent) that grew:\n");
-    grew = false;
-    for (auto it = last.topLevels.cbegin(); it != last.topLevels.cend(); ++it) {
-        const int before = first.topLevels.value(it.key());
-        if (it.value() > before) {
-            std::printf("  %-40s %5d -> %5d\n", qPrintable(it.key()), before, it.value());
-            grew = true;
-        }
-    }
-    if (!grew)
-        std::printf("  none\n");
+    printGrown(first.topLevels, last.topLevels);
     std::fflush(stdout);
 
     MainQueue::setTimeScale(1);
