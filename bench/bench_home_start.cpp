@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <time.h>
 #include <vector>
@@ -137,17 +138,18 @@ private:
     const QElapsedTimer *m_clock = nullptr;
 };
 
-// Whether the widget is a row of the table, or lies inside one.
-bool isRowOf(const TableView *table, QWidget *widget)
+// The table whose row the widget is, or lies inside; null for any other widget.
+const TableView *tableOfRow(QWidget *widget)
 {
     bool inRow = false;
     for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (w == table)
-            return inRow;
+        if (inRow)
+            if (const auto *table = qobject_cast<TableView *>(w))
+                return table;
         if (qobject_cast<TableViewCell *>(w))
             inRow = true;
     }
-    return false;
+    return nullptr;
 }
 
 // Files and bytes under the caches folder: the warm-up waits until the pictures stop arriving.
@@ -174,15 +176,17 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
     const auto now = [&fromMain] { return fromMain.nsecsElapsed() / 1e6; };
 
     QPointer<DefaultGenV2> home;
-    FirstPaint watcher([&home](QWidget *widget) {
-        const TableView *table = shownTableWithRows(home);
-        return table && isRowOf(table, widget);
+    std::unique_ptr<ShownRows> rows;
+    FirstPaint watcher([&rows](QWidget *widget) {
+        const TableView *table = rows ? tableOfRow(widget) : nullptr;
+        return table && table == rows->table();
     });
     qApp->installEventFilter(&watcher);
 
     watcher.start(&fromMain);
     auto window = std::make_unique<PhoneWindow>(Screen::bounds().toRect());
     home = new DefaultGenV2;
+    rows = std::make_unique<ShownRows>(home);
     auto *nav = new CustomNavigationController(home);
     window->setRootPage(nav);
     nav->view();
@@ -197,7 +201,7 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
     // The rows are looked for whenever the event loop is about to wait, and once here.
     std::optional<double> boundAt;
     const auto look = [&] {
-        if (!boundAt && shownTableWithRows(home))
+        if (!boundAt && rows->table())
             boundAt = now();
     };
     look();
@@ -205,7 +209,7 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
 
     if (fill) {
         qApp->removeEventFilter(&watcher);
-        if (!spinUntil([&home] { return shownTableWithRows(home) != nullptr; },
+        if (!spinUntil([&rows] { return rows->table() != nullptr; },
                        FillTimeoutMs)) {
             std::fprintf(stderr, "home page: no rows from the portal\n");
             return 1;
