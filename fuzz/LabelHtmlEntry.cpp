@@ -73,6 +73,9 @@ int fuzzLabelHtml(const std::uint8_t *data, std::size_t size)
         label.render(&canvas, QPoint(), screenful);
         label.numberOfDisplayedLines();
     }
+    // The label hands the views it lets go of to deleteLater(); no event loop runs here to delete
+    // them, and left alone they pile up as hidden top-level widgets that every later run pays for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!stored.isEmpty())
         FileCache::RemoveDir(folder);
     return 0;
