@@ -36,7 +36,14 @@ bool ActivityIndicatorView::isAnimating() const
 void ActivityIndicatorView::setAlpha(double alpha)
 {
     m_alpha = qBound(0.0, alpha, 1.0);
+    updateOpaque();
     update();
+}
+
+bool ActivityIndicatorView::paintsOpaque() const
+{
+    // Below full alpha even an opaque background lets what lies beneath show through.
+    return m_alpha >= 1.0 && View::paintsOpaque();
 }
 
 void ActivityIndicatorView::paintEvent(QPaintEvent *)

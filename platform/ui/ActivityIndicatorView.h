@@ -25,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsOpaque() const override;
 
 private:
     Style m_style;

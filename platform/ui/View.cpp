@@ -23,11 +23,16 @@ void View::setBackgroundColor(const QColor &color)
     update();
 }
 
+bool View::paintsOpaque() const
+{
+    return m_background.isValid() && m_background.alpha() == 255 && m_radius <= 0;
+}
+
 void View::updateOpaque()
 {
     // A view that fills its whole frame with an opaque colour hides what lies beneath it: the
     // window then leaves out painting the siblings and parents it covers.
-    setAttribute(Qt::WA_OpaquePaintEvent, m_background.isValid() && m_background.alpha() == 255 && m_radius <= 0);
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsOpaque());
 }
 
 void View::paintEvent(QPaintEvent *)

@@ -23,9 +23,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Whether this view's paint fills its whole frame with opaque colour. A subclass that paints
+    // otherwise says so here and calls updateOpaque() when that changes.
+    virtual bool paintsOpaque() const;
+    void updateOpaque();
 
 private:
-    void updateOpaque();
 
     QColor m_background;
     double m_radius = 0;

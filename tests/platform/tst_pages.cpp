@@ -2,10 +2,12 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "ActionSheet.h"
+#include "ActivityIndicatorView.h"
 #include "AlertView.h"
 #include "Application.h"
 #include "Button.h"
 #include "Device.h"
+#include "Geometry.h"
 #include "ImageView.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -188,30 +190,41 @@ private slots:
         m_env.reset();
     }
 
-
     // A view that covers a sibling with an opaque colour spares the window painting it; one that
-    // lets it show through (a translucent colour, rounded corners, no colour) does not.
+    // lets it show through (a translucent colour, rounded corners, no colour, a wheel drawn at
+    // half alpha) does not.
     void coveredViewsArePaintedOnlyWhenTheyShowThrough_data()
     {
         QTest::addColumn<QColor>("background");
         QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("wheelAlpha"); // a turning wheel at this alpha; 0: a plain view
         QTest::addColumn<bool>("beneathPainted");
-        QTest::newRow("opaque") << QColor(Qt::white) << 0.0 << false;
-        QTest::newRow("translucent") << QColor(0, 0, 0, 128) << 0.0 << true;
-        QTest::newRow("rounded corners") << QColor(Qt::white) << 5.0 << true;
-        QTest::newRow("no colour") << QColor() << 0.0 << true;
+        QTest::newRow("opaque") << QColor(Qt::white) << 0.0 << 0.0 << false;
+        QTest::newRow("translucent") << QColor(0, 0, 0, 128) << 0.0 << 0.0 << true;
+        QTest::newRow("rounded corners") << QColor(Qt::white) << 5.0 << 0.0 << true;
+        QTest::newRow("no colour") << QColor() << 0.0 << 0.0 << true;
+        QTest::newRow("wheel at half alpha") << QColor(Qt::gray) << 0.0 << 0.5 << true;
     }
     void coveredViewsArePaintedOnlyWhenTheyShowThrough()
     {
         QFETCH(QColor, background);
         QFETCH(double, radius);
+        QFETCH(double, wheelAlpha);
         QFETCH(bool, beneathPainted);
         Page *page = showRootPage();
         QVERIFY(page);
         auto *beneath = new PaintCounter(page->view());
         beneath->setGeometry(10, 100, 200, 100);
         beneath->show();
-        auto *cover = new View(QRectF(0, 90, 300, 150), page->view());
+        View *cover = nullptr;
+        if (wheelAlpha > 0) {
+            auto *wheel = new ActivityIndicatorView(ActivityIndicatorView::Style::White, page->view());
+            wheel->setAlpha(wheelAlpha);
+            setFrame(wheel, QRectF(0, 90, 300, 150));
+            cover = wheel;
+        } else {
+            cover = new View(QRectF(0, 90, 300, 150), page->view());
+        }
         cover->setCornerRadius(radius);
         cover->setBackgroundColor(background);
         cover->show();
