@@ -741,6 +741,9 @@ private slots:
         // The cover came once and is kept.
         QCOMPARE(countPath(*m_portal, "/upload/video/640x480/cover20008.png"), 1);
 
+        // The sample video lasts two seconds, less than the turns below can take on a busy
+        // machine; looping it keeps "still playing" a question about the turns alone.
+        video->player()->setLoops(QMediaPlayer::Infinite);
         QVERIFY(m_driver->tap("playBtn"));
         QVERIFY(m_driver->waitFor([this] { return !m_driver->isShowing("playBtn"); }));
         QVERIFY(m_driver->waitFor([video] { return video->player()->playbackState() == QMediaPlayer::PlayingState; }));
