@@ -16,6 +16,7 @@
 #include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "Geometry.h"
+#include "HttpClient.h"
 #include "ImageView.h"
 #include "InnerWebView.h"
 #include "Label.h"
@@ -219,6 +220,7 @@ private slots:
         m_app.reset();
         m_portal.reset();
         BlockingFetch::setTimeoutSeconds(30);
+        HttpClient::setTimeoutSeconds(30);
         Clock::setNow(QDateTime());
         MainQueue::setTimeScale(1);
         Bundle::setConfigPath(QString());
@@ -1033,6 +1035,10 @@ private slots:
 private:
     bool serveVideo()
     {
+        // The player gives a video up after the request time limit, which the scaled clock here
+        // turns into 0.3 s: less than a busy machine can take to open even this small file. A
+        // video that is meant to play gets the limit's full 30 s.
+        HttpClient::setTimeoutSeconds(3000);
         QFile file(PortalStub::fixturesDir() + QStringLiteral("/static/video/sample.webm"));
         if (!file.open(QIODevice::ReadOnly))
             return false;
