@@ -288,7 +288,9 @@ private slots:
         scriptPortal();
         m_portal->replyJson("client_column", "list_of_site", columnsAnswer(many));
         start();
-        QVERIFY(m_driver->waitFor([this] { return loadEnded() && rowsOf("tableView1") == 6; }));
+        // A hundred and fifty columns take their time to set up under the sanitizers on a busy
+        // machine; the wait is as long as the one for all their lists below.
+        QVERIFY(m_driver->waitFor([this] { return loadEnded() && rowsOf("tableView1") == 6; }, 20000));
         const auto first = m_driver->waitForRequest("document_news", "list_of_channel", 2);
         QVERIFY(first);
         QList<RecordedRequest> news = m_portal->requestsOf("document_news", "list_of_channel");
