@@ -29,7 +29,6 @@ protected:
     void updateOpaque();
 
 private:
-
     QColor m_background;
     double m_radius = 0;
 };
