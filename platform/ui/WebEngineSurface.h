@@ -16,6 +16,8 @@ public:
     virtual ~WebEngineClient() = default;
     // Asked before each load of the main frame; false drops that navigation.
     virtual bool engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type) = 0;
+    // Asked before each load of a frame inside the page; false drops it.
+    virtual bool engineShouldLoadFrame(const QUrl &url) = 0;
     // A link or script asked for a new window on this address.
     virtual void engineRequestedWindow(const QUrl &url) = 0;
     virtual void engineLoadStarted() = 0;

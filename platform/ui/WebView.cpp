@@ -26,8 +26,19 @@ WebView::~WebView()
     WebEngineLoader::viewGone();
 }
 
+bool WebView::isWebAddress(const QUrl &url, const char *what)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    Log::write(QStringLiteral("%1 a %2: address was refused").arg(QLatin1String(what), scheme));
+    return false;
+}
+
 bool WebView::engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type)
 {
+    if (!isWebAddress(url, "A page load of"))
+        return false;
     WebViewDelegate *delegate = m_delegate.get();
     if (!delegate)
         return true;
@@ -37,14 +48,20 @@ bool WebView::engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType
     return start;
 }
 
+bool WebView::engineShouldLoadFrame(const QUrl &url)
+{
+    // Frames of a web page may also be blank or built by its scripts, never local files or
+    // addresses for other programs.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+        return true;
+    return isWebAddress(url, "A frame of");
+}
+
 void WebView::engineRequestedWindow(const QUrl &url)
 {
-    // Only web addresses: no script, data or file address is opened this way.
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        Log::write(QStringLiteral("A new window for a %1: address was refused").arg(scheme));
+    if (!isWebAddress(url, "A new window for"))
         return;
-    }
     if (engineShouldStart(url, WebViewDelegate::NavigationType::LinkClicked))
         loadRequest(url);
 }
@@ -98,7 +115,7 @@ void WebView::fitToWidth()
     });
 }
 
-void WebView::failWithoutEngine()
+void WebView::failLoad()
 {
     QPointer<WebView> self(this);
     QMetaObject::invokeMethod(
@@ -112,8 +129,13 @@ void WebView::failWithoutEngine()
 
 void WebView::loadRequest(const QUrl &url)
 {
+    if (!isWebAddress(url, "Loading")) {
+        // Refused as a page that cannot be reached is: the delegate hears of a failed load.
+        failLoad();
+        return;
+    }
     if (!m_surface) {
-        failWithoutEngine();
+        failLoad();
         return;
     }
     if (m_deciding) {
@@ -137,7 +159,7 @@ void WebView::reload()
     if (m_surface)
         m_surface->reload();
     else
-        failWithoutEngine();
+        failLoad();
 }
 
 bool WebView::canGoBack() const

@@ -14,7 +14,9 @@
 // web view: no scroll bars; a press-and-drag pans the page and a flick carries on, while a tap
 // still taps and only a long press reaches the page as a press (to select text); a link or
 // script that asks for a new window loads here instead, through the same decision as a tapped
-// link (web addresses only). The engine itself is loaded when the first web view is made.
+// link. Only web addresses (http and https) are ever loaded, whoever asks: the first address,
+// links, redirects, scripts and new windows; anything else is refused and logged, never handed
+// to the desktop. The engine itself is loaded when the first web view is made.
 class WebView : public QWidget, private WebEngineClient
 {
     Q_OBJECT
@@ -52,14 +54,18 @@ protected:
 
 private:
     bool engineShouldStart(const QUrl &url, WebViewDelegate::NavigationType type) override;
+    bool engineShouldLoadFrame(const QUrl &url) override;
     void engineRequestedWindow(const QUrl &url) override;
     void engineLoadStarted() override;
     void engineLoadFinished(bool ok) override;
     int engineFlickMilliseconds() const override;
 
+    // False, with a log line, for anything but a web address.
+    static bool isWebAddress(const QUrl &url, const char *what);
     void fitToWidth();
-    // Without the engine every load fails, as a page that cannot be reached does.
-    void failWithoutEngine();
+    // Tells the delegate, once this call is over, that the load failed, as for a page that
+    // cannot be reached (a refused address, or no engine).
+    void failLoad();
 
     std::unique_ptr<WebEngineSurface> m_surface;
     WeakRef<WebViewDelegate> m_delegate;

@@ -17,6 +17,10 @@ EngineSurface::EngineSurface(WebEngineClient *client, QWidget *parent)
     settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     // A script's window.open is a way out of the page like a link's; the client decides on it.
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // Pages come from the web only (the client refuses every other address, which also keeps
+    // addresses of other programs from the desktop); none may read local files whatever happens.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     new WebViewFinger(m_view, [client] { return client->engineFlickMilliseconds(); });
     QObject::connect(page, &QWebEnginePage::newWindowRequested, m_view,
                      [client](QWebEngineNewWindowRequest &request) { client->engineRequestedWindow(request.requestedUrl()); });

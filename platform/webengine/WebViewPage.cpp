@@ -11,7 +11,7 @@ WebViewPage::WebViewPage(WebEngineClient *client, QObject *parent)
 bool WebViewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame)
-        return true;
+        return m_client->engineShouldLoadFrame(url);
     using T = WebViewDelegate::NavigationType;
     T kind = T::Other;
     switch (type) {

@@ -1,4 +1,5 @@
 #include "MainQueue.h"
+#include "PortalStub.h"
 #include "WebEngineLoader.h"
 #include "WebView.h"
 
@@ -56,6 +57,13 @@ QString evaluated(WebView *view, const QString &script)
 }
 
 const QString EngineLibrary = QStringLiteral("libQt6WebEngineCore");
+
+// A web page served on loopback (web views load nothing but web addresses).
+QUrl served(PortalStub &server, const QString &path, const QByteArray &html)
+{
+    server.replyPath(path, ScriptedReply{200, "text/html; charset=utf-8", html, 0, false});
+    return QUrl(server.baseUrl() + path);
+}
 }
 
 // The web engine and its OpenGL set-up come with the first web view, not with the program; once
@@ -91,7 +99,8 @@ private slots:
         view->setDelegate(&recorder);
         view->resize(375, 600);
         view->show();
-        view->loadRequest(QUrl(QStringLiteral("data:text/html,<title>one</title><p>1</p>")));
+        PortalStub server;
+        view->loadRequest(served(server, QStringLiteral("/one.html"), "<title>one</title><p>1</p>"));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.finished, 1, 30000);
         QCOMPARE(recorder.failed, 0);
         QCOMPARE(evaluated(view.get(), QStringLiteral("document.title + (6 * 7)")), QStringLiteral("one42"));
@@ -109,12 +118,13 @@ private slots:
     {
         MainQueue::setTimeScale(0.01);
         {
+            PortalStub server;
             WebView view;
             Recorder recorder;
             view.setDelegate(&recorder);
             view.resize(375, 600);
             view.show();
-            view.loadRequest(QUrl(QStringLiteral("data:text/html,<p>two</p>")));
+            view.loadRequest(served(server, QStringLiteral("/two.html"), "<p>two</p>"));
             QTRY_COMPARE_WITH_TIMEOUT(recorder.finished, 1, 30000);
         }
         const qint64 shown = residentOf(EngineLibrary);
