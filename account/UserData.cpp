@@ -137,15 +137,15 @@ UserInfoPtr UserData::getUserInfo() const
     return user->UserId != 0 ? user : nullptr;
 }
 
-void UserData::setUser(const UserInfoPtr &userInfo) const
+bool UserData::setUser(const UserInfoPtr &userInfo) const
 {
     if (!userInfo || userInfo->UserId == 0)
-        return;
+        return true;
     QCborMap root;
     root.insert(QLatin1String(ArchiveKey), userInfo->encodeWithCoder());
     // The file holds the portal's password value: readable by the owner only. A failed write
-    // leaves the earlier file as it was; nobody is told.
-    KeyedArchive::writeFile(getFilePath(), root, true);
+    // leaves the earlier file as it was.
+    return KeyedArchive::writeFile(getFilePath(), root, true);
 }
 
 bool UserData::Logout() const

@@ -6,6 +6,7 @@
 #include "NotificationRecorder.h"
 #include "PropertyList.h"
 #include "SerialQueue.h"
+#include "SettingsFile.h"
 #include "TestEnvironment.h"
 #include "UserDefaults.h"
 #include "WeakRef.h"
@@ -143,6 +144,20 @@ private slots:
         QVERIFY(!UserDefaults::hasKey("table_id"));
         QVERIFY(UserDefaults::stringForKey("table_id").isNull());
         QCOMPARE(UserDefaults::doubleForKey("absent"), 0.0);
+    }
+
+    // What a later run reads back: each value with its type, from the file alone.
+    void settingsSurviveTheRun()
+    {
+        const QDateTime refreshed = QDateTime::fromString("2024-03-05T06:07:08.009+08:00", Qt::ISODateWithMs);
+        QVERIFY(UserDefaults::setObject("table_id", QStringLiteral("0012")));
+        QVERIFY(UserDefaults::setObject("content_font_size", 22.5));
+        QVERIFY(UserDefaults::setObject("refreshed", refreshed));
+        QVERIFY(UserDefaults::removeObject("absent"));
+        const SettingsFile again(UserDefaults::filePath(), QString());
+        QCOMPARE(again.value("table_id"), QVariant(QStringLiteral("0012")));
+        QCOMPARE(again.value("content_font_size"), QVariant(22.5));
+        QCOMPARE(again.value("refreshed").toDateTime(), refreshed);
     }
 
     void formKeepsFirstOrderAndEncodes()
