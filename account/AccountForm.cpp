@@ -49,6 +49,7 @@ Button *makeButton(QWidget *page, const QString &name, const QRectF &frame, cons
 }
 
 const QString AccountForm::NoAnswerMessage = QStringLiteral("网络或服务器异常，请稍后重试！");
+const QString AccountForm::NotStoredMessage = QStringLiteral("用户信息无法保存，请检查存储空间后重试");
 
 double AccountForm::firstFieldTop()
 {

@@ -72,4 +72,6 @@ public:
 
     // The message of a request that brought no usable answer.
     static const QString NoAnswerMessage; // "网络或服务器异常，请稍后重试！"
+    // The message of a login or registration whose user could not be stored on this device.
+    static const QString NotStoredMessage; // "用户信息无法保存，请检查存储空间后重试"
 };

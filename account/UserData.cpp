@@ -32,9 +32,13 @@ void UserData::Login(const SitePtr &site, const QString &userAccount, const QStr
         auto user = std::make_shared<UserInfo>();
         const int code = user->ParseJsonForOne(answer);
         // Login succeeds on exactly 1; any other code, higher ones included, is no login.
-        if (code == 1)
-            setUser(user);
-        else
+        if (code == 1 && !setUser(user)) {
+            // A login this device cannot keep would look like one until the next page asked.
+            if (auto *d = delegate.get())
+                d->UserNotStored(this);
+            return;
+        }
+        if (code != 1)
             user.reset();
         if (auto *d = delegate.get())
             d->ReturnLoginResult(user, code);
@@ -85,8 +89,11 @@ void UserData::Register(const SitePtr &site, const QString &functionName, FormFi
         auto user = std::make_shared<UserInfo>();
         const int code = user->ParseJsonForOne(answer);
         // A failed registration must not replace the user already logged in.
-        if (code > 0)
-            setUser(user);
+        if (code > 0 && !setUser(user)) {
+            if (auto *d = delegate.get())
+                d->UserNotStored(this);
+            return;
+        }
         if (auto *d = delegate.get())
             d->ReturnRegisterResult(user, code);
     });
@@ -137,15 +144,15 @@ UserInfoPtr UserData::getUserInfo() const
     return user->UserId != 0 ? user : nullptr;
 }
 
-void UserData::setUser(const UserInfoPtr &userInfo) const
+bool UserData::setUser(const UserInfoPtr &userInfo) const
 {
     if (!userInfo || userInfo->UserId == 0)
-        return;
+        return true;
     QCborMap root;
     root.insert(QLatin1String(ArchiveKey), userInfo->encodeWithCoder());
     // The file holds the portal's password value: readable by the owner only. A failed write
-    // leaves the earlier file as it was; nobody is told.
-    KeyedArchive::writeFile(getFilePath(), root, true);
+    // leaves the earlier file as it was.
+    return KeyedArchive::writeFile(getFilePath(), root, true);
 }
 
 bool UserData::Logout() const

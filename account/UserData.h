@@ -33,7 +33,8 @@ public:
     // The stored user, read from its file at every call; nothing when nobody is logged in.
     UserInfoPtr getUserInfo() const;
     // Stores a user with a UserId, replacing any earlier one; a record without one is ignored.
-    void setUser(const UserInfoPtr &userInfo) const;
+    // False when the user could not be written: the earlier file, if any, stays whole.
+    bool setUser(const UserInfoPtr &userInfo) const;
     static QString getFilePath();
     // Deletes the user file; false when there was none to delete.
     bool Logout() const;

@@ -126,6 +126,13 @@ void UserLoginGen::RequestFailed(const BaseData *)
     AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
 }
 
+void UserLoginGen::UserNotStored(const BaseData *)
+{
+    // The page stays, so the login can be tried again once there is room.
+    restore();
+    AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NotStoredMessage, QStringLiteral("返回"));
+}
+
 void UserLoginGen::restore()
 {
     AccountForm::restore(btnLogin, LoginTitle, indicator);

@@ -65,6 +65,7 @@ public:
     void ReturnLoginResult(const UserInfoPtr &userInfo, int resultCode) override;
     // No answer came (no connection, an error status, an answer that is not the portal's).
     void RequestFailed(const BaseData *loader) override;
+    void UserNotStored(const BaseData *loader) override;
 
     // A field's text after the user changed it: the account field keeps its first 11 characters.
     void textFieldDidEdit(QLineEdit *field);

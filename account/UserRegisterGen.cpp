@@ -173,6 +173,14 @@ void UserRegisterGen::RequestFailed(const BaseData *)
     AlertMessage::Show(QStringLiteral("注册失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
 }
 
+void UserRegisterGen::UserNotStored(const BaseData *)
+{
+    // The account exists on the portal but this device is not logged in to it: not a success,
+    // and the page stays.
+    restore();
+    AlertMessage::Show(QStringLiteral("发生错误"), AccountForm::NotStoredMessage, QStringLiteral("返回"));
+}
+
 void UserRegisterGen::alertViewClickedButtonAtIndex(AlertView *alertView, int)
 {
     if (alertView && alertView->tag() == SuccessAlertTag)

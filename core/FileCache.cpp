@@ -1,6 +1,7 @@
 #include "FileCache.h"
 
 #include "Clock.h"
+#include "FileWriter.h"
 #include "Folders.h"
 #include "Format.h"
 #include "KeyedArchive.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const char *const FileCache::ArchiveKey = "CACHE";
 
@@ -36,18 +36,6 @@ QString fileNameFor(const QString &cacheName)
 bool startIsReadable()
 {
     return Format::NSStringToNSDate(FileCache::Get(kTimeFolder, kStartName)).isValid();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 FileCache::EntryRemover &entryRemover()
@@ -102,13 +90,13 @@ bool FileCache::Set(const QString &folder, const QString &cacheName, const QByte
     const QString path = GetFilePath(folder, cacheName);
     if (path.isEmpty() || content.isNull())
         return false;
-    if (!writeFile(path, content))
+    if (!FileWriter::writeCache(path, content))
         return false;
     if (!startIsReadable()) {
         // A start record that cannot be read as a date is as good as none: a new period begins.
         const QString startPath = GetFilePath(kTimeFolder, kStartName);
         if (!startPath.isEmpty())
-            writeFile(startPath, Format::NSDateToNSString(Clock::now()).toUtf8());
+            FileWriter::writeCache(startPath, Format::NSDateToNSString(Clock::now()).toUtf8());
     }
     return true;
 }

@@ -10,7 +10,8 @@
 // The answer and picture cache: one folder per module under the caches folder, one file per
 // request name. Answers are stored as keyed archives under "CACHE"; "cache_time/cache_start"
 // keeps the time of the first write since the cache was last emptied. Failures are reported
-// only through the results.
+// only through the results; a file that cannot be written whole is not stored (the earlier one
+// stays), and only the first such failure in a folder is logged.
 //
 // A name is always one file directly inside its folder: a name that could reach outside it
 // (a "/", "..", or one too long for a file name) is stored under a name derived from it.

@@ -183,7 +183,8 @@ void TesseraAttributedLabel::drawAttachments(QPainter &painter)
                 }
                 view->setGeometry(target.toRect());
             } else {
-                Log::write(QStringLiteral("Attachment Content Not Supported %1").arg(attachment->contentDescription()));
+                // Drawn at every repaint: logged the first time only.
+                Log::writeOnce(QStringLiteral("Attachment Content Not Supported %1").arg(attachment->contentDescription()));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "Button.h"
 #include "CollectionViewWrappingLayout.h"
 #include "CustomNavigationController.h"
+#include "FileWriter.h"
 #include "Folders.h"
 #include "Fonts.h"
 #include "Format.h"
@@ -27,7 +28,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMouseEvent>
@@ -345,18 +345,22 @@ bool ForumWritePage::saveImage(const QImage &image, const QString &imageName)
     const QString name = QFileInfo(imageName).fileName();
     if (image.isNull() || name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         return false;
-    QFile file(Folders::documents() + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(file.errorString()));
+    // Encoded in memory first: the encoder does not notice a write to the file that falls short.
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(SavedQuality);
+    if (!writer.write(image)) {
+        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(writer.errorString()));
         return false;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(SavedQuality);
-    const bool written = writer.write(image);
-    if (!written)
-        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(writer.errorString()));
-    return written;
+    QString error;
+    if (!FileWriter::write(Folders::documents() + QLatin1Char('/') + name, data, FileWriter::Access::Private, &error)) {
+        Log::write(QStringLiteral("Cannot write the picked picture: %1").arg(error));
+        return false;
+    }
+    return true;
 }
 
 int ForumWritePage::numberOfSectionsInCollectionView(CollectionView *)

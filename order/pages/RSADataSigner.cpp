@@ -1,5 +1,6 @@
 #include "RSADataSigner.h"
 
+#include "FileWriter.h"
 #include "Folders.h"
 #include "Log.h"
 
@@ -36,13 +37,9 @@ bool writeKeyFile(const QString &path, const QByteArray &pem)
     if (!QDir().mkpath(folder))
         return false;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Whatever stood at the path (a link included) goes, rather than being written through.
     QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        return false;
-    const bool written = file.write(pem) == pem.size();
-    file.close();
-    return written;
+    return FileWriter::write(path, pem, FileWriter::Access::Private);
 }
 
 Key readKeyFile(const QString &path)

@@ -2,10 +2,14 @@
 
 #include "Folders.h"
 #include "NotificationCenter.h"
+#include "SettingsFile.h"
 
-#include <QSettings>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <memory>
 
 namespace {
 QSize &screen()
@@ -20,14 +24,20 @@ QString &version()
     return v;
 }
 
+// Kept in memory once read or made, so an identifier that could not be stored still stays the
+// same until the program ends.
 QString storedIdentifier(const QString &key)
 {
-    QSettings ids(Folders::settings() + QStringLiteral("/DeviceIdentifiers.ini"), QSettings::IniFormat);
-    QString value = ids.value(key).toString();
+    static QMutex mutex;
+    static std::unique_ptr<SettingsFile> ids;
+    QMutexLocker lock(&mutex);
+    const QString path = Folders::settings() + QStringLiteral("/DeviceIdentifiers.archive");
+    if (!ids || ids->path() != path)
+        ids = std::make_unique<SettingsFile>(path, Folders::settings() + QStringLiteral("/DeviceIdentifiers.ini"));
+    QString value = ids->value(key).toString();
     if (QUuid::fromString(value).isNull()) {
         value = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        ids.setValue(key, value);
-        ids.sync();
+        ids->setValue(key, value);
     }
     return value;
 }

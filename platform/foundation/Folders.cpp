@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -34,12 +37,7 @@ QString Folders::dataRoot()
             root = base + QStringLiteral("/portal-client");
         }
     }
-    if (!QFileInfo(root).isDir()) {
-        // The root holds the user file and the device identifiers: owner only.
-        QDir().mkpath(root);
-        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return root;
+    return ensure(root);
 }
 
 QString Folders::caches()
@@ -49,14 +47,7 @@ QString Folders::caches()
 
 QString Folders::documents()
 {
-    // The user's file lives here (the portal's password value among its fields): owner only,
-    // also while a new file is being written in place.
-    const QString path = dataRoot() + QStringLiteral("/Documents");
-    if (!QFileInfo(path).isDir()) {
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return path;
+    return ensure(dataRoot() + QStringLiteral("/Documents"));
 }
 
 QString Folders::settings()
@@ -71,6 +62,16 @@ QString Folders::logs()
 
 QString Folders::ensure(const QString &path)
 {
+    // The root holds the user file (the portal's password value among its fields), the device
+    // identifiers and the log: its folders are the owner's alone, also when they were found
+    // made with a wider mode. Each is seen to once a run.
+    static QMutex mutex;
+    static QSet<QString> seen;
+    QMutexLocker lock(&mutex);
+    if (seen.contains(path) && QFileInfo(path).isDir())
+        return path;
     QDir().mkpath(path);
+    if (QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        seen.insert(path);
     return path;
 }

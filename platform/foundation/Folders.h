@@ -20,6 +20,6 @@ public:
     static QString settings();  // user defaults and device identifiers
     static QString logs();
 
-    // Creates the folder when it is missing; returns the path.
+    // Creates the folder when it is missing and makes it the owner's alone; returns the path.
     static QString ensure(const QString &path);
 };

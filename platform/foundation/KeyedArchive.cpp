@@ -1,9 +1,10 @@
 #include "KeyedArchive.h"
 
+#include "FileWriter.h"
+
 #include <QCborStreamReader>
 #include <QCborValue>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // Marks our files so that a stray file of another kind is not taken for an archive.
@@ -29,19 +30,7 @@ std::optional<QCborMap> KeyedArchive::decode(const QByteArray &bytes)
 
 bool KeyedArchive::writeFile(const QString &path, const QCborMap &root, bool ownerOnly)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(root);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    if (ownerOnly)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return FileWriter::write(path, encode(root), ownerOnly ? FileWriter::Access::Private : FileWriter::Access::Shared);
 }
 
 std::optional<QCborMap> KeyedArchive::readFile(const QString &path)

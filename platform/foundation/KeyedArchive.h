@@ -13,6 +13,7 @@ public:
     static QByteArray encode(const QCborMap &root);
     static std::optional<QCborMap> decode(const QByteArray &bytes);
 
+    // False when the file could not be written whole; the earlier file then stays as it was.
     static bool writeFile(const QString &path, const QCborMap &root, bool ownerOnly = false);
     static std::optional<QCborMap> readFile(const QString &path);
 

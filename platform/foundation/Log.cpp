@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <cstdio>
 
 namespace {
@@ -16,7 +17,32 @@ struct LogState
     QMap<int, QStringList> captures;
     int nextId = 1;
     bool quiet = false;
+    qint64 rotationBytes = Log::DefaultRotationBytes;
+    QString privateFile; // the file last made the owner's alone
+    QSet<QString> writtenOnce;
 };
+
+// A file that would pass the limit with the line is moved aside first, replacing the one moved
+// aside before, so the log takes at most twice the limit.
+void append(LogState &s, const QString &path, const QByteArray &stamped)
+{
+    QFile file(path);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnly))
+        return;
+    if (file.size() > 0 && file.size() + stamped.size() > s.rotationBytes) {
+        file.close();
+        const QString old = path + QStringLiteral(".1");
+        QFile::remove(old);
+        QFile::rename(path, old);
+        if (!file.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnly))
+            return;
+    }
+    // A log found with a wider mode (made by an earlier version) is narrowed once.
+    if (s.privateFile != path && file.setPermissions(ownerOnly))
+        s.privateFile = path;
+    file.write(stamped);
+}
 
 LogState &state()
 {
@@ -35,9 +61,33 @@ void Log::write(const QString &line)
                                + ' ' + line.toUtf8() + '\n';
     if (!s.quiet)
         std::fputs(stamped.constData() + stamped.indexOf(' ') + 1, stderr);
-    QFile file(Folders::logs() + QStringLiteral("/client.log"));
-    if (file.open(QIODevice::Append | QIODevice::WriteOnly))
-        file.write(stamped);
+    append(s, filePath(), stamped);
+}
+
+void Log::writeOnce(const QString &line)
+{
+    {
+        LogState &s = state();
+        QMutexLocker lock(&s.mutex);
+        // Bounded: past a few thousand distinct lines they may come again.
+        if (s.writtenOnce.size() >= 4096)
+            s.writtenOnce.clear();
+        if (s.writtenOnce.contains(line))
+            return;
+        s.writtenOnce.insert(line);
+    }
+    write(line);
+}
+
+QString Log::filePath()
+{
+    return Folders::logs() + QStringLiteral("/client.log");
+}
+
+void Log::setRotationBytes(qint64 bytes)
+{
+    QMutexLocker lock(&state().mutex);
+    state().rotationBytes = bytes > 0 ? bytes : DefaultRotationBytes;
 }
 
 void Log::setQuiet(bool quiet)

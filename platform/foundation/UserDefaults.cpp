@@ -1,24 +1,25 @@
 #include "UserDefaults.h"
 
 #include "Folders.h"
+#include "SettingsFile.h"
 
-#include <QSettings>
+#include <memory>
 
 namespace {
-QSettings &store()
+SettingsFile &store()
 {
     // The data root may change between tests: follow it.
-    static std::unique_ptr<QSettings> settings;
+    static std::unique_ptr<SettingsFile> settings;
     const QString path = UserDefaults::filePath();
-    if (!settings || settings->fileName() != path)
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!settings || settings->path() != path)
+        settings = std::make_unique<SettingsFile>(path, Folders::settings() + QStringLiteral("/UserDefaults.ini"));
     return *settings;
 }
 }
 
 QString UserDefaults::filePath()
 {
-    return Folders::settings() + QStringLiteral("/UserDefaults.ini");
+    return Folders::settings() + QStringLiteral("/UserDefaults.archive");
 }
 
 QVariant UserDefaults::objectForKey(const QString &key)
@@ -51,18 +52,14 @@ bool UserDefaults::hasKey(const QString &key)
     return store().contains(key);
 }
 
-void UserDefaults::setObject(const QString &key, const QVariant &value)
+bool UserDefaults::setObject(const QString &key, const QVariant &value)
 {
-    if (!value.isValid()) {
-        removeObject(key);
-        return;
-    }
-    store().setValue(key, value);
-    store().sync();
+    if (!value.isValid())
+        return removeObject(key);
+    return store().setValue(key, value);
 }
 
-void UserDefaults::removeObject(const QString &key)
+bool UserDefaults::removeObject(const QString &key)
 {
-    store().remove(key);
-    store().sync();
+    return store().remove(key);
 }

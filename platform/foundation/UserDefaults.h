@@ -4,7 +4,8 @@
 #include <QVariant>
 
 // The small run-time settings store, kept in the data root's settings folder. Every change is
-// written at once.
+// written at once; a change that cannot be written holds until the program ends, and the
+// file keeps what it had.
 class UserDefaults
 {
 public:
@@ -13,8 +14,9 @@ public:
     static double doubleForKey(const QString &key);   // 0 when absent or not a number
     static qint64 integerForKey(const QString &key);  // 0 when absent or not a number
     static bool hasKey(const QString &key);
-    static void setObject(const QString &key, const QVariant &value); // an invalid value removes
-    static void removeObject(const QString &key);
+    // False when the change could not be written. An invalid value removes the key.
+    static bool setObject(const QString &key, const QVariant &value);
+    static bool removeObject(const QString &key);
 
     static QString filePath();
 };

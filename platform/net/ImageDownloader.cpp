@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Device.h"
+#include "FileWriter.h"
 #include "Folders.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QWidget>
 #include <cmath>
@@ -275,11 +275,8 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
             result.images.append({bound, image});
             sizes.append(image.size());
         }
-        if (result.ok && !writePath.isEmpty()) {
-            QSaveFile out(writePath);
-            if (out.open(QIODevice::WriteOnly) && out.write(result.bytes) == result.bytes.size())
-                out.commit();
-        }
+        if (result.ok && !writePath.isEmpty())
+            FileWriter::writeCache(writePath, result.bytes);
         if (!result.ok)
             result.images.clear();
         MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });

@@ -1,6 +1,7 @@
 #include "SmsKit.h"
 
 #include "Clock.h"
+#include "FileWriter.h"
 #include "Folders.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -10,7 +11,6 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 struct State
@@ -71,13 +71,11 @@ void deliver(const QString &phoneNumber, const QString &zone, const QString &cod
     QByteArray text;
     for (const QString &key : keys)
         text += QStringLiteral("+%1 验证码：%2\n").arg(key, state().codes.value(key)).toUtf8();
-    QSaveFile file(SmsKit::inboxPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(text);
-    if (file.commit())
+    QString error;
+    if (FileWriter::write(SmsKit::inboxPath(), text, FileWriter::Access::Private, &error))
         Log::write(QStringLiteral("SMS kit stand-in: text message delivered to ") + SmsKit::inboxPath());
+    else
+        Log::write(QStringLiteral("SMS kit stand-in: text message not delivered (%1)").arg(error));
 }
 }
 

@@ -39,6 +39,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using PageTestKit::frame;
 
 namespace {
@@ -76,6 +79,32 @@ QByteArray userAnswer(const QByteArray &code, quint64 id = 88)
     return "{\"result_code\":" + code + ",\"user\":{\"UserId\":\"" + QByteArray::number(id)
            + "\",\"UserName\":\"新读者\",\"UserMobile\":\"13900000000\",\"UserPass\":\"pw-portal\",\"SiteId\":\"7\"}}";
 }
+
+// Files of this process cannot grow past `bytes` while it lives, as on a full disk: a write past
+// the limit falls short (SIGXFSZ, which would end the process, is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 const QStringList LoginNotifications = {"ReloadUserInfo",         "ReloadUserFavoriteGen", "ReloadUserForumTopicGen",
                                         "ReloadUserPostTopicGen", "ReloadUserCommentGen",  "ReloadUserActivityGen"};
@@ -522,6 +551,55 @@ private slots:
             QVERIFY(m_driver->waitForIdle());
             QCOMPARE(m_driver->stack(), success ? QStringList{"RootPage"} : QStringList({"RootPage", "UserRegisterGen"}));
         }
+    }
+
+    // The portal accepts the login or registration but the user cannot be stored (the disk is
+    // full: the answer's user does not fit under the file size limit). The page says so and
+    // stays, nothing is posted, nobody new is logged in, and a user stored before stays whole.
+    void aUserThatCannotBeStored_data()
+    {
+        QTest::addColumn<bool>("registering");
+        QTest::addColumn<bool>("before"); // a user was stored before
+        QTest::newRow("login") << false << false;
+        QTest::newRow("login, a user stored before") << false << true;
+        QTest::newRow("registration") << true << false;
+        QTest::newRow("registration, a user stored before") << true << true;
+    }
+    void aUserThatCannotBeStored()
+    {
+        QFETCH(bool, registering);
+        QFETCH(bool, before);
+        if (before)
+            storePreviousUser();
+        const QByteArray answer = "{\"result_code\":1,\"user\":{\"UserId\":\"88\",\"UserName\":\"新读者\",\"Sign\":\""
+                                  + QByteArray(8000, 's') + "\"}}";
+        const QString f = registering ? "register_with_user_mobile" : "login";
+        m_portal->replyJson("user", f, answer);
+        NotificationRecorder notifications;
+        UserLoginGen *loginPage = registering ? nullptr : openLogin();
+        UserRegisterGen *registration = registering ? openRegister() : nullptr;
+        QVERIFY(loginPage || registration);
+        {
+            const FileSizeLimit full(4096);
+            QVERIFY(registering ? registerWith(registration, "13900000000", "secret1", registration->genCheckCode)
+                                : login(loginPage, "13800138000", "reader2026"));
+            QVERIFY(m_driver->waitForRequest("user", f));
+            QVERIFY(m_driver->waitFor([this] { return m_driver->alert(); }, 10000));
+        }
+        QVERIFY(m_driver->waitForIdle(100));
+        QCOMPARE(alertText(), (registering ? "发生错误|" : "登录失败|") + QString("用户信息无法保存，请检查存储空间后重试|返回"));
+        QCOMPARE(notifications.names(), QStringList());
+        if (registering)
+            QVERIFY(idle(registration->btnRegister, "注 册", registration->indicator));
+        else
+            QVERIFY(idle(loginPage->btnLogin, "登 录", loginPage->indicator));
+        const UserInfoPtr stored = storedUser();
+        QCOMPARE(stored ? stored->UserId : 0u, before ? 5u : 0u);
+        if (before)
+            QCOMPARE(stored->UserName, QString("旧读者"));
+        QVERIFY(m_driver->pressAlertButton("返回"));
+        QVERIFY(m_driver->waitForIdle());
+        QCOMPARE(m_driver->topPage(), registering ? static_cast<Page *>(registration) : static_cast<Page *>(loginPage));
     }
 
     // While a request runs the button has no title and the wheel turns over it; a second tap

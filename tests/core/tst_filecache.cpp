@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Folders.h"
 #include "KeyedArchive.h"
+#include "Log.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -120,6 +121,24 @@ private slots:
         stray.close();
         QVERIFY(FileCache::Set("channel", "list", "x"));
         QCOMPARE(FileCache::Get("channel", "list"), QString("x"));
+    }
+
+    // A cache that cannot be written (here a folder stands where its file goes) is simply not
+    // stored; the log hears of it once per folder, not at every request.
+    void aCacheThatCannotBeStoredIsLoggedOncePerFolder()
+    {
+        for (const auto &[folder, name] : {std::pair{"news", "a"}, {"news", "b"}, {"paper", "a"}})
+            QVERIFY(QDir().mkpath(FileCache::GetFilePath(folder, name) + "/in-the-way"));
+        const Log::Capture log;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!FileCache::Set("news", "a", "1"));
+            QVERIFY(!FileCache::SetWithNSDictionary("news", "b", QJsonObject{{"k", 1}}));
+            QVERIFY(!FileCache::Set("paper", "a", "1"));
+        }
+        QVERIFY(FileCache::Set("news", "c", "1"));
+        QCOMPARE(log.lines().size(), 2);
+        QVERIFY(log.lines().at(0).contains(FileCache::GetFileDir("news")));
+        QVERIFY(log.lines().at(1).contains(FileCache::GetFileDir("paper")));
     }
 
     void cacheStartIsTheFirstWriteOfAPeriod()

@@ -808,7 +808,9 @@ private slots:
         QCOMPARE(label.sizeThatFits(QSizeF(300, 100)), plain.sizeThatFits(QSizeF(300, 100)));
     }
 
-    void unsupportedContentTakesNoRoomAndIsLogged()
+    // Logged the first time it is drawn, not at every repaint (a missing picture would fill the
+    // log as a page scrolls).
+    void unsupportedContentTakesNoRoomAndIsLoggedOnce()
     {
         TesseraAttributedLabel label(QRect(0, 0, 300, 100));
         label.setText(QStringLiteral("ab"));
@@ -817,10 +819,11 @@ private slots:
         label.appendImage(QImage());
         label.appendText(QStringLiteral("cd"));
         Log::Capture log;
-        label.grab();
-        label.grab();
-        QCOMPARE(log.lines().filter(QStringLiteral("Attachment Content Not Supported odd")).size(), 2);
-        QCOMPARE(log.lines().filter(QStringLiteral("Attachment Content Not Supported (null)")).size(), 2);
+        for (int i = 0; i < 3; ++i)
+            label.grab();
+        QCOMPARE(log.lines().filter(QStringLiteral("Attachment Content Not Supported odd")).size(), 1);
+        // At most: a missing picture drawn by an earlier test of this run was logged then.
+        QVERIFY(log.lines().filter(QStringLiteral("Attachment Content Not Supported (null)")).size() <= 1);
         TesseraAttributedLabel plain(QRect(0, 0, 300, 100));
         plain.setText(QStringLiteral("abcd"));
         QCOMPARE(label.sizeThatFits(QSizeF(300, 100)), plain.sizeThatFits(QSizeF(300, 100)));

@@ -1,20 +1,27 @@
 #include "Device.h"
 #include "FormFields.h"
+#include "Folders.h"
 #include "KeyedArchive.h"
+#include "Log.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "NotificationRecorder.h"
 #include "PropertyList.h"
 #include "SerialQueue.h"
+#include "SettingsFile.h"
+#include "SmsKit.h"
 #include "TestEnvironment.h"
 #include "UserDefaults.h"
 #include "WeakRef.h"
 
 #include <QCborArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
 
 class TestFoundation : public QObject
 {
@@ -143,6 +150,105 @@ private slots:
         QVERIFY(!UserDefaults::hasKey("table_id"));
         QVERIFY(UserDefaults::stringForKey("table_id").isNull());
         QCOMPARE(UserDefaults::doubleForKey("absent"), 0.0);
+    }
+
+    // What a later run reads back: each value with its type, from the file alone.
+    void settingsSurviveTheRun()
+    {
+        const QDateTime refreshed = QDateTime::fromString("2024-03-05T06:07:08.009+08:00", Qt::ISODateWithMs);
+        QVERIFY(UserDefaults::setObject("table_id", QStringLiteral("0012")));
+        QVERIFY(UserDefaults::setObject("content_font_size", 22.5));
+        QVERIFY(UserDefaults::setObject("refreshed", refreshed));
+        QVERIFY(UserDefaults::removeObject("absent"));
+        const SettingsFile again(UserDefaults::filePath(), QString());
+        QCOMPARE(again.value("table_id"), QVariant(QStringLiteral("0012")));
+        QCOMPARE(again.value("content_font_size"), QVariant(22.5));
+        QCOMPARE(again.value("refreshed").toDateTime(), refreshed);
+    }
+
+    // Folders and files found from an earlier version with modes open to others: the folders
+    // become the owner's alone, the private files too (written anew or appended to), and the
+    // settings kept in INI form are carried over and their files removed.
+    void privateFilesAreTheOwnersAloneWhateverTheFolder()
+    {
+        const QString root = m_env->root() + "/found";
+        const auto wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                          | QFile::ReadOther | QFile::ExeOther;
+        for (const QString folder : {"", "/Settings", "/Documents", "/Logs"}) {
+            QVERIFY(QDir().mkpath(root + folder));
+            QVERIFY(QFile::setPermissions(root + folder, wide));
+        }
+        const QString vendor = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        {
+            QSettings ids(root + "/Settings/DeviceIdentifiers.ini", QSettings::IniFormat);
+            ids.setValue("vendor", vendor);
+            QSettings defaults(root + "/Settings/UserDefaults.ini", QSettings::IniFormat);
+            defaults.setValue("table_id", "0012");
+        }
+        QFile log(root + "/Logs/client.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        for (const QString file : {"/Settings/DeviceIdentifiers.ini", "/Settings/UserDefaults.ini", "/Logs/client.log"})
+            QVERIFY(QFile::setPermissions(root + file, readable));
+
+        Folders::setDataRoot(root);
+        QCOMPARE(Device::identifierForVendor(), vendor);
+        QCOMPARE(UserDefaults::stringForKey("table_id"), QString("0012"));
+        QVERIFY(UserDefaults::setObject("content_font_size", 20));
+        QVERIFY(KeyedArchive::writeFile(Folders::documents() + "/UserDataFile", QCborMap{{"k", 1}}, true));
+        Log::write("a line");
+        SmsKit::getVerificationCode("13800000000", "86", QString(), {});
+
+        // The mode's bits, without Qt's flags for the user running the test.
+        const auto mode = [](const QString &path) {
+            return QFile::permissions(path)
+                   & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                      | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        };
+        for (const QString folder : {"", "/Settings", "/Documents", "/Logs"})
+            QCOMPARE(mode(root + folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!QFile::exists(root + "/Settings/DeviceIdentifiers.ini"));
+        QVERIFY(!QFile::exists(root + "/Settings/UserDefaults.ini"));
+        for (const QString file : {"/Settings/DeviceIdentifiers.archive", "/Settings/UserDefaults.archive",
+                                   "/Documents/UserDataFile", "/Logs/client.log", "/sms-inbox.txt"})
+            QCOMPARE(mode(root + file), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The log moves aside when it would pass its size, keeping one older file; lines stay whole.
+    void theLogIsRotated()
+    {
+        Log::setRotationBytes(1000);
+        for (int i = 0; i < 40; ++i)
+            Log::write(QStringLiteral("line %1 ").arg(i, 2, 10, QLatin1Char('0')) + QString(60, 'x'));
+        Log::setRotationBytes(0);
+        QCOMPARE(QDir(Folders::logs()).entryList(QDir::Files), QStringList({"client.log", "client.log.1"}));
+        const auto linesOf = [](const QString &path) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringList();
+            const QByteArray bytes = file.readAll();
+            return bytes.size() <= 1000 && bytes.endsWith('\n') ? QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts)
+                                                                : QStringList{"too long or cut"};
+        };
+        const QStringList lines = linesOf(Log::filePath() + ".1") + linesOf(Log::filePath());
+        QVERIFY(lines.size() >= 10);
+        // The newest lines, in order, with nothing missing between the two files.
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines.at(i).contains(QStringLiteral(" line %1 ").arg(40 - lines.size() + i, 2, 10, QLatin1Char('0'))),
+                     qPrintable(lines.at(i)));
+    }
+
+    // For what is drawn at every repaint: the first time only.
+    void aLineLoggedOnceIsNotRepeated()
+    {
+        const Log::Capture log;
+        const QString line = "missing " + m_env->root();
+        for (int i = 0; i < 3; ++i) {
+            Log::writeOnce(line);
+            Log::writeOnce(line + "/other");
+        }
+        QCOMPARE(log.lines(), QStringList({line, line + "/other"}));
     }
 
     void formKeepsFirstOrderAndEncodes()
