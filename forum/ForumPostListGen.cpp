@@ -81,8 +81,9 @@ void ForumPostListGen::loadData()
     forumPostData = std::make_shared<ForumPostData>();
     forumPostData->delegate.reset(static_cast<ForumPostDataDelegate *>(this));
     // Remembered first: a stored page answers before the call returns. The site is new at every
-    // load, so it tells which page an answer belongs to.
-    m_posts.asking(site.get());
+    // load, so it tells which page an answer belongs to; the loader, new too, tells it of a
+    // failure.
+    m_posts.asking(site.get(), forumPostData.get());
     forumPostData->GetListOfForumTopic(site, currentForumTopic, pageIndex(), pageSize(), true);
 }
 
@@ -95,6 +96,14 @@ void ForumPostListGen::ReturnForumPostCollectionsOfForumTopic(const ForumPostCol
     m_posts.receive(asked.get(), list ? list->ArrayList : QList<ForumPostPtr>());
     if (tableViewOfForumPost)
         tableViewOfForumPost->reloadData();
+}
+
+void ForumPostListGen::RequestFailed(const BaseData *loader)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_posts.failed(loader) && tableViewOfForumPost)
+        tableViewOfForumPost->reloadData();
+    ListPage::RequestFailed(loader);
 }
 
 void ForumPostListGen::initTableView()

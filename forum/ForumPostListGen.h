@@ -100,6 +100,8 @@ public:
 
     void ReturnForumPostCollectionsOfForumTopic(const ForumPostCollectionsPtr &forumPostCollections,
                                                 const SitePtr &site, const ForumTopicPtr &forumTopic) override;
+    // The pulls end, and the next pull-up asks for a page that failed again.
+    void RequestFailed(const BaseData *loader) override;
     void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
 
 private:

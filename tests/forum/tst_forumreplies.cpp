@@ -682,6 +682,26 @@ private slots:
         QVERIFY(rowsAre(3));
     }
 
+    // A pull-up that failed is asked again by the next one rather than skipped, and its page
+    // stands after page 1.
+    void failedPullUpIsAskedAgain()
+    {
+        portal->replyJson(kMod, kList, listOf(posts(1, 10)));
+        QVERIFY(open());
+        QVERIFY(rowsAre(10));
+        portal->reply(kMod, kList, {500, "text/plain", "down", 0, false});
+        QVERIFY(pullUp());
+        QVERIFY(driver->waitForRequest(kMod, kList, 2));
+        QVERIFY(driver->waitFor([&] { return page->pageIndex() == 1; }));
+        portal->replyJson(kMod, kList, listOf(posts(11, 15)));
+        QVERIFY(pullUp());
+        const auto again = driver->waitForRequest(kMod, kList, 3);
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
+        QVERIFY(rowsAre(15));
+        QCOMPARE(ids(), range(1, 15));
+    }
+
     // Posts of 100,000 characters, odd tags, pictures that are missing or do not decode, a post
     // without content: every row shows, with a height.
     void badPosts()
