@@ -129,6 +129,10 @@ protected:
     }
 
 private:
+    // Lays a list made now below the loading cover and the load-failed text, when either is
+    // shown beside it.
+    void keepBelowCover(QWidget *made);
+
     TitleBar m_titleBar;
     QPointer<LoadingCover> m_cover;
     QPointer<Label> m_loadFailed;

@@ -69,8 +69,11 @@ void ForumPostListGen::viewDidLoad()
     m_posts.clear();
     AppDelegate *app = AppDelegate::shared();
     currentForumTopic = app ? app->currentSelectedForumTopicOfForumPostList : nullptr;
-    if (currentForumTopic)
-        loadData();
+    if (!currentForumTopic)
+        return;
+    // Below the title bar, whose back stays at hand, until the first answer.
+    showCover();
+    loadData();
 }
 
 void ForumPostListGen::loadData()
@@ -94,6 +97,7 @@ void ForumPostListGen::ReturnForumPostCollectionsOfForumTopic(const ForumPostCol
         initTableView();
     forumPostCollections = list;
     m_posts.receive(asked.get(), list ? list->ArrayList : QList<ForumPostPtr>());
+    takeDownCover();
     if (tableViewOfForumPost)
         tableViewOfForumPost->reloadData();
 }
@@ -104,6 +108,9 @@ void ForumPostListGen::RequestFailed(const BaseData *loader)
     if (m_posts.failed(loader) && tableViewOfForumPost)
         tableViewOfForumPost->reloadData();
     ListPage::RequestFailed(loader);
+    // A first load that failed still gets its list, below the text, to pull down again.
+    if (!tableViewOfForumPost && loader && loader == forumPostData.get())
+        initTableView();
 }
 
 void ForumPostListGen::initTableView()

@@ -638,8 +638,8 @@ private slots:
 
     // MARK: failures and bad posts
 
-    // A first answer that fails leaves the title bar and nothing else, for good, and no pull
-    // control spinning; a failed pull keeps the rows; a refusing code still shows its posts.
+    // A first answer that fails says so, above an empty list to pull down again; a failed pull
+    // keeps the rows; a refusing code still shows its posts.
     void failures_data()
     {
         QTest::addColumn<int>("status");
@@ -658,15 +658,17 @@ private slots:
         portal->reply(kMod, kList, bad);
         QVERIFY(open());
         QVERIFY(driver->waitForRequest(kMod, kList));
+        QVERIFY(driver->waitFor([&] { return page->loadFailedLabel() && page->loadFailedLabel()->isVisible(); }));
+        QCOMPARE(page->loadFailedLabel()->text(), ListPage::LoadFailedText);
+        QVERIFY(pullsEnded());
+        QCOMPARE(rows(), 0);
         QVERIFY(driver->waitForIdle(100));
-        QVERIFY(!page->tableViewOfForumPost && !page->viewOfBot);
-        // Nothing covers the page: its back button still works.
-        QVERIFY(driver->tap("btnOfBack"));
-        QVERIFY(driver->waitForTopPage("RootPage"));
+        QVERIFY(PageTestKit::canBeSeen(page->loadFailedLabel()));
 
         portal->replyJson(kMod, kList, listOf(posts(1, 10)));
-        QVERIFY(open());
+        QVERIFY(pullDown());
         QVERIFY(rowsAre(10));
+        QVERIFY(!page->loadFailedLabel()->isVisible());
         portal->reply(kMod, kList, bad);
         QVERIFY(pullUp());
         QVERIFY(driver->waitForRequest(kMod, kList, 3));
