@@ -417,6 +417,10 @@ private slots:
             QVERIFY(m_driver->waitFor(
                 [&] { return home && home->loadFailedLabel() && home->loadFailedLabel()->isVisible(); }, 4000));
             QCOMPARE(home->loadFailedLabel()->text(), ListPage::LoadFailedText);
+            // Above the empty list that is there to pull down again.
+            QVERIFY(m_driver->waitFor([&] { return home->findChild<QWidget *>(QStringLiteral("tableView1")); }));
+            QVERIFY(m_driver->waitForIdle());
+            QVERIFY(PageTestKit::canBeSeen(home->loadFailedLabel()));
         } else {
             QVERIFY(m_driver->waitForRequest(QStringLiteral("client_column"), QStringLiteral("list_of_site"), 1, 4000));
         }
