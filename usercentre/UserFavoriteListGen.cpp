@@ -20,8 +20,7 @@
 #include "UserFavoriteListCell.h"
 
 // The favourites loader's answer does not say which request it answers: each request has a
-// delegate of its own, which hands the answer or the failure on as that request's. A delete
-// goes through the latest request's loader; its answer means nothing to the page.
+// delegate of its own, which hands the answer or the failure on as that request's.
 class UserFavoriteListGen::Request : public UserFavoriteDataDelegate
 {
 public:
@@ -255,8 +254,13 @@ void UserFavoriteListGen::commitDelete(int row)
         return;
     const UserFavoritePtr favorite = arrayUserFavorite().at(row);
     m_favorites.removeAt(row);
-    if (userFavoriteData && site && userInfo)
-        userFavoriteData->Delete(site, userInfo, favorite);
+    if (userFavoriteData && site && userInfo) {
+        // A loader of its own, told to the page: a failed delete must not pass for the failure
+        // of a list request still on its way through the list's loader.
+        auto remover = std::make_shared<UserFavoriteData>();
+        remover->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+        remover->Delete(site, userInfo, favorite);
+    }
     if (tableViewOfUserFavorite)
         tableViewOfUserFavorite->reloadData();
 }
