@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QtGlobal>
+#include <algorithm>
 
 // How a page of answers joins what a list already holds: page 1 replaces the rows, page p
 // stands after the rows of pages 1 to p - 1 and anything after them goes. A late answer thus
@@ -47,8 +48,9 @@ private:
 // with it. A pull-down starts a new round: what is still to come of the round before no longer
 // counts, so an old page 2 never lands after the new page 1.
 //
-// A request goes by the object its loader hands back with the answer, and may have a second
-// name, its loader, for the failure that names only the loader.
+// A request goes by the object its loader hands back with the answer (or by a delegate of its
+// own, for a loader whose answer names no request), and may have a second name, a loader of its
+// own, for the failure that names only the loader.
 template <class Row>
 class PagedList
 {
@@ -71,7 +73,8 @@ public:
     }
     // Pull-up: the next request asks for the following page.
     void advance() { ++m_pageIndex; }
-    // Remembers that a request now going out asks for the current page.
+    // Remembers that a request now going out asks for the current page. A loader that serves
+    // this one request may stand as its second name.
     void asking(const void *request, const void *loader = nullptr)
     {
         m_asked.insert(request, Ask{m_pageIndex, m_round, loader});
@@ -97,9 +100,8 @@ public:
     bool failed(const void *request)
     {
         auto found = m_asked.find(request);
-        for (auto ask = m_asked.begin(); found == m_asked.end() && request && ask != m_asked.end(); ++ask)
-            if (ask->loader == request)
-                found = ask;
+        if (found == m_asked.end() && request)
+            found = std::find_if(m_asked.begin(), m_asked.end(), [request](const Ask &ask) { return ask.loader == request; });
         if (found == m_asked.end())
             return false;
         const Ask failedAsk = found.value();
