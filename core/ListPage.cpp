@@ -111,6 +111,7 @@ void ListPage::showLoadFailed()
 TableView *ListPage::addList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull)
 {
     auto *table = new TableView(frame, parent);
+    keepBelowCover(table);
     if (source)
         source->attach(table);
     if (pull != Pull::None)
@@ -119,6 +120,26 @@ TableView *ListPage::addList(QWidget *parent, const QRectF &frame, TableSource *
         table->addFooterWithCallback([this] { pullUp(); });
     m_lists.append(table);
     return table;
+}
+
+void ListPage::keepBelowCover(QWidget *made)
+{
+    // A list made while the page waits, or once it said that its content could not be loaded
+    // (a first load that failed still gets its list, to pull again), would otherwise lie over
+    // the cover or the text and hide them.
+    QWidget *parent = made ? made->parentWidget() : nullptr;
+    if (!parent)
+        return;
+    QWidget *lowest = nullptr;
+    const QObjectList &stack = parent->children();
+    for (QWidget *above : {static_cast<QWidget *>(m_cover.data()), static_cast<QWidget *>(m_loadFailed.data())}) {
+        if (!above || above->isHidden() || above->parentWidget() != parent)
+            continue;
+        if (!lowest || stack.indexOf(above) < stack.indexOf(lowest))
+            lowest = above;
+    }
+    if (lowest)
+        made->stackUnder(lowest);
 }
 
 QList<TableView *> ListPage::lists() const

@@ -35,7 +35,8 @@
 // A request that fails reaches RequestFailed, which takes the cover down and ends the pulls:
 // the page keeps what it showed and the person can pull again. When the cover was still up
 // (nothing shown yet), or the cover gave up waiting, the page says that its content could not
-// be loaded rather than stay blank without a word.
+// be loaded rather than stay blank without a word; a list the page makes after that (to pull
+// again) lies below the text, as one made while the cover is up lies below the cover.
 
 #include "LoadingCover.h"
 #include "Page.h"
@@ -129,6 +130,10 @@ protected:
     }
 
 private:
+    // Lays a list made now below the loading cover and the load-failed text, when either is
+    // shown beside it.
+    void keepBelowCover(QWidget *made);
+
     TitleBar m_titleBar;
     QPointer<LoadingCover> m_cover;
     QPointer<Label> m_loadFailed;

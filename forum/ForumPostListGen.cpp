@@ -69,8 +69,11 @@ void ForumPostListGen::viewDidLoad()
     m_posts.clear();
     AppDelegate *app = AppDelegate::shared();
     currentForumTopic = app ? app->currentSelectedForumTopicOfForumPostList : nullptr;
-    if (currentForumTopic)
-        loadData();
+    if (!currentForumTopic)
+        return;
+    // Below the title bar, whose back stays at hand, until the first answer.
+    showCover();
+    loadData();
 }
 
 void ForumPostListGen::loadData()
@@ -81,8 +84,9 @@ void ForumPostListGen::loadData()
     forumPostData = std::make_shared<ForumPostData>();
     forumPostData->delegate.reset(static_cast<ForumPostDataDelegate *>(this));
     // Remembered first: a stored page answers before the call returns. The site is new at every
-    // load, so it tells which page an answer belongs to.
-    m_posts.asking(site.get());
+    // load, so it tells which page an answer belongs to; the loader, new too, tells it of a
+    // failure.
+    m_posts.asking(site.get(), forumPostData.get());
     forumPostData->GetListOfForumTopic(site, currentForumTopic, pageIndex(), pageSize(), true);
 }
 
@@ -93,8 +97,20 @@ void ForumPostListGen::ReturnForumPostCollectionsOfForumTopic(const ForumPostCol
         initTableView();
     forumPostCollections = list;
     m_posts.receive(asked.get(), list ? list->ArrayList : QList<ForumPostPtr>());
+    takeDownCover();
     if (tableViewOfForumPost)
         tableViewOfForumPost->reloadData();
+}
+
+void ForumPostListGen::RequestFailed(const BaseData *loader)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_posts.failed(loader) && tableViewOfForumPost)
+        tableViewOfForumPost->reloadData();
+    ListPage::RequestFailed(loader);
+    // A first load that failed still gets its list, below the text, to pull down again.
+    if (!tableViewOfForumPost && loader && loader == forumPostData.get())
+        initTableView();
 }
 
 void ForumPostListGen::initTableView()

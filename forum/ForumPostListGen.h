@@ -100,6 +100,10 @@ public:
 
     void ReturnForumPostCollectionsOfForumTopic(const ForumPostCollectionsPtr &forumPostCollections,
                                                 const SitePtr &site, const ForumTopicPtr &forumTopic) override;
+    // The pulls end, and the next pull-up asks for a page that failed again. Until the first
+    // answer the page waits under its loading cover, and a failure then says that the posts
+    // could not be loaded.
+    void RequestFailed(const BaseData *loader) override;
     void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
 
 private:

@@ -83,6 +83,8 @@ void ForumTopicListGen::ReturnForumTopicCollectionsOfForum(const ForumTopicColle
     if (!tableViewOfForumTopic)
         initTableView();
     const quint64 page = m_requestedPages.answered(asked.get(), quint64(pageIndex));
+    // Something to show at last: a load-failed text goes.
+    takeDownCover();
     forumTopicCollections = list;
     // Page 1 replaces the rows; a page asked again takes its own place rather than repeat.
     placePage(arrayForumTopic, page, quint64(pageSize), list ? list->ArrayList : QList<ForumTopicPtr>());
@@ -132,8 +134,11 @@ void ForumTopicListGen::RequestFailed(const BaseData *loader)
         return;
     ListPage::RequestFailed(loader);
     m_requestedPages.answered(site.get(), 0);
-    if (!tableViewOfForumTopic)
+    if (!tableViewOfForumTopic) {
+        // Nothing shown yet: the page says so above its empty list.
+        showLoadFailed();
         initTableView();
+    }
     if (pageIndex > 1)
         --pageIndex;
 }

@@ -53,8 +53,8 @@ public:
 
     void ReturnForumTopicCollectionsOfForum(const ForumTopicCollectionsPtr &forumTopicCollections,
                                             const SitePtr &site, const ForumPtr &forum) override;
-    // The pulls end; a first load that failed still gets its list, empty, so that it can be
-    // pulled again, and a pull-up that failed is not counted.
+    // The pulls end; a first load that failed says so and still gets its list, empty, so that it
+    // can be pulled again, and a pull-up that failed is not counted.
     void RequestFailed(const BaseData *loader) override;
 
     static constexpr double RefreshSeconds = 0.5;

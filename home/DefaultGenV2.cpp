@@ -175,6 +175,20 @@ void DefaultGenV2::loadClientCloumnData()
     clientColumnData->GetListOfSite(site, 0, true);
 }
 
+void DefaultGenV2::loadStart()
+{
+    // On their way first: a stored answer comes inside the call. (A site the loaders cannot ask
+    // sends nothing and never will: the flag staying up costs nothing then.)
+    if (arrayOfDocumentNewsCollections.isEmpty() && !columnsOnTheirWay) {
+        columnsOnTheirWay = true;
+        loadClientCloumnData();
+    }
+    if (channelMenu.arrayLeftChannel.isEmpty() && !channelsOnTheirWay) {
+        channelsOnTheirWay = true;
+        channelData->GetAllListBySiteId(site, 100, true);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and binding
 
@@ -328,9 +342,16 @@ void DefaultGenV2::PicSliderRequestFailed(const ChannelPtr &channel, qint64, qin
 
 void DefaultGenV2::RequestFailed(const BaseData *loader)
 {
-    if (loader && loader == clientColumnData.get() && arrayOfDocumentNewsCollections.isEmpty()) {
-        showLoadFailed();
-        return;
+    if (loader && loader == channelData.get())
+        channelsOnTheirWay = false;
+    if (loader && loader == clientColumnData.get()) {
+        columnsOnTheirWay = false;
+        if (arrayOfDocumentNewsCollections.isEmpty()) {
+            // Without its columns the page says so, over an empty list to pull down again.
+            showLoadFailed();
+            initView1();
+            return;
+        }
     }
     ListPage::RequestFailed(loader);
 }
@@ -348,6 +369,7 @@ void DefaultGenV2::removeLoading()
 
 void DefaultGenV2::ReturnChannelCollectionsBySiteId(const ChannelCollectionsPtr &channelCollections, const SitePtr &)
 {
+    channelsOnTheirWay = false;
     channelCollectionsOfLeft = channelCollections;
     if (channelCollections)
         channelMenu.arrayLeftChannel = channelCollections->ArrayList;
@@ -365,6 +387,9 @@ void DefaultGenV2::headerRereshing()
 {
     if (!documentNewsData || !picSliderData)
         return; // the page has not loaded yet
+    // A start that went without its columns or channel menu asks for them again.
+    if (homeLoadingStarted)
+        loadStart();
     pageIndexOfCurrent = 1;
     picSliderCurrentLoaded = currentListLoaded = channelLeftLoaded = false;
     documentNewsData->RemoveCacheDir();
@@ -402,11 +427,15 @@ void DefaultGenV2::GenTopNav()
 void DefaultGenV2::ReturnClientColumnCollectionsOfSite(const ClientColumnCollectionsPtr &collections, qint64,
                                                        const SitePtr &)
 {
-    if (!collections)
+    columnsOnTheirWay = false;
+    // Columns are set up once: a second answer of the start has no place.
+    if (!collections || !arrayOfDocumentNewsCollections.isEmpty())
         return;
     clientColumnCollections = collections;
     if (collections->ArrayList.isEmpty())
         return;
+    // A start that failed said so: the columns take its place.
+    takeDownCover();
     for (const ClientColumnPtr &column : collections->ArrayList) {
         if (column->CurrentIndex == 0)
             clientColumnOfCurrent = column;

@@ -61,6 +61,10 @@ public:
     void initTop();
     void initView1();
     void loadClientCloumnData();
+    // Asks for what the start still lacks, each unless it is on its way: the columns and the
+    // channel menu. The start asks this once; a pull-down and a return to the foreground ask
+    // again after a start that went without them.
+    void loadStart();
     void loadData(const ClientColumnPtr &clientColumn, qint64 tag, qint64 loadMode);
     void BindData(qint64 loadMode, const DocumentNewsCollectionsPtr &documentNewsCollections);
     void finishLoaded(qint64 loadMode);
@@ -162,6 +166,9 @@ private:
     bool picSliderOpenAdLoaded = false;
     // The columns and channels have been asked for (after the splash answer or a push).
     bool homeLoadingStarted = false;
+    // The start's requests on their way.
+    bool columnsOnTheirWay = false;
+    bool channelsOnTheirWay = false;
     HomeSplash openAd;
 
     QPointer<View> contentView;

@@ -50,8 +50,7 @@ void DefaultGenV2::finishOpenAdLoaded()
         return;
     homeLoadingStarted = true;
     initLeft();
-    loadClientCloumnData();
-    channelData->GetAllListBySiteId(site, 100, true);
+    loadStart();
 }
 
 void DefaultGenV2::pushPage(Page *page, bool animated)

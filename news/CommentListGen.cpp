@@ -33,6 +33,25 @@ constexpr double kContentInset = 30;
 constexpr double kRowExtra = 40;
 }
 
+// The comment loader's answer does not say which request it answers: each request has a
+// delegate of its own, which hands the answer or the failure on as that request's.
+class CommentListGen::Request : public CommentDataDelegate
+{
+public:
+    explicit Request(CommentListGen *page)
+        : m_page(page)
+    {
+    }
+    void ReturnCommentCollections(const CommentCollectionsPtr &list, quint64, quint64) override
+    {
+        m_page->receive(this, list);
+    }
+    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
+
+private:
+    CommentListGen *m_page;
+};
+
 CommentListGen::CommentListGen(QWidget *parent)
     : ListPage(parent)
 {
@@ -46,11 +65,10 @@ void CommentListGen::viewDidLoad()
 {
     cellHeights.clear();
     commentLoaded = false;
-    pageIndex = 1;
-    pageSize = 20;
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QStringLiteral("评论"));
-    arrayComment.clear();
+    m_comments.clear();
+    m_requests.clear();
     initTableView();
     initLoading();
     loadData();
@@ -98,21 +116,36 @@ void CommentListGen::loadData()
     }
     if (titleBar().title)
         titleBar().title->setText(QStringLiteral("评论"));
-    // A new loader per load; an answer still on its way to the previous one reaches the page too.
+    // A new loader per load; an answer still on its way to the previous one reaches the page too,
+    // and takes its own page's place. Asked before the call: a stored page answers inside it.
     commentData = std::make_shared<CommentData>();
-    commentData->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    commentData->GetList(site, tableType, tableId, pageIndex, pageSize, true);
+    auto request = std::make_shared<Request>(this);
+    m_requests.append(request);
+    commentData->delegate.reset(request.get());
+    m_comments.asking(request.get());
+    if (commentData->GetList(site, tableType, tableId, pageIndex(), pageSize(), true) != 0)
+        m_comments.failed(request.get()); // nothing was sent
 }
 
 void CommentListGen::ReturnCommentCollections(const CommentCollectionsPtr &list, quint64, quint64)
 {
+    receive(nullptr, list);
+}
+
+void CommentListGen::receive(const void *request, const CommentCollectionsPtr &list)
+{
     commentCollections = list;
-    if (pageIndex == 1)
-        arrayComment.clear();
-    if (list)
-        arrayComment.append(list->ArrayList);
+    m_comments.receive(request, list ? list->ArrayList : QList<CommentPtr>());
     commentLoaded = true;
     finishLoaded();
+}
+
+void CommentListGen::requestFailed(const void *request, const BaseData *loader)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_comments.failed(request) && tableViewOfComment)
+        tableViewOfComment->reloadData();
+    ListPage::RequestFailed(loader);
 }
 
 void CommentListGen::finishLoaded()
@@ -120,13 +153,15 @@ void CommentListGen::finishLoaded()
     if (!commentLoaded)
         return;
     if (labelEmpty)
-        labelEmpty->setVisible(arrayComment.isEmpty());
+        labelEmpty->setVisible(arrayComment().isEmpty());
     finishLoading(tableViewOfComment);
 }
 
 void CommentListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_comments.restart();
+    m_requests.clear();
     if (commentData)
         commentData->RemoveCacheDir();
     loadData();
@@ -135,7 +170,7 @@ void CommentListGen::headerRereshing()
 
 void CommentListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_comments.advance();
     loadData();
 }
 
@@ -172,14 +207,15 @@ void CommentListGen::updateLabel(TesseraAttributedLabel *label, const QString &t
 
 int CommentListGen::tableViewNumberOfRowsInSection(TableView *, int) const
 {
-    return int(arrayComment.size());
+    return int(arrayComment().size());
 }
 
 double CommentListGen::tableViewHeightForRowAtIndexPath(TableView *, int row)
 {
-    if (row < 0 || row >= arrayComment.size())
+    const QList<CommentPtr> &comments = arrayComment();
+    if (row < 0 || row >= comments.size())
         return kRowExtra;
-    return cellHeight(arrayComment.at(row)) + kRowExtra;
+    return cellHeight(comments.at(row)) + kRowExtra;
 }
 
 TableViewCell *CommentListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
@@ -189,8 +225,9 @@ TableViewCell *CommentListGen::tableViewCellForRowAtIndexPath(TableView *tableVi
         qobject_cast<CommentListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
     if (!cell)
         return nullptr;
-    if (row >= 0 && row < arrayComment.size() && arrayComment.at(row))
-        fill(cell, *arrayComment.at(row));
+    const QList<CommentPtr> &comments = arrayComment();
+    if (row >= 0 && row < comments.size() && comments.at(row))
+        fill(cell, *comments.at(row));
     tableViewWillDisplayCell(tableView, cell, row);
     return cell;
 }

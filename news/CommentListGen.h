@@ -5,6 +5,7 @@
 #include "CommentData.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
+#include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
 
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class CommentListCell;
 class CustomNavigationController;
@@ -35,13 +37,16 @@ public:
     // The tag of the content label that the page adds to every row's card.
     static constexpr qint64 ContentLabelTag = 10;
 
-    qint64 pageIndex = 1;
-    qint64 pageSize = 20;
+    // The page last asked for (1 at load), the page size (20) and the comments shown, in the
+    // portal's order. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_comments.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_comments.pageSize()); }
+    const QList<CommentPtr> &arrayComment() const { return m_comments.rows(); }
+
     SitePtr site;
     QPointer<TableView> tableViewOfComment;
     CommentDataPtr commentData;
     CommentCollectionsPtr commentCollections;
-    QList<CommentPtr> arrayComment;
     QPointer<Label> labelEmpty;
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<LoadingCover> viewOfLoading;
@@ -76,11 +81,18 @@ public:
     // The width rows are laid out at: the table's.
     double rowWidth() const;
 
+    // An answer that names no request of this page's: it counts as the current page.
     void ReturnCommentCollections(const CommentCollectionsPtr &commentCollections, quint64 tableType,
                                   quint64 tableId) override;
 
 private:
+    class Request;
+    void receive(const void *request, const CommentCollectionsPtr &list);
+    void requestFailed(const void *request, const BaseData *loader);
     void fill(CommentListCell *cell, const Comment &comment);
 
+    PagedList<CommentPtr> m_comments{20};
+    // The delegates of this round's requests, one each (see Request).
+    QList<std::shared_ptr<Request>> m_requests;
     TableSource rows;
 };

@@ -13,6 +13,22 @@
 #include "SearchResultListCell.h"
 #include "TableView.h"
 
+// The search loader's answer does not say which request it answers: each request has a
+// delegate of its own, which hands the answer or the failure on as that request's.
+class SearchResultListGen::Request : public SearchResultDataDelegate
+{
+public:
+    explicit Request(SearchResultListGen *page)
+        : m_page(page)
+    {
+    }
+    void ReturnSearchResultCollections(const SearchResultCollectionsPtr &list) override { m_page->receive(this, list); }
+    void RequestFailed(const BaseData *) override { m_page->requestFailed(this); }
+
+private:
+    SearchResultListGen *m_page;
+};
+
 SearchResultListGen::SearchResultListGen(QWidget *parent)
     : ListPage(parent)
 {
@@ -42,9 +58,8 @@ void SearchResultListGen::viewDidLoad()
     showLoading();
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QString());
-    pageIndex = 1;
-    pageSize = 20;
-    arraySearchResult.clear();
+    m_hits.clear();
+    m_requests.clear();
     if (AppDelegate *app = AppDelegate::shared())
         currentSearchKey = app->currentSearchKey;
     if (!currentSearchKey.isEmpty()) {
@@ -57,12 +72,17 @@ void SearchResultListGen::viewDidLoad()
 void SearchResultListGen::loadData()
 {
     site = Site::fromConfig(true);
-    // A new loader per load; an answer still on its way to the previous one reaches the page too.
+    // A new loader per load; an answer still on its way to the previous one reaches the page too,
+    // and takes its own page's place.
     searchResultData = std::make_shared<SearchResultData>();
-    searchResultData->delegate.reset(static_cast<SearchResultDataDelegate *>(this));
-    const int code = searchResultData->GetList(site, currentSearchKey, pageIndex, pageSize, false);
+    auto request = std::make_shared<Request>(this);
+    m_requests.append(request);
+    searchResultData->delegate.reset(request.get());
+    m_hits.asking(request.get());
+    const int code = searchResultData->GetList(site, currentSearchKey, pageIndex(), pageSize(), false);
     if (code == 0)
         return;
+    m_hits.failed(request.get());
     // Nothing was sent, so nothing will answer: rather than leave the page under its cover,
     // show the list as it stands.
     Log::write(site && site->SiteSearchHost.isEmpty()
@@ -74,14 +94,29 @@ void SearchResultListGen::loadData()
 
 void SearchResultListGen::ReturnSearchResultCollections(const SearchResultCollectionsPtr &list)
 {
+    receive(nullptr, list);
+}
+
+void SearchResultListGen::receive(const void *request, const SearchResultCollectionsPtr &list)
+{
     searchResultCollections = list;
-    if (!list)
+    if (!list) {
+        // No list after all: the next pull-up asks for its page again.
+        if (m_hits.failed(request) && tableViewOfSearchResult)
+            tableViewOfSearchResult->reloadData();
         return;
-    if (pageIndex == 1)
-        arraySearchResult.clear();
-    arraySearchResult.append(list->ArrayList);
+    }
+    m_hits.receive(request, list->ArrayList);
     searchResultLoaded = true;
     finishLoaded();
+}
+
+void SearchResultListGen::requestFailed(const void *request)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_hits.failed(request) && tableViewOfSearchResult)
+        tableViewOfSearchResult->reloadData();
+    ListPage::RequestFailed(nullptr);
 }
 
 void SearchResultListGen::finishLoaded()
@@ -108,7 +143,9 @@ void SearchResultListGen::initTableView()
 
 void SearchResultListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_hits.restart();
+    m_requests.clear();
     // Over everything, title bar included, until page 1 is back.
     showLoading();
     loadData();
@@ -117,22 +154,23 @@ void SearchResultListGen::headerRereshing()
 
 void SearchResultListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_hits.advance();
     loadData();
     endPullLater(tableViewOfSearchResult, PullEnd::Footer, 0.5);
 }
 
 int SearchResultListGen::tableViewNumberOfRowsInSection(TableView *, int) const
 {
-    return int(arraySearchResult.size());
+    return int(arraySearchResult().size());
 }
 
 TableViewCell *SearchResultListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
 {
     auto *cell = qobject_cast<SearchResultListCell *>(
         tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    if (cell && row >= 0 && row < arraySearchResult.size() && arraySearchResult.at(row))
-        fill(cell, *arraySearchResult.at(row));
+    const QList<SearchResultPtr> &hits = arraySearchResult();
+    if (cell && row >= 0 && row < hits.size() && hits.at(row))
+        fill(cell, *hits.at(row));
     return cell;
 }
 
@@ -144,9 +182,10 @@ void SearchResultListGen::fill(SearchResultListCell *cell, const SearchResult &h
 
 void SearchResultListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
 {
-    if (row < 0 || row >= arraySearchResult.size() || !arraySearchResult.at(row))
+    const QList<SearchResultPtr> &hits = arraySearchResult();
+    if (row < 0 || row >= hits.size() || !hits.at(row))
         return;
-    const SearchResult &hit = *arraySearchResult.at(row);
+    const SearchResult &hit = *hits.at(row);
     Page *next = nullptr;
     if (!hit.DirectUrl.isEmpty()) {
         auto *web = new InnerWebView;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListPage.h"
+#include "PagedList.h"
 #include "SearchResult.h"
 #include "SearchResultCollections.h"
 #include "SearchResultData.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class CustomNavigationController;
 class LoadingCover;
@@ -34,9 +36,11 @@ public:
 
     SitePtr site;
     QString currentSearchKey;
-    qint64 pageIndex = 1;
-    qint64 pageSize = 20;
-    QList<SearchResultPtr> arraySearchResult;
+    // The page last asked for (1 at load), the page size (20) and the hits shown, in the
+    // portal's order. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_hits.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_hits.pageSize()); }
+    const QList<SearchResultPtr> &arraySearchResult() const { return m_hits.rows(); }
     SearchResultCollectionsPtr searchResultCollections;
     SearchResultDataPtr searchResultData;
     QPointer<TableView> tableViewOfSearchResult;
@@ -57,14 +61,21 @@ public:
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, int row);
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, int row);
 
+    // An answer that names no request of this page's: it counts as the current page.
     void ReturnSearchResultCollections(const SearchResultCollectionsPtr &searchResultCollections) override;
 
     // The loading cover's frame: the whole screen.
     static QRectF loadingFrame();
 
 private:
+    class Request;
+    void receive(const void *request, const SearchResultCollectionsPtr &list);
+    void requestFailed(const void *request);
     void showLoading();
     void fill(SearchResultListCell *cell, const SearchResult &hit);
 
+    PagedList<SearchResultPtr> m_hits{20};
+    // The delegates of this round's requests, one each (see Request).
+    QList<std::shared_ptr<Request>> m_requests;
     TableSource rows;
 };

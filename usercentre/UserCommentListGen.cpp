@@ -17,6 +17,22 @@
 #include "UserData.h"
 #include "View.h"
 
+// The comment loader's answer does not say which request it answers: each request has a
+// delegate of its own, which hands the answer or the failure on as that request's.
+class UserCommentListGen::Request : public CommentDataDelegate
+{
+public:
+    explicit Request(UserCommentListGen *page)
+        : m_page(page)
+    {
+    }
+    void ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &list) override { m_page->receive(this, list); }
+    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
+
+private:
+    UserCommentListGen *m_page;
+};
+
 UserCommentListGen::UserCommentListGen(QWidget *parent)
     : ListPage(parent)
 {
@@ -29,13 +45,12 @@ UserCommentListGen::UserCommentListGen(QWidget *parent)
 
 void UserCommentListGen::viewDidLoad()
 {
-    pageIndex = 1;
-    pageSize = 5;
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserCommentGen"),
                                                     [this](const QVariantMap &) { receivedNotify(); });
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QStringLiteral("我的评论"));
-    arrayUserComment.clear();
+    m_comments.clear();
+    m_requests.clear();
     loadUserInfo();
 }
 
@@ -106,13 +121,20 @@ void UserCommentListGen::loadData()
 {
     site = Site::fromConfig();
     commentData = std::make_shared<CommentData>();
-    commentData->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    commentData->GetListOfUser(site, userInfo, pageIndex, pageSize, true);
+    auto request = std::make_shared<Request>(this);
+    m_requests.append(request);
+    commentData->delegate.reset(request.get());
+    // Asked before the call: a stored page answers inside it.
+    m_comments.asking(request.get());
+    if (commentData->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true) != 0)
+        m_comments.failed(request.get()); // nothing was sent
 }
 
 void UserCommentListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_comments.restart();
+    m_requests.clear();
     if (commentData)
         commentData->RemoveCacheDir();
     loadData();
@@ -120,25 +142,37 @@ void UserCommentListGen::headerRereshing()
 
 void UserCommentListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_comments.advance();
     loadData();
 }
 
 void UserCommentListGen::ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &list)
 {
+    receive(nullptr, list);
+}
+
+void UserCommentListGen::receive(const void *request, const CommentCollectionsPtr &list)
+{
     commentCollections = list;
-    if (list) {
-        if (pageIndex == 1)
-            arrayUserComment.clear();
-        arrayUserComment.append(list->ArrayList);
-    }
+    if (list)
+        m_comments.receive(request, list->ArrayList);
+    else
+        m_comments.failed(request);
     finishLoaded();
+}
+
+void UserCommentListGen::requestFailed(const void *request, const BaseData *loader)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_comments.failed(request) && tableViewOfUserComment)
+        tableViewOfUserComment->reloadData();
+    ListPage::RequestFailed(loader);
 }
 
 void UserCommentListGen::finishLoaded()
 {
     if (labelEmpty) {
-        labelEmpty->setVisible(arrayUserComment.isEmpty());
+        labelEmpty->setVisible(arrayUserComment().isEmpty());
         labelEmpty->raise();
     }
     finishLoading(tableViewOfUserComment);
@@ -146,7 +180,7 @@ void UserCommentListGen::finishLoaded()
 
 int UserCommentListGen::tableViewNumberOfRowsInSection(TableView *, int) const
 {
-    return int(arrayUserComment.size());
+    return int(arrayUserComment().size());
 }
 
 double UserCommentListGen::tableViewHeightForRowAtIndexPath(TableView *, int) const
@@ -158,8 +192,9 @@ TableViewCell *UserCommentListGen::tableViewCellForRowAtIndexPath(TableView *tab
 {
     auto *cell =
         qobject_cast<CommentListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    if (cell && row >= 0 && row < arrayUserComment.size() && arrayUserComment.at(row))
-        fill(cell, *arrayUserComment.at(row));
+    const QList<CommentPtr> &comments = arrayUserComment();
+    if (cell && row >= 0 && row < comments.size() && comments.at(row))
+        fill(cell, *comments.at(row));
     return cell;
 }
 

@@ -5,12 +5,14 @@
 #include "CommentData.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
+#include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
 #include "UserInfo.h"
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class Button;
 class CommentListCell;
@@ -32,8 +34,12 @@ public:
     static constexpr const char *CellIdentifier = "Table_View_Cell";
     static constexpr double RowHeight = 100;
 
-    qint64 pageIndex = 0;
-    qint64 pageSize = 0;
+    // The page last asked for (1 at load), the page size (5) and the comments shown, in the
+    // portal's order. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_comments.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_comments.pageSize()); }
+    const QList<CommentPtr> &arrayUserComment() const { return m_comments.rows(); }
+
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<LoadingCover> viewOfLoading;
     QPointer<TableView> tableViewOfUserComment;
@@ -42,7 +48,6 @@ public:
     SitePtr site;
     CommentDataPtr commentData;
     CommentCollectionsPtr commentCollections;
-    QList<CommentPtr> arrayUserComment;
     QPointer<Button> btnLogin;
 
     void viewDidLoad() override;
@@ -62,9 +67,17 @@ public:
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, int row);
 
+    // An answer that names no request of this page's: it counts as the current page.
     void ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &commentCollections) override;
 
 private:
+    class Request;
+    void receive(const void *request, const CommentCollectionsPtr &list);
+    void requestFailed(const void *request, const BaseData *loader);
     void fill(CommentListCell *cell, const Comment &comment);
+
+    PagedList<CommentPtr> m_comments{5};
+    // The delegates of this round's requests, one each (see Request).
+    QList<std::shared_ptr<Request>> m_requests;
     TableSource rows;
 };

@@ -19,6 +19,25 @@
 #include "UserData.h"
 #include "UserFavoriteListCell.h"
 
+// The favourites loader's answer does not say which request it answers: each request has a
+// delegate of its own, which hands the answer or the failure on as that request's.
+class UserFavoriteListGen::Request : public UserFavoriteDataDelegate
+{
+public:
+    explicit Request(UserFavoriteListGen *page)
+        : m_page(page)
+    {
+    }
+    void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &list, const UserInfoPtr &) override
+    {
+        m_page->receive(this, list);
+    }
+    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
+
+private:
+    UserFavoriteListGen *m_page;
+};
+
 UserFavoriteListGen::UserFavoriteListGen(QWidget *parent)
     : ListPage(parent)
 {
@@ -35,7 +54,8 @@ void UserFavoriteListGen::viewDidLoad()
                                                     [this](const QVariantMap &) { receivedNotify(); });
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QStringLiteral("我的收藏"));
-    arrayUserFavorite.clear();
+    m_favorites.clear();
+    m_requests.clear();
     loadUserInfo();
 }
 
@@ -91,13 +111,20 @@ void UserFavoriteListGen::loadData()
 {
     site = Site::fromConfig();
     userFavoriteData = std::make_shared<UserFavoriteData>();
-    userFavoriteData->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
-    userFavoriteData->GetList(site, userInfo, ListedTableType, pageIndex, pageSize, true);
+    auto request = std::make_shared<Request>(this);
+    m_requests.append(request);
+    userFavoriteData->delegate.reset(request.get());
+    // Asked before the call: a stored page answers inside it.
+    m_favorites.asking(request.get());
+    if (userFavoriteData->GetList(site, userInfo, ListedTableType, pageIndex(), pageSize(), true) != 0)
+        m_favorites.failed(request.get()); // nothing was sent
 }
 
 void UserFavoriteListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_favorites.restart();
+    m_requests.clear();
     removeEmptyLabel();
     // The first load has no loader yet, so a stored first page is shown; later pulls ask afresh.
     if (userFavoriteData)
@@ -108,7 +135,7 @@ void UserFavoriteListGen::headerRereshing()
 
 void UserFavoriteListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_favorites.advance();
     loadData();
     endPullLater(tableViewOfUserFavorite, PullEnd::Footer, 0.5, true);
 }
@@ -120,17 +147,30 @@ void UserFavoriteListGen::removeEmptyLabel()
 
 void UserFavoriteListGen::ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &list, const UserInfoPtr &)
 {
+    receive(nullptr, list);
+}
+
+void UserFavoriteListGen::requestFailed(const void *request, const BaseData *loader)
+{
+    // A page that waited behind the failed one shows now.
+    if (m_favorites.failed(request) && tableViewOfUserFavorite)
+        tableViewOfUserFavorite->reloadData();
+    ListPage::RequestFailed(loader);
+}
+
+void UserFavoriteListGen::receive(const void *request, const UserFavoriteCollectionsPtr &list)
+{
     initTableView();
     takeDownCover();
     userFavoriteCollections = list;
     if (list) {
         removeEmptyLabel();
-        if (pageIndex == 1)
-            arrayUserFavorite.clear();
-        arrayUserFavorite.append(list->ArrayList);
+        m_favorites.receive(request, list->ArrayList);
         tableViewOfUserFavorite->reloadData();
+    } else {
+        m_favorites.failed(request);
     }
-    if (arrayUserFavorite.isEmpty()) {
+    if (arrayUserFavorite().isEmpty()) {
         removeEmptyLabel();
         labelEmpty = new Label(QRectF(0, 150, Screen::width(), 40), this);
         labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
@@ -146,7 +186,7 @@ void UserFavoriteListGen::ReturnUserFavoriteCollections(const UserFavoriteCollec
 
 int UserFavoriteListGen::tableViewNumberOfRowsInSection(TableView *, int) const
 {
-    return int(arrayUserFavorite.size());
+    return int(arrayUserFavorite().size());
 }
 
 double UserFavoriteListGen::tableViewHeightForRowAtIndexPath(TableView *, int) const
@@ -164,9 +204,10 @@ TableViewCell *UserFavoriteListGen::tableViewCellForRowAtIndexPath(TableView *ta
         if (tableViewOfUserFavorite)
             commitDelete(tableViewOfUserFavorite->indexPathForCell(swept).row);
     };
-    if (row < 0 || row >= arrayUserFavorite.size() || !arrayUserFavorite.at(row))
+    const QList<UserFavoritePtr> &favorites = arrayUserFavorite();
+    if (row < 0 || row >= favorites.size() || !favorites.at(row))
         return cell;
-    const UserFavorite &favorite = *arrayUserFavorite.at(row);
+    const UserFavorite &favorite = *favorites.at(row);
     cell->labelProductName->setText(favorite.UserFavoriteTitle);
     // A row comes back from the reuse queue showing another favourite's picture: one without a
     // picture of its own is emptied (and any picture still on its way to it is dropped) rather
@@ -180,9 +221,10 @@ TableViewCell *UserFavoriteListGen::tableViewCellForRowAtIndexPath(TableView *ta
 
 void UserFavoriteListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
 {
-    if (row < 0 || row >= arrayUserFavorite.size() || !arrayUserFavorite.at(row))
+    const QList<UserFavoritePtr> &favorites = arrayUserFavorite();
+    if (row < 0 || row >= favorites.size() || !favorites.at(row))
         return;
-    const UserFavoritePtr favorite = arrayUserFavorite.at(row);
+    const UserFavoritePtr favorite = favorites.at(row);
     switch (favorite->TableType) {
     case 1:
         UserCentreRoutes::askProduct(this, site, favorite->TableId);
@@ -208,11 +250,17 @@ void UserFavoriteListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
 
 void UserFavoriteListGen::commitDelete(int row)
 {
-    if (row < 0 || row >= arrayUserFavorite.size())
+    if (row < 0 || row >= arrayUserFavorite().size())
         return;
-    const UserFavoritePtr favorite = arrayUserFavorite.takeAt(row);
-    if (userFavoriteData && site && userInfo)
-        userFavoriteData->Delete(site, userInfo, favorite);
+    const UserFavoritePtr favorite = arrayUserFavorite().at(row);
+    m_favorites.removeAt(row);
+    if (userFavoriteData && site && userInfo) {
+        // A loader of its own, told to the page: a failed delete must not pass for the failure
+        // of a list request still on its way through the list's loader.
+        auto remover = std::make_shared<UserFavoriteData>();
+        remover->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
+        remover->Delete(site, userInfo, favorite);
+    }
     if (tableViewOfUserFavorite)
         tableViewOfUserFavorite->reloadData();
 }

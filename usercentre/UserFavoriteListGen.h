@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListPage.h"
+#include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
 #include "UserFavorite.h"
@@ -11,6 +12,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class Button;
 class CustomNavigationController;
@@ -39,10 +41,13 @@ public:
     QPointer<TableView> tableViewOfUserFavorite;
     std::shared_ptr<UserFavoriteData> userFavoriteData;
     UserFavoriteCollectionsPtr userFavoriteCollections;
-    QList<UserFavoritePtr> arrayUserFavorite;
     QPointer<Label> labelEmpty;
-    qint64 pageIndex = 0;
-    qint64 pageSize = 0;
+    // The page last asked for (1 from the first load), the page size (20) and the favourites
+    // shown, in the portal's order. Each answer takes its own page's place, whatever order
+    // answers come in.
+    qint64 pageIndex() const { return qint64(m_favorites.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_favorites.pageSize()); }
+    const QList<UserFavoritePtr> &arrayUserFavorite() const { return m_favorites.rows(); }
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<Button> btnLogin;
     QPointer<LoadingCover> viewOfLoading;
@@ -68,11 +73,19 @@ public:
     static QString titleForDeleteConfirmationButton() { return QStringLiteral("删除"); }
     void commitDelete(int row);
 
+    // An answer that names no request of this page's: it counts as the current page.
     void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &userFavoriteCollections,
                                        const UserInfoPtr &userInfo) override;
     void ReturnUserFavoriteDeleteResult(int) override {}
 
 private:
+    class Request;
+    void receive(const void *request, const UserFavoriteCollectionsPtr &list);
+    void requestFailed(const void *request, const BaseData *loader);
     void removeEmptyLabel();
+
+    PagedList<UserFavoritePtr> m_favorites{20};
+    // The delegates of this round's requests, one each (see Request).
+    QList<std::shared_ptr<Request>> m_requests;
     TableSource rows;
 };

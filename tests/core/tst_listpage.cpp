@@ -14,6 +14,8 @@
 #include "View.h"
 
 #include <QTest>
+#include <algorithm>
+#include <array>
 
 using PageTestKit::frame;
 
@@ -103,25 +105,166 @@ private slots:
         QCOMPARE(before, after);
     }
 
-    // Each answer lands at the page its own request asked for, whatever order they come in.
-    void answersLandAtTheirRequestsPage()
+    // A paged list driven by a script of pulls and answers, pages of three. Requests are
+    // numbered in the order they go out; request n answers with n1, n2, n3 (or n1 alone when
+    // short), so the rows tell which request's answer stands where.
+    //   ask       the first request, for the current page
+    //   up        a pull-up: the next page is asked for
+    //   down      a pull-down: page 1 is asked for again
+    //   again     the current page is asked for again (a reload)
+    //   answer n  request n answers; "answer n short" with one row
+    //   fail n    request n fails
+    //   stranger  an answer of no request asked here
+    //   delete r  the person deletes row r
+    void ordersOfArrival_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<quint64>("pageIndex");
+        auto of = [](const QList<int> &requests) {
+            QList<int> rows;
+            for (int request : requests)
+                rows += range(request * 10 + 1, 3);
+            return rows;
+        };
+
+        // Every order of arrival of up to four pages, asked one after the other before any
+        // answers, and of three pages with answers coming between the asks: pages 1 to n in order.
+        for (int pages = 1; pages <= 4; ++pages) {
+            QList<int> order = range(1, pages);
+            do {
+                QStringList script{"ask"};
+                for (int page = 2; page <= pages; ++page)
+                    script << "up";
+                QStringList named;
+                for (int request : order) {
+                    script << QStringLiteral("answer %1").arg(request);
+                    named << QString::number(request);
+                }
+                QTest::addRow("%d pages, answered %s", pages, qPrintable(named.join(' ')))
+                    << script << of(range(1, pages)) << quint64(pages);
+            } while (std::next_permutation(order.begin(), order.end()));
+        }
+        const QList<int> asks{1, 2, 3};
+        QList<int> events{1, 2, 3, -1, -2, -3}; // n: ask n, -n: answer n
+        std::sort(events.begin(), events.end());
+        do {
+            QList<int> asked;
+            bool valid = true;
+            for (int event : events) {
+                if (event > 0)
+                    asked.append(event);
+                else if (!asked.contains(-event))
+                    valid = false;
+            }
+            // Asks go out in order; orders with every answer after the last ask are counted above.
+            const qsizetype lastAsk = events.indexOf(3);
+            const bool answerBetween =
+                std::any_of(events.begin(), events.begin() + lastAsk, [](int event) { return event < 0; });
+            if (!valid || asked != asks || !answerBetween)
+                continue;
+            QStringList script, named;
+            for (int event : events) {
+                script << (event == 1 ? QStringLiteral("ask") : event > 0 ? QStringLiteral("up")
+                                                                    : QStringLiteral("answer %1").arg(-event));
+                named << (event > 0 ? QStringLiteral("ask%1").arg(event) : QString::number(-event));
+            }
+            QTest::addRow("3 pages, %s", qPrintable(named.join(' '))) << script << of({1, 2, 3}) << quint64(3);
+        } while (std::next_permutation(events.begin(), events.end()));
+
+        // A pull-down starts a new round: nothing of the round before lands in it.
+        QTest::newRow("old page 2 after the new page 1")
+            << QStringList{"ask", "answer 1", "up", "down", "answer 3", "answer 2"} << of({3}) << quint64(1);
+        QTest::newRow("old page 2 before the new page 1")
+            << QStringList{"ask", "answer 1", "up", "down", "answer 2", "answer 3"} << of({3}) << quint64(1);
+        QTest::newRow("a page held from the round before goes")
+            << QStringList{"ask", "up", "up", "answer 3", "down", "answer 4", "answer 1", "answer 2"} << of({4})
+            << quint64(1);
+        QTest::newRow("the old rows stay until the new page 1 comes")
+            << QStringList{"ask", "answer 1", "up", "answer 2", "down"} << of({1, 2}) << quint64(1);
+        QTest::newRow("a pull-up before the new page 1 waits for it")
+            << QStringList{"ask", "answer 1", "up", "answer 2", "down", "up", "answer 4", "answer 3"} << of({3, 4})
+            << quint64(2);
+
+        // A failed page is asked for again by the next pull-up, the pages after it with it.
+        QTest::newRow("failed page 2, a page 3 held behind it")
+            << QStringList{"ask", "answer 1", "up", "up", "answer 3", "fail 2", "up", "up", "answer 5", "answer 4"}
+            << of({1, 4, 5}) << quint64(3);
+        QTest::newRow("failed page 2, page 3 still to come")
+            << QStringList{"ask", "answer 1", "up", "up", "fail 2", "answer 3", "up", "answer 4"} << of({1, 4})
+            << quint64(2);
+        QTest::newRow("failed last page, the one before it still comes")
+            << QStringList{"ask", "answer 1", "up", "up", "fail 3", "answer 2"} << of({1, 2}) << quint64(2);
+        QTest::newRow("failed page 1 of a pull-down keeps the rows")
+            << QStringList{"ask", "answer 1", "down", "fail 2"} << of({1}) << quint64(1);
+        QTest::newRow("a failure of the round before changes nothing")
+            << QStringList{"ask", "answer 1", "up", "down", "fail 2", "answer 3"} << of({3}) << quint64(1);
+
+        // Pages asked again, short pages, deleted rows and strangers.
+        QTest::newRow("a page asked again takes its own place")
+            << QStringList{"ask", "answer 1", "up", "answer 2", "again", "answer 3"} << of({1, 3}) << quint64(2);
+        QTest::newRow("a page after a short one follows it")
+            << QStringList{"ask", "answer 1 short", "up", "answer 2", "again", "answer 3"}
+            << (QList<int>{11} + of({3})) << quint64(2);
+        QTest::newRow("a page after a deleted row follows what is left")
+            << QStringList{"ask", "answer 1", "delete 0", "up", "answer 2", "again", "answer 3"}
+            << (QList<int>{12, 13} + of({3})) << quint64(2);
+        QTest::newRow("an answer nobody asked for counts as the current page")
+            << QStringList{"ask", "answer 1", "up", "answer 2", "stranger"} << (of({1}) + range(91, 3)) << quint64(2);
+    }
+    void ordersOfArrival()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QList<int>, rows);
+        QFETCH(quint64, pageIndex);
+        PagedList<int> list(3);
+        std::array<int, 16> requests{};
+        int sent = 0;
+        auto ask = [&] { list.asking(&requests.at(sent++)); };
+        for (const QString &step : script) {
+            const QStringList words = step.split(' ');
+            const int n = words.size() > 1 ? words.at(1).toInt() : 0;
+            if (step == "ask" || step == "again") {
+                ask();
+            } else if (step == "up") {
+                list.advance();
+                ask();
+            } else if (step == "down") {
+                list.restart();
+                ask();
+            } else if (words.first() == "answer") {
+                list.receive(&requests.at(n - 1), range(n * 10 + 1, words.contains("short") ? 1 : 3));
+            } else if (words.first() == "fail") {
+                list.failed(&requests.at(n - 1));
+            } else if (step == "stranger") {
+                int stranger = 0;
+                list.receive(&stranger, range(91, 3));
+            } else if (words.first() == "delete") {
+                list.removeAt(n);
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+        }
+        QCOMPARE(list.rows(), rows);
+        QCOMPARE(list.pageIndex(), pageIndex);
+    }
+
+    // A request named by its loader too: a failure that names only the loader is that request's.
+    void aFailureByTheLoader()
     {
         PagedList<int> list(3);
-        int firstAsk = 0, secondAsk = 0, thirdAsk = 0;
-        list.asking(&firstAsk);
-        list.receive(&firstAsk, range(1, 3));
+        int site1 = 0, loader1 = 0, site2 = 0, loader2 = 0, site3 = 0, loader3 = 0;
+        list.asking(&site1, &loader1);
+        QVERIFY(list.receive(&site1, range(1, 3)));
         list.advance();
-        list.asking(&secondAsk); // page 2, slow
-        list.restart();
-        list.asking(&thirdAsk);  // a pull-down asks page 1 again
+        list.asking(&site2, &loader2);
+        list.advance();
+        list.asking(&site3, &loader3);
+        QVERIFY(!list.receive(&site3, range(7, 3))); // held behind page 2
+        QVERIFY(!list.failed(&loader2));             // page 3 goes with it
+        QCOMPARE(list.rows(), range(1, 3));
         QCOMPARE(list.pageIndex(), quint64(1));
-        list.receive(&thirdAsk, range(1, 3));
-        list.receive(&secondAsk, range(4, 3));
-        QCOMPARE(list.rows(), range(1, 6));
-        // An answer nobody asked for counts as the current page.
-        int stranger = 0;
-        list.receive(&stranger, range(30, 2));
-        QCOMPARE(list.rows(), range(30, 2));
+        QVERIFY(!list.failed(&loader2)); // told once
     }
 
     void coverShowsAndGoes()

@@ -638,8 +638,8 @@ private slots:
 
     // MARK: failures and bad posts
 
-    // A first answer that fails leaves the title bar and nothing else, for good, and no pull
-    // control spinning; a failed pull keeps the rows; a refusing code still shows its posts.
+    // A first answer that fails says so, above an empty list to pull down again; a failed pull
+    // keeps the rows; a refusing code still shows its posts.
     void failures_data()
     {
         QTest::addColumn<int>("status");
@@ -658,15 +658,17 @@ private slots:
         portal->reply(kMod, kList, bad);
         QVERIFY(open());
         QVERIFY(driver->waitForRequest(kMod, kList));
+        QVERIFY(driver->waitFor([&] { return page->loadFailedLabel() && page->loadFailedLabel()->isVisible(); }));
+        QCOMPARE(page->loadFailedLabel()->text(), ListPage::LoadFailedText);
+        QVERIFY(pullsEnded());
+        QCOMPARE(rows(), 0);
         QVERIFY(driver->waitForIdle(100));
-        QVERIFY(!page->tableViewOfForumPost && !page->viewOfBot);
-        // Nothing covers the page: its back button still works.
-        QVERIFY(driver->tap("btnOfBack"));
-        QVERIFY(driver->waitForTopPage("RootPage"));
+        QVERIFY(PageTestKit::canBeSeen(page->loadFailedLabel()));
 
         portal->replyJson(kMod, kList, listOf(posts(1, 10)));
-        QVERIFY(open());
+        QVERIFY(pullDown());
         QVERIFY(rowsAre(10));
+        QVERIFY(!page->loadFailedLabel()->isVisible());
         portal->reply(kMod, kList, bad);
         QVERIFY(pullUp());
         QVERIFY(driver->waitForRequest(kMod, kList, 3));
@@ -680,6 +682,26 @@ private slots:
         portal->replyJson(kMod, kList, listOf(posts(1, 3), "-1"));
         QVERIFY(pullDown());
         QVERIFY(rowsAre(3));
+    }
+
+    // A pull-up that failed is asked again by the next one rather than skipped, and its page
+    // stands after page 1.
+    void failedPullUpIsAskedAgain()
+    {
+        portal->replyJson(kMod, kList, listOf(posts(1, 10)));
+        QVERIFY(open());
+        QVERIFY(rowsAre(10));
+        portal->reply(kMod, kList, {500, "text/plain", "down", 0, false});
+        QVERIFY(pullUp());
+        QVERIFY(driver->waitForRequest(kMod, kList, 2));
+        QVERIFY(driver->waitFor([&] { return page->pageIndex() == 1; }));
+        portal->replyJson(kMod, kList, listOf(posts(11, 15)));
+        QVERIFY(pullUp());
+        const auto again = driver->waitForRequest(kMod, kList, 3);
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
+        QVERIFY(rowsAre(15));
+        QCOMPARE(ids(), range(1, 15));
     }
 
     // Posts of 100,000 characters, odd tags, pictures that are missing or do not decode, a post

@@ -3,6 +3,7 @@
 // load ends (answers, failures).
 #include "CustomNavigationController.h"
 #include "HomePageFixture.h"
+#include "Log.h"
 
 #include <QApplication>
 #include <QFile>
@@ -172,6 +173,59 @@ private slots:
         QVERIFY(m_portal->replyFixture("document_news", "list_of_site", "document_news/list_of_site.json"));
         QVERIFY(m_driver->drag("tableView1", QPointF(0, 300), 300));
         QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 11 && loadEnded(); }));
+    }
+
+    // Started with the portal answering nothing but errors, the home page says so over an empty
+    // list. A pull-down, or a return to the foreground, asks again for what the start asks, each
+    // once; with the portal back the columns, their news and the channel menu come.
+    void aFailedStartIsAskedAgain_data()
+    {
+        QTest::addColumn<bool>("foreground");
+        QTest::newRow("pull-down") << false;
+        QTest::newRow("foreground") << true;
+    }
+    void aFailedStartIsAskedAgain()
+    {
+        QFETCH(bool, foreground);
+        Log::Capture log;
+        m_portal->replyPath("/default.php", ScriptedReply{500, "text/html", "down", 0, false});
+        start(PageDriver::Narrow);
+        // Both failures have reached the page (it logs each before it hears of it).
+        QVERIFY(m_driver->waitFor([&] {
+            return log.contains("mod=channel f=list_by_site_id") && m_home->loadFailedLabel()
+                   && m_home->loadFailedLabel()->isVisible();
+        }));
+        skipSplash();
+        QVERIFY(m_driver->waitForIdle());
+        QVERIFY(PageTestKit::canBeSeen(m_home->loadFailedLabel()));
+        QCOMPARE(m_portal->requestsOf("client_column", "list_of_site").size(), 1);
+        QCOMPARE(m_portal->requestsOf("channel", "list_by_site_id").size(), 1);
+        QCOMPARE(rowsOf("tableViewOfLeftChannel"), 0);
+
+        scriptPortal(); // the functions' answers come before the path's errors
+        if (foreground) {
+            HomeApplicationParts parts;
+            parts.refreshHomePage(m_home);
+        } else {
+            QVERIFY(m_driver->drag("tableView1", QPointF(0, 300), 300));
+        }
+        QVERIFY(m_driver->waitForRequest("client_column", "list_of_site", 2));
+        QVERIFY(m_driver->waitForRequest("channel", "list_by_site_id", 2));
+        QVERIFY(m_driver->waitFor([this] { return loadEnded() && rowsOf("tableView1") == 11; }));
+        QVERIFY(m_driver->waitFor([this] { return rowsOf("tableViewOfLeftChannel") > 0; }));
+        QVERIFY(!m_home->loadFailedLabel()->isVisible());
+        auto startAsked = [this] {
+            return m_portal->requestsOf("client_column", "list_of_site").size()
+                   + m_portal->requestsOf("channel", "list_by_site_id").size();
+        };
+        QVERIFY(!m_driver->waitFor([&] { return startAsked() != 4; }, 300));
+
+        // A start that is whole asks nothing of it again.
+        m_portal->clearRequests();
+        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }));
+        QVERIFY(m_driver->drag("tableView1", QPointF(0, 300), 300));
+        QVERIFY(m_driver->waitForRequest("document_news", "list_of_site"));
+        QVERIFY(!m_driver->waitFor([&] { return startAsked() != 0; }, 300));
     }
 
     void aColumnWithASplashChannelLoadsTheColumnsOnce()

@@ -151,6 +151,27 @@ private slots:
         QVERIFY(driver.waitForIdle(200));
         QVERIFY(QFileInfo::exists(driver.screenshot("home-channel-menu" + suffix)));
     }
+
+    // A start the portal answered with errors only: the text over the empty list.
+    void loadFailedScreens_data() { screens_data(); }
+    void loadFailedScreens()
+    {
+        QFETCH(QSize, screen);
+        PortalStub portal;
+        QVERIFY(m_env->usePortal(portal.baseUrl(), QStringLiteral("1")));
+        portal.replyPath(QStringLiteral("/default.php"), ScriptedReply{500, "text/html", "down", 0, false});
+        PageDriver driver(ScreenClass{screen, QStringLiteral("9.0")}, &portal);
+        auto *home = new DefaultGenV2;
+        QVERIFY(driver.openRoot(home));
+        QVERIFY(driver.waitFor([home] {
+            return home->loadFailedLabel() && home->loadFailedLabel()->isVisible() && home->lists().size() == 3;
+        }));
+        if (driver.isShowing("pagePhotosViewOfOpenAd"))
+            QVERIFY(driver.tap("skipOpenAd"));
+        QVERIFY(driver.waitForIdle(100));
+        QVERIFY(QFileInfo::exists(driver.screenshot(
+            QStringLiteral("home-load-failed-%1x%2").arg(screen.width()).arg(screen.height()))));
+    }
 };
 
 int main(int argc, char *argv[])

@@ -124,6 +124,33 @@ const QByteArray kLaterListAnswer = R"({"result_code":"1","comment":{"comment_li
 const QByteArray kCreateAnswer = R"({"result_code":"1","comment":{"CommentId":"99","TableId":"20001",
   "TableType":"7","Content":"好"}})";
 
+// A pull of the list and the answer the portal gives it: comments first to first + count - 1,
+// sent after delayMs.
+struct Pull
+{
+    enum Kind { Up, Down } kind;
+    quint64 first;
+    int count;
+    int delayMs;
+};
+
+QByteArray commentsAnswer(quint64 first, int count)
+{
+    QJsonArray list;
+    for (quint64 id = first; id < first + quint64(count); ++id)
+        list.append(QJsonObject{{"CommentId", QString::number(id)}, {"Content", QStringLiteral("第%1条").arg(id)}});
+    const QJsonObject answer{{"result_code", "1"}, {"comment", QJsonObject{{"comment_list", list}}}};
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QList<quint64> ids(quint64 first, quint64 last)
+{
+    QList<quint64> made;
+    for (quint64 id = first; id <= last; ++id)
+        made.append(id);
+    return made;
+}
+
 // Stands in for the subsystems start-up would need; the page only reads the current selection.
 class NoParts : public ApplicationParts
 {
@@ -138,6 +165,7 @@ public:
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Spoil)
+Q_DECLARE_METATYPE(Pull)
 
 class TestComments : public QObject
 {
@@ -586,8 +614,8 @@ private slots:
                             "&ps=20&p=1"));
         QVERIFY(m_driver->waitFor([this] { return loaded(6); }));
         QVERIFY(!m_driver->isShowing("labelEmpty"));
-        QCOMPARE(m_page->pageIndex, 1);
-        QCOMPARE(m_page->pageSize, 20);
+        QCOMPARE(m_page->pageIndex(), 1);
+        QCOMPARE(m_page->pageSize(), 20);
 
         struct Row
         {
@@ -692,7 +720,7 @@ private slots:
             QVERIFY(!FileCache::HasCached("comment", name));
         QVERIFY(m_driver->waitFor(
             [this] { return FileCache::HasCached("comment", "GetList_7_7_20001_1_20_") && loaded(6); }));
-        QCOMPARE(m_page->pageIndex, 1);
+        QCOMPARE(m_page->pageIndex(), 1);
         QVERIFY(m_page->cellHeights.contains("3020"));
 
     }
@@ -710,14 +738,70 @@ private slots:
         QVERIFY(second);
         QCOMPARE(second->queryValue("p"), QStringLiteral("2"));
         QVERIFY(m_driver->waitFor([this] { return loaded(8); }));
-        QCOMPARE(m_page->arrayComment.at(5)->CommentId, 3015u);
-        QCOMPARE(m_page->arrayComment.at(6)->CommentId, 3009u);
+        QCOMPARE(m_page->arrayComment().at(5)->CommentId, 3015u);
+        QCOMPARE(m_page->arrayComment().at(6)->CommentId, 3009u);
 
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list@p=3.json"));
         m_page->footerRereshing();
         QCOMPARE(m_driver->waitForRequest("comment", "list", 3)->queryValue("p"), QStringLiteral("3"));
         QVERIFY(!m_driver->waitFor([this] { return rows() != 8; }, 200));
         QVERIFY(!m_driver->isShowing("labelEmpty"));
+    }
+
+    // Pulls whose answers overtake each other: the list always ends with its pages in order.
+    // A page that comes before the one asked ahead of it waits for it; the page of a pull-up that
+    // comes after a pull-down's page 1 (or before it) never lands in the new list. Each pull's
+    // answer is held back at the portal for its delay.
+    void answersInAnyOrder_data()
+    {
+        QTest::addColumn<QList<Pull>>("pulls");
+        QTest::addColumn<QList<quint64>>("shown");
+        const int slow = 1500;
+        QTest::newRow("page 3 before page 2") << QList<Pull>{{Pull::Up, 21, 20, slow}, {Pull::Up, 41, 5, 0}}
+                                              << ids(1, 45);
+        QTest::newRow("page 2 before page 3") << QList<Pull>{{Pull::Up, 21, 20, 0}, {Pull::Up, 41, 5, 0}}
+                                              << ids(1, 45);
+        QTest::newRow("old page 2 after the new page 1")
+            << QList<Pull>{{Pull::Up, 21, 2, slow}, {Pull::Down, 101, 6, 0}} << ids(101, 106);
+        QTest::newRow("old page 2 before the new page 1")
+            << QList<Pull>{{Pull::Up, 21, 2, slow}, {Pull::Down, 101, 6, slow + 500}} << ids(101, 106);
+    }
+    void answersInAnyOrder()
+    {
+        QFETCH(QList<Pull>, pulls);
+        QFETCH(QList<quint64>, shown);
+        m_portal->replyJson("comment", "list", commentsAnswer(1, 20));
+        open(PageDriver::Narrow);
+        QVERIFY(m_driver->waitFor([this] { return loaded(20); }));
+        QStringList pages;
+        int sent = 1;
+        for (const Pull &pull : pulls) {
+            m_portal->reply("comment", "list", ScriptedReply{200, "text/html", commentsAnswer(pull.first, pull.count),
+                                                            pull.delayMs, false});
+            if (pull.kind == Pull::Up)
+                m_page->footerRereshing();
+            else
+                m_page->headerRereshing();
+            // The answer is chosen when the request comes in: the next pull gets its own.
+            const auto request = m_driver->waitForRequest("comment", "list", ++sent);
+            QVERIFY(request);
+            pages << request->queryValue("p");
+        }
+        // Every answer has come (the loader keeps each page it receives), page or not.
+        QVERIFY(m_driver->waitFor(
+            [&] {
+                for (const QString &page : pages)
+                    if (!FileCache::HasCached("comment", QStringLiteral("GetList_7_7_20001_%1_20_").arg(page)))
+                        return false;
+                return true;
+            },
+            15000));
+        QVERIFY(m_driver->waitForIdle());
+        QList<quint64> ids;
+        for (const CommentPtr &comment : m_page->arrayComment())
+            ids.append(comment->CommentId);
+        QCOMPARE(ids, shown);
+        QCOMPARE(rows(), int(shown.size()));
     }
 
     // The list answers with a failure: the cover goes, nothing else changes.
@@ -744,7 +828,7 @@ private slots:
         const double W = screen.points.width();
         const double unlimited = std::numeric_limits<double>::max();
         for (int n = 0; n < 6; ++n) {
-            const CommentPtr comment = m_page->arrayComment.at(n);
+            const CommentPtr comment = m_page->arrayComment().at(n);
             CommentListCell *cell = rowAt(n);
             TesseraAttributedLabel *label = CommentListGen::contentLabelOf(cell);
             const double fitted = label->sizeThatFits(QSizeF(frame(label).width(), unlimited)).height();
@@ -756,7 +840,7 @@ private slots:
         }
 
         // The long comment would be mis-measured with the system font at a fixed 270.
-        const CommentPtr longComment = m_page->arrayComment.at(1);
+        const CommentPtr longComment = m_page->arrayComment().at(1);
         TesseraAttributedLabel system{QRect()};
         system.setFont(Fonts::system(15));
         m_page->updateLabel(&system, longComment->Content);

@@ -617,8 +617,8 @@ private slots:
         QVERIFY(!table());
 
         QVERIFY(m_driver->waitFor([this] { return listed(2); }));
-        QCOMPARE(page->pageIndex, 1);
-        QCOMPARE(page->pageSize, 20);
+        QCOMPARE(page->pageIndex(), 1);
+        QCOMPARE(page->pageSize(), 20);
         QCOMPARE(frame(table()), QRectF(0, Screen::contentTop(), W, H - Screen::contentTop()));
         QCOMPARE(table()->palette().color(QPalette::Window), QColor(0xEFEFEF));
 
@@ -712,15 +712,15 @@ private slots:
         QVERIFY(second);
         QCOMPARE(second->queryValue("p"), QStringLiteral("2"));
         QVERIFY(m_driver->waitFor([this] { return listed(25); }));
-        QCOMPARE(page->arraySearchResult.at(19)->Id, 120u);
-        QCOMPARE(page->arraySearchResult.at(20)->Id, 121u);
+        QCOMPARE(page->arraySearchResult().at(19)->Id, 120u);
+        QCOMPARE(page->arraySearchResult().at(20)->Id, 121u);
         QVERIFY(m_driver->waitFor([this] { return !table()->isFooterRefreshing(); }));
 
         m_portal->replyJson("search", QString(), answerOf({}));
         page->footerRereshing();
         QCOMPARE(waitForSearch(3)->queryValue("p"), QStringLiteral("3"));
         QVERIFY(!m_driver->waitFor([this] { return rows() != 25; }, 300));
-        QCOMPARE(page->pageIndex, 3);
+        QCOMPARE(page->pageIndex(), 3);
         QVERIFY(m_driver->waitFor([this] { return !table()->isFooterRefreshing(); }));
 
         m_portal->reply("search", QString(), ScriptedReply{200, "text/html", numberedAnswer(201, 3), 400, false});
@@ -733,8 +733,8 @@ private slots:
         // The cover comes back over the whole page, but the back stays at hand through it.
         QVERIFY(!backButtonCovered());
         QVERIFY(m_driver->waitFor([this] { return listed(3); }));
-        QCOMPARE(page->pageIndex, 1);
-        QCOMPARE(page->arraySearchResult.first()->Id, 201u);
+        QCOMPARE(page->pageIndex(), 1);
+        QCOMPARE(page->arraySearchResult().first()->Id, 201u);
         QVERIFY(!backButtonCovered());
         // Pulling down drops no stored page.
         QVERIFY(FileCache::HasCached("search_result", "GetList_1_2_20_"));
@@ -794,7 +794,7 @@ private slots:
         QVERIFY(openInput());
         QVERIFY(search(QStringLiteral("城市")));
         QVERIFY(m_driver->waitFor([this] { return !covered(); }));
-        QVERIFY(results()->arraySearchResult.isEmpty());
+        QVERIFY(results()->arraySearchResult().isEmpty());
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("SearchInputGen"));
     }

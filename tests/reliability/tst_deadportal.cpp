@@ -1,7 +1,7 @@
 // Every page that waits under its loading cover, with a portal that refuses connections (dead)
 // or accepts them and never answers (stalled): back works while the cover is up, the cover
-// goes with a load-failed text when the request fails or the cover's time runs out, and
-// nothing of the page's waiting outlives it.
+// goes with a load-failed text that nothing hides when the request fails or the cover's time
+// runs out, and nothing of the page's waiting outlives it.
 #include "ActivityDetailGen.h"
 #include "ActivityIndexGen.h"
 #include "ActivityListGen.h"
@@ -17,6 +17,10 @@
 #include "DefaultGenV2.h"
 #include "DocumentNewsDetailGen.h"
 #include "DocumentNewsListGen.h"
+#include "Forum.h"
+#include "ForumPostListGen.h"
+#include "ForumTopic.h"
+#include "ForumTopicListGen.h"
 #include "HttpClient.h"
 #include "Label.h"
 #include "ListPage.h"
@@ -30,6 +34,7 @@
 #include "NewspaperPageCollections.h"
 #include "NewspaperPageGen.h"
 #include "PageDriver.h"
+#include "PageTestKit.h"
 #include "PortalStub.h"
 #include "SearchResultListGen.h"
 #include "TestEnvironment.h"
@@ -145,6 +150,22 @@ const QHash<QString, CoveredPage> &coveredPages()
         {"UserForumPostListGen", {[](AppDelegate &) { return new UserForumPostListGen; }, true}},
         {"UserFavoriteListGen", {[](AppDelegate &) { return new UserFavoriteListGen; }, true}},
         {"UserCommentListGen", {[](AppDelegate &) { return new UserCommentListGen; }, true}},
+        {"ForumPostListGen",
+         {[](AppDelegate &app) {
+              auto topic = std::make_shared<ForumTopic>();
+              topic->ForumTopicId = 5001;
+              app.currentSelectedForumTopicOfForumPostList = topic;
+              return new ForumPostListGen;
+          }}},
+        {"ForumTopicListGen",
+         {[](AppDelegate &app) {
+              auto board = std::make_shared<Forum>();
+              board->ForumId = 11;
+              board->ForumName = QStringLiteral("城事杂谈");
+              app.currentSelectedForumOfForumList = board;
+              return new ForumTopicListGen;
+          },
+          false, false}},
     };
     return pages;
 }
@@ -218,7 +239,7 @@ class TestDeadPortal : public QObject
         return false;
     }
 
-    QPointer<ListPage> open(const QString &name)
+    QPointer<ListPage> open(const QString &name, const ScreenClass &screen = PageDriver::Narrow)
     {
         const CoveredPage &covered = coveredPages().value(name);
         if (covered.needsUser) {
@@ -229,7 +250,7 @@ class TestDeadPortal : public QObject
             user->SiteId = 7;
             UserData().setUser(user);
         }
-        m_driver = std::make_unique<PageDriver>(PageDriver::Narrow, m_portal.get());
+        m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         QPointer<ListPage> page = covered.make(*m_app);
         if (!m_driver->openPushed(page))
             return nullptr;
@@ -254,15 +275,18 @@ class TestDeadPortal : public QObject
         return names;
     }
 
-    // The failure text the page shows, when it shows one. The printed newspaper keeps its own,
-    // which asks for a pull on its page area.
+    // The failure text of the page. The printed newspaper keeps its own, which asks for a pull
+    // on its page area.
+    static Label *failureLabel(ListPage *page)
+    {
+        if (auto *reader = qobject_cast<NewspaperPageGen *>(page))
+            return reader->labelOfEmpty;
+        return page ? page->loadFailedLabel() : nullptr;
+    }
+    // The failure text the page shows, when it shows one.
     static QString failureShown(ListPage *page)
     {
-        if (auto *reader = qobject_cast<NewspaperPageGen *>(page)) {
-            const Label *text = reader->labelOfEmpty;
-            return text && text->isVisible() ? text->text() : QString();
-        }
-        const Label *text = page ? page->loadFailedLabel() : nullptr;
+        const Label *text = failureLabel(page);
         return text && text->isVisible() ? text->text() : QString();
     }
 
@@ -340,11 +364,36 @@ private slots:
         const QString expected =
             qobject_cast<NewspaperPageGen *>(shown) ? NewspaperPageGen::LoadFailedText : ListPage::LoadFailedText;
         QCOMPARE(failureShown(shown), expected);
+        // Shown above whatever the page built once the wait was over, its list included.
+        QVERIFY(m_driver->waitForIdle());
+        QVERIFY2(PageTestKit::canBeSeen(failureLabel(shown)), "the load-failed text is hidden");
         // The back is at hand, and the page can still be left.
         QWidget *back = backOf(shown);
         QVERIFY(back);
         QVERIFY(m_driver->tap(back));
         QVERIFY(m_driver->waitForTopPage(QStringLiteral("RootPage")));
+    }
+
+    // What the lists that are built once the wait is over look like with the text above them.
+    void failureScreens_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<ScreenClass>("screen");
+        for (const char *name : {"NewspaperArticleListGen", "ForumTopicListGen", "ForumPostListGen"})
+            for (const ScreenClass &screen : {PageDriver::Narrow, PageDriver::Wide})
+                QTest::addRow("%s %s", name, qPrintable(screen.size())) << QString::fromLatin1(name) << screen;
+    }
+    void failureScreens()
+    {
+        QFETCH(QString, page);
+        QFETCH(ScreenClass, screen);
+        QVERIFY(usePortal(Portal::Refused));
+        QPointer<ListPage> shown = open(page, screen);
+        QVERIFY(shown);
+        QVERIFY(m_driver->waitFor([&] { return !failureShown(shown).isEmpty() && !shown->lists().isEmpty(); }, 4000));
+        QVERIFY(m_driver->waitForIdle());
+        QVERIFY(PageTestKit::canBeSeen(failureLabel(shown)));
+        m_driver->screenshot(QStringLiteral("load-failed-%1-%2").arg(page, screen.size()));
     }
 
     // The splash waits for its pictures no longer than a page waits under its cover: with a
@@ -368,6 +417,10 @@ private slots:
             QVERIFY(m_driver->waitFor(
                 [&] { return home && home->loadFailedLabel() && home->loadFailedLabel()->isVisible(); }, 4000));
             QCOMPARE(home->loadFailedLabel()->text(), ListPage::LoadFailedText);
+            // Above the empty list that is there to pull down again.
+            QVERIFY(m_driver->waitFor([&] { return home->findChild<QWidget *>(QStringLiteral("tableView1")); }));
+            QVERIFY(m_driver->waitForIdle());
+            QVERIFY(PageTestKit::canBeSeen(home->loadFailedLabel()));
         } else {
             QVERIFY(m_driver->waitForRequest(QStringLiteral("client_column"), QStringLiteral("list_of_site"), 1, 4000));
         }

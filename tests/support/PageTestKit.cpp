@@ -72,3 +72,35 @@ QByteArray PageTestKit::png(const QSize &size, const QColor &colour)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+bool PageTestKit::canBeSeen(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget *window = widget->window();
+    const QRect area(widget->mapTo(window, QPoint()), widget->size());
+    auto draw = [](QWidget *source, const QRegion &region, QWidget::RenderFlags flags) {
+        QImage image(region.boundingRect().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        source->render(&image, QPoint(), region, flags);
+        return image;
+    };
+    // What the widget draws on its own, and the window at its place with it and without it.
+    const QImage ink = draw(widget, QRegion(widget->rect()), QWidget::DrawChildren);
+    const QImage with = draw(window, QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    widget->hide();
+    const QImage without = draw(window, QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    widget->show();
+
+    qsizetype inked = 0, shown = 0;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (qAlpha(ink.pixel(x, y)) < 128)
+                continue;
+            ++inked;
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ++shown;
+        }
+    }
+    return inked > 0 && shown * 10 >= inked * 9;
+}

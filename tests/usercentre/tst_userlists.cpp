@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(second->target, page2);
         QVERIFY(f.driver->waitFor([&] { return !table->isFooterRefreshing(); }));
         QCOMPARE(rowsOf(table), 5);
-        QCOMPARE(favourites ? favs()->pageIndex : comms()->pageIndex, qint64(2));
+        QCOMPARE(favourites ? favs()->pageIndex() : comms()->pageIndex(), qint64(2));
     }
 
     // A portal that fails never answers: the cover and the pulls still end, and the page can be
