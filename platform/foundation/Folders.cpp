@@ -37,7 +37,14 @@ QString Folders::dataRoot()
             root = base + QStringLiteral("/portal-client");
         }
     }
-    return ensure(root);
+    if (!QFileInfo(root).isDir()) {
+        // Made here: the owner's alone, as the folders beneath it. A root that was there before
+        // keeps its mode (it may be a folder others share); what is private in it is made
+        // owner-only file by file and folder by folder.
+        QDir().mkpath(root);
+        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return root;
 }
 
 QString Folders::caches()
@@ -62,9 +69,9 @@ QString Folders::logs()
 
 QString Folders::ensure(const QString &path)
 {
-    // The root holds the user file (the portal's password value among its fields), the device
-    // identifiers and the log: its folders are the owner's alone, also when they were found
-    // made with a wider mode. Each is seen to once a run.
+    // The folders under the root hold the user file (the portal's password value among its
+    // fields), the device identifiers and the log: they are the owner's alone, also when they
+    // were found made with a wider mode. Each is seen to once a run.
     static QMutex mutex;
     static QSet<QString> seen;
     QMutexLocker lock(&mutex);

@@ -145,7 +145,7 @@ void SmsKit::commitVerificationCode(const QString &code, const QString &phoneNum
 
 QString SmsKit::inboxPath()
 {
-    return Folders::ensure(Folders::dataRoot()) + QStringLiteral("/sms-inbox.txt");
+    return Folders::dataRoot() + QStringLiteral("/sms-inbox.txt");
 }
 
 QString SmsKit::deliveredCode(const QString &phoneNumber, const QString &zone)

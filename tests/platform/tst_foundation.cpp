@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(again.value("refreshed").toDateTime(), refreshed);
     }
 
-    // Folders and files found from an earlier version with modes open to others: the folders
-    // become the owner's alone, the private files too (written anew or appended to), and the
+    // Folders and files found from an earlier version with modes open to others: the program's
+    // folders become the owner's alone, the private files too (written anew or appended to), and the
     // settings kept in INI form are carried over and their files removed.
     void privateFilesAreTheOwnersAloneWhateverTheFolder()
     {
@@ -206,8 +206,10 @@ private slots:
                    & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
                       | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         };
-        for (const QString folder : {"", "/Settings", "/Documents", "/Logs"})
+        for (const QString folder : {"/Settings", "/Documents", "/Logs"})
             QCOMPARE(mode(root + folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A root that was there before may be shared with others: it keeps its mode.
+        QCOMPARE(mode(root), wide);
         QVERIFY(!QFile::exists(root + "/Settings/DeviceIdentifiers.ini"));
         QVERIFY(!QFile::exists(root + "/Settings/UserDefaults.ini"));
         for (const QString file : {"/Settings/DeviceIdentifiers.archive", "/Settings/UserDefaults.archive",
