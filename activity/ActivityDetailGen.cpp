@@ -32,7 +32,6 @@
 #include "UserLoginGen.h"
 #include "View.h"
 
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QUrl>
 #include <limits>
@@ -205,11 +204,8 @@ void ActivityDetailGen::initView()
     // The title's height is fixed: a long title is cut at what fits.
     labelActivityTitle = DocumentNewsPageParts::label(content, QRectF(10, 10, W - 20, 80), "FZTYSK--GBK1-0", 33, 0x666666);
     labelActivityTitle->setObjectName(QStringLiteral("labelActivityTitle"));
-    // As many lines as the fixed height holds whole; the last one shown ends in an ellipsis
-    // rather than being sliced through (the stand-in for a missing named font is taller).
-    const double lineHeight = QFontMetricsF(labelActivityTitle->font()).lineSpacing();
-    const int wholeLines = lineHeight > 0 ? int(80 / lineHeight) : 0;
-    labelActivityTitle->setNumberOfLines(wholeLines >= 2 ? 0 : 1);
+    // The label shows as many lines as the fixed height holds whole, the last ending in "…".
+    labelActivityTitle->setNumberOfLines(0);
     labelActivityTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
     labelShowDate = DocumentNewsPageParts::label(content, QRectF(10, frameOf(labelActivityTitle).bottom() + 10, W - 20, 15),
                                                  "FZZYSK--GBK1-0", 13, 0x8A8889);

@@ -24,8 +24,8 @@
 #include "SharingKit.h"
 #include "TextView.h"
 #include "UserDefaults.h"
+#include "UserCentreLogin.h"
 #include "UserData.h"
-#include "UserLoginGen.h"
 #include "UserFavoriteData.h"
 #include "View.h"
 
@@ -318,15 +318,11 @@ DocumentNewsPageActions::DocumentNewsPageActions(Page *page, CommentDataDelegate
 void DocumentNewsPageActions::openLogin() const
 {
     // A page shown outside the navigation stack (the preview) has nowhere to push it.
-    NavigationController *stack = m_page ? m_page->navigationController() : nullptr;
-    if (!stack) {
+    if (!m_page || !m_page->navigationController()) {
         Log::write(QStringLiteral("No login page: the news is not on the navigation stack"));
         return;
     }
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(LoginReference);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(login, true);
+    UserCentreLogin::openUserLoginGen(m_page, LoginReference);
 }
 
 bool CommentComposer::openNew(Page *page, std::function<void(Button *)> submit, std::function<void(Button *)> cancel)
@@ -373,25 +369,7 @@ void DocumentNewsPageActions::openComposer()
         openLogin();
         return;
     }
-    BaseGen *gen = CustomNavigationController::baseGenOf(m_page);
-    if (!gen)
-        return;
-    // One composer for the page, shown again when it was put away.
-    if (!m_composer) {
-        gen->GenCommentCreate(m_page, m_page);
-        m_composer = gen->viewOfCommentCreate;
-        m_composerText = gen->tvCommentCreateContent;
-        if (gen->btnCommentCreateSubmit)
-            gen->btnCommentCreateSubmit->addAction(Button::Event::TouchUpInside, [this](Button *) { submitComment(); });
-        if (gen->btnCommentCreateCancel)
-            gen->btnCommentCreateCancel->addAction(Button::Event::TouchUpInside, [this](Button *) { closeComposer(); });
-    }
-    if (m_composer) {
-        m_composer->show();
-        m_composer->raise();
-    }
-    if (m_composerText && !m_composerText->hasFocus())
-        m_composerText->setFocus();
+    m_composer.openNew(m_page, [this](Button *) { submitComment(); }, [this](Button *) { closeComposer(); });
 }
 
 void DocumentNewsPageActions::submitComment()
@@ -409,16 +387,13 @@ void DocumentNewsPageActions::submitComment()
     auto comment = std::make_shared<Comment>();
     comment->TableId = news->DocumentNewsId;
     comment->TableType = kCommentTableType;
-    comment->Content = m_composerText ? m_composerText->toPlainText() : QString();
+    comment->Content = m_composer.text();
     comments->Create(*m_site, user, comment);
 }
 
 void DocumentNewsPageActions::closeComposer()
 {
-    if (m_composer)
-        m_composer->hide();
-    if (m_composerText)
-        m_composerText->clearFocus();
+    m_composer.close();
 }
 
 void DocumentNewsPageActions::commentAnswered(int resultCode)

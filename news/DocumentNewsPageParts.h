@@ -98,8 +98,9 @@ public:
 };
 
 // What the news page and its preview do for a reader alike: write a comment about the document
-// shown, open its comment list, keep it as a favourite, and the alerts of the answers. The
-// composer is the page's, made once and shown again. Nobody logged in: the login page instead.
+// shown, open its comment list, keep it as a favourite, and the alerts of the answers. Each
+// writing opens a new composer, so a sent text is never offered again. Nobody logged in: the
+// login page instead.
 // The page stays the loaders' delegate and hands their answers on; the site and the document
 // are read from the page when an action runs.
 class DocumentNewsPageActions
@@ -147,6 +148,5 @@ private:
     const SitePtr *m_site;
     const DocumentNewsPtr *m_news;
     QString m_alreadyFavourite;
-    QPointer<View> m_composer;
-    QPointer<TextView> m_composerText;
+    CommentComposer m_composer;
 };

@@ -25,12 +25,10 @@ void picture(const QString &siteUrl, const QString &path, ImageView *view, const
 }
 
 // The text with `spacing` points between its lines.
-void setTextWithLineSpacing(QLabel *label, const QString &text, double spacing)
+void setTextWithLineSpacing(Label *label, const QString &text, double spacing)
 {
-    label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<p style=\"line-height:%1px; -qt-line-height-type:line-distance; margin:0\">%2</p>")
-                       .arg(spacing)
-                       .arg(text.toHtmlEscaped()));
+    label->setLineSpacing(spacing);
+    label->setText(text);
 }
 
 // The badge of a normal row: a client icon type hides the channel name; 1 to 5 have pictures

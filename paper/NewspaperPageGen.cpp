@@ -127,8 +127,13 @@ void NewspaperPageGen::ReturnNewResult(const NewspaperPtr &newspaper, int result
     if (date != publishDateText())
         return;
     if (!newspaper || resultCode < 1) {
-        // No issue that day: nothing of an earlier day stays on the page.
+        // No issue that day: nothing of an earlier day stays on the page or within reach, not
+        // its pages, its page list, its contents or its title.
         arrayOfNewspaperPage.clear();
+        currentNewspaper.reset();
+        currentNewspaperPageCollections.reset();
+        if (titleBar().title)
+            titleBar().title->setText(QString());
         delete pagePhotosView.data();
         showEmptyState(NoIssueText);
         return;

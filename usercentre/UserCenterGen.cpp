@@ -223,8 +223,11 @@ void UserCenterGen::fitContent()
     if (!scrollView)
         return;
     double bottom = qMax(frameOf(scrollView).height(), lastRowBottom());
-    if (btnLogout)
+    if (btnLogout && btnLogout->parentWidget() == scrollView->contentView())
         bottom = qMax(bottom, frameOf(btnLogout).bottom());
+    else if (btnLogout)
+        // Room below the last row to scroll it clear of the button held at the bottom edge.
+        bottom = qMax(bottom, lastRowBottom() + frameOf(btnLogout).height());
     scrollView->setContentSize(QSizeF(Screen::width(), bottom));
 }
 
@@ -243,11 +246,15 @@ void UserCenterGen::loadUserInfo()
         // One logout button, however often the user is read again.
         delete btnLogout.data();
         const double H = rowHeight();
-        const double visible = frameOf(scrollView).height();
-        // On the bottom edge of the visible content, but never over the last menu row.
-        btnLogout = new Button(scrollView->contentView());
+        const QRectF visible = frameOf(scrollView);
+        // On the bottom edge of the scroll view, in its content where that leaves every menu
+        // row clear; where the rows reach lower (the narrow screen) it stays on that edge over
+        // the content, whole and in view, and the rows scroll up clear of it.
+        const bool clearOfRows = visible.height() - H >= lastRowBottom();
+        btnLogout = new Button(clearOfRows ? scrollView->contentView() : static_cast<QWidget *>(this));
         btnLogout->setObjectName(QStringLiteral("btnLogout"));
-        setFrame(btnLogout, QRectF(0, qMax(visible - H, lastRowBottom()), Screen::width(), H));
+        setFrame(btnLogout, clearOfRows ? QRectF(0, visible.height() - H, Screen::width(), H)
+                                        : QRectF(0, visible.bottom() - H, Screen::width(), H));
         btnLogout->setBackgroundColor(Format::GetColorWithHex(0x999999));
         btnLogout->setTitle(QStringLiteral("退出登录"));
         btnLogout->setTitleColor(Format::GetColorWithHex(0xFFFFFF));
@@ -257,6 +264,7 @@ void UserCenterGen::loadUserInfo()
         btnLogout->setTag(-1);
         btnLogout->addAction(Button::Event::TouchUpInside, [this](Button *) { btnLogoutClick(); });
         btnLogout->show();
+        btnLogout->raise();
         viewOfUserLogined->show();
         viewOfUserUnLogin->hide();
     } else {

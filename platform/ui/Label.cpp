@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 
 Label::Label(QWidget *parent)
     : QLabel(parent)
@@ -53,6 +54,12 @@ void Label::setLineBreakMode(LineBreakMode mode)
     update();
 }
 
+void Label::setLineSpacing(double spacing)
+{
+    m_lineSpacing = spacing;
+    update();
+}
+
 bool Label::isRichText() const
 {
     return textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
@@ -64,6 +71,70 @@ QString Label::displayedText() const
         return text();
     const int room = contentsRect().width() - 2 * margin();
     return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room);
+}
+
+double Label::lineHeightForFont(const QFont &font)
+{
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    return 1.4 * size;
+}
+
+QList<Label::ShownLine> Label::shownLines(double *blockHeight) const
+{
+    const double width = contentsRect().width() - 2 * margin();
+    const double room = contentsRect().height() - 2 * margin();
+    const double lineHeight = lineHeightForFont(font());
+    QString text = this->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(m_lineBreak == LineBreakMode::CharWrapping ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(0.0, width));
+        lines.append(line);
+    }
+    layout.endLayout();
+
+    // Only whole lines, as many as the frame holds (and no more than the number of lines
+    // allowed), at least the first.
+    const double pitch = lineHeight + m_lineSpacing;
+    qsizetype shown = qMax<qsizetype>(1, qsizetype(std::floor((room + 0.5 + m_lineSpacing) / pitch)));
+    if (m_lines > 0)
+        shown = qMin<qsizetype>(shown, m_lines);
+    shown = qMin(shown, lines.size());
+    QList<ShownLine> out;
+    for (qsizetype i = 0; i < shown; ++i) {
+        const QTextLine &line = lines.at(i);
+        // Each line's glyphs centred in the phone's line box.
+        const double baseline = i * pitch + (lineHeight - line.ascent() - line.descent()) / 2 + line.ascent();
+        QString lineText = text.mid(line.textStart(), line.textLength());
+        if (i == shown - 1 && shown < lines.size()) {
+            // Text is left over: the last line ends in "…" in place of its last character.
+            lineText.chop(1);
+            lineText = QFontMetricsF(font()).elidedText(lineText + QChar(0x2026), Qt::ElideRight, width);
+        }
+        while (!lineText.isEmpty() && (lineText.back() == QChar::LineSeparator || lineText.back().isSpace()))
+            lineText.chop(1);
+        out.append({lineText, baseline});
+    }
+    if (blockHeight)
+        *blockHeight = shown * lineHeight + qMax<qsizetype>(0, shown - 1) * m_lineSpacing;
+    return out;
+}
+
+QStringList Label::displayedLines() const
+{
+    if (m_lines == 1)
+        return {displayedText()};
+    if (isRichText())
+        return {text()};
+    QStringList out;
+    for (const ShownLine &line : shownLines(nullptr))
+        out.append(line.text);
+    return out;
 }
 
 void Label::paintEvent(QPaintEvent *event)
@@ -82,25 +153,48 @@ void Label::paintEvent(QPaintEvent *event)
                               isEnabled(), shown, foregroundRole());
         return;
     }
-    if (m_lineBreak != LineBreakMode::CharWrapping) {
-        QLabel::paintEvent(event);
+    if (isRichText()) {
+        paintRichText();
         return;
     }
-    // Breaking at any character: the text is laid out here, centred vertically as a label's
-    // text is, cut at the frame's bottom.
+    // Many lines: laid out here with the phone's line height, the block of shown lines placed
+    // vertically as the label's alignment asks (centred by default).
+    double blockHeight = 0;
+    const QList<ShownLine> lines = shownLines(&blockHeight);
+    const QRectF room = QRectF(contentsRect()).adjusted(margin(), margin(), -margin(), -margin());
+    double top = room.top() + (room.height() - blockHeight) / 2;
+    if (alignment() & Qt::AlignTop)
+        top = room.top();
+    else if (alignment() & Qt::AlignBottom)
+        top = room.bottom() - blockHeight;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QFontMetricsF metrics(font());
+    for (const ShownLine &line : lines) {
+        const double advance = metrics.horizontalAdvance(line.text);
+        double x = room.left();
+        if (horizontal & Qt::AlignRight)
+            x = room.right() - advance;
+        else if (horizontal & Qt::AlignHCenter)
+            x = room.left() + (room.width() - advance) / 2;
+        painter.drawText(QPointF(x, top + line.baseline), line.text);
+    }
+}
+
+void Label::paintRichText()
+{
+    // Rich text of many lines: laid out as a document, centred vertically as a label's text
+    // is, showing only the whole lines the frame holds.
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setWrapMode(m_lineBreak == LineBreakMode::CharWrapping ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
     document.setDefaultTextOption(option);
-    if (isRichText())
-        document.setHtml(text());
-    else
-        document.setPlainText(text());
+    document.setHtml(text());
     document.setTextWidth(contentsRect().width());
-    // Only whole lines are shown, as many as the frame holds (and no more than the number of
-    // lines allowed), at least the first; the lines shown are centred vertically.
     const double room = contentsRect().height();
     double shownHeight = 0;
     int shownLines = 0;

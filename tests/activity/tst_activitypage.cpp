@@ -351,9 +351,8 @@ private slots:
         auto *title = m_driver->find<Label>("labelActivityTitle");
         QCOMPARE(title->font(), Fonts::named(QStringLiteral("FZTYSK--GBK1-0"), 33));
         QCOMPARE(title->lineBreakMode(), Label::LineBreakMode::CharWrapping);
-        // Unlimited lines when two whole lines fit the fixed height, else one cut with an ellipsis.
-        const double line = QFontMetricsF(title->font()).lineSpacing();
-        QCOMPARE(title->numberOfLines(), int(80 / line) >= 2 ? 0 : 1);
+        // Unlimited lines: the label shows what the fixed height holds whole.
+        QCOMPARE(title->numberOfLines(), 0);
         auto *date = m_driver->find<Label>("labelShowDate");
         QCOMPARE(date->font(), Fonts::named(QStringLiteral("FZZYSK--GBK1-0"), 13));
         QCOMPARE(date->text(), QStringLiteral("2026-11-20 10:00:00"));

@@ -360,6 +360,23 @@ private slots:
         const double H = screen.points.height();
         const bool wide = W > 320;
         QCOMPARE(frame(m_driver->find("buttonOfTopLeft")), QRectF(0, S, T, T));
+        // The newspaper button does not look like the channel menu's button at the foot: the
+        // two pictures' shapes, at one size, differ over much of their ink.
+        const auto shape = [](const QImage &picture) {
+            return picture.scaled(44, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_Alpha8);
+        };
+        const QImage paper = shape(m_driver->find<Button>("buttonOfTopLeft")->image());
+        const QImage menu = shape(m_driver->find<Button>("btnBot1")->image());
+        QVERIFY(!paper.isNull() && !menu.isNull());
+        int inked = 0, apart = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x) {
+                const bool a = qAlpha(paper.pixel(x, y)) > 96, b = qAlpha(menu.pixel(x, y)) > 96;
+                inked += a || b;
+                apart += a != b;
+            }
+        QVERIFY2(apart > inked / 2, qPrintable(QString("%1 of %2 inked points differ").arg(apart).arg(inked)));
         QCOMPARE(frame(m_driver->find("buttonOfTop2")), QRectF(T - 5, S, 5, T));
         QCOMPARE(frame(m_driver->find("collectionViewOfNav")), QRectF(T, S, W - 2 * T - 5, T));
         QCOMPARE(frame(m_driver->find("buttonOfTop7")), QRectF(W - T - 5, S, 5, T));

@@ -21,6 +21,8 @@
 #include "TesseraAttributedLabelAttachment.h"
 #include "UserData.h"
 #include "UserInfo.h"
+#include "UserLoginGen.h"
+#include "CustomNavigationController.h"
 #include "WebView.h"
 
 #include <QGuiApplication>
@@ -545,6 +547,28 @@ private slots:
         QVERIFY(request->form.contains({QStringLiteral("TableId"), QStringLiteral("30001")}));
         QVERIFY(m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
         QCOMPARE(alertText(), QStringLiteral("收藏操作|") + text);
+    }
+
+    // Nobody logged in: writing or keeping the document opens the login page, pushed as every
+    // other page pushes it (no slide, bar hidden), with the news pages' reference.
+    void nobodyLoggedInGoesToLogin_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("write") << "btnOfCommentCreate";
+        QTest::newRow("favourite") << "btnOfFav";
+    }
+    void nobodyLoggedInGoesToLogin()
+    {
+        QFETCH(QString, button);
+        QVERIFY(openPage(shortNews(QStringLiteral("<p>短文</p>"))));
+        QVERIFY(built(m_page));
+        QVERIFY(m_driver->tap(button));
+        auto *login = qobject_cast<UserLoginGen *>(m_driver->topPage());
+        QVERIFY(login);
+        QCOMPARE(login->pos(), QPoint(0, 0));
+        QVERIFY(m_driver->navigation()->isNavigationBarHidden());
+        QCOMPARE(login->UserLoginReference, 6);
+        QVERIFY(m_portal->requestsOf("comment", "create").isEmpty());
     }
 
     void aLinkOpensNothing()

@@ -486,8 +486,12 @@ private slots:
         QVERIFY(nativeShown());
         Log::Capture log;
         QVERIFY(m_driver->tap(button));
-        QVERIFY(m_driver->waitForTopPage("UserLoginGen"));
-        QCOMPARE(qobject_cast<UserLoginGen *>(m_driver->topPage())->UserLoginReference, 6);
+        // Pushed without a slide: on top and in its place at once.
+        auto *login = qobject_cast<UserLoginGen *>(m_driver->topPage());
+        QVERIFY(login);
+        QCOMPARE(login->pos(), QPoint(0, 0));
+        QVERIFY(m_driver->navigation()->isNavigationBarHidden());
+        QCOMPARE(login->UserLoginReference, 6);
         QVERIFY(!m_driver->isShowing("viewOfCommentCreate"));
         QCOMPARE(count("comment", "create") + count("user_favorite", "create"), 0);
     }
@@ -524,12 +528,14 @@ private slots:
         QVERIFY(!m_driver->isShowing("viewOfCommentCreate"));
         QVERIFY(m_driver->pressAlertButton(QStringLiteral("关闭")));
 
-        // Writing again brings back the same composer.
+        // Writing again opens a new composer: the text sent is not offered a second time.
         QPointer<QWidget> composer = m_driver->find("viewOfCommentCreate");
         QVERIFY(m_driver->tap("btnOfCommentCreate"));
         QVERIFY(m_driver->isShowing("viewOfCommentCreate"));
-        QCOMPARE(m_driver->find("viewOfCommentCreate"), composer.data());
+        QVERIFY(m_driver->waitFor([&composer] { return !composer; }));
         QCOMPARE(m_page->findChildren<TextView *>(QStringLiteral("tvCommentCreateContent")).size(), 1);
+        QCOMPARE(m_driver->find<TextView>("tvCommentCreateContent")->toPlainText(), QString());
+        QVERIFY(m_driver->find<TextView>("tvCommentCreateContent")->hasFocus());
         QVERIFY(m_driver->tap(QStringLiteral("btnCommentCreateCancel")));
         QVERIFY(!m_driver->isShowing("viewOfCommentCreate"));
     }

@@ -26,6 +26,7 @@
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "TableView.h"
 #include "TestEnvironment.h"
 #include "View.h"
 
@@ -580,6 +581,44 @@ private slots:
         reader->calendarView->chooseDate(QDate(2026, 12, 11));
         QVERIFY(driver->waitFor([&] { return shows(2); }));
         QVERIFY(emptyText().isEmpty());
+    }
+
+    // A day without an issue after one with: the pages, the page list, the contents and the
+    // title of the earlier issue all go; the calendar stays open for another day.
+    void aDayWithoutAnIssueLeavesNothingOfTheDayBefore_data() { PageDriver::addScreenRows(); }
+    void aDayWithoutAnIssueLeavesNothingOfTheDayBefore()
+    {
+        QFETCH(ScreenClass, screen);
+        serve(issue(301, "城市日报"), pages(301, 3));
+        QVERIFY(open(screen));
+        QVERIFY(driver->waitFor([&] { return shows(3); }));
+        QCOMPARE(reader->titleBar().title->text(), QStringLiteral("城市日报"));
+        QVERIFY(driver->tap("btnWQ"));
+        QVERIFY(driver->waitFor([&] { return panelAt(reader->viewOfOld, screen.points.height() - NewspaperPageGen::PanelHeight); }));
+
+        portal->replyJson(kIssueMod, "new", R"({"result_code":"0"})");
+        reader->calendarView->chooseDate(QDate(2026, 11, 3));
+        QVERIFY(driver->waitFor([&] { return !coverShown() && emptyText() == NewspaperPageGen::NoIssueText; }));
+        QCOMPARE(reader->titleBar().title->text(), QString());
+        QCOMPARE(pagerCount(), 0);
+        QCOMPARE(pageButtons().size(), 0);
+        const double panelTop = screen.points.height() - NewspaperPageGen::PanelHeight;
+        QVERIFY(panelAt(reader->viewOfOld, panelTop));
+        driver->screenshot(QStringLiteral("paper_reader_no_issue_after_one_") + screen.size());
+
+        // The contents name no page of the earlier issue and ask nothing for it.
+        QVERIFY(driver->tap("btnCloseViewOfOld"));
+        QVERIFY(driver->waitFor([&] { return panelAt(reader->viewOfOld, screen.points.height()); }));
+        const int articlesAsked = portal->requestsOf("newspaper_article", "list_of_newspaper").size();
+        QVERIFY(driver->tap("btnML"));
+        QVERIFY(driver->waitForTopPage("NewspaperAllArticleListGen"));
+        auto *contents = qobject_cast<NewspaperAllArticleListGen *>(driver->topPage());
+        QVERIFY(contents);
+        QVERIFY(!contents->currentNewspaper);
+        QVERIFY(!contents->currentNewspaperPageCollections);
+        QVERIFY(driver->waitForIdle());
+        QCOMPARE(portal->requestsOf("newspaper_article", "list_of_newspaper").size(), articlesAsked);
+        QVERIFY(contents->arrayPages.isEmpty());
     }
 
     // After a failure the pull asks again and shows the pages that now come.

@@ -110,7 +110,7 @@ private slots:
         QFETCH(double, height);
         QFETCH(int, shown);
         const QFont font = Fonts::named("ArialMT", 17);
-        const double line = QFontMetricsF(font).height(); // a laid-out line: ascent and descent
+        const double line = Label::lineHeightForFont(font); // the phone's line at that size
         const QString one = QString(6, QLatin1Char('W')); // one line of a frame six letters wide
         const double width = QFontMetricsF(font).horizontalAdvance(one) + 2;
         Label label(QRectF(0, 0, width, line * height), nullptr);
@@ -138,6 +138,80 @@ private slots:
         // Centred: as much room above the ink as below, within a line.
         if (height >= shown)
             QVERIFY(qAbs(first - (image.height() - 1 - last)) < line);
+    }
+
+    // Many lines are laid out with the phone's line height (1.4 times the size), so a box made
+    // for two lines shows two whole lines whatever faces stand in here; a text longer than its
+    // box ends its last shown line in "…".
+    void manyLineTextsShowWholeLinesAndMarkWhatIsLeft_data()
+    {
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<int>("limit");      // the label's number of lines
+        QTest::addColumn<int>("textLines");  // lines the text needs at the label's width
+        QTest::addColumn<int>("shown");
+        const int any = 0;
+        // The news page's title box: 70 points for two lines of 25 points.
+        QTest::newRow("25 pt, 70 high, two lines") << 25.0 << 70.0 << 0.0 << any << 2 << 2;
+        QTest::newRow("25 pt, 70 high, three lines") << 25.0 << 70.0 << 0.0 << any << 3 << 2;
+        // A search hit's title: 50 points for two lines of 17.
+        QTest::newRow("17 pt, 50 high, two lines") << 17.0 << 50.0 << 0.0 << any << 2 << 2;
+        QTest::newRow("17 pt, 50 high, three lines") << 17.0 << 50.0 << 0.0 << any << 3 << 2;
+        // A home row's title: three points between lines.
+        QTest::newRow("15 pt, spaced 3, 48 high, three lines") << 15.0 << 48.0 << 3.0 << any << 3 << 2;
+        QTest::newRow("17 pt, spaced 3, 50 high, two lines") << 17.0 << 50.0 << 3.0 << any << 2 << 1;
+        QTest::newRow("one line of room") << 17.0 << 30.0 << 0.0 << any << 3 << 1;
+        QTest::newRow("limited to two, room for four") << 17.0 << 100.0 << 0.0 << 2 << 3 << 2;
+        QTest::newRow("room for all") << 17.0 << 100.0 << 0.0 << any << 3 << 3;
+        QTest::newRow("one line of text") << 17.0 << 50.0 << 0.0 << any << 1 << 1;
+    }
+    void manyLineTextsShowWholeLinesAndMarkWhatIsLeft()
+    {
+        QFETCH(double, fontSize);
+        QFETCH(double, height);
+        QFETCH(double, spacing);
+        QFETCH(int, limit);
+        QFETCH(int, textLines);
+        QFETCH(int, shown);
+        const QFont font = Fonts::named("Arial-BoldMT", fontSize);
+        const int perLine = 10;
+        // Ten characters to a line: the width of ten, and a little.
+        const double width = QFontMetricsF(font).horizontalAdvance(QString(perLine, QChar(0x65B0))) + 2;
+        QString text;
+        for (int n = 0; n < (textLines - 1) * perLine + perLine / 2; ++n)
+            text += QChar(0x4E00 + (n * 37) % 2000);
+        Label label(QRectF(0, 0, width, height), nullptr);
+        label.setFont(font);
+        label.setNumberOfLines(limit);
+        label.setLineBreakMode(Label::LineBreakMode::CharWrapping);
+        label.setLineSpacing(spacing);
+        label.setText(text);
+
+        const QStringList lines = label.displayedLines();
+        QCOMPARE(lines.size(), shown);
+        const bool cut = shown < textLines;
+        QCOMPARE(lines.constLast().endsWith(Ellipsis), cut);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            QCOMPARE(lines.at(i), text.mid(i * perLine, perLine));
+        if (cut) {
+            QString last = lines.constLast();
+            last.chop(1);
+            QVERIFY(text.mid((shown - 1) * perLine).startsWith(last));
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(lines.constLast()) <= width);
+        } else {
+            QCOMPARE(lines.join(QString()), text);
+        }
+        // The shown lines are all inked, within the frame.
+        const QImage image = rendered(&label);
+        int inkedRows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++inkedRows;
+                    break;
+                }
+        QVERIFY(inkedRows > (shown - 1) * Label::lineHeightForFont(font) * 0.5);
     }
 
     void theEllipsisFollowsTheFrame()

@@ -16,6 +16,7 @@
 #include "Screen.h"
 #include "ScrollView.h"
 #include "UserCenterGen.h"
+#include "AlertView.h"
 #include "UserLoginGen.h"
 #include "UserRegisterGen.h"
 #include "View.h"
@@ -113,12 +114,34 @@ private slots:
         QVERIFY(showing("viewOfUserLogined"));
         QVERIFY(!showing("viewOfUserUnLogin"));
         QCOMPARE(m_page->labelUserName->text(), shown);
-        // On the bottom edge of the content: 568 - 60 - 34, which would cover the last row's
-        // lower part, so it stands right below the last row.
         QVERIFY(showing("btnLogout"));
         QCOMPARE(button("btnLogout")->title(), QStringLiteral("退出登录"));
-        QCOMPARE(frame(m_page->btnLogout), QRectF(0, UserCenterGen::lastRowBottom(), 320, 34));
-        QCOMPARE(m_page->scrollView->contentSize().height(), frame(m_page->btnLogout).bottom());
+    }
+
+    // On the narrow screen the bottom edge of the content (568 - 60 - 34) would cover the last
+    // row's lower part: the button stays on the scroll view's bottom edge, whole and in view,
+    // and the rows scroll up clear of it.
+    void logoutButtonInViewOnTheNarrowScreen()
+    {
+        UserCentreFixture::storeUser();
+        QVERIFY(openCentre());
+        ScrollView *scroll = m_page->scrollView;
+        const QRectF visible = frame(scroll);
+        QVERIFY(UserCenterGen::lastRowBottom() > visible.height() - 34);
+        const auto inWindow = [](QWidget *w) { return QRectF(w->mapTo(w->window(), QPoint(0, 0)), QSizeF(w->size())); };
+        const QRectF logout = inWindow(m_page->btnLogout);
+        QCOMPARE(logout, QRectF(0, visible.bottom() - 34, 320, 34));
+        QVERIFY(inWindow(scroll).contains(logout));
+        QVERIFY(f.driver->tap("btnLogout"));
+        QVERIFY(f.driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+        QVERIFY(f.driver->pressAlertButton(QStringLiteral("取消")));
+
+        // Scrolled to the end, the last row lies wholly above the button.
+        QCOMPARE(scroll->contentSize().height(), UserCenterGen::lastRowBottom() + 34);
+        scroll->setContentOffset(QPointF(0, scroll->contentSize().height() - visible.height()));
+        QVERIFY(f.driver->waitForIdle());
+        Button *lastRow = button("btnAboutUs");
+        QVERIFY(inWindow(lastRow).bottom() <= logout.top());
     }
 
     void logoutButtonOnTheBottomEdgeWhereItFits()
@@ -140,7 +163,7 @@ private slots:
         QVERIFY(f.driver->waitForIdle());
         QCOMPARE(m_page->labelUserName->text(), QStringLiteral("13900000000"));
         QVERIFY(showing("btnLogout") && !showing("btnLogin"));
-        QCOMPARE(m_page->scrollView->contentView()->findChildren<Button *>("btnLogout").size(), 1);
+        QCOMPARE(m_page->findChildren<Button *>("btnLogout").size(), 1);
     }
 
     // MARK: rows

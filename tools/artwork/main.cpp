@@ -415,7 +415,35 @@ QList<Picture> pictures()
              text(p, r, QStringLiteral("新"), Qt::white, r.height() * 0.42);
          }},
         {"b3", {38, 38}, [](QPainter &p, const QRectF &r) { person(p, r, Qt::white); }},
-        {"t_col", {44, 44}, [](QPainter &p, const QRectF &r) { menu(p, r, kDark); }},
+        {"t_col", {44, 44}, [](QPainter &p, const QRectF &r) {
+             // The printed newspaper: a folded sheet with its masthead, a picture and columns of
+             // text, so it is not taken for the channel menu's three bars.
+             const double s = r.width();
+             const QRectF sheet(r.left() + s * 0.14, r.top() + s * 0.2, s * 0.62, s * 0.6);
+             p.setPen(pen(kDark, 2.6));
+             p.setBrush(Qt::NoBrush);
+             // The inner page peeking out at the fold.
+             p.drawPolyline(QPolygonF({QPointF(sheet.right(), sheet.top() + s * 0.1),
+                                       QPointF(sheet.right() + s * 0.08, sheet.top() + s * 0.1),
+                                       QPointF(sheet.right() + s * 0.08, sheet.bottom() - s * 0.03),
+                                       QPointF(sheet.right() - s * 0.02, sheet.bottom())}));
+             p.drawRoundedRect(sheet, 1.5, 1.5);
+             const double m = s * 0.07;
+             const QRectF inside = sheet.adjusted(m, m, -m, -m);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kDark);
+             // Masthead.
+             p.drawRect(QRectF(inside.left(), inside.top(), inside.width(), inside.height() * 0.2));
+             // A picture on the left, lines of text beside and below it.
+             const double top = inside.top() + inside.height() * 0.35;
+             p.drawRect(QRectF(inside.left(), top, inside.width() * 0.42, inside.height() * 0.32));
+             p.setPen(pen(kDark, 1.8));
+             for (int i = 0; i < 3; ++i) {
+                 const double y = top + inside.height() * (0.04 + 0.14 * i);
+                 p.drawLine(QPointF(inside.left() + inside.width() * 0.56, y), QPointF(inside.right(), y));
+             }
+             p.drawLine(QPointF(inside.left(), inside.bottom()), QPointF(inside.right(), inside.bottom()));
+         }},
         {"t_back", {44, 44}, [](QPainter &p, const QRectF &r) { chevronLeft(p, r.adjusted(8, 8, -8, -8), kDark); }},
         {"t_search", {44, 44}, [](QPainter &p, const QRectF &r) { magnifier(p, r, kDark); }},
         {"weixin1", {48, 48}, [](QPainter &p, const QRectF &r) { bubble(p, r, QColor(0x2a, 0xae, 0x67), false); }},
