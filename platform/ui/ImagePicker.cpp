@@ -3,9 +3,9 @@
 #include "AlertView.h"
 #include "Log.h"
 #include "PhoneWindow.h"
+#include "PictureLibraryView.h"
 
 #include <QCamera>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageCapture>
@@ -14,7 +14,6 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -145,12 +144,10 @@ void ImagePicker::present(QWidget *over, bool)
         cancel();
         return;
     }
-    if (!g_systemDialogs)
-        return;
-    if (m_sourceType == SourceType::Camera)
+    if (m_sourceType != SourceType::Camera)
+        openLibrary(over);
+    else if (g_systemDialogs)
         openCamera(over);
-    else
-        openFileDialog(over);
 }
 
 void ImagePicker::dismiss(bool)
@@ -253,28 +250,22 @@ void ImagePicker::showMessage(const QString &message)
     alert->show();
 }
 
-void ImagePicker::openFileDialog(QWidget *over)
+void ImagePicker::openLibrary(QWidget *over)
 {
-    QWidget *parent = over ? over->window() : PhoneWindow::keyWindow();
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    auto *dialog = new QFileDialog(parent, QStringLiteral("选择图片"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("图片 (%1)").arg(patterns.join(u' ')));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_window = dialog;
+    QWidget *window = over ? over->window() : PhoneWindow::keyWindow();
+    auto *library = new PictureLibraryView(PictureLibraryView::startFolder(), window);
     QPointer<ImagePicker> self(this);
-    connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &file) {
+    library->chosen = [self](const QString &path) {
         if (self)
-            self->pickFile(file);
-    });
-    connect(dialog, &QDialog::rejected, this, [self]() {
+            self->pickFile(path);
+    };
+    library->cancelled = [self] {
         if (self)
             self->cancel();
-    });
-    dialog->open();
+    };
+    m_window = library;
+    library->show();
+    library->raise();
 }
 
 void ImagePicker::openCamera(QWidget *over)

@@ -26,16 +26,16 @@ public:
     virtual void imagePickerDidCancel(ImagePicker *picker) { Q_UNUSED(picker); }
 };
 
-// Picks one picture: from the picture files (photo library and saved photos both open a file
-// dialog on the pictures folder) or from a camera through Qt Multimedia. The opener presents it
-// and dismisses it when its delegate hears the outcome.
+// Picks one picture: from the picture files (photo library and saved photos both show the
+// picture library inside the phone's window, on the pictures folder) or from a camera through
+// Qt Multimedia. The opener presents it and dismisses it when its delegate hears the outcome.
 //
 // A picked file is read with limits: files that are empty, not pictures or larger than
 // MaxFileBytes are refused with a message, and pictures of more than MaxPixels are decoded
 // scaled down to that size, so no picked file can exhaust memory.
 //
-// Tests drive it without any dialog: setSystemDialogsEnabled(false), then pick a file or cancel
-// on the picker that presentedPickers() returns.
+// Tests drive the library through its view, or pick a file or cancel on the picker that
+// presentedPickers() returns; setSystemDialogsEnabled(false) keeps the camera's window shut.
 class ImagePicker : public QObject
 {
     Q_OBJECT
@@ -72,7 +72,7 @@ public:
     bool isPresented() const { return m_presented; }
     static QList<ImagePicker *> presentedPickers();
 
-    // What the dialog does when a file is chosen, and what tests call: reads the file within
+    // What the library does when a file is chosen, and what tests call: reads the file within
     // the limits and reports the picture, or shows why it cannot and reports a cancel.
     void pickFile(const QString &path);
     // What the camera does with a captured picture.
@@ -82,14 +82,14 @@ public:
     // Reads a picture file within the limits; a null picture and the message when it cannot.
     static QImage readPicture(const QString &path, QString *message);
 
-    // Tests: no file dialog or camera window is opened; the camera counts as present or not
-    // as set (unset asks the system).
+    // Tests: no camera window is opened; the camera counts as present or not as set (unset asks
+    // the system).
     static void setSystemDialogsEnabled(bool enabled);
     static void setCameraAvailableForTesting(std::optional<bool> available);
 
 private:
     void showMessage(const QString &message);
-    void openFileDialog(QWidget *over);
+    void openLibrary(QWidget *over);
     void openCamera(QWidget *over);
 
     SourceType m_sourceType;
@@ -97,5 +97,5 @@ private:
     bool m_presented = false;
     bool m_done = false;
     WeakRef<ImagePickerDelegate> m_delegate;
-    QPointer<QWidget> m_window; // the file dialog or the camera view
+    QPointer<QWidget> m_window; // the picture library or the camera view
 };

@@ -26,7 +26,9 @@
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
+#include "PictureLibraryView.h"
 #include "PortalStub.h"
+#include "Screen.h"
 #include "TestEnvironment.h"
 #include "TextView.h"
 #include "UserData.h"
@@ -38,7 +40,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -579,6 +585,70 @@ private slots:
         QVERIFY(driver->waitFor([] { return ImagePicker::presentedPickers().isEmpty(); }));
         QVERIFY(page()->arrayOfImage.isEmpty());
         QVERIFY(!page()->collectionViewOfImage);
+    }
+
+    // "从相册选择" shows the picture library inside the phone's window, over its screen below the
+    // status bar, in the program's language, on the pictures folder, with pictures and folders
+    // only; a tap on a folder opens it, a tap on a picture hands it to the page.
+    void theLibraryIsShownInThePhone_data() { PageDriver::addScreenRows(); }
+    void theLibraryIsShownInThePhone()
+    {
+        QFETCH(ScreenClass, screen);
+        QTemporaryDir pictures;
+        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("旅行")));
+        QVERIFY(QFile::copy(red, pictures.path() + "/red.jpg"));
+        QVERIFY(QFile::copy(blue, pictures.path() + "/旅行/blue.png"));
+        QFile notes(pictures.path() + "/notes.txt");
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a picture");
+        notes.close();
+        PictureLibraryView::setStartFolderForTesting(pictures.path());
+        const auto restore = qScopeGuard([] { PictureLibraryView::setStartFolderForTesting(QString()); });
+
+        storeUser();
+        QVERIFY(openReply(screen));
+        QVERIFY(driver->tap("btnChooseImage") && driver->sheet());
+        QVERIFY(driver->pressSheetButton(QStringLiteral("从相册选择")));
+        auto *library = page()->window()->findChild<PictureLibraryView *>(QStringLiteral("pictureLibrary"));
+        QVERIFY(library && library->isVisible() && !library->isWindow());
+        const double status = Screen::statusBarHeight();
+        QCOMPARE(QRectF(library->geometry()), QRectF(0, status, screen.points.width(), screen.points.height() - status));
+        QCOMPARE(library->findChild<QLabel *>(QStringLiteral("labelOfTitle"))->text(), QStringLiteral("选择图片"));
+        QCOMPARE(library->findChild<QPushButton *>(QStringLiteral("btnCancel"))->text(), QStringLiteral("取消"));
+        QCOMPARE(library->findChild<QPushButton *>(QStringLiteral("btnUp"))->text(), QStringLiteral("上一级"));
+        QCOMPARE(library->folder(), QDir(pictures.path()).absolutePath());
+        QVERIFY(driver->waitFor([library] { return library->shownNames() == QStringList({"red.jpg", "旅行"})
+                                                   || library->shownNames() == QStringList({"旅行", "red.jpg"}); }));
+        driver->screenshot(QStringLiteral("forum-picture-library-") + screen.size());
+
+        // Into a folder and back up.
+        QVERIFY(library->tapName(QStringLiteral("旅行")));
+        QVERIFY(driver->waitFor([library] { return library->shownNames() == QStringList({"blue.png"}); }));
+        QVERIFY(driver->tap(library->findChild<QPushButton *>(QStringLiteral("btnUp"))));
+        QVERIFY(driver->waitFor([library] { return library->shownNames().contains("red.jpg"); }));
+
+        // A tap on a picture's row chooses it.
+        auto *list = library->findChild<QListView *>(QStringLiteral("listOfPictures"));
+        QModelIndex row;
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            if (list->model()->index(r, 0, list->rootIndex()).data().toString() == QLatin1String("red.jpg"))
+                row = list->model()->index(r, 0, list->rootIndex());
+        QVERIFY(row.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        QVERIFY(driver->waitFor([] { return ImagePicker::presentedPickers().isEmpty(); }));
+        QVERIFY(driver->waitFor([this] { return page()->arrayOfImage.size() == 1; }));
+        QVERIFY(driver->waitFor([this] { return !page()->window()->findChild<PictureLibraryView *>(QStringLiteral("pictureLibrary")); }));
+
+        // "取消" gives up: nothing more is added.
+        QVERIFY(driver->tap("btnChooseImage") && driver->sheet());
+        QVERIFY(driver->pressSheetButton(QStringLiteral("从相册选择")));
+        library = nullptr;
+        for (auto *shown : page()->window()->findChildren<PictureLibraryView *>(QStringLiteral("pictureLibrary")))
+            library = shown;
+        QVERIFY(library);
+        QVERIFY(driver->tap(library->findChild<QPushButton *>(QStringLiteral("btnCancel"))));
+        QVERIFY(driver->waitFor([] { return ImagePicker::presentedPickers().isEmpty(); }));
+        QCOMPARE(page()->arrayOfImage.size(), 1);
     }
 
     // A camera picker where no camera is there says so and reports a cancel.
