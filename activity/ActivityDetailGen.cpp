@@ -358,7 +358,9 @@ void ActivityDetailGen::openWeb(const QString &address)
     auto *page = new InnerWebView;
     page->webUrl = address;
     nav->setNavigationBarHidden(true);
-    nav->pushViewController(page, true);
+    // The web page stands in for this one, which has nothing of its own to show: back from it
+    // returns to where the reader came from, not to an empty page.
+    nav->replaceTopViewController(page, true);
 }
 
 // ---------------------------------------------------------------------------------------------

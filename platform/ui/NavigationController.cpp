@@ -168,6 +168,23 @@ void NavigationController::pushViewController(Page *page, bool animated)
     transition(from, page, true, animated, {});
 }
 
+void NavigationController::replaceTopViewController(Page *page, bool animated)
+{
+    Page *from = topViewController();
+    if (!from || from == rootViewController()) {
+        pushViewController(page, animated);
+        return;
+    }
+    if (!page || m_stack.contains(page))
+        return;
+    page->setParent(this);
+    page->setNavigationController(this);
+    page->hide();
+    m_stack.removeAll(from);
+    m_stack.append(page);
+    transition(from, page, true, animated, {from});
+}
+
 Page *NavigationController::popViewControllerAnimated(bool animated)
 {
     const QList<Page *> pages = viewControllers();

@@ -18,6 +18,9 @@ public:
     ~NavigationController() override;
 
     void pushViewController(Page *page, bool animated);
+    // Pushes the page in place of the one on top, which leaves the stack (and goes) once the
+    // push is over: back from the new page returns to the page beneath them both.
+    void replaceTopViewController(Page *page, bool animated);
     Page *popViewControllerAnimated(bool animated);
     QList<Page *> popToRootViewControllerAnimated(bool animated);
     // Pops every page above `page`, which stays on top; nothing when it is not on the stack or

@@ -289,14 +289,12 @@ private slots:
         auto *web = qobject_cast<InnerWebView *>(m_driver->topPage());
         QCOMPARE(web->webUrl, expected);
         QVERIFY(web->webTitle.isEmpty());
-        // Beneath: the bar and empty labels, neither button.
-        QVERIFY(m_page->viewOfBot);
-        QVERIFY(!m_page->btnOfActivityUserCreate->isVisibleTo(m_page));
-        QVERIFY(!m_page->btnOfActivityTicketCreate->isVisibleTo(m_page));
-        QVERIFY(m_page->labelActivityTitle->text().isEmpty());
-        QVERIFY(!m_page->labelActivityContent);
-        QVERIFY(m_driver->navigation()->popViewControllerAnimated(false));
-        QVERIFY(m_driver->waitForTopPage("ActivityDetailGen"));
+        // It stands in for the activity page, which had nothing to show: back leaves both.
+        QVERIFY(m_driver->waitFor([this] { return !m_page; }));
+        QCOMPARE(m_driver->stack(), (QStringList{"RootPage", "InnerWebView"}));
+        QVERIFY(m_driver->tap(m_driver->navigation()->baseGen()->btnOfBack));
+        QVERIFY(m_driver->waitForTopPage("RootPage"));
+        QCOMPARE(m_driver->stack(), QStringList{"RootPage"});
     }
     void ownWebPageOnThePortalCarriesTheDevice()
     {
