@@ -7,6 +7,7 @@
 #include "ListPage.h"
 #include "Site.h"
 #include "TableSource.h"
+#include "TesseraAttributedLabelHeights.h"
 
 #include <QHash>
 #include <QList>
@@ -46,7 +47,8 @@ public:
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<LoadingCover> viewOfLoading;
     bool commentLoaded = false;
-    // Content heights already measured, by CommentId in decimal; kept for the page's life.
+    // Content heights already measured, by CommentId in decimal; kept for the page's life, but
+    // for pictures that come later and change them.
     QHash<QString, double> cellHeights;
 
     void viewDidLoad() override;
@@ -81,6 +83,9 @@ public:
 
 private:
     void fill(CommentListCell *cell, const Comment &comment);
+    void contentHeightsChanged(const QHash<QString, double> &heights);
 
     TableSource rows;
+    TesseraAttributedLabelHeights m_contentHeights{
+        this, [this](const QHash<QString, double> &heights) { contentHeightsChanged(heights); }};
 };
