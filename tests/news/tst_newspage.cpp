@@ -55,6 +55,7 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 class NoParts : public ApplicationParts
@@ -821,15 +822,25 @@ private slots:
     void unplayableVideoLeavesThePageUsable_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
-        QTest::newRow("404") << ScriptedReply{404, "text/plain", "not found", 0, false};
-        QTest::newRow("not a video") << ScriptedReply{200, "video/webm", "<html><body>不是视频</body></html>", 0, false};
-        QTest::newRow("stalled") << ScriptedReply{200, "video/webm", {}, 0, true};
+        QTest::addColumn<bool>("namedPipe"); // the video's address a local named pipe instead
+        QTest::newRow("404") << ScriptedReply{404, "text/plain", "not found", 0, false} << false;
+        QTest::newRow("not a video") << ScriptedReply{200, "video/webm", "<html><body>不是视频</body></html>", 0, false}
+                                     << false;
+        QTest::newRow("stalled") << ScriptedReply{200, "video/webm", {}, 0, true} << false;
+        QTest::newRow("named pipe") << ScriptedReply{} << true;
     }
     void unplayableVideoLeavesThePageUsable()
     {
         QFETCH(ScriptedReply, reply);
+        QFETCH(bool, namedPipe);
         m_portal->replyPath("/video/sample.webm", reply);
-        QVERIFY(openRecord(videoNews()));
+        DocumentNewsPtr news = videoNews();
+        if (namedPipe) {
+            const QString pipe = m_env->root() + QStringLiteral("/video.pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            news->VideoUrl = QUrl::fromLocalFile(pipe).toString();
+        }
+        QVERIFY(openRecord(news));
         QVERIFY(nativeShown());
         auto *video = m_driver->find<VideoPlayerView>("videoPlayerView");
         QVERIFY(m_driver->tap("playBtn"));
