@@ -181,17 +181,22 @@ std::optional<NewspaperArticleListGen::TitlePic> NewspaperArticleListGen::titleP
     const QSize size = store.knownSize(address, cacheName);
     if (!size.isValid())
         return std::nullopt;
-    return TitlePic{QImage(), size};
+    // Kept, so that the file is read once, not at every layout.
+    const TitlePic known{QImage(), size};
+    titlePics.insert(address, known);
+    return known;
 }
 
 void NewspaperArticleListGen::titlePicArrived(const QString &address, const QImage &image, const QSize &size)
 {
     if (!askedTitlePics.contains(address))
         return; // asked before a pull-down
-    if (image.isNull())
+    if (image.isNull()) {
         missingTitlePics.insert(address);
-    else
+        titlePics.remove(address);
+    } else {
         titlePics.insert(address, TitlePic{image, size});
+    }
     // The pictures that come together are laid out together.
     if (m_relayoutPosted)
         return;
