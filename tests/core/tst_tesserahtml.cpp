@@ -493,7 +493,9 @@ private slots:
         ::setFrame(above, QRectF(0, 5, 320, 20));
         scroll.setContentSize(QSizeF(320, 40 + waitingHeight + 10 + 30.25 + 50));
         QVERIFY(settled(*late));
-        QTRY_VERIFY(!recorder.heights.isEmpty());
+        // The last arrivals are laid out on the next turn of the event loop.
+        QTRY_VERIFY(!recorder.heights.isEmpty()
+                    && recorder.heights.last().second == late->sizeThatFits(QSizeF(W, 1e9)).height());
         late->grab(); // the links come with drawing
         QTRY_COMPARE(late->linkLocations().size(), 3);
 
