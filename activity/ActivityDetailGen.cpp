@@ -224,9 +224,11 @@ void ActivityDetailGen::initView()
         return;
     }
 
+    // What a WeChat share carries; it comes in the background.
     if (!shown.TitlePic1UploadFileMobilePath.isEmpty())
-        titlePic = ImageObject::getUIImageFromUrl(siteUrl + shown.TitlePic1UploadFileMobilePath,
-                                                  QStringLiteral("activity_title_pic1_%1").arg(shown.ActivityId));
+        ImageObject::getUIImageFromUrl(siteUrl + shown.TitlePic1UploadFileMobilePath,
+                                       QStringLiteral("activity_title_pic1_%1").arg(shown.ActivityId), this,
+                                       [this](const QImage &picture) { titlePic = picture; });
 
     const bool ticket = shown.EnableTicket != 0;
     btnOfActivityTicketCreate->setVisible(ticket);
@@ -500,12 +502,22 @@ void ActivityDetailGen::showShareActionSheet(QWidget *)
     content.url = shareAddress(siteUrl, activity->ActivityId);
     content.title = activity->ActivityIntro;
     if (!activity->TitlePic1UploadFilePath.isEmpty()) {
-        // Its own cache entry: the page's title picture is the phone-size one.
-        const QImage image = ImageObject::getUIImageFromUrl(siteUrl + activity->TitlePic1UploadFilePath,
-                                                            QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId));
-        if (!image.isNull())
-            content.images = {image};
+        // Its own cache entry: the page's title picture is the phone-size one. The sheet comes
+        // once the picture has (or could not be had), never holding the page up.
+        ImageObject::getUIImageFromUrl(siteUrl + activity->TitlePic1UploadFilePath,
+                                       QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId), this,
+                                       [this, content](const QImage &image) mutable {
+                                           if (!image.isNull())
+                                               content.images = {image};
+                                           presentShareSheet(content);
+                                       });
+        return;
     }
+    presentShareSheet(content);
+}
+
+void ActivityDetailGen::presentShareSheet(const SharingKit::Content &content)
+{
     QPointer<ActivityDetailGen> self(this);
     SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
         DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {

@@ -6,6 +6,7 @@
 #include "ActivityUserDataDelegate.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
+#include "SharingKit.h"
 #include "Site.h"
 #include "TesseraAttributedLabelDelegate.h"
 #include "UserFavoriteDataDelegate.h"
@@ -120,6 +121,7 @@ public:
 
 private:
     void layoutContent();
+    void presentShareSheet(const SharingKit::Content &content);
     void openLogin(qint32 reference);
     void openWeb(const QString &address);
     void wxShare(int scene);

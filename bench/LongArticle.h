@@ -3,12 +3,15 @@
 // The long article the label and news-page benchmarks share: paragraphs of Chinese news prose
 // with Latin names, numbers and addresses, over 30,000 characters of text, a picture after every
 // third paragraph; and the pictures themselves.
+#include "FileCache.h"
+#include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "TesseraAttributedLabelHtml.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -74,7 +77,15 @@ inline QString html(const std::function<QString(int)> &pictureAddress, qsizetype
     return html;
 }
 
-// QTextDocument given the article's pictures from the picture cache, as the label reads them.
+// The article's picture for an address as the label stores it, read and decoded at once.
+inline QImage storedPicture(const QString &address)
+{
+    QFile file(FileCache::GetFilePath(QString::fromLatin1(ImageObject::CacheFolder),
+                                      TesseraAttributedLabelHtml::cacheName(address)));
+    return file.open(QIODevice::ReadOnly) ? ImageDownloader::decode(file.readAll(), QSize()) : QImage();
+}
+
+// QTextDocument given the article's pictures from the picture cache, where the label reads them.
 class CachedDocument : public QTextDocument
 {
 protected:
@@ -82,8 +93,7 @@ protected:
     {
         if (type != QTextDocument::ImageResource)
             return QTextDocument::loadResource(type, name);
-        const QString address = name.toString();
-        return ImageObject::getUIImageFromUrl(address, TesseraAttributedLabelHtml::cacheName(address));
+        return storedPicture(name.toString());
     }
 };
 

@@ -21,6 +21,7 @@
 #include "PortalStub.h"
 #include "Screen.h"
 #include "ShownRows.h"
+#include "StretchMeter.h"
 #include "TableView.h"
 
 #include <QApplication>
@@ -86,37 +87,6 @@ QByteArray columns(int count)
                                    {"CurrentIndex", QString::number(n)}});
     return answer("client_column", "client_column_list", records);
 }
-
-// The longest gap between ticks of a 1 ms timer: how long the main thread could not answer.
-class StretchMeter : public QObject
-{
-public:
-    StretchMeter()
-    {
-        m_tick.setTimerType(Qt::PreciseTimer);
-        m_tick.setInterval(1);
-        connect(&m_tick, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = qMax(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_tick.start();
-    }
-    double longestMs() const { return m_longest / 1e6; }
-    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 // Notes the first paint of a row of the shown table.
 class RowPaint : public QObject

@@ -5,6 +5,7 @@
 #include "LongArticle.h"
 #include "FileCache.h"
 #include "ImageObject.h"
+#include "PictureStore.h"
 #include "TestEnvironment.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelHtml.h"
@@ -66,9 +67,14 @@ int main(int argc, char **argv)
     QSizeF labelSize;
     QSizeF documentSize;
     const std::function<void()> label = [&] {
+        // Each run reads and decodes its pictures, as the document does; the label has them in
+        // the background and is measured once they are all in.
+        PictureStore::shared().forget();
         TesseraAttributedLabel view(QRect(0, 0, int(width), 10));
         view.setFont(font);
         view.appendHtml(html, QImage());
+        while (view.hasPicturesOnTheirWay())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         labelSize = view.sizeThatFits(QSizeF(width, std::numeric_limits<double>::max()));
     };
     const std::function<void()> documentWithPictures = [&] {
@@ -87,7 +93,7 @@ int main(int argc, char **argv)
     };
     const std::function<void()> picturesOnly = [&] {
         for (int i = 0; i < Pictures; ++i)
-            ImageObject::getUIImageFromUrl(pictureAddress(i), TesseraAttributedLabelHtml::cacheName(pictureAddress(i)));
+            LongArticle::storedPicture(pictureAddress(i));
     };
 
     const std::vector<const std::function<void()> *> cases{&label, &documentWithPictures, &documentTextOnly,

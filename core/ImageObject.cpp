@@ -1,40 +1,21 @@
 #include "ImageObject.h"
 
-#include "BlockingFetch.h"
 #include "Button.h"
-#include "FileCache.h"
 #include "ImageDownloader.h"
 #include "ImageView.h"
+#include "PictureStore.h"
 
-#include <QFile>
 #include <QPainter>
 #include <cmath>
 
 const char *const ImageObject::CacheFolder = "images";
 
-QImage ImageObject::getUIImageFromUrl(const QString &address, const QString &cacheName)
+void ImageObject::getUIImageFromUrl(const QString &address, const QString &cacheName, QObject *receiver, Done done)
 {
-    const QString folder = QString::fromLatin1(CacheFolder);
-    if (FileCache::HasCached(folder, cacheName)) {
-        QFile file(FileCache::GetFilePath(folder, cacheName));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QImage stored = ImageDownloader::decode(file.readAll(), QSize());
-            if (!stored.isNull())
-                return stored;
-        }
-        // A damaged file is fetched again and replaced.
-    }
-    if (address.isEmpty())
-        return QImage();
-    const FetchResult result = BlockingFetch::get(address);
-    if (!result.ok)
-        return QImage();
-    // Full size, but a picture that claims more than can be held is refused before it is read.
-    const QImage image = ImageDownloader::decode(result.data, QSize());
-    if (image.isNull())
-        return QImage();
-    FileCache::Set(folder, cacheName, result.data);
-    return image;
+    if (!done)
+        return;
+    PictureStore::shared().fetch(address, cacheName, QSize(), receiver, receiver,
+                                 [done = std::move(done)](const PictureStore::Picture &picture) { done(picture.image); });
 }
 
 void ImageObject::setImageForUIImageView(const QString &address, ImageView *imageView, const QImage &placeholder)

@@ -1,7 +1,7 @@
 #include "TesseraAttributedLabel.h"
 
 #include "Format.h"
-#include "ImageObject.h"
+#include "ImageDownloader.h"
 #include "MainQueue.h"
 #include "Screen.h"
 #include "SerialQueue.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPointer>
-#include <QSet>
 #include <QThread>
 #include <cmath>
 #include <limits>
@@ -255,29 +254,22 @@ void TesseraAttributedLabel::addCustomLinkForRangeLinkColor(const QVariant &link
 
 void TesseraAttributedLabel::appendHtml(const QString &html, const QImage &placeholderImage)
 {
-    Q_UNUSED(placeholderImage)
     const QStringList tags = TesseraAttributedLabelHtml::pictureTags(html);
     if (tags.isEmpty()) {
         appendAttributedText(attributedStringForHtml(html));
     } else {
         const QStringList parts = TesseraAttributedLabelHtml::textParts(html, tags);
         const double screenWidth = Screen::width();
-        // An address that failed once is not waited for again in the same article: each
-        // fetch blocks up to its timeout.
-        QSet<QString> failed;
+        QObject *scope = pictureScope();
+        // Decoded no wider than shown, in the display's pixels: a picture used many times is
+        // decoded once at that size and shared.
+        const qreal ratio = qMax(ImageDownloader::leastPixelRatio(), devicePixelRatioF());
+        const QSize bound(int(std::ceil(std::max(1.0, screenWidth - 20) * ratio)), 1 << 20);
         for (qsizetype i = 0; i < tags.size(); ++i) {
             if (i < parts.size())
                 appendAttributedText(attributedStringForHtml(parts.at(i)));
-            for (const QString &address : TesseraAttributedLabelHtml::pictureAddresses(tags.at(i))) {
-                const QImage image = TesseraAttributedLabelHtml::isFetchable(address) && !failed.contains(address)
-                                         ? ImageObject::getUIImageFromUrl(address,
-                                                                          TesseraAttributedLabelHtml::cacheName(address))
-                                         : QImage();
-                if (image.isNull())
-                    failed.insert(address);
-                const QSizeF size = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
-                appendImageMaxSize(image, TesseraAttributedLabelHtml::displaySize(size, screenWidth));
-            }
+            for (const QString &address : TesseraAttributedLabelHtml::pictureAddresses(tags.at(i)))
+                appendHtmlPicture(address, tags.at(i), placeholderImage, screenWidth, scope, bound);
         }
         // Text after a marker that the HTML itself held is not shown.
         if (tags.size() < parts.size())
@@ -341,6 +333,10 @@ qint64 TesseraAttributedLabel::numberOfDisplayedLines() const
 void TesseraAttributedLabel::cleanAll()
 {
     m_ignoreRedraw = false;
+    // Pictures still on their way belong to the content that goes.
+    ++m_content;
+    m_picturesOnTheirWay.clear();
+    m_shownPictures.clear();
     m_linkDetected = false;
     m_attachments.clear();
     m_linkLocations.clear();

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QTransform>
@@ -95,9 +96,32 @@ public:
     void addCustomLinkForRangeLinkColor(const QVariant &linkData, const TesseraRange &range, const QColor &color);
 
     // Portal HTML: the text between picture tags in the label's font and colour, each tag's
-    // picture fetched now (the caller waits) and fitted to the screen width less 20; then the
-    // delegate hears tesseraAttributedLabelFinishLoadHtml. The placeholder is not used.
+    // picture fitted to the screen width less 20; then the delegate hears
+    // tesseraAttributedLabelFinishLoadHtml. Pictures never hold the caller up: one that is not
+    // in memory is fetched in the background (PictureStore) and meanwhile takes its place, the
+    // size the stored file or the tag tells, else the placeholder's, showing the placeholder.
+    // When it arrives it takes its own size (a failed one none), as if it had been there from
+    // the start, and when that changes the label's fitted height the delegate hears
+    // tesseraAttributedLabelDidChangeHeight.
     void appendHtml(const QString &html, const QImage &placeholderImage);
+    // Pictures of the HTML still on their way.
+    bool hasPicturesOnTheirWay() const { return !m_picturesOnTheirWay.isEmpty(); }
+    // The bytes of the decoded HTML pictures the label holds (a picture shown many times counts
+    // once). Past the bound, pictures out of sight (beyond a screen above and below what is
+    // shown) are let go of after a drawing, keeping their places, and had again from the
+    // picture store when they come back into sight.
+    qint64 pictureBytes() const;
+    static constexpr qint64 DefaultPictureMemoryBytes = 48LL * 1024 * 1024;
+    static void setPictureMemoryBytes(qint64 bytes);
+    static qint64 pictureMemoryBytes();
+    // The label's height fitted to its width (as pages measure it).
+    double fittedHeight() const;
+    // What a label sized to fit does when late pictures changed its fitted height from
+    // `oldHeight` to `newHeight`: it takes the new height where it stands, the views below it in
+    // its parent move with its bottom and the scroll view whose content holds them grows by the
+    // same, which is the layout the page gives it with the pictures there from the start. A
+    // label of another height keeps it.
+    void followFittedHeight(double oldHeight, double newHeight);
     TesseraAttributedString attributedStringForHtml(const QString &html) const;
 
     // Geometry; the frame is in the parent's coordinates.
@@ -145,6 +169,17 @@ protected:
 private:
     void commonInit();
     void applyDetectedLinks(const QList<TesseraAttributedLabelURLPtr> &links);
+    void appendHtmlPicture(const QString &address, const QString &tag, const QImage &placeholder, double screenWidth,
+                           QObject *scope, const QSize &bound);
+    void pictureArrived(const QString &address, const QImage &image, const QSizeF &source);
+    void picturesSettled();
+    void keepShownPicture(const std::shared_ptr<TesseraAttributedLabelAttachment> &attachment, const QString &address,
+                          const QSize &bound);
+    // A picture let go of is back in sight: had again, at once when the store holds it.
+    void pictureBackInSight(const TesseraAttributedLabelAttachment *attachment);
+    void releasePicturesOutOfSight();
+    // The page the label is in, whose failed pictures are not asked for again while it lives.
+    QObject *pictureScope() const;
     // A line's baseline origin in the text engine's coordinates.
     QPointF lineOrigin(qsizetype line) const;
 
@@ -172,4 +207,31 @@ private:
     double m_fontDescent = 0;
     double m_fontHeight = 0;
     QRectF m_dirtyRect; // the part being painted; lines outside it are not drawn
+
+    // The attachments of each address on its way, with the screen width their HTML was read at;
+    // only those of the current content (cleanAll starts a new one) take the picture.
+    struct PictureOnItsWay
+    {
+        std::weak_ptr<TesseraAttributedLabelAttachment> attachment;
+        double screenWidth = 0;
+        quint64 content = 0;
+        QSize bound;
+    };
+    QHash<QString, QList<PictureOnItsWay>> m_picturesOnTheirWay;
+    // The HTML pictures shown, by attachment (of the current content): where each came from and
+    // where it was last drawn, in the label.
+    struct ShownPicture
+    {
+        std::weak_ptr<TesseraAttributedLabelAttachment> attachment;
+        QString address;
+        QSize bound;
+        QRectF drawnAt;
+        bool asked = false;
+    };
+    QHash<const TesseraAttributedLabelAttachment *, ShownPicture> m_shownPictures;
+    quint64 m_content = 0;
+    // Arrivals of one turn of the event loop are laid out together; the fitted height before the
+    // first of them that changed a place, or below zero.
+    bool m_settlePosted = false;
+    double m_heightBeforeArrivals = -1;
 };

@@ -41,6 +41,8 @@ QString TesseraAttributedLabelAttachment::contentDescription() const
 
 QSizeF TesseraAttributedLabelAttachment::attachmentSize() const
 {
+    if (m_placeSize.isValid())
+        return m_placeSize;
     const QImage picture = image();
     if (!picture.isNull())
         return picture.deviceIndependentSize();

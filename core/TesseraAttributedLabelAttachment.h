@@ -53,6 +53,14 @@ public:
     void setFontDescent(double descent) { m_fontDescent = descent; }
     QSizeF maxSize() const { return m_maxSize; }
     void setMaxSize(const QSizeF &size) { m_maxSize = size; }
+    // The size the content stands for when it is not the content's own (invalid: none): a
+    // picture decoded smaller than it is keeps its own size in the layout, and a picture on its
+    // way the size expected of it.
+    QSizeF placeSize() const { return m_placeSize; }
+    void setPlaceSize(const QSizeF &size) { m_placeSize = size; }
+    // The content stands in for a picture on its way: it is drawn within the box, aspect kept.
+    bool isWaiting() const { return m_waiting; }
+    void setWaiting(bool waiting) { m_waiting = waiting; }
 
     // The picture, when the content is one that is not null.
     QImage image() const;
@@ -61,7 +69,8 @@ public:
     // What the log says of the content.
     QString contentDescription() const;
 
-    // The picture's size, the view's bounds size, otherwise zero.
+    // The place size when there is one, else the picture's size, the view's bounds size,
+    // otherwise zero.
     QSizeF attachmentSize() const;
     // The content's size reduced to fit maxSize, keeping its proportions.
     QSizeF calculateContentSize() const;
@@ -75,4 +84,6 @@ private:
     double m_fontAscent = 0;
     double m_fontDescent = 0;
     QSizeF m_maxSize;
+    QSizeF m_placeSize;
+    bool m_waiting = false;
 };

@@ -22,6 +22,11 @@ public:
     {
         Q_UNUSED(image) Q_UNUSED(components) Q_UNUSED(i) Q_UNUSED(matchResult)
     }
-    // The HTML given to appendHtml has been appended, pictures included.
+    // The HTML given to appendHtml has been appended; its pictures have their places.
     virtual void tesseraAttributedLabelFinishLoadHtml() {}
+    // Pictures that arrived after appendHtml changed the label's fitted height. By default the
+    // label follows it in place (TesseraAttributedLabel::followFittedHeight), moving what stands
+    // below it, so that a page needs no code of its own for late pictures.
+    virtual void tesseraAttributedLabelDidChangeHeight(TesseraAttributedLabel *label, double oldHeight,
+                                                       double newHeight);
 };

@@ -37,6 +37,15 @@ QUrl openableAddress(const QVariant &linkData)
     const QString scheme = url.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) ? url : QUrl();
 }
+
+// A placeholder in the place of a picture on its way: centred, aspect kept, never enlarged.
+QRectF standInFrame(const QRectF &place, const QImage &placeholder)
+{
+    QSizeF size = placeholder.deviceIndependentSize();
+    if (size.width() > place.width() || size.height() > place.height())
+        size.scale(place.size(), Qt::KeepAspectRatio);
+    return QRectF(place.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
 }
 
 void TesseraAttributedLabel::paintEvent(QPaintEvent *event)
@@ -46,6 +55,7 @@ void TesseraAttributedLabel::paintEvent(QPaintEvent *event)
     // The frame is laid out in the whole bounds: hit-testing relies on it.
     drawRect(painter, QRectF(rect()));
     m_dirtyRect = QRectF();
+    releasePicturesOutOfSight();
 }
 
 void TesseraAttributedLabel::resizeEvent(QResizeEvent *event)
@@ -172,17 +182,24 @@ void TesseraAttributedLabel::drawAttachments(QPainter &painter)
                 && (width() - x - w) < w)
                 continue;
             const QRectF target = flip.mapRect(QRectF(x, y, w, h));
+            const auto shown = m_shownPictures.find(attachment.get());
+            if (shown != m_shownPictures.end()) {
+                shown->drawnAt = target;
+                // A picture let go of while out of sight is had again once it is drawn.
+                if (attachment->isWaiting() && (m_dirtyRect.isNull() || m_dirtyRect.intersects(target)))
+                    pictureBackInSight(attachment.get());
+            }
             const QImage image = attachment->image();
             if (!image.isNull()) {
                 if (m_dirtyRect.isNull() || m_dirtyRect.intersects(target))
-                    painter.drawImage(target, image);
+                    painter.drawImage(attachment->isWaiting() ? standInFrame(target, image) : target, image);
             } else if (QWidget *view = attachment->view()) {
                 if (!view->parent()) {
                     view->setParent(this);
                     view->show();
                 }
                 view->setGeometry(target.toRect());
-            } else {
+            } else if (!attachment->isWaiting()) {
                 // Drawn at every repaint: logged the first time only.
                 Log::writeOnce(QStringLiteral("Attachment Content Not Supported %1").arg(attachment->contentDescription()));
             }

@@ -1,5 +1,7 @@
 #include "TesseraAttributedLabelHtml.h"
 
+#include "PictureStore.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -439,10 +441,25 @@ QStringList TesseraAttributedLabelHtml::pictureAddresses(const QString &tag)
 
 bool TesseraAttributedLabelHtml::isFetchable(const QString &address)
 {
-    const QUrl url(address, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return PictureStore::isWebAddress(address);
+}
+
+QSizeF TesseraAttributedLabelHtml::pictureSize(const QString &tag)
+{
+    // "width=600", "height='400'", "width: 600px"; not "max-width", not "100%".
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![\\w-])(width|height)\\s*[=:]\\s*[\"']?\\s*(\\d+(?:\\.\\d+)?)(?![\\d.]*%)"),
+        QRegularExpression::CaseInsensitiveOption);
+    double width = 0;
+    double height = 0;
+    for (auto it = pattern.globalMatch(tag); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        double &side = match.captured(1).compare(QLatin1String("width"), Qt::CaseInsensitive) == 0 ? width : height;
+        if (side == 0)
+            side = match.captured(2).toDouble();
+    }
+    const auto usable = [](double side) { return side > 0 && side <= 10000; };
+    return usable(width) && usable(height) ? QSizeF(width, height) : QSizeF();
 }
 
 QString TesseraAttributedLabelHtml::cacheName(const QString &address)

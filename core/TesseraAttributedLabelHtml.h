@@ -33,6 +33,10 @@ public:
     static bool isFetchable(const QString &address);
     // The address with percent escapes for UTF-8; the file cache keeps any name inside its folder.
     static QString cacheName(const QString &address);
+    // The size a tag gives its picture ahead of it, in width and height attributes or a style's
+    // width and height in pixels, when it gives both as positive numbers up to 10,000; invalid
+    // otherwise. Only a guess: the picture's own size is what it is shown at.
+    static QSizeF pictureSize(const QString &tag);
     // Pictures wider than the screen less 20 points shrink to that width, keeping proportions.
     static QSizeF displaySize(const QSizeF &picture, double screenWidth);
 

@@ -228,12 +228,22 @@ double ForumPostListGen::cellHeight(const ForumPostPtr &forumPost)
     const double stored = cellHeights.value(key, 0);
     if (stored != 0)
         return stored;
-    TesseraAttributedLabel measure{QRect()};
-    updateLabel(&measure, forumPost->ForumPostContent);
+    const QString content = forumPost->ForumPostContent;
     const double height =
-        measure.sizeThatFits(QSizeF(kMeasureWidth, std::numeric_limits<double>::max())).height() + kContentExtra;
+        m_contentHeights.measure(key, kMeasureWidth, [this, &content](TesseraAttributedLabel *measure) {
+            updateLabel(measure, content);
+        }) + kContentExtra;
     cellHeights.insert(key, height);
     return height;
+}
+
+void ForumPostListGen::contentHeightsChanged(const QHash<QString, double> &heights)
+{
+    // Pictures that came late changed posts' heights: the rows take them.
+    for (auto it = heights.constBegin(); it != heights.constEnd(); ++it)
+        cellHeights.insert(it.key(), it.value() + kContentExtra);
+    if (tableViewOfForumPost)
+        tableViewOfForumPost->reloadData();
 }
 
 int ForumPostListGen::tableViewNumberOfRowsInSection(TableView *, int) const
@@ -351,13 +361,20 @@ void ForumPostListGen::shareToWeChat(int scene)
         return;
     const QString siteUrl = site ? site->SiteUrl : QString();
     const ForumTopic &topic = *currentForumTopic;
-    // Fetched now and kept under the topic's name, so a later share of it reads the cache.
-    QImage picture;
-    if (!topic.ContentUploadFilePath1.isEmpty())
-        picture = ImageObject::getUIImageFromUrl(siteUrl + topic.ContentUploadFilePath1,
-                                                 QStringLiteral("forum_topic_id_%1").arg(topic.ForumTopicId));
-    gen->WxShareSendLinkContent(scene, topic.ForumTopicTitle, QString(), picture,
-                                shareAddress(siteUrl, topic.ForumTopicId));
+    const QString title = topic.ForumTopicTitle;
+    const QString address = shareAddress(siteUrl, topic.ForumTopicId);
+    if (topic.ContentUploadFilePath1.isEmpty()) {
+        gen->WxShareSendLinkContent(scene, title, QString(), QImage(), address);
+        return;
+    }
+    // Kept under the topic's name, so a later share of it reads the cache; sent once the picture
+    // has come or could not be had, the page never waiting for it.
+    ImageObject::getUIImageFromUrl(siteUrl + topic.ContentUploadFilePath1,
+                                   QStringLiteral("forum_topic_id_%1").arg(topic.ForumTopicId), this,
+                                   [this, scene, title, address](const QImage &picture) {
+                                       if (BaseGen *sender = CustomNavigationController::baseGenOf(this))
+                                           sender->WxShareSendLinkContent(scene, title, QString(), picture, address);
+                                   });
 }
 
 void ForumPostListGen::btnClickOfbtnOfFav(Button *)

@@ -9,6 +9,7 @@
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
+#include "TesseraAttributedLabelHeights.h"
 #include "UserFavorite.h"
 #include "UserFavoriteDataDelegate.h"
 
@@ -50,7 +51,8 @@ public:
     SitePtr site;
     ForumPostDataPtr forumPostData;
     ForumPostCollectionsPtr forumPostCollections;
-    // "%lu" of a post's id to its content's measured height plus 40; kept for the page's life.
+    // "%lu" of a post's id to its content's measured height plus 40; kept for the page's life,
+    // but for pictures that come later and change it.
     QHash<QString, double> cellHeights;
     QPointer<TableView> tableViewOfForumPost;
     QPointer<View> viewOfBot;
@@ -109,7 +111,10 @@ public:
 private:
     void fill(ForumPostListCell *cell, const ForumPost &forumPost);
     void shareToWeChat(int scene);
+    void contentHeightsChanged(const QHash<QString, double> &heights);
 
     PagedList<ForumPostPtr> m_posts{10};
     TableSource m_rows;
+    TesseraAttributedLabelHeights m_contentHeights{
+        this, [this](const QHash<QString, double> &heights) { contentHeightsChanged(heights); }};
 };

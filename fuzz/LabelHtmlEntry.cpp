@@ -60,6 +60,10 @@ int fuzzLabelHtml(const std::uint8_t *data, std::size_t size)
     {
         TesseraAttributedLabel label(QRect(0, 0, int(kWidth), 20));
         label.appendHtml(html, QImage());
+        // The pictures are read from the cache in the background: they are let in before the
+        // label is measured and drawn.
+        while (label.hasPicturesOnTheirWay())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const QSizeF fits = label.sizeThatFits(QSizeF(kWidth, std::numeric_limits<double>::max()));
         const double height = std::clamp(fits.height(), 1.0, kTallestDrawing);
         label.setFrame(QRectF(0, 0, kWidth, height));

@@ -241,11 +241,11 @@ void Defalut3DTouchGen::buildNativeMode()
     m_labelTitle->setText(news.DocumentNewsTitle);
     m_labelShowDate->setText(QStringLiteral("%1  来源：%2").arg(news.ShowDate, news.SourceName));
 
-    // Not shown: it is what a share carries.
+    // Not shown: it is what a share carries. It comes in the background.
     if (!news.TitlePic1UploadFileMobilePath.isEmpty())
-        m_imageOfTitlePic1 = ImageObject::getUIImageFromUrl(
-            (site ? site->SiteUrl : QString()) + news.TitlePic1UploadFileMobilePath,
-            QStringLiteral("document_news_title_pic1_%1").arg(news.DocumentNewsId));
+        ImageObject::getUIImageFromUrl((site ? site->SiteUrl : QString()) + news.TitlePic1UploadFileMobilePath,
+                                       QStringLiteral("document_news_title_pic1_%1").arg(news.DocumentNewsId), this,
+                                       [this](const QImage &picture) { m_imageOfTitlePic1 = picture; });
 
     m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
     m_labelContent->setLineSpacing(10);

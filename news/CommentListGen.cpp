@@ -188,13 +188,23 @@ double CommentListGen::cellHeight(const CommentPtr &comment)
     if (stored != 0)
         return stored;
     // Measured as the row draws it: the row's font, at the content label's width.
-    TesseraAttributedLabel measure{QRect()};
-    measure.setFont(contentFont());
-    updateLabel(&measure, comment->Content);
+    const QString content = comment->Content;
     const double height =
-        measure.sizeThatFits(QSizeF(rowWidth() - kContentInset, std::numeric_limits<double>::max())).height();
+        m_contentHeights.measure(key, rowWidth() - kContentInset, [this, &content](TesseraAttributedLabel *measure) {
+            measure->setFont(contentFont());
+            updateLabel(measure, content);
+        });
     cellHeights.insert(key, height);
     return height;
+}
+
+void CommentListGen::contentHeightsChanged(const QHash<QString, double> &heights)
+{
+    // Pictures that came late changed comments' heights: the rows take them.
+    for (auto it = heights.constBegin(); it != heights.constEnd(); ++it)
+        cellHeights.insert(it.key(), it.value());
+    if (tableViewOfComment)
+        tableViewOfComment->reloadData();
 }
 
 void CommentListGen::updateLabel(TesseraAttributedLabel *label, const QString &text)

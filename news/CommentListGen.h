@@ -8,6 +8,7 @@
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
+#include "TesseraAttributedLabelHeights.h"
 
 #include <QHash>
 #include <QList>
@@ -51,7 +52,8 @@ public:
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<LoadingCover> viewOfLoading;
     bool commentLoaded = false;
-    // Content heights already measured, by CommentId in decimal; kept for the page's life.
+    // Content heights already measured, by CommentId in decimal; kept for the page's life, but
+    // for pictures that come later and change them.
     QHash<QString, double> cellHeights;
 
     void viewDidLoad() override;
@@ -90,9 +92,12 @@ private:
     void receive(const void *request, const CommentCollectionsPtr &list);
     void requestFailed(const void *request, const BaseData *loader);
     void fill(CommentListCell *cell, const Comment &comment);
+    void contentHeightsChanged(const QHash<QString, double> &heights);
 
     PagedList<CommentPtr> m_comments{20};
     // The delegates of this round's requests, one each (see Request).
     QList<std::shared_ptr<Request>> m_requests;
     TableSource rows;
+    TesseraAttributedLabelHeights m_contentHeights{
+        this, [this](const QHash<QString, double> &heights) { contentHeightsChanged(heights); }};
 };

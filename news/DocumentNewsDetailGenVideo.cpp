@@ -48,10 +48,13 @@ void DocumentNewsDetailGen::setVideoCover()
     // Without a video there is no button to show it on, and nothing is fetched.
     if (!playBtn || cover.isEmpty())
         return;
-    const QImage picture = ImageObject::getUIImageFromUrl(
-        cover, QStringLiteral("VideoCoverUrl_%1").arg(documentNewsOfThis->DocumentNewsId));
-    if (!picture.isNull())
-        playBtn->setBackgroundImage(picture, Button::State::Normal);
+    // Fetched in the background; a button already pressed away takes nothing.
+    QPointer<Button> button = playBtn;
+    ImageObject::getUIImageFromUrl(cover, QStringLiteral("VideoCoverUrl_%1").arg(documentNewsOfThis->DocumentNewsId),
+                                   this, [button](const QImage &picture) {
+                                       if (button && !picture.isNull())
+                                           button->setBackgroundImage(picture, Button::State::Normal);
+                                   });
 }
 
 void DocumentNewsDetailGen::btnClickOfplayBtn(Button *)

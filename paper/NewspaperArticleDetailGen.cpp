@@ -305,32 +305,19 @@ void NewspaperArticleDetailGen::initContent()
     discard(buttonOfSinglePic);
     discard(labelNewsArticleContent);
 
+    const quint64 build = ++m_contentBuild;
     if (hasNewspaperPic && newspaperArticlePicCollections) {
         const QList<NewspaperArticlePicPtr> &pictures = newspaperArticlePicCollections->ArrayList;
         if (pictures.size() == 1) {
             const NewspaperArticlePicPtr &picture = pictures.first();
-            QImage image;
+            // Fetched in the background: the text stands under the date until the picture
+            // comes, then moves down under it.
             if (picture && !picture->UploadFileWatermarkPath1.isEmpty())
-                image = ImageObject::getUIImageFromUrl(siteUrl + picture->UploadFileWatermarkPath1,
-                                                       pictureCacheName(picture->NewspaperArticlePicId));
-            // A picture that never came or never decoded leaves no empty button behind.
-            if (!image.isNull()) {
-                QSizeF size = image.size();
-                if (size.width() > W - 20) {
-                    const float width = float(W - 20);
-                    const float height = float((W - 20) / (size.width() / size.height()));
-                    size = QSizeF(width, height);
-                    image = ImageObject::reSizeImage(image, QSize(qRound(width), qMax(1, qRound(height))));
-                }
-                buttonOfSinglePic = new Button(content);
-                buttonOfSinglePic->setObjectName(QStringLiteral("buttonOfSinglePic"));
-                setFrame(buttonOfSinglePic, QRectF(QPointF(10, below), size));
-                buttonOfSinglePic->setImage(image, Button::State::Normal);
-                buttonOfSinglePic->setTag(qint64(picture->NewspaperArticlePicId));
-                buttonOfSinglePic->addAction(Button::Event::TouchUpInside,
-                                             [this](Button *sender) { btnClickOfPic(sender); });
-                buttonOfSinglePic->show();
-            }
+                ImageObject::getUIImageFromUrl(siteUrl + picture->UploadFileWatermarkPath1,
+                                               pictureCacheName(picture->NewspaperArticlePicId), this,
+                                               [this, picture, build](const QImage &image) {
+                                                   placeSinglePicture(picture, image, build);
+                                               });
         } else if (!pagePhotosView) {
             pagePhotosView = new PagePhotosView(QRectF(10, below, W - 20, 200), this, true, 0, content);
             pagePhotosView->setObjectName(QStringLiteral("pagePhotosView"));
@@ -348,6 +335,30 @@ void NewspaperArticleDetailGen::initContent()
     // The label answers tesseraAttributedLabelFinishLoadHtml before the append returns.
     labelNewsArticleContent->appendHtml(prepareHtml(newspaperArticleOfThis->NewspaperArticleContent, siteUrl),
                                         Images::named(QStringLiteral("left1")));
+    layoutContent();
+}
+
+void NewspaperArticleDetailGen::placeSinglePicture(const NewspaperArticlePicPtr &picture, QImage image, quint64 build)
+{
+    // A picture that never came or never decoded leaves no empty button behind.
+    if (build != m_contentBuild || image.isNull() || !scrollView || buttonOfSinglePic)
+        return;
+    const double W = Screen::width();
+    const double below = labelShowDate ? frameOf(labelShowDate).bottom() + 10 : 10;
+    QSizeF size = image.size();
+    if (size.width() > W - 20) {
+        const float width = float(W - 20);
+        const float height = float((W - 20) / (size.width() / size.height()));
+        size = QSizeF(width, height);
+        image = ImageObject::reSizeImage(image, QSize(qRound(width), qMax(1, qRound(height))));
+    }
+    buttonOfSinglePic = new Button(scrollView->contentView());
+    buttonOfSinglePic->setObjectName(QStringLiteral("buttonOfSinglePic"));
+    setFrame(buttonOfSinglePic, QRectF(QPointF(10, below), size));
+    buttonOfSinglePic->setImage(image, Button::State::Normal);
+    buttonOfSinglePic->setTag(qint64(picture->NewspaperArticlePicId));
+    buttonOfSinglePic->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfPic(sender); });
+    buttonOfSinglePic->show();
     layoutContent();
 }
 

@@ -9,6 +9,7 @@
 #include "NewspaperArticlePicCollections.h"
 #include "NewspaperArticlePicDataDelegate.h"
 #include "PagePhotosView.h"
+#include "SharingKit.h"
 #include "Site.h"
 #include "TesseraAttributedLabelDelegate.h"
 #include "UserFavoriteDataDelegate.h"
@@ -126,6 +127,10 @@ public:
 
 private:
     void askForPictures(const NewspaperArticlePtr &article);
+    // The single article picture, once it has come for the content built `build`-th: a button
+    // above the text, which moves down under it.
+    void placeSinglePicture(const NewspaperArticlePicPtr &picture, QImage image, quint64 build);
+    void presentShareSheet(const SharingKit::Content &content);
     void layoutContent();
     double contentAnchorBottom() const;
     void openLogin(qint32 reference);
@@ -134,6 +139,8 @@ private:
     QPointer<CustomNavigationController> customNavigationController;
     // Waiting for the single article.
     bool m_waitingForArticle = false;
+    // Counts the builds of the content, so that a picture asked for by an earlier one is not shown.
+    quint64 m_contentBuild = 0;
     // Bought checks asked and not answered yet, by article id.
     QHash<quint64, int> m_checksAsked;
     CommentComposer m_composer;

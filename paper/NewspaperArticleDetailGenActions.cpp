@@ -202,13 +202,23 @@ void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
     if (hasNewspaperPic && newspaperArticlePicCollections && !newspaperArticlePicCollections->ArrayList.isEmpty()) {
         const NewspaperArticlePicPtr &first = newspaperArticlePicCollections->ArrayList.first();
         if (first && !first->UploadFileCompressPath1.isEmpty()) {
-            // Its own cache name: the shown picture of the same id is another file.
-            const QImage image = ImageObject::getUIImageFromUrl(siteUrl + first->UploadFileCompressPath1,
-                                                                sharePictureCacheName(first->NewspaperArticlePicId));
-            if (!image.isNull())
-                content.images = {image};
+            // Its own cache name: the shown picture of the same id is another file. The sheet
+            // comes once the picture has (or could not be had), never holding the page up.
+            ImageObject::getUIImageFromUrl(siteUrl + first->UploadFileCompressPath1,
+                                           sharePictureCacheName(first->NewspaperArticlePicId), this,
+                                           [this, content](const QImage &image) mutable {
+                                               if (!image.isNull())
+                                                   content.images = {image};
+                                               presentShareSheet(content);
+                                           });
+            return;
         }
     }
+    presentShareSheet(content);
+}
+
+void NewspaperArticleDetailGen::presentShareSheet(const SharingKit::Content &content)
+{
     QPointer<NewspaperArticleDetailGen> self(this);
     SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
         DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {

@@ -3,8 +3,10 @@
 #include "CustomNavigationController.h"
 #include "Format.h"
 #include "Geometry.h"
-#include "ImageObject.h"
+#include "ImageDownloader.h"
 #include "ImageView.h"
+#include "MainQueue.h"
+#include "PictureStore.h"
 #include "Label.h"
 #include "LoadingCover.h"
 #include "NavigationController.h"
@@ -117,6 +119,8 @@ void NewspaperArticleListGen::initTableView()
 void NewspaperArticleListGen::headerRereshing()
 {
     pageIndex = 1;
+    askedTitlePics.clear();
+    titlePics.clear();
     missingTitlePics.clear();
     // The list comes from the portal again, not from what was kept of it.
     if (newspaperArticleData)
@@ -153,18 +157,57 @@ QString NewspaperArticleListGen::titlePicCacheName(quint64 newspaperArticleId)
     return QStringLiteral("newspaper_article_title_pic_%1").arg(newspaperArticleId);
 }
 
-QImage NewspaperArticleListGen::titlePic(const NewspaperArticle &article)
+std::optional<NewspaperArticleListGen::TitlePic> NewspaperArticleListGen::titlePic(const NewspaperArticle &article)
 {
     const QString path = article.TitlePic1UploadFileWatermarkPath1;
     if (path.isEmpty())
-        return QImage();
+        return std::nullopt;
     const QString address = (site ? site->SiteUrl : QString()) + path;
     if (missingTitlePics.contains(address))
-        return QImage();
-    const QImage picture = ImageObject::getUIImageFromUrl(address, titlePicCacheName(article.NewspaperArticleId));
-    if (picture.isNull())
+        return std::nullopt;
+    if (const auto it = titlePics.constFind(address); it != titlePics.constEnd())
+        return *it;
+    const QString cacheName = titlePicCacheName(article.NewspaperArticleId);
+    PictureStore &store = PictureStore::shared();
+    if (!askedTitlePics.contains(address)) {
+        askedTitlePics.insert(address);
+        // Decoded no wider than the screen shows it; the height comes from its own size.
+        const qreal ratio = qMax(ImageDownloader::leastPixelRatio(), devicePixelRatioF());
+        const QSize bound(int(std::ceil(Screen::width() * ratio)), 1 << 20);
+        store.fetch(address, cacheName, bound, nullptr, this, [this, address](const PictureStore::Picture &picture) {
+            titlePicArrived(address, picture.image, picture.source);
+        });
+    }
+    const QSize size = store.knownSize(address, cacheName);
+    if (!size.isValid())
+        return std::nullopt;
+    // Kept, so that the file is read once, not at every layout.
+    const TitlePic known{QImage(), size};
+    titlePics.insert(address, known);
+    return known;
+}
+
+void NewspaperArticleListGen::titlePicArrived(const QString &address, const QImage &image, const QSize &size)
+{
+    if (!askedTitlePics.contains(address))
+        return; // asked before a pull-down
+    if (image.isNull()) {
         missingTitlePics.insert(address);
-    return picture;
+        titlePics.remove(address);
+    } else {
+        titlePics.insert(address, TitlePic{image, size});
+    }
+    // The pictures that come together are laid out together.
+    if (m_relayoutPosted)
+        return;
+    m_relayoutPosted = true;
+    MainQueue::post(
+        [this] {
+            m_relayoutPosted = false;
+            if (tableViewOfNewspaperArticle)
+                tableViewOfNewspaperArticle->reloadData();
+        },
+        this);
 }
 
 void NewspaperArticleListGen::configureCell(NewspaperArticleListCell *cell, int row)
@@ -176,18 +219,20 @@ void NewspaperArticleListGen::configureCell(NewspaperArticleListCell *cell, int 
 
     float p = 0;
     double o = 60;
-    QImage picture = titlePic(article);
-    if (!picture.isNull()) {
+    std::optional<TitlePic> picture = titlePic(article);
+    if (picture) {
         // Across the screen at the picture's own proportions.
-        p = float(picture.height()) / (float(picture.width()) / float(W));
+        p = float(picture->size.height()) / (float(picture->size.width()) / float(W));
         if (!std::isfinite(p) || p > kTallestTitlePic) {
-            missingTitlePics.insert((site ? site->SiteUrl : QString()) + article.TitlePic1UploadFileWatermarkPath1);
-            picture = QImage();
+            const QString address = (site ? site->SiteUrl : QString()) + article.TitlePic1UploadFileWatermarkPath1;
+            missingTitlePics.insert(address);
+            titlePics.remove(address);
+            picture.reset();
         }
     }
-    if (!picture.isNull()) {
+    if (picture) {
         setFrame(cell->imageViewTitlePic1, QRectF(0, 5, W, p));
-        cell->imageViewTitlePic1->setImage(picture);
+        cell->imageViewTitlePic1->setImage(picture->image);
         cell->addTitlePic();
         o = double(p) + 60;
     } else {

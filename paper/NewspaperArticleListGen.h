@@ -9,10 +9,12 @@
 #include "Site.h"
 #include "TableSource.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <optional>
 
 class CustomNavigationController;
 class LoadingCover;
@@ -76,11 +78,24 @@ public:
     void RequestFailed(const BaseData *loader) override;
 
 private:
-    QImage titlePic(const NewspaperArticle &article);
+    // A row's title picture: its own size, which the row's height comes from, and the picture
+    // decoded for the screen's width once it has come (null until then).
+    struct TitlePic
+    {
+        QImage image;
+        QSize size;
+    };
+    // Nothing when the article has none or it cannot be had; else its size when known (from
+    // the stored file before it is decoded), the picture once it has come. A picture not yet
+    // asked for is asked for in the background: when it comes the list is laid out again.
+    std::optional<TitlePic> titlePic(const NewspaperArticle &article);
+    void titlePicArrived(const QString &address, const QImage &image, const QSize &size);
 
     TableSource rows;
-    // Title pictures that could not be had since the last pull-down: each row asks for its
-    // picture while the main thread waits, so a broken one is asked for once, not at every
-    // layout.
+    // Title pictures asked for, those that came and those that could not be had, since the last
+    // pull-down: each is asked for once, not at every layout.
+    QSet<QString> askedTitlePics;
+    QHash<QString, TitlePic> titlePics;
     QSet<QString> missingTitlePics;
+    bool m_relayoutPosted = false;
 };

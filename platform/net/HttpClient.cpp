@@ -54,11 +54,16 @@ QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> 
     return multipart;
 }
 
-// The main-thread manager's requests: a bounded number on the wire, the rest first come first
+// Requests of one main-thread manager: a bounded number on the wire, the rest first come first
 // served. A finished request (answered, failed or timed out) lets the next one go.
 class SendQueue
 {
 public:
+    SendQueue(QNetworkAccessManager *(*manager)(), int bound)
+        : m_manager(manager), m_bound(bound)
+    {
+    }
+
     void add(Outgoing request)
     {
         m_waiting.push_back(std::move(request));
@@ -68,7 +73,7 @@ public:
 private:
     void pump()
     {
-        while (m_inFlight < HttpClient::MaxInFlight && !m_waiting.empty()) {
+        while (m_inFlight < m_bound && !m_waiting.empty()) {
             Outgoing next = std::move(m_waiting.front());
             m_waiting.pop_front();
             ++m_inFlight;
@@ -84,7 +89,7 @@ private:
             multipart = makeMultipart(request.form, request.files);
             contentType = "multipart/form-data; boundary=" + multipart->boundary();
         }
-        HttpClient::send(HttpClient::manager(), request.address, request.verb, contentType, request.body, multipart,
+        HttpClient::send(m_manager(), request.address, request.verb, contentType, request.body, multipart,
                          g_timeoutSeconds, g_maxAnswerBytes,
                          [this, done = std::move(request.done)](const HttpAnswer &answer) {
                              --m_inFlight;
@@ -93,13 +98,21 @@ private:
                          });
     }
 
+    QNetworkAccessManager *(*m_manager)();
+    int m_bound;
     int m_inFlight = 0;
     std::deque<Outgoing> m_waiting;
 };
 
 SendQueue &sendQueue()
 {
-    static SendQueue queue;
+    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight);
+    return queue;
+}
+
+SendQueue &pictureQueue()
+{
+    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight);
     return queue;
 }
 
@@ -241,7 +254,7 @@ void HttpClient::getRaw(const QString &address, std::function<void(const HttpAns
     request.address = address;
     request.verb = "GET";
     request.done = std::move(done);
-    sendQueue().add(std::move(request));
+    pictureQueue().add(std::move(request));
 }
 
 std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
@@ -310,6 +323,14 @@ qint64 HttpClient::maxAnswerBytes()
 }
 
 QNetworkAccessManager *HttpClient::manager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return nam;
+}
+
+QNetworkAccessManager *HttpClient::pictureManager()
 {
     static QPointer<QNetworkAccessManager> nam;
     if (!nam)

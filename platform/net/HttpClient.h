@@ -35,14 +35,17 @@ struct HttpFilePart
 // failure are delivered on the main thread, never inside the call, in the order the answers
 // came. Every request has a time limit and an answer size limit.
 //
-// Requests through the main-thread manager (JSON and pictures alike) share one bound: at most
-// MaxInFlight are on the wire, the rest wait in order of asking. A waiting request has no reply
-// yet, and its time limit starts only when it is sent.
+// Portal requests (JSON) go through the main-thread manager with a bound: at most MaxInFlight
+// are on the wire, the rest wait in order of asking. Pictures (getRaw) have a manager and a
+// bound of their own, MaxPicturesInFlight, so that a stalled picture host never holds a portal
+// request back. A waiting request has no reply yet, and its time limit starts only when it is
+// sent.
 class HttpClient
 {
 public:
     // As many as Qt opens connections to one host: more would only wait inside the manager.
     static constexpr int MaxInFlight = 6;
+    static constexpr int MaxPicturesInFlight = 6;
 
     // Work on a decoded answer that need not hold up the main thread (parsing its records,
     // encoding it for the cache). It runs on the answers' own thread, after decoding and before
@@ -72,7 +75,8 @@ public:
     static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
                                                    QString *error, bool *emptyBody = nullptr);
 
-    // A GET whose answer is not decoded (pictures); same limits, answered on the main thread.
+    // A GET whose answer is not decoded (pictures); same limits, answered on the main thread,
+    // bounded by MaxPicturesInFlight apart from the portal's requests.
     static void getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
 
     // Sends one request at once through the given manager, in the manager's thread, bounded by
@@ -93,4 +97,6 @@ public:
     static qint64 maxAnswerBytes();
 
     static QNetworkAccessManager *manager();
+    // The pictures' own manager: its connections are not the portal's.
+    static QNetworkAccessManager *pictureManager();
 };

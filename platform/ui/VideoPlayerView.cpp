@@ -207,6 +207,13 @@ VideoPlayerView::VideoPlayerView(const QRectF &frame, const QString &address, QW
         fail(QStringLiteral("no address"));
         return;
     }
+    // Only web addresses are played: the player opens a local file (a named pipe among them) or
+    // another scheme inside setSource, where it can hold the main thread for good.
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        fail(QStringLiteral("not a web address"));
+        return;
+    }
     m_player->setSource(url);
     // Not every backend reports the loading it starts here: the time limit goes by where
     // loading stands now.

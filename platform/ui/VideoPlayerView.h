@@ -13,8 +13,8 @@ class VideoPlayerSurface;
 class View;
 
 // A video in a page: the picture, a close button near the top-left and a bar along the bottom
-// with play/pause, the time played and full screen. The address is played as given, with Qt
-// Multimedia, and starts loading at once; the page starts it through the player.
+// with play/pause, the time played and full screen. A web address (http, https) is played as
+// given, with Qt Multimedia, and starts loading at once; the page starts it through the player.
 //
 // A button's "selected" is its checked state. Play/pause is selected while the video is not
 // playing. Pressing full screen toggles its selection, then posts FullScreenNotice with the
@@ -22,9 +22,9 @@ class View;
 // PlayedToEndNotice. Where the parts go is the page's choice: the picture's frame it sets itself,
 // the bar and the close button through layoutInline and layoutFullScreen.
 //
-// An address that gives no video (an error answer, something that is not a video, or nothing
-// within the HTTP time limit) ends with the view saying so in its own area; its buttons still
-// work.
+// An address that gives no video (not a web address, an error answer, something that is not a
+// video, or nothing within the HTTP time limit) ends with the view saying so in its own area;
+// its buttons still work.
 class VideoPlayerView : public QWidget
 {
     Q_OBJECT

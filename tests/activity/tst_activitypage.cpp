@@ -620,7 +620,8 @@ private slots:
         if (!failure.isEmpty())
             SharingKit::failNextShare(failure);
         QVERIFY(m_driver->tap("btnOfShare"));
-        QVERIFY(m_driver->sheet());
+        // The sheet comes once the share picture has come, in the background.
+        QVERIFY(m_driver->waitFor([this] { return m_driver->sheet() != nullptr; }));
         const auto shown = ServiceLog::entriesNamed("sharing.showShareActionSheet");
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().arguments.value("url").toString(),

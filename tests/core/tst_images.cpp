@@ -1,14 +1,15 @@
 #include "AlertMessage.h"
 #include "AlertView.h"
-#include "BlockingFetch.h"
 #include "Button.h"
 #include "Clock.h"
 #include "Device.h"
 #include "FileCache.h"
+#include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "ImageView.h"
 #include "Images.h"
+#include "PictureStore.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
 
@@ -65,7 +66,7 @@ QByteArray claimingPng(const QSize &claimed)
     return bytes;
 }
 
-// Larger than any answer the clients take (16 MB for pictures, 20 MB blocking).
+// Larger than any answer the client takes (16 MB).
 QByteArray hugeAnswer()
 {
     QByteArray bytes = png(QSize(4, 4), Qt::white);
@@ -91,6 +92,22 @@ ScriptedReply picture(const QByteArray &bytes, int delayMs = 0)
 {
     return ScriptedReply{200, "image/png", bytes, delayMs, false};
 }
+
+// Asks ImageObject for a stored or downloaded picture and waits for its answer, which never
+// comes inside the call. False when it did, or when none came in time.
+bool fetched(const QString &address, const QString &name, QImage *picture, QObject *receiver = nullptr)
+{
+    QObject own;
+    auto answer = std::make_shared<std::optional<QImage>>();
+    ImageObject::getUIImageFromUrl(address, name, receiver ? receiver : &own,
+                                   [answer](const QImage &image) { *answer = image; });
+    if (answer->has_value())
+        return false;
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 20000))
+        return false;
+    *picture = **answer;
+    return true;
+}
 }
 
 class TestImages : public QObject
@@ -112,19 +129,25 @@ private slots:
     void cleanup()
     {
         m_portal.reset();
-        BlockingFetch::setTimeoutSeconds(20);
-        BlockingFetch::setMaxBytes(20 * 1024 * 1024);
+        HttpClient::setTimeoutSeconds(30);
+        HttpClient::setMaxAnswerBytes(0);
         ImageDownloader::shared().setMemoryLimitBytes(ImageDownloader::DefaultMemoryLimitBytes);
         m_env.reset();
     }
 
-    void blockingFetchStoresAndReuses()
+    void fetchStoresAndReuses()
     {
         m_portal->replyPath("/upload/a.png", picture(png(QSize(40, 30), Qt::red)));
-        const QImage first = ImageObject::getUIImageFromUrl(url("/upload/a.png"), "a.png");
+        QImage first;
+        QVERIFY(fetched(url("/upload/a.png"), "a.png", &first));
         QCOMPARE(first.size(), QSize(40, 30));
         QVERIFY(FileCache::HasCached("images", "a.png"));
-        const QImage again = ImageObject::getUIImageFromUrl(url("/upload/a.png"), "a.png");
+        QImage again;
+        QVERIFY(fetched(url("/upload/a.png"), "a.png", &again));
+        QCOMPARE(again.size(), QSize(40, 30));
+        // Read from the disk too once memory has let it go.
+        PictureStore::shared().setMemoryLimitBytes(0);
+        QVERIFY(fetched(url("/upload/a.png"), "a.png", &again));
         QCOMPARE(again.size(), QSize(40, 30));
         QCOMPARE(m_portal->requestCount(), 1);
     }
@@ -146,35 +169,52 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         m_portal->replyPath("/upload/bad.png", ScriptedReply{status, "image/png", body, 0, false});
-        QVERIFY(ImageObject::getUIImageFromUrl(url("/upload/bad.png"), "bad.png").isNull());
+        QImage shown(1, 1, QImage::Format_RGB32);
+        QVERIFY(fetched(url("/upload/bad.png"), "bad.png", &shown));
+        QVERIFY(shown.isNull());
         QVERIFY(!FileCache::HasCached("images", "bad.png"));
     }
 
-    void blockingFetchIsBounded()
+    // A stalled server, an oversized picture and a refused connection all give up without
+    // storing anything; only web addresses are asked for.
+    void fetchIsBounded()
     {
-        // A stalled server and an oversized picture both give up without storing anything.
-        BlockingFetch::setTimeoutSeconds(0.5);
+        HttpClient::setTimeoutSeconds(0.5);
         m_portal->replyPath("/upload/slow.png", ScriptedReply{200, "image/png", QByteArray(), 0, true});
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(ImageObject::getUIImageFromUrl(url("/upload/slow.png"), "slow.png").isNull());
-        QVERIFY(timer.elapsed() < 5000);
+        QImage shown(1, 1, QImage::Format_RGB32);
+        QVERIFY(fetched(url("/upload/slow.png"), "slow.png", &shown));
+        QVERIFY(shown.isNull());
 
-        BlockingFetch::setMaxBytes(1000);
-        m_portal->replyPath("/upload/big.png", picture(QByteArray(5000, 'x')));
-        const FetchResult result = BlockingFetch::get(url("/upload/big.png"));
-        QVERIFY(!result.ok);
+        HttpClient::setMaxAnswerBytes(1000);
+        m_portal->replyPath("/upload/big.png", picture(png(QSize(200, 200), Qt::red) + QByteArray(5000, 'x')));
+        shown = QImage(1, 1, QImage::Format_RGB32);
+        QVERIFY(fetched(url("/upload/big.png"), "big.png", &shown));
+        QVERIFY(shown.isNull());
         QVERIFY(!FileCache::HasCached("images", "big.png"));
 
-        QVERIFY(ImageObject::getUIImageFromUrl(QStringLiteral("http://127.0.0.1:%1/x.png").arg(PortalStub::unusedPort()),
-                                               "x.png").isNull());
+        shown = QImage(1, 1, QImage::Format_RGB32);
+        QVERIFY(fetched(QStringLiteral("http://127.0.0.1:%1/x.png").arg(PortalStub::unusedPort()), "x.png", &shown));
+        QVERIFY(shown.isNull());
+
+        const QString file = m_env->root() + QStringLiteral("/local.png");
+        QVERIFY(png(QSize(4, 4), Qt::red).size() > 0);
+        {
+            QFile local(file);
+            QVERIFY(local.open(QIODevice::WriteOnly));
+            local.write(png(QSize(4, 4), Qt::red));
+        }
+        shown = QImage(1, 1, QImage::Format_RGB32);
+        QVERIFY(fetched(QUrl::fromLocalFile(file).toString(), "local.png", &shown));
+        QVERIFY(shown.isNull());
     }
 
     void aDamagedStoredPictureIsFetchedAgain()
     {
         FileCache::Set("images", "d.png", "not a picture");
         m_portal->replyPath("/upload/d.png", picture(png(QSize(8, 8), Qt::green)));
-        QCOMPARE(ImageObject::getUIImageFromUrl(url("/upload/d.png"), "d.png").size(), QSize(8, 8));
+        QImage shown;
+        QVERIFY(fetched(url("/upload/d.png"), "d.png", &shown));
+        QCOMPARE(shown.size(), QSize(8, 8));
         QCOMPARE(m_portal->requestCount(), 1);
     }
 
@@ -182,9 +222,53 @@ private slots:
     {
         const QString address = url("/upload/2026/12/p.png");
         m_portal->replyPath("/upload/2026/12/p.png", picture(png(QSize(5, 5), Qt::black)));
-        QVERIFY(!ImageObject::getUIImageFromUrl(address, address).isNull());
+        QImage shown;
+        QVERIFY(fetched(address, address, &shown));
+        QVERIFY(!shown.isNull());
         QVERIFY(FileCache::HasCached("images", address));
         QCOMPARE(QDir(m_env->root() + "/Caches/images").entryList(QDir::Files).size(), 1);
+    }
+
+    // An address whose picture failed is not asked for again for a minute; for a receiver that
+    // asked it, not while the receiver lives. Pictures asked for together come from one download.
+    void failuresAreRememberedForAMinuteAndPerReceiver()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        m_portal->replyPath("/upload/gone.png", ScriptedReply{404, "text/plain", "no", 0, false});
+        auto page = std::make_unique<QObject>();
+        QImage shown;
+        QVERIFY(fetched(url("/upload/gone.png"), "gone.png", &shown, page.get()));
+        QVERIFY(shown.isNull());
+        QVERIFY(fetched(url("/upload/gone.png"), "gone.png", &shown));
+        QCOMPARE(m_portal->requestCount(), 1);
+
+        Clock::advance(PictureStore::FailureMemorySeconds + 1);
+        QVERIFY(fetched(url("/upload/gone.png"), "gone.png", &shown, page.get()));
+        QCOMPARE(m_portal->requestCount(), 1);
+        QVERIFY(fetched(url("/upload/gone.png"), "gone.png", &shown));
+        QCOMPARE(m_portal->requestCount(), 2);
+
+        Clock::advance(PictureStore::FailureMemorySeconds + 1);
+        page.reset();
+        auto next = std::make_unique<QObject>();
+        QVERIFY(fetched(url("/upload/gone.png"), "gone.png", &shown, next.get()));
+        QCOMPARE(m_portal->requestCount(), 3);
+
+        // Ten at once, one download; a receiver gone before the answer hears nothing.
+        m_portal->replyPath("/upload/once.png", picture(png(QSize(6, 6), Qt::blue), 200));
+        int answers = 0;
+        auto gone = std::make_unique<QObject>();
+        ImageObject::getUIImageFromUrl(url("/upload/once.png"), "once.png", gone.get(),
+                                       [](const QImage &) { QFAIL("answered a receiver that has gone"); });
+        gone.reset();
+        for (int i = 0; i < 10; ++i)
+            ImageObject::getUIImageFromUrl(url("/upload/once.png"), "once.png", next.get(),
+                                           [&answers](const QImage &image) { answers += image.size() == QSize(6, 6); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 10, 15000);
+        int downloads = 0;
+        for (const auto &request : m_portal->requests())
+            downloads += request.path == QLatin1String("/upload/once.png");
+        QCOMPARE(downloads, 1);
     }
 
     void downloaderShowsThePlaceholderAtOnce()

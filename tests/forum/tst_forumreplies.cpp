@@ -407,6 +407,13 @@ private slots:
         QVERIFY(content);
         QCOMPARE(content->attachments().size(), 2);
         QCOMPARE(content->attributedString().string().contains("ATTACHMENT"), false);
+        // The pictures come in the background; the row shows them once they have.
+        QVERIFY(driver->waitFor([&] {
+            ForumPostListCell *shown = cellAt(0);
+            TesseraAttributedLabel *label = shown ? ForumPostListGen::contentLabelOf(shown) : nullptr;
+            return label && label->attachments().size() == 2 && !label->hasPicturesOnTheirWay()
+                   && !label->attachments().at(0)->image().isNull() && !label->attachments().at(1)->image().isNull();
+        }));
         QSet<QString> fetched;
         for (const RecordedRequest &request : portal->requests())
             fetched.insert(request.path);
@@ -498,6 +505,60 @@ private slots:
         QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), double(float(shortHeight) + 145));
     }
 
+    // Pictures that come after a post was measured give its row the height it has with them at
+    // hand: the stored height, the row and its content label all take it.
+    void latePicturesGiveRowsTheirHeight()
+    {
+        portal->replyPath("/upload/forum/late.png", [] {
+            ScriptedReply reply = pngReply({600, 400}, Qt::darkGreen);
+            reply.delayMs = 400;
+            return reply;
+        }());
+        const QString content = QStringLiteral("<p>先看图</p><img src=\"/upload/forum/late.png\" /><p>再说话</p>");
+        portal->replyJson(kMod, kList, listOf({post(1, content), post(2, QStringLiteral("<p>短</p>"))}));
+        QVERIFY(open());
+        QVERIFY(rowsAre(2));
+        const double waiting = page->cellHeights.value("1");
+        QVERIFY(driver->waitFor([&] { return page->cellHeights.value("1") > waiting + 100; }));
+        QVERIFY(driver->waitForIdle(100));
+        const double late = page->cellHeights.value("1");
+        TableView *table = page->tableViewOfForumPost;
+        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), double(float(late) + 145));
+        ForumPostListCell *cell = cellAt(0);
+        QVERIFY(cell);
+        TesseraAttributedLabel *label = ForumPostListGen::contentLabelOf(cell);
+        QCOMPARE(frame(label).height(), frame(cell).height() - 145);
+        QVERIFY(label->sizeThatFits(QSizeF(290, std::numeric_limits<double>::max())).height() <= frame(label).height());
+
+        // Opened again with the picture at hand, the post measures the same at once.
+        QVERIFY(open());
+        QVERIFY(rowsAre(2));
+        QCOMPARE(page->cellHeights.value("1"), late);
+    }
+
+    // Nine pictures from a host that never answers hold nothing up: the rows show at once and
+    // back goes back.
+    void stalledPicturesHoldNothingUp()
+    {
+        QString content = QStringLiteral("<p>九张图</p>");
+        for (int i = 1; i <= 9; ++i) {
+            const QString path = QStringLiteral("/upload/forum/stalled%1.png").arg(i);
+            portal->replyPath(path, ScriptedReply{200, "image/png", {}, 0, true});
+            content += QStringLiteral("<img src=\"%1\" />").arg(path);
+        }
+        portal->replyJson(kMod, kList, listOf({post(1, content), post(2, QStringLiteral("<p>回复</p>"))}));
+        QVERIFY(open());
+        QVERIFY(rowsAre(2));
+        ForumPostListCell *cell = cellAt(0);
+        QVERIFY(cell);
+        TesseraAttributedLabel *label = ForumPostListGen::contentLabelOf(cell);
+        QCOMPARE(label->attachments().size(), 9);
+        QVERIFY(label->hasPicturesOnTheirWay());
+        QVERIFY(driver->tap("btnOfBotBack"));
+        QVERIFY(driver->waitForTopPage("RootPage"));
+        QVERIFY(driver->waitFor([&] { return page.isNull(); }));
+    }
+
     // MARK: the bottom bar
 
     void replyButton()
@@ -553,6 +614,9 @@ private slots:
         QVERIFY(gen && gen->viewOfShareBack && gen->viewOfShareBack->isVisible());
         QVERIFY(driver->tap(gen->btnWx1));
         QVERIFY(driver->tap(gen->btnWx2));
+        // Sent once the picture has come, or could not be had.
+        QVERIFY(driver->waitFor([] { return WeChatLibrary::sentRequests().size() == 2; }));
+        QVERIFY(driver->waitForIdle(100));
         const auto sent = WeChatLibrary::sentRequests();
         QCOMPARE(sent.size(), 2);
         const QString link = portal->baseUrl() + "/default.php?mod=forum_topic&a=list&forum_topic_id=42";

@@ -265,6 +265,9 @@ private slots:
         QVERIFY(holdRow(row));
         Defalut3DTouchGen *page = previewPage();
         QVERIFY(built(page));
+        // The title picture a share carries comes in the background.
+        if (pictures)
+            QVERIFY(m_driver->waitFor([page] { return !page->imageOfTitlePic1().isNull(); }));
         QCOMPARE(preview()->actionButtons().size(), 1);
         QCOMPARE(preview()->actionButtons().first()->title(), QStringLiteral("分享"));
         QVERIFY(m_driver->tap(preview()->actionButtons().first()));

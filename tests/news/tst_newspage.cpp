@@ -5,7 +5,6 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
-#include "BlockingFetch.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -56,6 +55,7 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 class NoParts : public ApplicationParts
@@ -219,7 +219,6 @@ private slots:
         Device::setOrientation(Device::Portrait);
         m_app.reset();
         m_portal.reset();
-        BlockingFetch::setTimeoutSeconds(30);
         HttpClient::setTimeoutSeconds(30);
         Clock::setNow(QDateTime());
         MainQueue::setTimeScale(1);
@@ -746,7 +745,10 @@ private slots:
         QVERIFY(!video->closeButton()->isVisible());
         // The article starts under the video.
         QCOMPARE(frameOf(m_page->labelDocumentNewsContent()).top(), inlineFrame.bottom() + 10);
-        // The cover came once and is kept.
+        // The cover comes once, in the background, and is kept.
+        auto *cover = m_driver->find<Button>("playBtn");
+        QVERIFY(m_driver->waitFor([cover] { return !cover->backgroundImage().isNull(); }));
+        QCOMPARE(cover->backgroundImage().size(), QSize(640, 480));
         QCOMPARE(countPath(*m_portal, "/upload/video/640x480/cover20008.png"), 1);
 
         // The sample video lasts two seconds, less than the turns below can take on a busy
@@ -826,15 +828,25 @@ private slots:
     void unplayableVideoLeavesThePageUsable_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
-        QTest::newRow("404") << ScriptedReply{404, "text/plain", "not found", 0, false};
-        QTest::newRow("not a video") << ScriptedReply{200, "video/webm", "<html><body>不是视频</body></html>", 0, false};
-        QTest::newRow("stalled") << ScriptedReply{200, "video/webm", {}, 0, true};
+        QTest::addColumn<bool>("namedPipe"); // the video's address a local named pipe instead
+        QTest::newRow("404") << ScriptedReply{404, "text/plain", "not found", 0, false} << false;
+        QTest::newRow("not a video") << ScriptedReply{200, "video/webm", "<html><body>不是视频</body></html>", 0, false}
+                                     << false;
+        QTest::newRow("stalled") << ScriptedReply{200, "video/webm", {}, 0, true} << false;
+        QTest::newRow("named pipe") << ScriptedReply{} << true;
     }
     void unplayableVideoLeavesThePageUsable()
     {
         QFETCH(ScriptedReply, reply);
+        QFETCH(bool, namedPipe);
         m_portal->replyPath("/video/sample.webm", reply);
-        QVERIFY(openRecord(videoNews()));
+        DocumentNewsPtr news = videoNews();
+        if (namedPipe) {
+            const QString pipe = m_env->root() + QStringLiteral("/video.pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            news->VideoUrl = QUrl::fromLocalFile(pipe).toString();
+        }
+        QVERIFY(openRecord(news));
         QVERIFY(nativeShown());
         auto *video = m_driver->find<VideoPlayerView>("videoPlayerView");
         QVERIFY(m_driver->tap("playBtn"));
@@ -950,25 +962,79 @@ private slots:
         QVERIFY(m_driver->waitForTopPage("RootPage"));
     }
 
-    void failingPicturesCostTheirTimeLimitAtMost()
+    // Pictures that fail, do not decode or come from a host that never answers never hold the
+    // page: it opens, shows its text and goes back at once, and what answers after it has gone
+    // reaches nothing.
+    void stalledPicturesNeverHoldThePage()
     {
-        BlockingFetch::setTimeoutSeconds(0.3);
+        HttpClient::setTimeoutSeconds(1);
         m_portal->replyPath("/upload/news/missing.jpg", ScriptedReply{404, "text/plain", "no", 0, false});
-        m_portal->replyPath("/upload/news/stalled1.jpg", ScriptedReply{200, "image/jpeg", {}, 0, true});
-        m_portal->replyPath("/upload/news/stalled2.jpg", ScriptedReply{200, "image/jpeg", {}, 0, true});
         m_portal->replyPath("/upload/news/text.jpg", ScriptedReply{200, "image/jpeg", "这不是图片", 0, false});
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(openRecord(shortNews(QStringLiteral("<p>第一段</p><img src=\"/upload/news/missing.jpg\">"
-                                                    "<img src=\"/upload/news/stalled1.jpg\"><p>第二段</p>"
-                                                    "<img src=\"/upload/news/stalled2.jpg\"><img src=\"/upload/news/text.jpg\">"
-                                                    "<p>第三段</p>"))));
-        QVERIFY(m_driver->waitFor([this] { return m_page && m_page->labelDocumentNewsContent(); }, 10000));
+        QString content = QStringLiteral("<p>第一段</p><img src=\"/upload/news/missing.jpg\">"
+                                         "<img src=\"/upload/news/text.jpg\"><p>第二段</p>");
+        for (int i = 1; i <= 6; ++i) {
+            const QString path = QStringLiteral("/upload/news/stalled%1.jpg").arg(i);
+            m_portal->replyPath(path, ScriptedReply{200, "image/jpeg", {}, 0, true});
+            content += QStringLiteral("<img src=\"%1\">").arg(path);
+        }
+        content += QStringLiteral("<p>第三段</p>");
+        QVERIFY(openRecord(shortNews(content)));
         QVERIFY(nativeShown());
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(contentText().contains(QStringLiteral("第三段")));
+        QVERIFY(m_page->labelDocumentNewsContent()->hasPicturesOnTheirWay());
+        QVERIFY(relatedListed(5));
+        QPointer<TesseraAttributedLabel> label = m_page->labelDocumentNewsContent();
         QVERIFY(m_driver->tap("btnOfBotBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
+        QVERIFY(m_driver->waitFor([&] { return m_page.isNull() && label.isNull(); }));
+        // The stalled pictures give up after the time limit, with nobody left to tell.
+        QTest::qWait(1500);
+        QVERIFY(m_driver->waitForIdle(100));
+    }
+
+    // Pictures that come late lay the page out as it is with them at hand: the label, the
+    // separator, the author, related news and the share strip where they stand then, and the
+    // scroll content as long.
+    void latePicturesLayThePageOutAgain_data() { PageDriver::addScreenRows(); }
+    void latePicturesLayThePageOutAgain()
+    {
+        QFETCH(ScreenClass, screen);
+        m_portal->replyPath("/upload/news/late1.jpg",
+                            ScriptedReply{200, "image/png", PageTestKit::png(QSize(800, 600), QColor(0x336699)), 300, false});
+        m_portal->replyPath("/upload/news/late2.jpg",
+                            ScriptedReply{200, "image/png", PageTestKit::png(QSize(120, 90), QColor(0x993366)), 500, false});
+        const QString content = QStringLiteral(
+            "<p>第一段 http://www.example.com/a.html</p><img src=\"/upload/news/late1.jpg\" width=\"640\" height=\"100\">"
+            "<p>第二段</p><img src=\"/upload/news/late2.jpg\"><p>第三段 www.example.com/b</p>");
+        const char *names[] = {"labelDocumentNewsContent", "imageViewLine", "labelBotAuthor", "viewOfRelativeList",
+                               "relativeList", "viewOfShareButton"};
+        const auto layout = [&] {
+            QList<QRectF> frames;
+            for (const char *name : names)
+                frames.append(frameOf(m_driver->find(QLatin1String(name))));
+            frames.append(QRectF(QPointF(), m_driver->find<ScrollView>("scrollView")->contentSize()));
+            return frames;
+        };
+        QVERIFY(openRecord(shortNews(content), screen));
+        QVERIFY(nativeShown());
+        QVERIFY(relatedListed(5));
+        TesseraAttributedLabel *label = m_page->labelDocumentNewsContent();
+        QVERIFY(label->hasPicturesOnTheirWay());
+        const QList<QRectF> waiting = layout();
+        QVERIFY(m_driver->waitFor([label] { return !label->hasPicturesOnTheirWay(); }));
+        QVERIFY(m_driver->waitForIdle(100));
+        const QList<QRectF> late = layout();
+        QVERIFY(late != waiting);
+
+        // The same article again, its pictures now at hand when it is built. (The driver before
+        // puts the default screen back when it goes: it goes first.)
+        m_driver.reset();
+        QVERIFY(openRecord(shortNews(content), screen));
+        QVERIFY(nativeShown());
+        QVERIFY(relatedListed(5));
+        QVERIFY(!m_page->labelDocumentNewsContent()->hasPicturesOnTheirWay());
+        QVERIFY(m_driver->waitForIdle(100));
+        QCOMPARE(late, layout());
     }
 
     // MARK: screenshots

@@ -6,7 +6,6 @@
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
 #include "DocumentNewsPageParts.h"
-#include "BlockingFetch.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -16,6 +15,7 @@
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
+#include "HttpClient.h"
 #include "ImageObject.h"
 #include "InnerWebView.h"
 #include "Label.h"
@@ -194,8 +194,8 @@ private slots:
             delete alert;
         m_app.reset();
         m_portal.reset();
-        BlockingFetch::setTimeoutSeconds(30);
-        BlockingFetch::setMaxBytes(0);
+        HttpClient::setTimeoutSeconds(30);
+        HttpClient::setMaxAnswerBytes(0);
         Clock::setNow(QDateTime());
         MainQueue::setTimeScale(1);
         Bundle::setConfigPath(QString());
@@ -470,12 +470,23 @@ private slots:
         QVERIFY(contentShown());
         QVERIFY(!m_driver->isShowing("pagePhotosView"));
         const QRectF date = frame("labelShowDate");
+        // The picture comes in the background; until then the text follows the date.
+        const auto asked = [&] {
+            for (const RecordedRequest &request : m_portal->requests())
+                if (request.path == path)
+                    return true;
+            return false;
+        };
+        if (!path.isEmpty() && path != QLatin1String("null"))
+            QVERIFY(m_driver->waitFor([&] { return m_page->buttonOfSinglePic || asked(); }));
+        QVERIFY(m_driver->waitForIdle(100));
         const QRectF text = frameOf(m_page->labelNewsArticleContent);
         if (shown.isEmpty()) {
             QVERIFY(!m_page->buttonOfSinglePic);
             QCOMPARE(text.top(), date.bottom() + 10);
             return;
         }
+        QVERIFY(m_driver->waitFor([&] { return m_page->buttonOfSinglePic; }));
         auto *button = m_page->buttonOfSinglePic.data();
         QVERIFY(button);
         QCOMPARE(frameOf(button), QRectF(QPointF(10, date.bottom() + 10), shown));
@@ -542,12 +553,17 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        BlockingFetch::setMaxBytes(4000);
+        // Smaller than the picture that is too big, larger than any portal answer here.
+        const qint64 tooBig = PageTestKit::png(QSize(3000, 3000)).size();
+        QVERIFY(tooBig > 8 * 1024);
+        HttpClient::setMaxAnswerBytes(tooBig - 1);
         const QString path = QStringLiteral("/upload/paper/bad.jpg");
         m_portal->replyPath(path, ScriptedReply{status, "image/png", body, 0, false});
         m_portal->replyJson(kPic, "list", pictures(30104, {path}));
         QVERIFY(openRecord(record(30104, QStringLiteral("<p>前</p><img src=\"/upload/paper/bad.jpg\"><p>后</p>"))));
         QVERIFY(contentShown());
+        QVERIFY(m_driver->waitFor([&] { return !m_page->labelNewsArticleContent->hasPicturesOnTheirWay(); }));
+        QVERIFY(m_driver->waitForIdle(100));
         QVERIFY(!m_page->buttonOfSinglePic);
         QVERIFY(contentText().contains(QStringLiteral("后")));
         QVERIFY(!FileCache::HasCached(ImageObject::CacheFolder, QStringLiteral("newspaper_article_pic_301041")));
@@ -802,12 +818,13 @@ private slots:
         m_portal->replyJson(kPic, "list", pictures(30104, {"/upload/paper/w/only.jpg"}));
         QVERIFY(openRecord(record(30104)));
         QVERIFY(contentShown());
-        QVERIFY(m_page->buttonOfSinglePic);
+        QVERIFY(m_driver->waitFor([this] { return m_page->buttonOfSinglePic; }));
         m_page->showShareActionSheet(m_page->buttonOfSinglePic);
-        QVERIFY(m_driver->sheet());
+        QVERIFY(m_driver->waitFor([this] { return m_driver->sheet(); }));
         QVERIFY(FileCache::HasCached(ImageObject::CacheFolder, QStringLiteral("newspaper_article_pic_compress_301041")));
-        const QImage shown = ImageObject::getUIImageFromUrl(QString(), QStringLiteral("newspaper_article_pic_301041"));
-        const QImage shared = ImageObject::getUIImageFromUrl(QString(), QStringLiteral("newspaper_article_pic_compress_301041"));
+        const QImage shown(FileCache::GetFilePath(ImageObject::CacheFolder, QStringLiteral("newspaper_article_pic_301041")));
+        const QImage shared(
+            FileCache::GetFilePath(ImageObject::CacheFolder, QStringLiteral("newspaper_article_pic_compress_301041")));
         QCOMPARE(shown.size(), QSize(200, 100));
         QCOMPARE(shared.size(), QSize(120, 80));
         QVERIFY(m_driver->pressSheetButton(cancel ? QStringLiteral("取消") : SharingKit::targetName(SharingKit::SinaWeibo)));

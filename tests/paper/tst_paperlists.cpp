@@ -5,11 +5,11 @@
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
 #include "BaseData.h"
-#include "BlockingFetch.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CustomNavigationController.h"
 #include "FileCache.h"
+#include "HttpClient.h"
 #include "Fonts.h"
 #include "FormFields.h"
 #include "Geometry.h"
@@ -201,7 +201,7 @@ private slots:
         m_driver.reset();
         m_app.reset();
         m_portal.reset();
-        BlockingFetch::setMaxBytes(0);
+        HttpClient::setMaxAnswerBytes(0);
         Clock::setNow(QDateTime());
         MainQueue::setTimeScale(1);
         m_env.reset();
@@ -246,6 +246,8 @@ private slots:
 
         QVERIFY(listed(3));
         QVERIFY(m_list->newspaperArticleLoaded);
+        // The title picture comes in the background and the list is laid out again.
+        QVERIFY(m_driver->waitFor([&] { return table()->rectForRowAtIndexPath({0, 0}).height() > 70; }));
         QCOMPARE(frame(table()), QRectF(0, T, W, H - T));
         QCOMPARE(table()->separatorStyle(), TableView::SeparatorStyle::None);
         QCOMPARE(table()->palette().color(QPalette::Window), QColor(0xEFEFEF));
@@ -308,6 +310,9 @@ private slots:
                                PageTestKit::png(size)));
         QVERIFY(openList(pageOf(3011, "A01", "要闻")));
         QVERIFY(listed(1));
+        // A stored picture's size is known before it is decoded: the row has its height at once.
+        QCOMPARE(table()->rectForRowAtIndexPath({0, 0}).height(), rowHeight);
+        QVERIFY(m_driver->waitFor([&] { return rowAt(0) && !rowAt(0)->imageViewTitlePic1->image().isNull(); }));
         QCOMPARE(table()->rectForRowAtIndexPath({0, 0}).height(), rowHeight);
         QCOMPARE(requestsTo("/upload/p.png"), 0);
     }
@@ -342,6 +347,7 @@ private slots:
         m_portal->replyPath("/upload/t/640x320/1.jpg", picture(QSize(640, 320)));
         QVERIFY(openList(pageOf(3011, "A01", "要闻")));
         QVERIFY(listed(2));
+        QVERIFY(m_driver->waitFor([&] { return table()->rectForRowAtIndexPath({0, 0}).height() == 230; }));
         NewspaperArticleListCell cell(QStringLiteral("Table_View_Cell"));
         for (int round = 0; round < 2; ++round) {
             m_list->configureCell(&cell, 1);
@@ -364,7 +370,7 @@ private slots:
     // next pull-down; a page without articles is an empty list.
     void brokenPictures()
     {
-        BlockingFetch::setMaxBytes(64 * 1024);
+        HttpClient::setMaxAnswerBytes(64 * 1024);
         m_portal->replyJson(kArticle, kOfPage,
                             articles({{1, 3011, "不存在", "/upload/missing.jpg"},
                                       {2, 3011, "不是图片", "/upload/text.jpg"},
@@ -379,6 +385,8 @@ private slots:
         m_portal->replyPath("/upload/ok.png", picture(QSize(64, 32)));
         QVERIFY(openList(pageOf(3011, "A01", "要闻")));
         QVERIFY(listed(5));
+        QVERIFY(m_driver->waitFor([&] { return table()->rectForRowAtIndexPath({0, 4}).height() == 230; }));
+        QVERIFY(m_driver->waitForIdle(100));
         const QList<double> heights = {70, 70, 70, 70, 230};
         for (int row = 0; row < 5; ++row)
             QCOMPARE(table()->rectForRowAtIndexPath({0, row}).height(), heights[row]);

@@ -1,4 +1,4 @@
-// Requests through the main-thread manager: how many are on the wire at once, and in what order
+// Requests through the main-thread managers: how many are on the wire at once, and in what order
 // the rest go.
 #include "HttpClient.h"
 #include "PortalStub.h"
@@ -60,7 +60,7 @@ private slots:
         m_env.reset();
     }
 
-    // JSON requests and pictures share the bound; a waiting request's time limit has not begun.
+    // A waiting request's time limit has not begun.
     void aStalledPortalHoldsTheRestBack()
     {
         // Long enough that the first group is still waiting when it is counted, even on a slow
@@ -76,18 +76,15 @@ private slots:
         };
         const auto outcome = std::make_shared<Outcome>();
         for (int i = 0; i < kRequests; ++i) {
-            if (i % 2 == 0) {
-                HttpClient::get(address("stall", i), [outcome](const HttpClient::JsonAnswer &) { ++outcome->answered; },
-                                [outcome, i](const QString &error) {
-                                    outcome->failed.append(i);
-                                    outcome->errors.append(error);
-                                });
-            } else {
-                HttpClient::getRaw(address("stall", i), [outcome, i](const HttpAnswer &answer) {
-                    outcome->failed.append(i);
-                    outcome->errors.append(answer.error);
-                });
-            }
+            const auto failure = [outcome, i](const QString &error) {
+                outcome->failed.append(i);
+                outcome->errors.append(error);
+            };
+            const auto success = [outcome](const HttpClient::JsonAnswer &) { ++outcome->answered; };
+            if (i % 2 == 0)
+                HttpClient::get(address("stall", i), success, failure);
+            else
+                HttpClient::postForm(address("stall", i), FormFields(), success, failure);
         }
         QVERIFY(liveReplies() <= HttpClient::MaxInFlight);
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxInFlight));
@@ -103,6 +100,33 @@ private slots:
         QVERIFY2(inGroupsOfTheBound(outcome->failed), qPrintable(QDebug::toString(outcome->failed)));
         for (const QString &error : outcome->errors)
             QVERIFY2(error.contains("time limit"), qPrintable(error));
+    }
+
+    // Pictures have a bound of their own: a host that never answers them holds at most that many
+    // on the wire, and a portal request asked after them goes at once.
+    void stalledPicturesHoldNoPortalRequestBack()
+    {
+        HttpClient::setTimeoutSeconds(30);
+        m_portal->reply("queue", "stall", ScriptedReply{200, "image/png", {}, 0, true});
+        m_portal->reply("queue", "list", ScriptedReply{200, "text/html", R"({"result_code":1})", 0, false});
+        const auto failedPictures = std::make_shared<int>(0);
+        for (int i = 0; i < 3 * HttpClient::MaxPicturesInFlight; ++i)
+            HttpClient::getRaw(address("stall", i), [failedPictures](const HttpAnswer &) { ++*failedPictures; });
+        QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesInFlight));
+        const auto pictureReplies = [] {
+            return int(HttpClient::pictureManager()->findChildren<QNetworkReply *>().size());
+        };
+        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesInFlight);
+
+        bool answered = false;
+        QString error;
+        HttpClient::get(address("list", 100), [&answered](const HttpClient::JsonAnswer &) { answered = true; },
+                        [&error](const QString &text) { error = text; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered || !error.isEmpty(), 10000);
+        QVERIFY2(answered, qPrintable(error));
+        QCOMPARE(*failedPictures, 0);
+        QCOMPARE(m_portal->requestsOf("queue", "stall").size(), HttpClient::MaxPicturesInFlight);
+        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesInFlight);
     }
 
     void answersLetTheRestGoInOrder()

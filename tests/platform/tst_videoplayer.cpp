@@ -18,6 +18,7 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -212,6 +213,36 @@ private slots:
         QTest::mouseClick(view->fullScreenButton(), Qt::LeftButton);
         QTest::mouseClick(view->closeButton(), Qt::LeftButton);
         QCOMPARE(recorder.names(), (QStringList{VideoPlayerView::FullScreenNotice, VideoPlayerView::CloseNotice}));
+        QCOMPARE(view->statusText(), VideoPlayerView::CannotPlayText);
+    }
+
+    // Only web addresses are played: anything else is refused at once, never handed to the
+    // player, which would open a named pipe and wait on it for good.
+    void onlyWebAddressesArePlayed_data()
+    {
+        QTest::addColumn<QString>("address"); // %1 a named pipe, %2 the sample video on disk
+        QTest::newRow("named pipe") << "file://%1";
+        QTest::newRow("file") << "file://%2";
+        QTest::newRow("plain path") << "%2";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/video.webm";
+        QTest::newRow("data") << "data:video/webm;base64,AAAA";
+        QTest::newRow("no host") << "http:///video.webm";
+    }
+    void onlyWebAddressesArePlayed()
+    {
+        QFETCH(QString, address);
+        const QString pipe = m_env->root() + QStringLiteral("/video.pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString onDisk = m_env->root() + QStringLiteral("/sample.webm");
+        QFile file(onDisk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture("static/video/sample.webm"));
+        file.close();
+        VideoPlayerView *view = makeView(address.arg(pipe, onDisk));
+        QCOMPARE(view->statusText(), VideoPlayerView::CannotPlayText);
+        QVERIFY(view->player()->source().isEmpty());
+        pressPlay(view);
+        QVERIFY(view->playPauseButton()->isChecked());
         QCOMPARE(view->statusText(), VideoPlayerView::CannotPlayText);
     }
 

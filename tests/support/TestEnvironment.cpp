@@ -6,6 +6,7 @@
 #include "ImageDownloader.h"
 #include "Log.h"
 #include "MainQueue.h"
+#include "PictureStore.h"
 
 #include <QFile>
 
@@ -16,6 +17,8 @@ TestEnvironment::TestEnvironment()
     Log::setQuiet(true);
     // Pictures of pages are taken at the phone's scale; the pictures in them are decoded for it.
     ImageDownloader::setLeastPixelRatio(2.0);
+    // Pictures and failures held in memory belong to the data root and the portal of a test.
+    PictureStore::shared().forget();
 }
 
 TestEnvironment::~TestEnvironment()
@@ -23,6 +26,7 @@ TestEnvironment::~TestEnvironment()
     Clock::setNow(QDateTime());
     MainQueue::setTimeScale(1.0);
     ImageDownloader::setLeastPixelRatio(1.0);
+    PictureStore::shared().forget();
     Folders::setDataRoot(QString());
 }
 

@@ -1,0 +1,267 @@
+// Pages whose pictures come from a host that never answers: the news page with six pictures in
+// its article and the forum topic's replies page with nine in its posts. Each is opened, left
+// standing while its pictures stall, and left with its back button, in rounds; printed are the
+// time from the push to the page showing its content, the time from the tap on back to the page
+// below on top, and the longest stretch the main thread could not answer (the longest gap
+// between ticks of a 1 ms timer) from the push until a while after the page went. The target is
+// a longest stretch of at most 100 ms, and back at once.
+//
+// The portal is the test stub on loopback; the pictures' host is a second stub, in a thread of
+// its own like the first, that takes every picture request and never answers it. The request
+// time limit is cut to 1.5 s, so that the pictures are given up (and their places let go of)
+// while the page stands; failed pictures are forgotten before every round, so that each round
+// asks for them again.
+//
+//   bench_stalled_pictures [--rounds N]
+#include "AppDelegate.h"
+#include "ApplicationParts.h"
+#include "BenchPortal.h"
+#include "BenchProcess.h"
+#include "Button.h"
+#include "CustomNavigationController.h"
+#include "DocumentNews.h"
+#include "DocumentNewsDetailGen.h"
+#include "ForumPostListGen.h"
+#include "ForumTopic.h"
+#include "HttpClient.h"
+#include "LoadingCover.h"
+#include "MainQueue.h"
+#include "Median.h"
+#include "Page.h"
+#include "PhoneWindow.h"
+#include "PictureStore.h"
+#include "PortalStub.h"
+#include "Screen.h"
+#include "StretchMeter.h"
+#include "TableView.h"
+#include "TesseraAttributedLabel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+const int DefaultRounds = 5;
+// The first opening of each page in the process also loads fonts and builds caches that any page
+// would; it is printed apart and not held to the target.
+const int ColdRounds = 1;
+const int PageTimeoutMs = 20000;
+// The time limit of requests: the stalled pictures are given up while their page stands, so that
+// their failures lay it out again, and every round's pictures reach the host.
+const double TimeLimitSeconds = 1.5;
+// How long a page stands before back is tapped (two turns of the pictures' six requests in flight
+// and more), and how long the stretches are still watched after it went.
+const int StandingMs = 3500;
+const int AfterMs = 1000;
+const double TargetMs = 100;
+
+class NoParts : public ApplicationParts
+{
+public:
+    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
+    Page *makeHomePage() override { return nullptr; }
+    void removeNewsCaches() override {}
+    void refreshHomePage(Page *) override {}
+};
+
+QString picture(const PortalStub &host, const QString &page, int i)
+{
+    return host.baseUrl() + QStringLiteral("/upload/%1/stalled%2.jpg").arg(page).arg(i);
+}
+
+DocumentNewsPtr newsWithPictures(const PortalStub &host, int count)
+{
+    QString content = QStringLiteral("<p>本报讯 滨海大道二期工程今日通车，老城区到新港只要十五分钟。</p>");
+    for (int i = 1; i <= count; ++i)
+        content += QStringLiteral("<p><img src=\"%1\" /></p><p>第%2段：沿线还将新建公园和公交枢纽。</p>")
+                       .arg(picture(host, QStringLiteral("news"), i))
+                       .arg(i);
+    auto news = std::make_shared<DocumentNews>();
+    news->DocumentNewsId = 31001;
+    news->ChannelId = 100001;
+    news->DocumentNewsTitle = QStringLiteral("滨海大道二期工程今日通车");
+    news->DocumentNewsContent = content;
+    news->ShowFullDate = QDateTime(QDate(2026, 12, 12), QTime(9, 27));
+    news->SourceName = QStringLiteral("城市日报");
+    news->Author = QStringLiteral("本报记者");
+    news->ManageUserName = QStringLiteral("编辑部");
+    return news;
+}
+
+// Nine pictures over three posts, and a post without any.
+QByteArray postsWithPictures(const PortalStub &host, int count)
+{
+    QJsonArray posts;
+    for (int p = 0; p < 4; ++p) {
+        QString content = QStringLiteral("<p>第%1楼：周末骑行的照片</p>").arg(p + 1);
+        for (int i = p * 3 + 1; i <= qMin(count, p * 3 + 3); ++i)
+            content += QStringLiteral("<img src=\"%1\" /><br />").arg(picture(host, QStringLiteral("forum"), i));
+        posts.append(QJsonObject{{"ForumPostId", QString::number(p + 1)},
+                                 {"SiteId", "7"},
+                                 {"ForumId", "12"},
+                                 {"ForumTopicId", "42"},
+                                 {"IsTopic", p == 0 ? "1" : "0"},
+                                 {"UserId", "10004"},
+                                 {"UserName", QStringLiteral("骑行的鱼")},
+                                 {"ForumPostTitle", p == 0 ? QStringLiteral("滨江步道骑行攻略") : QString()},
+                                 {"ForumPostContent", content},
+                                 {"PostTime", "2026-12-12 10:02:00"}});
+    }
+    return QJsonDocument(QJsonObject{{"result_code", "1"}, {"forum_post", QJsonObject{{"forum_post_list", posts}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+struct Round
+{
+    double openMs = 0;
+    double backMs = 0;
+    double longestMs = 0;
+};
+
+// Pushes the page, waits until `shown`, lets it stand, taps its bottom bar's back and waits until
+// it has gone.
+std::optional<Round> round(CustomNavigationController *nav, Page *page, const std::function<bool()> &shown)
+{
+    PictureStore::shared().forget();
+    const QString name = page->objectName();
+    StretchMeter meter;
+    meter.start();
+    QPointer<Page> pushed(page);
+    nav->pushViewController(page, false);
+    if (!spinUntil([&] { return pushed && shown(); }, PageTimeoutMs)) {
+        std::fprintf(stderr, "%s never showed its content\n", qPrintable(name));
+        return std::nullopt;
+    }
+    Round times;
+    times.openMs = meter.elapsedMs();
+    QElapsedTimer standing;
+    standing.start();
+    spinUntil([&] { return standing.elapsed() > StandingMs; }, StandingMs * 2);
+
+    auto *back = pushed ? pushed->findChild<Button *>(QStringLiteral("btnOfBotBack")) : nullptr;
+    if (!back || !back->isVisible()) {
+        std::fprintf(stderr, "%s has no back button in sight\n", qPrintable(name));
+        return std::nullopt;
+    }
+    QElapsedTimer tapped;
+    tapped.start();
+    QTest::mouseClick(back, Qt::LeftButton);
+    if (!spinUntil([&] { return pushed.isNull(); }, PageTimeoutMs)) {
+        std::fprintf(stderr, "%s did not go back\n", qPrintable(name));
+        return std::nullopt;
+    }
+    times.backMs = tapped.nsecsElapsed() / 1e6;
+    QElapsedTimer after;
+    after.start();
+    spinUntil([&] { return after.elapsed() > AfterMs; }, AfterMs * 2);
+    times.longestMs = meter.longestMs();
+    return times;
+}
+
+bool report(const char *name, const std::vector<Round> &all)
+{
+    for (int r = 0; r < ColdRounds && r < int(all.size()); ++r)
+        std::printf("%-34s open %7.1f ms, back %6.1f ms, longest stretch %6.1f ms (first opening, cold)\n", name,
+                    all[r].openMs, all[r].backMs, all[r].longestMs);
+    const std::vector<Round> rounds(all.begin() + qMin<qsizetype>(ColdRounds, qsizetype(all.size())), all.end());
+    if (rounds.empty())
+        return true;
+    std::vector<double> open, back, longest;
+    for (const Round &r : rounds) {
+        open.push_back(r.openMs);
+        back.push_back(r.backMs);
+        longest.push_back(r.longestMs);
+    }
+    const double worst = *std::max_element(longest.begin(), longest.end());
+    std::printf("%-34s open %7.1f ms, back %6.1f ms, longest stretch %6.1f ms (median), %6.1f ms (worst of %zu)%s\n",
+                name, median(open), median(back), median(longest), worst, rounds.size(),
+                worst <= TargetMs ? "" : "  over the target");
+    std::fflush(stdout);
+    return worst <= TargetMs;
+}
+}
+
+int main(int argc, char **argv)
+{
+    useOffscreenUnlessNamed();
+    QApplication app(argc, argv);
+    const int rounds = countOption(argc, argv, "--rounds", DefaultRounds);
+    BenchPortal bench;
+    if (!bench.ready)
+        return 1;
+    PortalStub &portal = bench.portal;
+    PortalStub pictureHost;
+    for (int i = 1; i <= 9; ++i) {
+        for (const char *page : {"news", "forum"})
+            pictureHost.replyPath(QStringLiteral("/upload/%1/stalled%2.jpg").arg(QLatin1String(page)).arg(i),
+                                  ScriptedReply{200, "image/jpeg", {}, 0, true});
+    }
+    if (!portal.replyFixture("document_news", "relative", "document_news/relative.json")) {
+        std::fprintf(stderr, "the related-news fixture is missing\n");
+        return 1;
+    }
+    portal.replyJson("forum_post", "list_of_forum_topic", postsWithPictures(pictureHost, 9));
+    NoParts parts;
+    AppDelegate delegate(&parts);
+    auto topic = std::make_shared<ForumTopic>();
+    topic->ForumTopicId = 42;
+    topic->ForumId = 12;
+    topic->ForumTopicTitle = QStringLiteral("滨江步道骑行攻略");
+    delegate.currentSelectedForumTopicOfForumPostList = topic;
+    // The news page's wait of a second before it builds becomes ten milliseconds.
+    MainQueue::setTimeScale(0.01);
+    HttpClient::setTimeoutSeconds(TimeLimitSeconds);
+
+    PhoneWindow window(Screen::bounds().toRect());
+    auto *root = new Page;
+    root->setObjectName(QStringLiteral("RootPage"));
+    auto *nav = new CustomNavigationController(root);
+    window.setRootPage(nav);
+    nav->view();
+    window.makeKeyAndVisible();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the phone window never came on screen\n");
+        return 1;
+    }
+
+    const DocumentNewsPtr news = newsWithPictures(pictureHost, 6);
+    std::vector<Round> newsRounds;
+    std::vector<Round> forumRounds;
+    for (int r = 0; r < ColdRounds + rounds; ++r) {
+        auto *newsPage = new DocumentNewsDetailGen;
+        newsPage->currentSelectedDocumentNews = news;
+        QPointer<DocumentNewsDetailGen> shownNews(newsPage);
+        const auto newsRound = round(nav, newsPage, [&] {
+            return shownNews->labelDocumentNewsContent() && !(shownNews->viewOfLoading && shownNews->viewOfLoading->isShown());
+        });
+        if (!newsRound)
+            return 1;
+        newsRounds.push_back(*newsRound);
+
+        auto *forumPage = new ForumPostListGen;
+        QPointer<ForumPostListGen> shownForum(forumPage);
+        const auto forumRound = round(nav, forumPage, [&] {
+            return shownForum->tableViewOfForumPost && shownForum->arrayForumPost().size() == 4;
+        });
+        if (!forumRound)
+            return 1;
+        forumRounds.push_back(*forumRound);
+    }
+    int asked = 0;
+    for (const RecordedRequest &request : pictureHost.requests())
+        asked += request.path.startsWith(QLatin1String("/upload/"));
+    std::printf("pictures asked of the host that never answers: %d of %d; target: longest stretch at most %.0f ms\n",
+                asked, (ColdRounds + rounds) * (6 + 9), TargetMs);
+    const bool newsOk = report("news page, 6 stalled pictures", newsRounds);
+    const bool forumOk = report("forum replies, 9 stalled pictures", forumRounds);
+    return newsOk && forumOk ? 0 : 2;
+}

@@ -1,0 +1,378 @@
+#include "PictureStore.h"
+
+#include "Clock.h"
+#include "FileCache.h"
+#include "HttpClient.h"
+#include "ImageDownloader.h"
+#include "ImageObject.h"
+#include "MainQueue.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThreadPool>
+#include <QUrl>
+
+namespace {
+// Pictures whose size is remembered; past this the list starts again.
+const int kMaxSourceSizes = 4096;
+// Failures remembered; past this the expired ones go.
+const int kMaxFailures = 1024;
+bool g_created = false;
+
+QString folder()
+{
+    return QString::fromLatin1(ImageObject::CacheFolder);
+}
+}
+
+PictureStore &PictureStore::shared()
+{
+    static PictureStore store;
+    return store;
+}
+
+PictureStore::PictureStore()
+    : m_decoders(std::make_unique<QThreadPool>())
+{
+    m_memory.setMaxCost(DefaultMemoryLimitBytes);
+    // Two at a time: an article of many large pictures should not hold many full decodes at once.
+    m_decoders->setMaxThreadCount(2);
+    m_decoders->setObjectName(QStringLiteral("PictureStore"));
+    g_created = true;
+    qAddPostRoutine(&PictureStore::waitForDecoders);
+}
+
+PictureStore::~PictureStore()
+{
+    m_decoders->waitForDone();
+}
+
+void PictureStore::waitForDecoders()
+{
+    if (g_created)
+        shared().m_decoders->waitForDone();
+}
+
+bool PictureStore::isWebAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString PictureStore::keyOf(const QString &address, const QString &cacheName)
+{
+    return cacheName + QLatin1Char('\n') + address;
+}
+
+QString PictureStore::memoryKey(const QString &key, const QSize &size) const
+{
+    return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + key;
+}
+
+QString PictureStore::storedPath(const QString &cacheName) const
+{
+    if (cacheName.isEmpty())
+        return QString();
+    const QString path = FileCache::GetFilePath(folder(), cacheName);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+std::optional<PictureStore::Picture> PictureStore::cached(const QString &address, const QString &cacheName,
+                                                          const QSize &bound)
+{
+    const QString key = keyOf(address, cacheName);
+    const QSize source = m_sourceSizes.value(key);
+    if (!source.isValid())
+        return std::nullopt;
+    const QImage *image = m_memory.object(memoryKey(key, ImageDownloader::fittedSize(source, bound)));
+    if (!image)
+        return std::nullopt;
+    return Picture{*image, source};
+}
+
+QSize PictureStore::knownSize(const QString &address, const QString &cacheName)
+{
+    const QSize source = m_sourceSizes.value(keyOf(address, cacheName));
+    if (source.isValid())
+        return source;
+    const QString path = storedPath(cacheName);
+    if (path.isEmpty())
+        return QSize();
+    // The header alone: a stored picture tells its size without being decoded.
+    QImageReader reader(path);
+    const QSize claimed = reader.size();
+    return claimed.isValid() && !claimed.isEmpty() ? claimed : QSize();
+}
+
+bool PictureStore::hasFailed(const QString &address, const QObject *scope) const
+{
+    if (address.isEmpty())
+        return false;
+    const auto it = m_failedAt.constFind(address);
+    if (it != m_failedAt.constEnd() && Clock::now() < it->addSecs(FailureMemorySeconds))
+        return true;
+    if (scope) {
+        const auto failures = m_scopeFailures.constFind(scope);
+        if (failures != m_scopeFailures.constEnd() && failures->contains(address))
+            return true;
+    }
+    return false;
+}
+
+void PictureStore::rememberFailure(const QString &address, QObject *scope)
+{
+    if (address.isEmpty() || !scope)
+        return;
+    auto it = m_scopeFailures.find(scope);
+    if (it == m_scopeFailures.end()) {
+        it = m_scopeFailures.insert(scope, {});
+        connect(scope, &QObject::destroyed, this, [this, scope] { m_scopeFailures.remove(scope); });
+    }
+    it->insert(address);
+}
+
+void PictureStore::fetch(const QString &address, const QString &cacheName, const QSize &bound, QObject *scope,
+                         QObject *receiver, Done done)
+{
+    if (!done)
+        return;
+    Waiter waiter{receiver, receiver != nullptr, scope, bound, std::move(done)};
+    const auto answerLater = [](Waiter w, Picture picture) {
+        QObject *context = w.receiver;
+        MainQueue::post(
+            [w = std::move(w), picture = std::move(picture)] {
+                if (!w.hasReceiver || w.receiver)
+                    w.done(picture);
+            },
+            context);
+    };
+    if (const auto hit = cached(address, cacheName, bound)) {
+        answerLater(std::move(waiter), *hit);
+        return;
+    }
+    if (hasFailed(address, scope)) {
+        rememberFailure(address, scope);
+        answerLater(std::move(waiter), Picture{});
+        return;
+    }
+    const QString key = keyOf(address, cacheName);
+    auto it = m_loads.find(key);
+    if (it != m_loads.end()) {
+        it->waiters.append(std::move(waiter));
+        return;
+    }
+    Load &load = m_loads[key];
+    load.address = address;
+    load.cacheName = cacheName;
+    load.generation = ++m_generation;
+    load.waiters.append(std::move(waiter));
+    // Started after this call returns, so that what else the caller asks for now joins it.
+    const quint64 generation = load.generation;
+    MainQueue::post(
+        [this, key, generation] {
+            const auto found = m_loads.constFind(key);
+            if (found != m_loads.constEnd() && found->generation == generation)
+                start(key);
+        },
+        this);
+}
+
+void PictureStore::start(const QString &key)
+{
+    Load &load = m_loads[key];
+    const QString path = storedPath(load.cacheName);
+    if (!path.isEmpty()) {
+        QList<QSize> bounds;
+        for (const Waiter &waiter : std::as_const(load.waiters))
+            if (!bounds.contains(waiter.bound))
+                bounds.append(waiter.bound);
+        decodeOffThread(key, load, bounds, path);
+        return;
+    }
+    download(key, load);
+}
+
+void PictureStore::download(const QString &key, Load &load)
+{
+    if (!isWebAddress(load.address)) {
+        // Posted: a failure is never answered inside the call that asked.
+        const quint64 generation = load.generation;
+        MainQueue::post(
+            [this, key, generation] {
+                const auto found = m_loads.constFind(key);
+                if (found != m_loads.constEnd() && found->generation == generation)
+                    fail(key);
+            },
+            this);
+        return;
+    }
+    load.fromNetwork = true;
+    load.bytes.clear();
+    const quint64 generation = load.generation;
+    QPointer<PictureStore> self(this);
+    HttpClient::getRaw(load.address, [self, key, generation](const HttpAnswer &answer) {
+        if (self)
+            self->downloaded(key, generation, answer);
+    });
+}
+
+void PictureStore::downloaded(const QString &key, quint64 generation, const HttpAnswer &answer)
+{
+    auto it = m_loads.find(key);
+    if (it == m_loads.end() || it->generation != generation)
+        return;
+    if (!answer.error.isEmpty() || answer.status < 200 || answer.status > 299 || answer.body.isEmpty()) {
+        fail(key);
+        return;
+    }
+    it->bytes = answer.body;
+    QList<QSize> bounds;
+    for (const Waiter &waiter : std::as_const(it->waiters))
+        if (!bounds.contains(waiter.bound))
+            bounds.append(waiter.bound);
+    // Even with nobody waiting any more, the picture is checked before it is stored.
+    if (bounds.isEmpty())
+        bounds.append(QSize(1, 1));
+    decodeOffThread(key, *it, bounds, QString());
+}
+
+void PictureStore::decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds,
+                                   const QString &readPath)
+{
+    const quint64 generation = load.generation;
+    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
+        Decoded result;
+        result.bytes = bytes;
+        if (!readPath.isEmpty()) {
+            QFile file(readPath);
+            // A stored picture is a download that was kept: one larger than a download can be is not.
+            if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
+                result.bytes = file.readAll();
+        }
+        result.ok = !result.bytes.isEmpty();
+        QList<QSize> sizes;
+        for (const QSize &bound : bounds) {
+            if (!result.ok)
+                break;
+            const QSize fitted = ImageDownloader::fittedSize(result.source, bound);
+            if (result.source.isValid() && sizes.contains(fitted)) {
+                result.images.append({bound, result.images.at(sizes.indexOf(fitted)).second});
+                sizes.append(fitted);
+                continue;
+            }
+            const QImage image = ImageDownloader::decode(result.bytes, bound, &result.source);
+            ++m_decodes;
+            result.ok = !image.isNull();
+            result.images.append({bound, image});
+            sizes.append(image.size());
+        }
+        if (!result.ok)
+            result.images.clear();
+        MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
+    });
+}
+
+void PictureStore::decoded(const QString &key, quint64 generation, const Decoded &result)
+{
+    auto it = m_loads.find(key);
+    if (it == m_loads.end() || it->generation != generation)
+        return;
+    if (!result.ok) {
+        if (it->fromNetwork)
+            fail(key);
+        else
+            download(key, *it); // damaged on disk, or gone since: fetched again and replaced
+        return;
+    }
+    if (it->fromNetwork && !it->cacheName.isEmpty()) {
+        FileCache::Set(folder(), it->cacheName, result.bytes);
+        it->fromNetwork = false; // stored: a later decode of these bytes stores nothing
+    }
+    it->bytes = result.bytes;
+    if (m_sourceSizes.size() >= kMaxSourceSizes && !m_sourceSizes.contains(key))
+        m_sourceSizes.clear();
+    m_sourceSizes.insert(key, result.source);
+    for (const auto &[bound, image] : result.images) {
+        const QString memory = memoryKey(key, image.size());
+        if (!m_memory.contains(memory))
+            m_memory.insert(memory, new QImage(image), image.sizeInBytes());
+    }
+
+    // Each waiter takes the picture of its bound; one that came with another bound meanwhile
+    // waits for the next decode of the bytes kept.
+    QList<std::pair<Waiter, Picture>> answers;
+    QList<Waiter> later;
+    for (Waiter &waiter : it->waiters) {
+        const QSize fitted = ImageDownloader::fittedSize(result.source, waiter.bound);
+        const QImage *picture = nullptr;
+        for (const auto &[decodedFor, image] : result.images) {
+            if (decodedFor == waiter.bound || image.size() == fitted) {
+                picture = &image;
+                break;
+            }
+        }
+        if (picture)
+            answers.append({std::move(waiter), Picture{*picture, result.source}});
+        else if (!waiter.hasReceiver || waiter.receiver)
+            later.append(std::move(waiter));
+    }
+    if (later.isEmpty()) {
+        m_loads.erase(it);
+    } else {
+        it->waiters = later;
+        QList<QSize> bounds;
+        for (const Waiter &waiter : std::as_const(later))
+            if (!bounds.contains(waiter.bound))
+                bounds.append(waiter.bound);
+        decodeOffThread(key, *it, bounds, QString());
+    }
+    // Last: what hears a picture may ask for more.
+    for (const auto &[waiter, picture] : answers)
+        if (!waiter.hasReceiver || waiter.receiver)
+            waiter.done(picture);
+}
+
+void PictureStore::fail(const QString &key)
+{
+    auto it = m_loads.find(key);
+    if (it == m_loads.end())
+        return;
+    const QList<Waiter> waiters = std::move(it->waiters);
+    const QString address = it->address;
+    m_loads.erase(it);
+    if (!address.isEmpty()) {
+        if (m_failedAt.size() >= kMaxFailures) {
+            const QDateTime now = Clock::now();
+            m_failedAt.removeIf(
+                [&now](const auto &entry) { return now >= entry.value().addSecs(FailureMemorySeconds); });
+        }
+        m_failedAt.insert(address, Clock::now());
+    }
+    for (const Waiter &waiter : waiters)
+        rememberFailure(address, waiter.scope);
+    for (const Waiter &waiter : waiters)
+        if (!waiter.hasReceiver || waiter.receiver)
+            waiter.done(Picture{});
+}
+
+void PictureStore::setMemoryLimitBytes(qint64 bytes)
+{
+    m_memory.setMaxCost(qMax<qint64>(0, bytes));
+}
+
+void PictureStore::forget()
+{
+    m_memory.clear();
+    m_sourceSizes.clear();
+    m_loads.clear();
+    m_failedAt.clear();
+    for (auto it = m_scopeFailures.keyBegin(); it != m_scopeFailures.keyEnd(); ++it)
+        QObject::disconnect(*it, nullptr, this, nullptr);
+    m_scopeFailures.clear();
+    m_memory.setMaxCost(DefaultMemoryLimitBytes);
+}

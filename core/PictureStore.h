@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QCache>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+struct HttpAnswer;
+
+// Pictures kept in the cache folder "images" under a name: read from there, else downloaded in
+// the background (HttpClient::getRaw, the pictures' own bound of requests) and stored once they
+// decode. The main thread never waits for one: bytes are read and decoded on worker threads, no
+// larger than the size asked for, and the decoded pictures are kept in memory by address and
+// size up to a number of bytes, the least recently used going first, so that a picture shown
+// many times is decoded once and shared. An address whose picture failed (no answer in time, an
+// error, bytes that are no picture) is not asked for again for a minute, nor while a page that
+// asked for it as its scope lives. Main thread only.
+class PictureStore : public QObject
+{
+    Q_OBJECT
+public:
+    struct Picture
+    {
+        QImage image; // null: no picture
+        QSize source; // the picture's own size, before any shrinking
+    };
+    using Done = std::function<void(const Picture &picture)>;
+
+    static PictureStore &shared();
+
+    // `done` hears the picture on the main thread after this call returns, unless `receiver` was
+    // given and has gone by then. The picture is the file stored under the name when there is a
+    // good one (whatever the address), else the address's download, which is then stored under
+    // the name; only web addresses (http, https) are downloaded. It comes no larger than `bound`,
+    // aspect kept (an invalid bound: full size). Asking again while a picture is on its way waits
+    // for the same download. A failure is remembered for the scope (a page) as long as it lives.
+    void fetch(const QString &address, const QString &cacheName, const QSize &bound, QObject *scope,
+               QObject *receiver, Done done);
+    // The picture held in memory for the address at that bound; nothing when it is not there.
+    std::optional<Picture> cached(const QString &address, const QString &cacheName, const QSize &bound);
+    // The picture's own size when it is known without decoding it (an earlier decode, or the
+    // header of the stored file); invalid otherwise.
+    QSize knownSize(const QString &address, const QString &cacheName);
+    // Whether the address failed within FailureMemorySeconds, or at any time for the scope.
+    bool hasFailed(const QString &address, const QObject *scope) const;
+    static bool isWebAddress(const QString &address);
+
+    static constexpr qint64 FailureMemorySeconds = 60;
+    static constexpr qint64 DefaultMemoryLimitBytes = 32LL * 1024 * 1024;
+    void setMemoryLimitBytes(qint64 bytes);
+    qint64 memoryLimitBytes() const { return m_memory.maxCost(); }
+    // Tests and benchmarks: the bytes of decoded pictures held, how many decodes ran so far;
+    // forgetting drops what memory holds, every failure and every picture on its way.
+    qint64 memoryBytes() const { return m_memory.totalCost(); }
+    int decodeCount() const { return m_decodes.load(); }
+    void forget();
+
+private:
+    PictureStore();
+    ~PictureStore() override;
+    static void waitForDecoders();
+
+    struct Waiter
+    {
+        QPointer<QObject> receiver;
+        bool hasReceiver = false;
+        QPointer<QObject> scope;
+        QSize bound;
+        Done done;
+    };
+    struct Load
+    {
+        QString address;
+        QString cacheName;
+        QList<Waiter> waiters;
+        QByteArray bytes; // kept while the load lasts, for waiters of another size
+        bool fromNetwork = false;
+        quint64 generation = 0;
+    };
+    struct Decoded
+    {
+        QByteArray bytes;
+        QSize source;
+        QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
+        bool ok = false;
+    };
+
+    static QString keyOf(const QString &address, const QString &cacheName);
+    QString memoryKey(const QString &key, const QSize &size) const;
+    QString storedPath(const QString &cacheName) const;
+    void start(const QString &key);
+    void download(const QString &key, Load &load);
+    void downloaded(const QString &key, quint64 generation, const HttpAnswer &answer);
+    void decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds, const QString &readPath);
+    void decoded(const QString &key, quint64 generation, const Decoded &result);
+    void fail(const QString &key);
+    void rememberFailure(const QString &address, QObject *scope);
+
+    QCache<QString, QImage> m_memory;
+    QHash<QString, QSize> m_sourceSizes; // by key: what each picture decoded from
+    QHash<QString, Load> m_loads;        // by key
+    QHash<QString, QDateTime> m_failedAt;
+    QHash<const QObject *, QSet<QString>> m_scopeFailures;
+    quint64 m_generation = 0;
+    std::atomic<int> m_decodes{0};
+    std::unique_ptr<QThreadPool> m_decoders;
+};
