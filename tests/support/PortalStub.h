@@ -55,7 +55,7 @@ struct ScriptedReply
 };
 
 // A portal on 127.0.0.1 for tests. It runs in a thread of its own, so a test whose main thread
-// is blocked (a synchronous picture download) is still answered. It records every request as
+// is busy or waiting is still answered. It records every request as
 // soon as it arrives and answers from scripted replies chosen by the query's mod and f, or by
 // the path; anything unscripted gets 404 text/plain.
 class PortalStub
