@@ -395,7 +395,8 @@ void NewspaperPageGen::btnClickOfSelectPage(Button *sender)
 void NewspaperPageGen::btnClickOfbtnML(Button *)
 {
     NavigationController *stack = navigationController();
-    if (!stack)
+    // No issue shown (a day without one): there are no contents to open.
+    if (!stack || !currentNewspaper)
         return;
     auto *contents = new NewspaperAllArticleListGen;
     contents->currentNewspaper = currentNewspaper;

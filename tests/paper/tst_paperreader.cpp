@@ -26,7 +26,6 @@
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
-#include "TableView.h"
 #include "TestEnvironment.h"
 #include "View.h"
 
@@ -606,19 +605,15 @@ private slots:
         QVERIFY(panelAt(reader->viewOfOld, panelTop));
         driver->screenshot(QStringLiteral("paper_reader_no_issue_after_one_") + screen.size());
 
-        // The contents name no page of the earlier issue and ask nothing for it.
+        // No contents to open: the earlier issue's are out of reach, and nothing is asked.
         QVERIFY(driver->tap("btnCloseViewOfOld"));
         QVERIFY(driver->waitFor([&] { return panelAt(reader->viewOfOld, screen.points.height()); }));
+        QVERIFY(!reader->currentNewspaper && !reader->currentNewspaperPageCollections);
         const int articlesAsked = portal->requestsOf("newspaper_article", "list_of_newspaper").size();
         QVERIFY(driver->tap("btnML"));
-        QVERIFY(driver->waitForTopPage("NewspaperAllArticleListGen"));
-        auto *contents = qobject_cast<NewspaperAllArticleListGen *>(driver->topPage());
-        QVERIFY(contents);
-        QVERIFY(!contents->currentNewspaper);
-        QVERIFY(!contents->currentNewspaperPageCollections);
         QVERIFY(driver->waitForIdle());
+        QCOMPARE(driver->topPage(), static_cast<Page *>(reader.data()));
         QCOMPARE(portal->requestsOf("newspaper_article", "list_of_newspaper").size(), articlesAsked);
-        QVERIFY(contents->arrayPages.isEmpty());
     }
 
     // After a failure the pull asks again and shows the pages that now come.
