@@ -14,17 +14,26 @@ QList<quint64> ArrivalOrder::ids(quint64 first, int count)
     return made;
 }
 
+QList<ArrivalOrder::Case> ArrivalOrder::cases(int pageSize)
+{
+    // Long enough for the next request to go out and be answered on a busy machine.
+    const int slow = 2000;
+    return {
+        {QStringLiteral("page 3 before page 2"),
+         {{TimedPull::Up, 1001, pageSize, slow}, {TimedPull::Up, 2001, 2, 0}},
+         ids(1, pageSize) + ids(1001, pageSize) + ids(2001, 2)},
+        {QStringLiteral("old page 2 after the new page 1"),
+         {{TimedPull::Up, 1001, pageSize, slow}, {TimedPull::Down, 3001, 3, 0}},
+         ids(3001, 3)},
+    };
+}
+
 void ArrivalOrder::addRows(int pageSize)
 {
     QTest::addColumn<QList<TimedPull>>("pulls");
     QTest::addColumn<QList<quint64>>("shown");
-    // Long enough for the next request to go out and be answered on a busy machine.
-    const int slow = 2000;
-    QTest::newRow("page 3 before page 2")
-        << QList<TimedPull>{{TimedPull::Up, 1001, pageSize, slow}, {TimedPull::Up, 2001, 2, 0}}
-        << ids(1, pageSize) + ids(1001, pageSize) + ids(2001, 2);
-    QTest::newRow("old page 2 after the new page 1")
-        << QList<TimedPull>{{TimedPull::Up, 1001, pageSize, slow}, {TimedPull::Down, 3001, 3, 0}} << ids(3001, 3);
+    for (const Case &each : cases(pageSize))
+        QTest::newRow(qPrintable(each.name)) << each.pulls << each.shown;
 }
 
 QStringList ArrivalOrder::run(PortalStub &portal, const QString &mod, const QString &f, const QList<TimedPull> &pulls,

@@ -30,7 +30,15 @@ QList<quint64> ids(quint64 first, int count);
 
 // The orders of arrival every paged list is held to, for a list of pageSize whose page 1 shows
 // the ids 1 to pageSize: a slow page 2 overtaken by page 3, and a slow page 2 that comes after
-// the page 1 of a pull-down. Columns "pulls" (QList<TimedPull>) and "shown" (QList<quint64>).
+// the page 1 of a pull-down.
+struct Case
+{
+    QString name;
+    QList<TimedPull> pulls;
+    QList<quint64> shown; // the ids the list ends with
+};
+QList<Case> cases(int pageSize);
+// Those cases as rows of the columns "pulls" (QList<TimedPull>) and "shown" (QList<quint64>).
 void addRows(int pageSize);
 
 // Makes the pulls one after the other, the portal's answer to the mod and f scripted before
