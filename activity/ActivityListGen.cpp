@@ -7,21 +7,19 @@
 #include "View.h"
 
 ActivityListGen::ActivityListGen(QWidget *parent)
-    : ActivityListPage(parent)
+    : ActivityListPage(20, parent)
 {
     setObjectName(QStringLiteral("ActivityListGen"));
 }
 
 void ActivityListGen::viewDidLoad()
 {
-    pageIndex = 1;
-    pageSize = 20;
+    clearList();
     activityLoaded = false;
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     const TitleBar &bar = buildTitleBar(QString());
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
-    arrayActivity.clear();
     initLoading();
     loadData();
 }
@@ -50,7 +48,7 @@ void ActivityListGen::finishLoaded()
 
 void ActivityListGen::headerRereshing()
 {
-    pageIndex = 1;
+    restartList();
     initLoading();
     if (activityData)
         activityData->RemoveCacheDir();
@@ -60,7 +58,7 @@ void ActivityListGen::headerRereshing()
 
 void ActivityListGen::footerRereshing()
 {
-    ++pageIndex;
+    advanceList();
     loadData();
     endPullLater(tableViewOfActivity, PullEnd::Footer, 0.5);
 }

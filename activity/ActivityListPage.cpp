@@ -11,43 +11,43 @@
 
 #include <algorithm>
 
-// One request in flight: its own loader and the page it asked for. The loader's answer names
-// no request, so each request answers through its own delegate, which the page holds until the
-// answer or the failure comes; one the page has dropped, or a page gone away, hears nothing.
+// One request in flight, with its own loader. The loader's answer names no request, so each
+// request answers through its own delegate, by which the list knows the page it asked for; the
+// page holds it until the answer or the failure comes (or a pull-down drops it). One the page has
+// dropped, or a page gone away, hears nothing.
 struct ActivityListPage::Request : public ActivityDataDelegate
 {
     ActivityListPage *owner = nullptr;
-    quint64 page = 1;
     ActivityDataPtr loader;
 
     void ReturnActivityListOfUser(const ActivityCollectionsPtr &list) override
     {
-        ActivityListPage *const page_ = owner;
-        const quint64 asked = page;
-        page_->forget(this);
-        page_->ReturnActivityListOfUser(list, asked);
+        ActivityListPage *const page = owner;
+        page->forget(this);
+        page->receive(this, list);
     }
     void RequestFailed(const BaseData *failed) override
     {
-        ActivityListPage *const page_ = owner;
-        const quint64 asked = page;
-        const bool newest = failed && failed == page_->activityData.get();
-        page_->forget(this);
-        page_->requestFailed(asked, newest);
+        ActivityListPage *const page = owner;
+        const bool newest = failed && failed == page->activityData.get();
+        page->forget(this);
+        page->requestFailed(this, newest);
     }
 };
 
-ActivityListPage::ActivityListPage(QWidget *parent)
+ActivityListPage::ActivityListPage(qint64 listPageSize, QWidget *parent)
     : ListPage(parent)
+    , m_activities(quint64(listPageSize))
 {
     setObjectName(QStringLiteral("UserActivityListGen"));
-    m_rows.count = [this] { return int(arrayActivity.size()); };
+    m_rows.count = [this] { return int(arrayActivity().size()); };
     m_rows.height = [](int) { return 80.0; };
     m_rows.cell = [this](TableView *table, int row) -> TableViewCell * {
         auto *cell = qobject_cast<ActivityTableViewCell1 *>(
             table->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-        if (cell && row >= 0 && row < arrayActivity.size() && arrayActivity.at(row))
-            cell->fill(*arrayActivity.at(row));
+        const QList<ActivityPtr> &activities = arrayActivity();
+        if (cell && row >= 0 && row < activities.size() && activities.at(row))
+            cell->fill(*activities.at(row));
         return cell;
     };
     m_rows.select = [](int) {};
@@ -108,30 +108,54 @@ void ActivityListPage::sendRequest()
 {
     auto request = std::make_shared<Request>();
     request->owner = this;
-    request->page = quint64(qMax<qint64>(pageIndex, 1));
     request->loader = std::make_shared<ActivityData>();
     request->loader->delegate.reset(static_cast<ActivityDataDelegate *>(request.get()));
     activityData = request->loader;
-    // Held before the call: an answer from the cache arrives inside it.
+    // Held and asked before the call: an answer from the cache arrives inside it.
     m_requests.push_back(request);
-    if (activityData->GetListOfUser(site, userInfo, pageIndex, pageSize, true) != 0)
-        requestFailed(request->page, true); // refused: no answer will come
+    m_activities.asking(request.get());
+    if (activityData->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true) != 0) {
+        forget(request.get());
+        requestFailed(request.get(), true); // refused: no answer will come
+    }
     m_finished.reset();
 }
 
-void ActivityListPage::ReturnActivityListOfUser(const ActivityCollectionsPtr &list, quint64 page)
+void ActivityListPage::receive(Request *request, const ActivityCollectionsPtr &list)
 {
     activityCollections = list;
+    // A page that overtook the one before it waits for it; one of the round before a pull-down
+    // goes. No list at all is asked for again like a failed page.
     if (list)
-        placePage(arrayActivity, page, quint64(pageSize), list->ArrayList);
+        m_activities.receive(request, list->ArrayList);
+    else
+        m_activities.failed(request);
     finishLoaded();
+}
+
+void ActivityListPage::clearList()
+{
+    m_activities.clear();
+    m_requests.clear();
+}
+
+void ActivityListPage::restartList()
+{
+    // A new round: what the earlier requests bring no longer counts.
+    m_activities.restart();
+    m_requests.clear();
+}
+
+void ActivityListPage::advanceList()
+{
+    m_activities.advance();
 }
 
 void ActivityListPage::finishLoaded()
 {
     takeDownCover();
     if (labelEmpty) {
-        labelEmpty->setVisible(arrayActivity.isEmpty());
+        labelEmpty->setVisible(arrayActivity().isEmpty());
         if (labelEmpty->isVisible())
             labelEmpty->raise();
     }
@@ -140,7 +164,7 @@ void ActivityListPage::finishLoaded()
 
 void ActivityListPage::headerRereshing()
 {
-    pageIndex = 1;
+    restartList();
     if (activityData)
         activityData->RemoveCacheDir();
     loadData();
@@ -148,15 +172,16 @@ void ActivityListPage::headerRereshing()
 
 void ActivityListPage::footerRereshing()
 {
-    ++pageIndex;
+    advanceList();
     loadData();
 }
 
-void ActivityListPage::requestFailed(quint64 page, bool newest)
+void ActivityListPage::requestFailed(Request *request, bool newest)
 {
+    // A page that waited behind the failed one shows now.
+    if (m_activities.failed(request) && tableViewOfActivity)
+        tableViewOfActivity->reloadData();
     if (!newest)
         return; // an older request; the newest one still answers or fails
     ListPage::RequestFailed(activityData.get());
-    if (pageIndex > 1 && quint64(pageIndex) == page)
-        --pageIndex;
 }

@@ -25,7 +25,8 @@ class TableView;
 // high, a tap does nothing), the empty text, paging with pull-down and pull-up, the loading
 // cover and the end of a load. Each request has its own loader, and each answer takes the place
 // of the page its request asked for, so asking for a page again never shows its activities
-// twice. Its controls carry their field names as object names.
+// twice, a page that overtakes the one before it waits for it, and a page of the round before a
+// pull-down never joins the new one. Its controls carry their field names as object names.
 class ActivityListPage : public ListPage
 {
     Q_OBJECT
@@ -34,14 +35,17 @@ public:
 
     static constexpr const char *CellIdentifier = "Table_View_Cell";
 
-    qint64 pageIndex = 1;
-    qint64 pageSize = 10;
+    // The page last asked for (1 at load), the page size and the activities shown, in the
+    // portal's order.
+    qint64 pageIndex() const { return qint64(m_activities.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_activities.pageSize()); }
+    const QList<ActivityPtr> &arrayActivity() const { return m_activities.rows(); }
     QPointer<CustomNavigationController> customNavigationController;
     SitePtr site;
     UserInfoPtr userInfo;
+    // The loader of the latest request.
     ActivityDataPtr activityData;
     ActivityCollectionsPtr activityCollections;
-    QList<ActivityPtr> arrayActivity;
     QPointer<TableView> tableViewOfActivity;
     QPointer<Label> labelEmpty;
     QPointer<LoadingCover> viewOfLoading;
@@ -59,20 +63,27 @@ public:
     void pullUp() override { footerRereshing(); }
     void didReceiveMemoryWarning() override {}
 
-    // The answer to the request asked for `page`.
-    void ReturnActivityListOfUser(const ActivityCollectionsPtr &list, quint64 page);
-    // A failed request: the cover goes, the pulls end, and a pull-up that failed is not
-    // counted, so the next one asks for that page again.
-    void requestFailed(quint64 page, bool newest);
-
 protected:
-    explicit ActivityListPage(QWidget *parent = nullptr);
+    ActivityListPage(qint64 listPageSize, QWidget *parent);
     // Sends the request for page pageIndex with the loader made for it.
     void sendRequest();
+    // Empties the list; the next request asks for page 1.
+    void clearList();
+    // Pull-down and pull-up: the next request asks for page 1 in a new round, or for the next
+    // page.
+    void restartList();
+    void advanceList();
 
 private:
     struct Request;
+    // The answer to a request of this page's.
+    void receive(Request *request, const ActivityCollectionsPtr &list);
+    // A failed request: the next pull-up asks for its page again. The newest one takes the
+    // cover down and ends the pulls.
+    void requestFailed(Request *request, bool newest);
     void forget(Request *request);
+
+    PagedList<ActivityPtr> m_activities;
     std::vector<std::shared_ptr<Request>> m_requests;
     std::shared_ptr<Request> m_finished;
     TableSource m_rows;

@@ -6,20 +6,18 @@
 #include "UserCentreLogin.h"
 
 UserActivityListGen::UserActivityListGen(QWidget *parent)
-    : ActivityListPage(parent)
+    : ActivityListPage(10, parent)
 {
     setObjectName(QStringLiteral("UserActivityListGen"));
 }
 
 void UserActivityListGen::viewDidLoad()
 {
-    pageIndex = 1;
-    pageSize = 10;
+    clearList();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserActivityGen"),
                                                     [this](const QVariantMap &) { receivedNotify(); });
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QStringLiteral("我的活动"));
-    arrayActivity.clear();
     loadUserInfo();
 }
 

@@ -185,7 +185,7 @@ int main(int argc, char **argv)
     paint.page = page;
     created->paint = &paint;
     nav->pushViewController(created, false);
-    if (!spinUntil([&] { return paint.paintedMs >= 0 && page->arrayDocumentNews.size() == 10; })) {
+    if (!spinUntil([&] { return paint.paintedMs >= 0 && page->arrayDocumentNews().size() == 10; })) {
         std::fprintf(stderr, "the first page was never painted\n");
         return 1;
     }
@@ -206,11 +206,11 @@ int main(int argc, char **argv)
         paint.paintedMs = -1;
         table->footerBeginRefreshing();
         if (!spinUntil([&] {
-                return page->answers > answered && paint.paintedMs >= 0 && page->arrayDocumentNews.size() == p * 10
+                return page->answers > answered && paint.paintedMs >= 0 && page->arrayDocumentNews().size() == p * 10
                        && !table->isFooterRefreshing();
             })) {
             std::fprintf(stderr, "pull-up %d: the page was not answered, painted or ended (%lld rows)\n", p - 1,
-                         static_cast<long long>(page->arrayDocumentNews.size()));
+                         static_cast<long long>(page->arrayDocumentNews().size()));
             return 1;
         }
         pulls.push_back(paint.paintedMs);
@@ -220,7 +220,7 @@ int main(int argc, char **argv)
     const double worst = *std::max_element(pulls.begin(), pulls.end());
     const auto worstAt = std::max_element(pulls.begin(), pulls.end()) - pulls.begin() + 1;
     std::printf("%d pull-ups in %.1f s, the list now %lld rows\n", pullUps, elapsed,
-                static_cast<long long>(page->arrayDocumentNews.size()));
+                static_cast<long long>(page->arrayDocumentNews().size()));
     std::printf("first page, answer to paint:  %7.2f ms\n", firstMs);
     std::printf("pull-ups, answer to paint:    median %7.2f ms, max %7.2f ms (pull-up %lld)\n", med, worst,
                 static_cast<long long>(worstAt));

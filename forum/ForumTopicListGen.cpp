@@ -17,7 +17,7 @@
 ForumTopicListGen::ForumTopicListGen(QWidget *parent)
     : ListPage(parent)
     , m_rows(
-          this, [this]() -> const QList<ForumTopicPtr> & { return arrayForumTopic; }, [this] { return site; })
+          this, [this]() -> const QList<ForumTopicPtr> & { return m_topics.rows(); }, [this] { return site; })
 {
     setObjectName(QStringLiteral("ForumTopicListGen"));
 }
@@ -30,9 +30,7 @@ void ForumTopicListGen::viewDidLoad()
     const TitleBar &bar = buildTitleBar(QString());
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
-    pageIndex = 1;
-    pageSize = 20;
-    arrayForumTopic.clear();
+    m_topics.clear();
     currentForum = AppDelegate::shared() ? AppDelegate::shared()->currentSelectedForumOfForumList : nullptr;
     if (!currentForum)
         return;
@@ -73,8 +71,8 @@ void ForumTopicListGen::loadData()
     forumTopicData = std::make_shared<ForumTopicData>();
     forumTopicData->delegate.reset(static_cast<ForumTopicDataDelegate *>(this));
     // Asked before the call: an answer from the cache arrives inside it.
-    m_requestedPages.asked(site.get(), quint64(pageIndex));
-    forumTopicData->GetListOfForum(site, currentForum, pageIndex, pageSize, true);
+    m_topics.asking(site.get(), forumTopicData.get());
+    forumTopicData->GetListOfForum(site, currentForum, pageIndex(), pageSize(), true);
 }
 
 void ForumTopicListGen::ReturnForumTopicCollectionsOfForum(const ForumTopicCollectionsPtr &list,
@@ -82,12 +80,12 @@ void ForumTopicListGen::ReturnForumTopicCollectionsOfForum(const ForumTopicColle
 {
     if (!tableViewOfForumTopic)
         initTableView();
-    const quint64 page = m_requestedPages.answered(asked.get(), quint64(pageIndex));
     // Something to show at last: a load-failed text goes.
     takeDownCover();
     forumTopicCollections = list;
-    // Page 1 replaces the rows; a page asked again takes its own place rather than repeat.
-    placePage(arrayForumTopic, page, quint64(pageSize), list ? list->ArrayList : QList<ForumTopicPtr>());
+    // A page asked again takes its own place rather than repeat; one that overtook the page
+    // before it waits for it, and one of the round before a pull-down goes.
+    m_topics.receive(asked.get(), list ? list->ArrayList : QList<ForumTopicPtr>());
     tableViewOfForumTopic->reloadData();
 }
 
@@ -107,7 +105,8 @@ void ForumTopicListGen::initTableView()
 
 void ForumTopicListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_topics.restart();
     if (forumTopicData)
         forumTopicData->RemoveCacheDir();
     loadData();
@@ -116,7 +115,7 @@ void ForumTopicListGen::headerRereshing()
 
 void ForumTopicListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_topics.advance();
     loadData();
     endPullLater(tableViewOfForumTopic, PullEnd::Footer, RefreshSeconds);
 }
@@ -130,15 +129,15 @@ void ForumTopicListGen::receivedNotify()
 
 void ForumTopicListGen::RequestFailed(const BaseData *loader)
 {
+    // The next pull-up asks for the failed page again; a page that waited behind it shows now.
+    if (m_topics.failed(loader) && tableViewOfForumTopic)
+        tableViewOfForumTopic->reloadData();
     if (!loader || loader != forumTopicData.get())
-        return;
+        return; // an older request; the newest one still answers or fails
     ListPage::RequestFailed(loader);
-    m_requestedPages.answered(site.get(), 0);
     if (!tableViewOfForumTopic) {
         // Nothing shown yet: the page says so above its empty list.
         showLoadFailed();
         initTableView();
     }
-    if (pageIndex > 1)
-        --pageIndex;
 }

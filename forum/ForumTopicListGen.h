@@ -28,13 +28,15 @@ class ForumTopicListGen : public ListPage, public ForumTopicDataDelegate
 public:
     explicit ForumTopicListGen(QWidget *parent = nullptr);
 
-    qint64 pageIndex = 1;
-    qint64 pageSize = 20;
+    // The page last asked for (1 at load), the page size (20) and the topics shown, in the
+    // portal's order. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_topics.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_topics.pageSize()); }
+    const QList<ForumTopicPtr> &arrayForumTopic() const { return m_topics.rows(); }
     QPointer<CustomNavigationController> customNavigationController;
     QPointer<TableView> tableViewOfForumTopic;
     SitePtr site;
     ForumTopicCollectionsPtr forumTopicCollections;
-    QList<ForumTopicPtr> arrayForumTopic;
     ForumTopicDataPtr forumTopicData;
     ForumPtr currentForum;
     QPointer<Button> btnForumTopicCreate;
@@ -60,6 +62,7 @@ public:
     static constexpr double RefreshSeconds = 0.5;
 
 private:
-    PageRequests m_requestedPages;
+    // A request goes by its site, new at every load, and by its loader, new too, in a failure.
+    PagedList<ForumTopicPtr> m_topics{20};
     ForumTopicRows m_rows;
 };

@@ -15,21 +15,19 @@
 UserForumListPage::UserForumListPage(const Texts &texts, qint64 listPageSize, QWidget *parent)
     : ListPage(parent)
     , m_texts(texts)
-    , m_listPageSize(listPageSize)
+    , m_topics(quint64(listPageSize))
     , m_rows(
-          this, [this]() -> const QList<ForumTopicPtr> & { return arrayUserTopic; }, [this] { return site; })
+          this, [this]() -> const QList<ForumTopicPtr> & { return m_topics.rows(); }, [this] { return site; })
 {
 }
 
 void UserForumListPage::viewDidLoad()
 {
-    pageIndex = 1;
-    pageSize = m_listPageSize;
+    m_topics.clear();
     NotificationCenter::defaultCenter().addObserver(this, m_texts.reloadNotification,
                                                     [this](const QVariantMap &) { receivedNotify(); });
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(m_texts.title);
-    arrayUserTopic.clear();
     loadUserInfo();
 }
 
@@ -86,16 +84,16 @@ void UserForumListPage::initTableView()
 void UserForumListPage::loadData()
 {
     site = Site::fromConfig();
+    newLoader();
     // Asked before the call: an answer from the cache arrives inside it.
-    m_requestedPages.asked(site.get(), quint64(pageIndex));
+    m_topics.asking(site.get(), currentLoader());
     requestPage();
 }
 
 void UserForumListPage::receiveTopics(const ForumTopicCollectionsPtr &list, const SitePtr &asked)
 {
-    const quint64 page = m_requestedPages.answered(asked.get(), quint64(pageIndex));
     forumTopicCollections = list;
-    placePage(arrayUserTopic, page, quint64(pageSize), list ? list->ArrayList : QList<ForumTopicPtr>());
+    m_topics.receive(asked.get(), list ? list->ArrayList : QList<ForumTopicPtr>());
     finishLoaded();
 }
 
@@ -103,7 +101,7 @@ void UserForumListPage::finishLoaded()
 {
     takeDownCover();
     if (labelEmpty) {
-        labelEmpty->setVisible(arrayUserTopic.isEmpty());
+        labelEmpty->setVisible(arrayUserTopic().isEmpty());
         if (labelEmpty->isVisible())
             labelEmpty->raise();
     }
@@ -112,7 +110,8 @@ void UserForumListPage::finishLoaded()
 
 void UserForumListPage::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_topics.restart();
     // The first load has no loader yet and may show a stored first page; a pull asks afresh.
     removeListCache();
     loadData();
@@ -120,16 +119,16 @@ void UserForumListPage::headerRereshing()
 
 void UserForumListPage::footerRereshing()
 {
-    ++pageIndex;
+    m_topics.advance();
     loadData();
 }
 
 void UserForumListPage::RequestFailed(const BaseData *loader)
 {
+    // A page that waited behind the failed one shows now.
+    if (m_topics.failed(loader) && tableViewOfUserTopic)
+        tableViewOfUserTopic->reloadData();
     if (!loader || loader != currentLoader())
         return; // an older request; the newest one still answers or fails
     ListPage::RequestFailed(loader);
-    m_requestedPages.answered(site.get(), 0);
-    if (pageIndex > 1)
-        --pageIndex;
 }

@@ -25,17 +25,21 @@ class TableView;
 // text. Without a user the page shows the login button and sends nothing; the login page's
 // reload notification makes it read the user again and load page 1 under the loading cover.
 // Each answer takes the place of the page its request asked for, so asking for a page again
-// never shows its topics twice. Its controls carry their field names as object names.
+// never shows its topics twice, a page that overtakes the one before it waits for it, and a
+// page of the round before a pull-down never joins the new one. Its controls carry their field
+// names as object names.
 class UserForumListPage : public ListPage
 {
     Q_OBJECT
 public:
-    qint64 pageIndex = 1;
-    qint64 pageSize = 20;
+    // The page last asked for (1 at load), the page size and the topics shown, in the portal's
+    // order. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_topics.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_topics.pageSize()); }
+    const QList<ForumTopicPtr> &arrayUserTopic() const { return m_topics.rows(); }
     UserInfoPtr userInfo;
     SitePtr site;
     ForumTopicCollectionsPtr forumTopicCollections;
-    QList<ForumTopicPtr> arrayUserTopic;
     QPointer<TableView> tableViewOfUserTopic;
     QPointer<Label> labelEmpty;
     QPointer<Button> btnLogin;
@@ -49,7 +53,7 @@ public:
     void initLoading();
     void finishLoaded();
     void initTableView();
-    // Asks the loader for page pageIndex of pageSize, the cache allowed; a cached answer
+    // Asks a new loader for page pageIndex of pageSize, the cache allowed; a cached answer
     // arrives before this returns.
     void loadData();
     void headerRereshing();
@@ -59,8 +63,8 @@ public:
     void receivedNotify();
     void didReceiveMemoryWarning() override {}
 
-    // A failed request of the current loader: the cover goes, the pulls end, and a pull-up
-    // that failed is not counted, so the next one asks for that page again.
+    // A failed request: the next pull-up asks for that page again. One of the current loader
+    // takes the cover down and ends the pulls.
     void RequestFailed(const BaseData *loader) override;
 
 protected:
@@ -72,7 +76,9 @@ protected:
     };
     UserForumListPage(const Texts &texts, qint64 listPageSize, QWidget *parent);
 
-    // The subclass's loader: a new one sends each request.
+    // The subclass's loader: a new one, with the page as its delegate, for each request; then
+    // the request for page pageIndex of pageSize, sent with it.
+    virtual void newLoader() = 0;
     virtual void requestPage() = 0;
     virtual const BaseData *currentLoader() const = 0;
     // Empties the list's cache folder, when the page has a loader.
@@ -83,7 +89,7 @@ protected:
 
 private:
     Texts m_texts;
-    qint64 m_listPageSize;
-    PageRequests m_requestedPages;
+    // A request goes by its site, new at every load, and by its loader, new too, in a failure.
+    PagedList<ForumTopicPtr> m_topics;
     ForumTopicRows m_rows;
 };

@@ -8,11 +8,15 @@ UserForumPostListGen::UserForumPostListGen(QWidget *parent)
     setObjectName(QStringLiteral("UserForumPostListGen"));
 }
 
-void UserForumPostListGen::requestPage()
+void UserForumPostListGen::newLoader()
 {
     forumPostData = std::make_shared<ForumPostData>();
     forumPostData->delegate.reset(static_cast<ForumPostDataDelegate *>(this));
-    forumPostData->GetListOfUser(site, userInfo, pageIndex, pageSize, true);
+}
+
+void UserForumPostListGen::requestPage()
+{
+    forumPostData->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true);
 }
 
 void UserForumPostListGen::removeListCache()

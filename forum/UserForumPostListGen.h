@@ -19,6 +19,7 @@ public:
                                            const SitePtr &site, const UserInfoPtr &userInfo) override;
 
 protected:
+    void newLoader() override;
     void requestPage() override;
     const BaseData *currentLoader() const override { return forumPostData.get(); }
     void removeListCache() override;

@@ -8,11 +8,15 @@ UserForumTopicListGen::UserForumTopicListGen(QWidget *parent)
     setObjectName(QStringLiteral("UserForumTopicListGen"));
 }
 
-void UserForumTopicListGen::requestPage()
+void UserForumTopicListGen::newLoader()
 {
     forumTopicData = std::make_shared<ForumTopicData>();
     forumTopicData->delegate.reset(static_cast<ForumTopicDataDelegate *>(this));
-    forumTopicData->GetListOfUser(site, userInfo, pageIndex, pageSize, true);
+}
+
+void UserForumTopicListGen::requestPage()
+{
+    forumTopicData->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true);
 }
 
 void UserForumTopicListGen::removeListCache()

@@ -49,7 +49,13 @@ DefaultGenV2::DefaultGenV2(QWidget *parent)
         clientColumnOfCurrent = column;
         columnBar.scrollTopBarLater(int(position), this);
     };
-    pager.switching = [this] { pageIndexOfCurrent = 1; };
+    // Back to the first page: the column that was paged on starts a new round, in which the
+    // pages it still waits for have no place.
+    pager.switching = [this] {
+        for (PagedList<DocumentNewsPtr> &pages : columnPages)
+            if (pages.pageIndex() > 1)
+                pages.restart();
+    };
     pager.menuIsOpen = [this] { return channelMenu.isOpen(); };
     pager.openOrCloseMenu = [this] { channelMenu.customView->openOrClose(); };
     pager.rowBuilt = [this](TableViewCell *row) {
@@ -101,12 +107,11 @@ void DefaultGenV2::initObject()
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     pager.currentLoadMode = 1;
     picSliderCurrentLoaded = currentListLoaded = channelLeftLoaded = picSliderOpenAdLoaded = false;
-    pageIndexOfCurrent = 1;
     pageSizeOfCurrent = PageSize;
     for (qint64 tag = 1; tag <= 3; ++tag)
         pager.rows(tag).clear();
     arrayOfDocumentNewsCollections.clear();
-    requestedPages.clear();
+    columnPages.clear();
     channelMenu.arrayLeftChannel.clear();
     clientColumnCollections = std::make_shared<ClientColumnCollections>();
 
@@ -219,21 +224,21 @@ void DefaultGenV2::loadData(const ClientColumnPtr &clientColumn, qint64 tag, qin
     const DocumentNewsCollectionsPtr kept = getDocumentNewsCollectionsByTag(tag);
     if (!kept)
         return;
-    if (!kept->ArrayList.isEmpty() && pageIndexOfCurrent < 2) {
+    const quint64 pageIndex = columnPages.at(tag).pageIndex();
+    if (!kept->ArrayList.isEmpty() && pageIndex < 2) {
         BindData(loadMode, kept);
         return;
     }
 
-    // Every request carries an object of its own, handed back with its answer: it tells the
-    // answer's page index (see receiveNews).
-    const qint64 page = qint64(pageIndexOfCurrent);
+    // Every request carries an object of its own, handed back with its answer, and has a loader
+    // of its own: they tell the answer's or the failure's page (see receiveNews).
+    const qint64 page = qint64(pageIndex);
     const qint64 size = qint64(pageSizeOfCurrent);
     switch (clientColumn->LoadDocumentNewsMode) {
     case 2: {
         auto loadSite = std::make_shared<Site>();
         loadSite->SiteId = clientColumn->LoadSiteId;
-        requestedPages.asked(loadSite.get(), pageIndexOfCurrent);
-        documentNewsData->GetListOfSite(site, loadSite, 1, page, size, tag, loadMode, true);
+        askNews(tag, loadSite.get())->GetListOfSite(site, loadSite, 1, page, size, tag, loadMode, true);
         break;
     }
     case 1: {
@@ -243,20 +248,27 @@ void DefaultGenV2::loadData(const ClientColumnPtr &clientColumn, qint64 tag, qin
             channel->ChannelId = Format::NSStringToNSUInteger(part);
             channels->ArrayList.append(channel);
         }
-        requestedPages.asked(channels.get(), pageIndexOfCurrent);
-        documentNewsData->GetListOfChannels(site, page, size, tag, loadMode, channels, true);
+        askNews(tag, channels.get())->GetListOfChannels(site, page, size, tag, loadMode, channels, true);
         break;
     }
     case 0: {
         auto channel = std::make_shared<Channel>();
         channel->ChannelId = clientColumn->DocumentNewsChannelId;
-        requestedPages.asked(channel.get(), pageIndexOfCurrent);
-        documentNewsData->GetListOfChannel(site, page, size, tag, loadMode, channel, true);
+        askNews(tag, channel.get())->GetListOfChannel(site, page, size, tag, loadMode, channel, true);
         break;
     }
     default:
         break;
     }
+}
+
+DocumentNewsData *DefaultGenV2::askNews(qint64 tag, const void *request)
+{
+    documentNewsData = std::make_shared<DocumentNewsData>();
+    documentNewsData->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
+    // Asked before the call: a stored answer comes inside it.
+    columnPages[tag].asking(request, documentNewsData.get());
+    return documentNewsData.get();
 }
 
 void DefaultGenV2::ReturnDocumentNewsCollectionsOfSite(const DocumentNewsCollectionsPtr &documentNewsCollections,
@@ -281,13 +293,25 @@ void DefaultGenV2::ReturnDocumentNewsCollectionsOfChannels(const DocumentNewsCol
 void DefaultGenV2::receiveNews(const DocumentNewsCollectionsPtr &documentNewsCollections, qint64 tag,
                                qint64 loadMode, const void *request)
 {
-    // An answer we did not ask for counts as one of the current page.
-    const quint64 page = requestedPages.answered(request, pageIndexOfCurrent);
     const DocumentNewsCollectionsPtr kept = getDocumentNewsCollectionsByTag(tag);
-    if (!documentNewsCollections || !kept)
+    if (!kept)
         return;
-    placePage(kept->ArrayList, page, pageSizeOfCurrent, documentNewsCollections->ArrayList);
+    // A page that overtook the one before it waits for it, and one of the round before a
+    // pull-down or a switch of columns goes; an answer the page did not ask for counts as the
+    // column's current page. No list at all is asked for again like a failed page.
+    PagedList<DocumentNewsPtr> &pages = columnPages[tag];
+    const bool placed = documentNewsCollections ? pages.receive(request, documentNewsCollections->ArrayList)
+                                                : pages.failed(request);
+    if (!placed)
+        return;
+    keepPages(tag);
     BindData(loadMode, kept);
+}
+
+void DefaultGenV2::keepPages(qint64 tag)
+{
+    if (const DocumentNewsCollectionsPtr kept = getDocumentNewsCollectionsByTag(tag))
+        kept->ArrayList = columnPages.at(tag).rows();
 }
 
 DocumentNewsCollectionsPtr DefaultGenV2::getDocumentNewsCollectionsByTag(qint64 tag) const
@@ -342,6 +366,15 @@ void DefaultGenV2::PicSliderRequestFailed(const ChannelPtr &channel, qint64, qin
 
 void DefaultGenV2::RequestFailed(const BaseData *loader)
 {
+    // A news page that failed is asked again by the next pull-up of its column; a page that
+    // waited behind it takes its place now.
+    for (qint64 tag = 0; loader && tag < columnPages.size(); ++tag) {
+        if (!columnPages[tag].failed(loader))
+            continue;
+        keepPages(tag);
+        if (clientColumnOfCurrent && clientColumnOfCurrent->CurrentIndex == tag)
+            BindData(pager.currentLoadMode, getDocumentNewsCollectionsByTag(tag));
+    }
     if (loader && loader == channelData.get())
         channelsOnTheirWay = false;
     if (loader && loader == clientColumnData.get()) {
@@ -390,25 +423,29 @@ void DefaultGenV2::headerRereshing()
     // A start that went without its columns or channel menu asks for them again.
     if (homeLoadingStarted)
         loadStart();
-    pageIndexOfCurrent = 1;
     picSliderCurrentLoaded = currentListLoaded = channelLeftLoaded = false;
     documentNewsData->RemoveCacheDir();
     picSliderData->RemoveCacheDir();
     if (!clientColumnOfCurrent)
         return;
     const qint64 index = clientColumnOfCurrent->CurrentIndex;
-    if (const DocumentNewsCollectionsPtr kept = getDocumentNewsCollectionsByTag(index))
+    if (const DocumentNewsCollectionsPtr kept = getDocumentNewsCollectionsByTag(index)) {
+        // Page 1 again, in a new round: what the column's earlier requests bring has no place.
+        columnPages[index].clear();
         kept->ArrayList.clear();
+    }
     loadData(clientColumnOfCurrent, index, pager.currentLoadMode);
 }
 
 void DefaultGenV2::footerRefreshing()
 {
-    if (!documentNewsData)
+    if (!documentNewsData || !clientColumnOfCurrent)
         return;
-    pageIndexOfCurrent += 1;
-    if (clientColumnOfCurrent)
-        loadData(clientColumnOfCurrent, clientColumnOfCurrent->CurrentIndex, pager.currentLoadMode);
+    const qint64 index = clientColumnOfCurrent->CurrentIndex;
+    if (!getDocumentNewsCollectionsByTag(index))
+        return;
+    columnPages[index].advance();
+    loadData(clientColumnOfCurrent, index, pager.currentLoadMode);
 }
 
 void DefaultGenV2::enterHeaderRefreshing()
@@ -442,6 +479,7 @@ void DefaultGenV2::ReturnClientColumnCollectionsOfSite(const ClientColumnCollect
         auto kept = std::make_shared<DocumentNewsCollections>();
         kept->tag = column->CurrentIndex;
         arrayOfDocumentNewsCollections.append(kept);
+        columnPages.append(PagedList<DocumentNewsPtr>(pageSizeOfCurrent));
     }
     prefetchColumns(0);
 

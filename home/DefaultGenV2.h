@@ -9,6 +9,7 @@
 #include "HomeColumnPager.h"
 #include "HomeSplash.h"
 #include "ListPage.h"
+#include "PagedList.h"
 #include "PicSliderDataDelegate.h"
 #include "Previewing.h"
 #include "Site.h"
@@ -134,6 +135,10 @@ private:
     void pageNotAvailable(const QString &pageName);
     void receiveNews(const DocumentNewsCollectionsPtr &documentNewsCollections, qint64 tag, qint64 loadMode,
                      const void *request);
+    // A new news loader, for a request now going out for the column at that position.
+    DocumentNewsData *askNews(qint64 tag, const void *request);
+    // The column's kept list takes the rows of its pages.
+    void keepPages(qint64 tag);
     ClientColumnPtr columnAt(qint64 position) const;
     // Asks for the first page of the columns from that position on, a slice per turn.
     void prefetchColumns(qsizetype from);
@@ -143,6 +148,8 @@ private:
     void selectChannel(int row);
 
     SitePtr site;
+    // The loader of the latest news request: each has its own, so that a failure, which names
+    // only its loader, tells which page failed.
     std::shared_ptr<DocumentNewsData> documentNewsData;
     std::shared_ptr<PicSliderData> picSliderData;
     std::shared_ptr<ChannelData> channelData;
@@ -152,9 +159,11 @@ private:
     ClientColumnCollectionsPtr clientColumnCollections;
     ClientColumnPtr clientColumnOfCurrent;
     QList<DocumentNewsCollectionsPtr> arrayOfDocumentNewsCollections;
-    // The page index each news request in flight asked for.
-    PageRequests requestedPages;
-    quint64 pageIndexOfCurrent = 1;
+    // Each column's news a page at a time, by the same position: a kept list holds its rows.
+    // The current column's page index is the page index of the next news request
+    // (pageIndexOfCurrent): 1 at start, after a pull-down and after a switch of columns. Each
+    // answer takes its own page's place, whatever order answers come in.
+    QList<PagedList<DocumentNewsPtr>> columnPages;
     quint64 pageSizeOfCurrent = PageSize;
     bool picSliderCurrentLoaded = false;
     bool currentListLoaded = false;

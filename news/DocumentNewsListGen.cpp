@@ -21,7 +21,7 @@ DocumentNewsListGen::DocumentNewsListGen(QWidget *parent)
     , rows(QLatin1String(CellIdentifier), NewsRowStyle::channelList())
 {
     setObjectName(QStringLiteral("DocumentNewsListGen"));
-    rows.documents = [this]() -> const QList<DocumentNewsPtr> & { return arrayDocumentNews; };
+    rows.documents = [this]() -> const QList<DocumentNewsPtr> & { return m_news.rows(); };
     rows.selectDocument = [this](int index) { didSelectDocument(index); };
 }
 
@@ -31,10 +31,7 @@ void DocumentNewsListGen::viewDidLoad()
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     showLoading();
     buildTitleBar(QString());
-    pageIndex = 1;
-    pageSize = 10;
-    arrayDocumentNews.clear();
-    requestedPages.clear();
+    m_news.clear();
     currentChannel = AppDelegate::shared() ? AppDelegate::shared()->currentSelectedChannelOfDocumentNews : nullptr;
     if (!currentChannel)
         return;
@@ -62,35 +59,35 @@ void DocumentNewsListGen::loadData()
     rows.siteUrl = site ? site->SiteUrl : QString();
     documentNewsData = std::make_shared<DocumentNewsData>();
     documentNewsData->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
-    m_latestAsked = std::make_shared<Channel>(*currentChannel);
+    const auto asked = std::make_shared<Channel>(*currentChannel);
     // Asked before the call: an answer from the cache arrives inside it.
-    requestedPages.asked(m_latestAsked.get(), quint64(pageIndex));
-    documentNewsData->GetListOfChannel(site, pageIndex, pageSize, 0, -1, m_latestAsked, true);
+    m_news.asking(asked.get(), documentNewsData.get());
+    documentNewsData->GetListOfChannel(site, pageIndex(), pageSize(), 0, -1, asked, true);
 }
 
 void DocumentNewsListGen::ReturnDocumentNewsCollectionsOfChannel(const DocumentNewsCollectionsPtr &list, qint64,
                                                                  qint64, const ChannelPtr &channel)
 {
-    const quint64 page = requestedPages.answered(channel.get(), quint64(pageIndex));
     documentNewsCollections = list;
-    if (!list)
+    if (!list) {
+        // Nothing to place: the page is asked again like one that failed.
+        if (m_news.failed(channel.get()) && tableViewOfDocumentNews)
+            tableViewOfDocumentNews->reloadData();
         return;
-    // Page 1 replaces the rows; a later page stands after the pages before it, so that an
-    // answer overtaken by a pull-down neither wipes the list nor repeats itself.
-    placePage(arrayDocumentNews, page, quint64(pageSize), list->ArrayList);
+    }
+    // A page that overtook the one before it waits for it; one of the round before a pull-down
+    // goes.
+    m_news.receive(channel.get(), list->ArrayList);
     loaded = true;
     finishLoaded();
 }
 
 void DocumentNewsListGen::RequestFailed(const BaseData *loader)
 {
+    // A page that waited behind the failed one shows now.
+    if (m_news.failed(loader) && tableViewOfDocumentNews)
+        tableViewOfDocumentNews->reloadData();
     ListPage::RequestFailed(loader);
-    if (!documentNewsData || loader != documentNewsData.get())
-        return;
-    requestedPages.answered(m_latestAsked.get(), 0);
-    // The next pull-up asks again for the page that never came rather than skip it.
-    if (pageIndex > 1)
-        --pageIndex;
 }
 
 void DocumentNewsListGen::finishLoaded()
@@ -117,7 +114,8 @@ void DocumentNewsListGen::initTableView()
 
 void DocumentNewsListGen::headerRereshing()
 {
-    pageIndex = 1;
+    // A new round: what the earlier requests bring no longer counts.
+    m_news.restart();
     showLoading();
     // The first page comes from the portal, not from what an earlier visit kept.
     if (documentNewsData)
@@ -128,17 +126,17 @@ void DocumentNewsListGen::headerRereshing()
 
 void DocumentNewsListGen::footerRereshing()
 {
-    ++pageIndex;
+    m_news.advance();
     loadData();
     endPullLater(tableViewOfDocumentNews, PullEnd::Footer, kRefreshSeconds);
 }
 
 void DocumentNewsListGen::didSelectDocument(int index)
 {
-    if (index < 0 || index >= arrayDocumentNews.size())
+    if (index < 0 || index >= arrayDocumentNews().size())
         return;
     auto *page = new DocumentNewsDetailGen;
-    page->currentSelectedDocumentNews = arrayDocumentNews.at(index);
+    page->currentSelectedDocumentNews = arrayDocumentNews().at(index);
     page->currentDocumentNewsId = 0;
     if (NavigationController *stack = navigationController())
         stack->pushViewController(page, true);

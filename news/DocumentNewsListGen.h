@@ -38,15 +38,16 @@ public:
     std::shared_ptr<DocumentNewsData> documentNewsData;
     // The latest answer.
     DocumentNewsCollectionsPtr documentNewsCollections;
-    // The documents shown, page after page.
-    QList<DocumentNewsPtr> arrayDocumentNews;
     // Made once, when the first answer arrives.
     QPointer<TableView> tableViewOfDocumentNews;
     // Who opened the page: the district grid sets 1.
     quint64 refType = 0;
     QPointer<ScrollView> scrollViewOfColumn;
-    qint64 pageIndex = 1;
-    qint64 pageSize = 10;
+    // The page last asked for (1 at load), the page size (10) and the documents shown, page
+    // after page. Each answer takes its own page's place, whatever order answers come in.
+    qint64 pageIndex() const { return qint64(m_news.pageIndex()); }
+    qint64 pageSize() const { return qint64(m_news.pageSize()); }
+    const QList<DocumentNewsPtr> &arrayDocumentNews() const { return m_news.rows(); }
     // Set by the first answer that holds a list.
     bool loaded = false;
     QPointer<LoadingCover> viewOfLoading;
@@ -65,6 +66,7 @@ public:
 
     void ReturnDocumentNewsCollectionsOfChannel(const DocumentNewsCollectionsPtr &documentNewsCollections, qint64 tag,
                                                 qint64 loadMode, const ChannelPtr &channel) override;
+    // The pulls end, and the next pull-up asks for a page that failed again.
     void RequestFailed(const BaseData *loader) override;
 
 private:
@@ -72,7 +74,6 @@ private:
 
     NewsListSource rows;
     // Each request hands the loader a channel of its own, by which its answer finds the page
-    // it asked for.
-    PageRequests requestedPages;
-    ChannelPtr m_latestAsked;
+    // it asked for; the loader, new too, names it in a failure.
+    PagedList<DocumentNewsPtr> m_news{10};
 };

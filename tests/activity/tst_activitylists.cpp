@@ -9,6 +9,7 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
+#include "ArrivalOrder.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CollectionView.h"
@@ -164,7 +165,7 @@ class TestActivityLists : public QObject
     {
         return rows() == count && !covered() && !table()->isHeaderRefreshing() && !table()->isFooterRefreshing();
     }
-    QList<quint64> shownIds() const { return idsOf(list()->arrayActivity); }
+    QList<quint64> shownIds() const { return idsOf(list()->arrayActivity()); }
 
     // The user's list with its first page of `count` shown.
     bool openFilled(int count, const ScreenClass &screen = PageDriver::Narrow)
@@ -271,7 +272,7 @@ private slots:
         table()->footerBeginRefreshing();
         QVERIFY(portal->waitForRequest("activity", "list_of_user", 3));
         QVERIFY(driver->waitFor([&] { return listed(size + 2); }));
-        QCOMPARE(list()->pageIndex, qint64(3));
+        QCOMPARE(list()->pageIndex(), qint64(3));
     }
 
     // The cache is allowed: a stored first page shows at once without a request; a pull-down
@@ -346,7 +347,7 @@ private slots:
         portal->reply("activity", "list_of_user", {500, "text/plain", "down", 0, false});
         table()->footerBeginRefreshing();
         QVERIFY(portal->waitForRequest("activity", "list_of_user", 3));
-        QVERIFY(driver->waitFor([&] { return !table()->isFooterRefreshing() && list()->pageIndex == 1; }));
+        QVERIFY(driver->waitFor([&] { return !table()->isFooterRefreshing() && list()->pageIndex() == 1; }));
         QCOMPARE(rows(), 10);
         replyUser(activities(6001, 1));
         table()->footerBeginRefreshing();
@@ -354,6 +355,39 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
         QVERIFY(driver->waitFor([&] { return listed(11); }));
+    }
+
+    // Pulls whose answers overtake each other: both lists end with their pages in order.
+    void answersInAnyOrder_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<QList<TimedPull>>("pulls");
+        QTest::addColumn<QList<quint64>>("shown");
+        for (const bool older : {false, true})
+            for (const ArrivalOrder::Case &each : ArrivalOrder::cases(older ? 20 : 10))
+                QTest::addRow("%s, %s", older ? "older list" : "user's list", qPrintable(each.name))
+                    << older << each.pulls << each.shown;
+    }
+    void answersInAnyOrder()
+    {
+        QFETCH(bool, older);
+        QFETCH(QList<TimedPull>, pulls);
+        QFETCH(QList<quint64>, shown);
+        const int size = older ? 20 : 10;
+        storeUser();
+        replyUser(activities(1, size));
+        QVERIFY(older ? open<ActivityListGen>() : open<UserActivityListGen>());
+        QVERIFY(driver->waitFor([&] { return listed(size); }));
+        // Straight to the page: the user's list lets no second pull-up through its control
+        // before an answer.
+        const QStringList pages = ArrivalOrder::run(
+            *portal, "activity", "list_of_user", pulls, activities,
+            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? list()->pullUp() : list()->pullDown(); }, "activity",
+            [size](const QString &page) { return QStringLiteral("GetListOfUser_7_10001_%1_%2").arg(page).arg(size); });
+        QCOMPARE(pages.size(), pulls.size());
+        QVERIFY(driver->waitFor([&] { return listed(int(shown.size())); }));
+        QVERIFY(driver->waitForIdle());
+        QCOMPARE(shownIds(), shown);
     }
 
     // An answer that comes after the page went away reaches nobody.

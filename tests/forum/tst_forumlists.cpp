@@ -5,6 +5,7 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
+#include "ArrivalOrder.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CustomNavigationController.h"
@@ -160,7 +161,7 @@ class TestForumLists : public QObject
         return nullptr;
     }
     int rows() const { return table() ? table()->numberOfRowsInSection(0) : -1; }
-    qint64 pageIndex() const { return userList() ? userList()->pageIndex : boardList()->pageIndex; }
+    qint64 pageIndex() const { return userList() ? userList()->pageIndex() : boardList()->pageIndex(); }
     bool covered() const { return userList() && userList()->viewOfLoading && userList()->viewOfLoading->isShown(); }
     bool listed(int count) const
     {
@@ -169,7 +170,7 @@ class TestForumLists : public QObject
     QList<quint64> shownIds() const
     {
         QList<quint64> ids;
-        const QList<ForumTopicPtr> &topics = userList() ? userList()->arrayUserTopic : boardList()->arrayForumTopic;
+        const QList<ForumTopicPtr> &topics = userList() ? userList()->arrayUserTopic() : boardList()->arrayForumTopic();
         for (const ForumTopicPtr &topic : topics)
             ids.append(topic->ForumTopicId);
         return ids;
@@ -413,6 +414,44 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
         QVERIFY(driver->waitFor([&] { return listed(6); }));
+    }
+
+    // Pulls whose answers overtake each other: each list ends with its pages in order.
+    void answersInAnyOrder_data()
+    {
+        QTest::addColumn<List>("list");
+        QTest::addColumn<QList<TimedPull>>("pulls");
+        QTest::addColumn<QList<quint64>>("shown");
+        const QList<QPair<const char *, List>> lists{
+            {"started", List::Started}, {"replied to", List::RepliedTo}, {"board", List::Board}};
+        for (const auto &[name, list] : lists)
+            for (const ArrivalOrder::Case &each : ArrivalOrder::cases(list == List::RepliedTo ? 5 : 20))
+                QTest::addRow("%s, %s", name, qPrintable(each.name)) << list << each.pulls << each.shown;
+    }
+    void answersInAnyOrder()
+    {
+        QFETCH(List, list);
+        QFETCH(QList<TimedPull>, pulls);
+        QFETCH(QList<quint64>, shown);
+        const int size = list == List::RepliedTo ? 5 : 20;
+        storeUser();
+        reply(list, topics(1, size));
+        QVERIFY(open(list));
+        QVERIFY(driver->waitFor([&] { return listed(size); }));
+        const QString cacheName = list == List::Board ? "GetListOfForum_7_11_%1_20" : "GetListOfUser_7_10001_%1_%2";
+        const QStringList pages = ArrivalOrder::run(
+            *portal, mod(list), fn(list), pulls, topics,
+            // Straight to the page: a list whose pull-up control waits for its answer lets no
+            // second one through meanwhile.
+            [&](TimedPull::Kind kind) {
+                ListPage *page = userList() ? static_cast<ListPage *>(userList()) : boardList();
+                kind == TimedPull::Up ? page->pullUp() : page->pullDown();
+            },
+            mod(list), [&](const QString &page) { return cacheName.arg(page).arg(size); });
+        QCOMPARE(pages.size(), pulls.size());
+        QVERIFY(driver->waitFor([&] { return listed(int(shown.size())); }));
+        QVERIFY(driver->waitForIdle());
+        QCOMPARE(shownIds(), shown);
     }
 
     // A portal that never answers still lets the user list out from under its cover.
@@ -660,7 +699,7 @@ private slots:
         reply(list, topics(3001, 3));
         QVERIFY(open(list));
         QVERIFY(driver->waitFor([&] { return listed(3); }));
-        const ForumTopicPtr tapped = userList() ? userList()->arrayUserTopic.at(2) : boardList()->arrayForumTopic.at(2);
+        const ForumTopicPtr tapped = userList() ? userList()->arrayUserTopic().at(2) : boardList()->arrayForumTopic().at(2);
         QVERIFY(driver->tapRow(table(), IndexPath{0, 2}));
         QVERIFY(driver->waitForTopPage("ForumPostListGen"));
         QCOMPARE(app->currentSelectedForumTopicOfForumPostList, tapped);

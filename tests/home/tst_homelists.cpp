@@ -1,7 +1,9 @@
 // The home page's column lists driven as a person uses them, against the portal stub: rows and
 // their heights, pulls and late answers, switching columns, the channel menu, the bottom bar,
 // the foreground refresh and a portal of many columns.
+#include "ArrivalOrder.h"
 #include "HomePageFixture.h"
+#include "Log.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,6 +11,24 @@
 #include <QTimer>
 
 using PageTestKit::frame;
+
+namespace {
+// Text-only documents first to first + count - 1, titled by their ids.
+QByteArray newsPage(quint64 first, int count)
+{
+    QJsonArray list;
+    for (quint64 id = first; id < first + quint64(count); ++id)
+        list.append(QJsonObject{{"DocumentNewsId", QString::number(id)},
+                                {"DocumentNewsTitle", QStringLiteral("新闻%1").arg(id)},
+                                {"ShowMutiPicInClientList", "3"}});
+    return answer("document_news", "document_news_list", list);
+}
+// What the first column (the site's news, page size 10) keeps of a page.
+QString siteNewsCache(const QString &page)
+{
+    return QStringLiteral("GetListOfSite_1_1_%1_10").arg(page);
+}
+}
 
 class TestHomeLists : public QObject, public HomePageFixture
 {
@@ -116,8 +136,8 @@ private slots:
     {
         scriptPortal();
         startAndSettle();
-        // Page 2 is slow; a pull-down meanwhile asks page 1 again. The late page 2 lands after
-        // page 1 instead of wiping it, and a second copy of page 1 does not double it.
+        // Page 2 is slow; a pull-down meanwhile asks page 1 again. The late page 2 neither wipes
+        // page 1 nor joins it: the pull-down started the column afresh.
         QFile second(PortalStub::fixturesDir() + "/document_news/list_of_site@p=2.json");
         QVERIFY(second.open(QIODevice::ReadOnly));
         m_portal->reply("document_news", "list_of_site", ScriptedReply{200, "text/html", second.readAll(), 500, false});
@@ -126,10 +146,88 @@ private slots:
         QVERIFY(m_driver->waitForRequest("document_news", "list_of_site", asked + 1));
         QVERIFY(m_portal->replyFixture("document_news", "list_of_site", "document_news/list_of_site.json"));
         m_home->headerRereshing();
-        QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 21; }, 3000));
-        QVERIFY(!m_driver->waitFor([this] { return rowsOf("tableView1") != 21; }, 300));
+        QVERIFY(m_driver->waitFor([] { return FileCache::HasCached("document_news", siteNewsCache("2")); }, 3000));
+        QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 11 && loadEnded(); }));
+        QVERIFY(!m_driver->waitFor([this] { return rowsOf("tableView1") != 11; }, 300));
         QCOMPARE(titleAt(shownTable(), 1), kSiteFirst);
-        QCOMPARE(titleAt(shownTable(), 11), kSiteSecondPageFirst);
+    }
+
+    // Pulls whose answers overtake each other: the column ends with its pages in order.
+    void answersInAnyOrder_data() { ArrivalOrder::addRows(DefaultGenV2::PageSize); }
+    void answersInAnyOrder()
+    {
+        QFETCH(QList<TimedPull>, pulls);
+        QFETCH(QList<quint64>, shown);
+        scriptPortal();
+        m_portal->replyJson("document_news", "list_of_site", newsPage(1, 10));
+        startAndSettle();
+        const QStringList pages = ArrivalOrder::run(
+            *m_portal, "document_news", "list_of_site", pulls, newsPage,
+            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? m_home->footerRefreshing() : m_home->headerRereshing(); },
+            "document_news", siteNewsCache);
+        QCOMPARE(pages.size(), pulls.size());
+        // The first row is the column's slider.
+        QVERIFY(m_driver->waitFor([&] { return rowsOf("tableView1") == shown.size() + 1 && loadEnded(); }));
+        QVERIFY(!m_driver->waitFor([&] { return rowsOf("tableView1") != shown.size() + 1; }, 300));
+        QList<quint64> ids;
+        for (int row = 1; row < rowsOf("tableView1"); ++row)
+            ids.append(titleAt(shownTable(), row).mid(2).toULongLong());
+        QCOMPARE(ids, shown);
+    }
+
+    // A pull-up whose request fails is asked again by the next one, and its page follows
+    // page 1.
+    void aFailedPullUpIsAskedAgain()
+    {
+        scriptPortal();
+        m_portal->replyJson("document_news", "list_of_site", newsPage(1, 10));
+        startAndSettle();
+        TableView *table = shownTable();
+        const int asked = int(m_portal->requestsOf("document_news", "list_of_site").size());
+        m_portal->reply("document_news", "list_of_site", ScriptedReply{500, "text/plain", "down", 0, false});
+        Log::Capture log; // the failure is logged in the step in which the page hears of it
+        table->footerBeginRefreshing();
+        QVERIFY(m_driver->waitForRequest("document_news", "list_of_site", asked + 1));
+        QVERIFY(m_driver->waitFor([&log] { return log.contains("f=list_of_site"); }));
+        m_portal->replyJson("document_news", "list_of_site", newsPage(11, 10));
+        table->footerBeginRefreshing();
+        const auto again = m_driver->waitForRequest("document_news", "list_of_site", asked + 2);
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
+        QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 21 && loadEnded(); }));
+        QCOMPARE(titleAt(table, 11), QStringLiteral("新闻11"));
+    }
+
+    // A switch of columns sends the page back to its first page: a column paged on and returned
+    // to shows what it kept without asking again, and its next pull-up asks for page 2.
+    void aColumnReturnedToStartsAtItsFirstPage()
+    {
+        scriptPortal();
+        m_portal->replyJson("document_news", "list_of_site", newsPage(1, 10));
+        startAndSettle();
+        m_portal->replyJson("document_news", "list_of_site", newsPage(11, 10));
+        m_home->footerRefreshing();
+        QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 21 && loadEnded(); }));
+        // Whatever the column asks from now on goes to the portal.
+        QVERIFY(FileCache::RemoveDir("document_news"));
+        const auto siteNews = [this] { return int(m_portal->requestsOf("document_news", "list_of_site").size()); };
+        const int asked = siteNews();
+
+        const double W = 375;
+        QVERIFY(m_driver->drag("scrollViewOfRoot", QPointF(-W * 0.6, 0), 300, PageDriver::Lift::Moving));
+        QVERIFY(m_driver->waitFor([this] { return shownTable() && shownTable()->objectName() == "tableView3"; }));
+        QVERIFY(m_driver->drag("scrollViewOfRoot", QPointF(W * 0.6, 0), 300, PageDriver::Lift::Moving));
+        QVERIFY(m_driver->waitFor([this] { return shownTable() && shownTable()->objectName() == "tableView1"; }));
+        QVERIFY(!m_driver->waitFor([&] { return siteNews() != asked; }, 300));
+        QCOMPARE(rowsOf("tableView1"), 21);
+
+        m_portal->replyJson("document_news", "list_of_site", newsPage(31, 10));
+        m_home->footerRefreshing();
+        const auto again = m_driver->waitForRequest("document_news", "list_of_site", asked + 1);
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
+        QVERIFY(m_driver->waitFor([this] { return titleAt(shownTable(), 11) == QStringLiteral("新闻31"); }));
+        QCOMPARE(rowsOf("tableView1"), 21);
     }
 
     void aNewsAnswerOutsideTheColumnsIsDropped()

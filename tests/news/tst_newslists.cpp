@@ -3,6 +3,7 @@
 // topics that open their web pages.
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
+#include "ArrivalOrder.h"
 #include "BaseData.h"
 #include "Button.h"
 #include "ChannelListGen.h"
@@ -115,6 +116,19 @@ QByteArray fourKinds()
         .toJson();
 }
 
+// Text-only documents first to first + count - 1 of the district, as the portal lists them.
+QByteArray newsPage(quint64 first, int count)
+{
+    QJsonArray list;
+    for (quint64 id = first; id < first + quint64(count); ++id)
+        list.append(QJsonObject{{"DocumentNewsId", QString::number(id)},
+                                {"ChannelId", "100048"},
+                                {"DocumentNewsTitle", QStringLiteral("新闻%1").arg(id)},
+                                {"ShowMutiPicInClientList", "3"}});
+    return QJsonDocument(QJsonObject{{"result_code", "1"}, {"document_news", QJsonObject{{"document_news_list", list}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
 QList<quint64> idsOf(const QList<DocumentNewsPtr> &news)
 {
     QList<quint64> ids;
@@ -167,7 +181,7 @@ class TestNewsLists : public QObject
     bool listed(int rows)
     {
         return m_driver->waitFor([this, rows] {
-            return m_list && m_list->arrayDocumentNews.size() == rows && table()
+            return m_list && m_list->arrayDocumentNews().size() == rows && table()
                    && table()->numberOfRowsInSection(0) == rows && !covered();
         });
     }
@@ -245,7 +259,7 @@ private slots:
         QCOMPARE(frame(table()), QRectF(0, 60, 320, 508));
         QCOMPARE(table()->separatorStyle(), TableView::SeparatorStyle::None);
         QCOMPARE(table()->palette().color(QPalette::Window), QColor(0xEFEFEF));
-        QCOMPARE(m_list->pageIndex, 1);
+        QCOMPARE(m_list->pageIndex(), 1);
         QCOMPARE(m_list->refType, quint64(0));
         QVERIFY(!m_list->scrollViewOfColumn);
         QCOMPARE(listRequests(), 1);
@@ -257,7 +271,7 @@ private slots:
     {
         QVERIFY(openNorthLake());
         QVERIFY(listed(10));
-        const QList<quint64> first = idsOf(m_list->arrayDocumentNews);
+        const QList<quint64> first = idsOf(m_list->arrayDocumentNews());
 
         QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage2));
         QVERIFY(pullUp());
@@ -265,7 +279,7 @@ private slots:
         QVERIFY(second);
         compareRequest(*second, listTarget(kNorthLake, 2));
         QVERIFY(listed(14));
-        QCOMPARE(idsOf(m_list->arrayDocumentNews).mid(0, 10), first);
+        QCOMPARE(idsOf(m_list->arrayDocumentNews()).mid(0, 10), first);
         QVERIFY(m_driver->waitFor([this] { return !table()->isFooterRefreshing(); }));
 
         m_portal->replyJson(kNews, kOfChannel, R"({"result_code":"0"})");
@@ -274,14 +288,16 @@ private slots:
         QVERIFY(third);
         QCOMPARE(third->queryValue("p"), QStringLiteral("3"));
         QVERIFY(m_driver->waitForIdle(100));
-        QCOMPARE(m_list->arrayDocumentNews.size(), 14);
-        QCOMPARE(m_list->pageIndex, 3);
+        QCOMPARE(m_list->arrayDocumentNews().size(), 14);
+        QCOMPARE(m_list->pageIndex(), 3);
 
-        // Page 2 is kept: asked again, it comes from the cache and sends nothing.
-        m_list->pageIndex = 1;
+        // Pages 1 and 2 are kept: asked again (by the list opened anew), they come from the
+        // cache and send nothing.
+        QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区"))));
+        QVERIFY(listed(10));
         m_list->footerRereshing();
+        QVERIFY(listed(14));
         QCOMPARE(listRequests(), 3);
-        QCOMPARE(m_list->arrayDocumentNews.size(), 14);
     }
 
     // Pulling down drops every kept news answer and asks page 1 of the portal; its answer
@@ -306,7 +322,7 @@ private slots:
         QVERIFY(covered());
         QCOMPARE(frame(m_list->viewOfLoading), QRectF(0, 60, 320, 508));
         QVERIFY(listed(10));
-        QCOMPARE(m_list->pageIndex, 1);
+        QCOMPARE(m_list->pageIndex(), 1);
     }
 
     // Two quick pulls down send two requests for page 1; the list holds page 1 once.
@@ -321,12 +337,12 @@ private slots:
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 3));
         QVERIFY(m_driver->waitForIdle(300));
         QVERIFY(listed(10));
-        const QList<quint64> ids = idsOf(m_list->arrayDocumentNews);
+        const QList<quint64> ids = idsOf(m_list->arrayDocumentNews());
         QCOMPARE(QSet<quint64>(ids.begin(), ids.end()).size(), 10);
     }
 
-    // A slow page 2 that arrives after a pull-down's page 1 lands after page 1: it neither
-    // wipes page 1 nor stands alone.
+    // A slow page 2 that arrives after a pull-down's page 1 neither wipes page 1 nor joins the
+    // new list: the pull-down started it afresh.
     void aLatePageKeepsItsPlace()
     {
         QVERIFY(openNorthLake());
@@ -338,9 +354,29 @@ private slots:
         QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage1));
         m_list->headerRereshing();
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 3));
-        QVERIFY(m_driver->waitFor([this] { return m_list->arrayDocumentNews.size() == 14; }));
-        QCOMPARE(m_list->arrayDocumentNews.first()->DocumentNewsId, 21021u);
-        QCOMPARE(m_list->arrayDocumentNews.at(10)->DocumentNewsId, 21031u);
+        QVERIFY(m_driver->waitFor([] { return FileCache::HasCached(kNews, "GetListOfChannel_7_100048_2_10"); }));
+        QVERIFY(listed(10));
+        QCOMPARE(m_list->arrayDocumentNews().first()->DocumentNewsId, 21021u);
+        QCOMPARE(m_list->pageIndex(), 1);
+    }
+
+    // Pulls whose answers overtake each other: the list ends with its pages in order.
+    void answersInAnyOrder_data() { ArrivalOrder::addRows(10); }
+    void answersInAnyOrder()
+    {
+        QFETCH(QList<TimedPull>, pulls);
+        QFETCH(QList<quint64>, shown);
+        m_portal->replyJson(kNews, kOfChannel, newsPage(1, 10));
+        QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区"))));
+        QVERIFY(listed(10));
+        const QStringList pages = ArrivalOrder::run(
+            *m_portal, kNews, kOfChannel, pulls, newsPage,
+            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? m_list->footerRereshing() : m_list->headerRereshing(); },
+            kNews, [](const QString &page) { return QStringLiteral("GetListOfChannel_7_100048_%1_10").arg(page); });
+        QCOMPARE(pages.size(), pulls.size());
+        QVERIFY(listed(int(shown.size())));
+        QVERIFY(m_driver->waitForIdle());
+        QCOMPARE(idsOf(m_list->arrayDocumentNews()), shown);
     }
 
     // The refresh controls stop half a second after the pull even when the portal never
@@ -379,7 +415,7 @@ private slots:
         m_portal->reply(kNews, kOfChannel, ScriptedReply{500, "text/html", "{}", 0, false});
         QVERIFY(pullUp());
         QCOMPARE(m_driver->waitForRequest(kNews, kOfChannel, 2)->queryValue("p"), QStringLiteral("2"));
-        QVERIFY(m_driver->waitFor([this] { return m_list->pageIndex == 1 && !table()->isFooterRefreshing(); }));
+        QVERIFY(m_driver->waitFor([this] { return m_list->pageIndex() == 1 && !table()->isFooterRefreshing(); }));
         QVERIFY(listed(10));
 
         QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage2));
@@ -481,7 +517,7 @@ private slots:
     {
         QVERIFY(openNorthLake());
         QVERIFY(listed(10));
-        const DocumentNewsPtr third = m_list->arrayDocumentNews.at(2);
+        const DocumentNewsPtr third = m_list->arrayDocumentNews().at(2);
         QVERIFY(m_driver->tapRow(table(), {0, 2}));
         QVERIFY(m_driver->waitForTopPage("DocumentNewsDetailGen"));
         auto *news = qobject_cast<DocumentNewsDetailGen *>(m_driver->topPage());
