@@ -17,28 +17,6 @@ void placePage(QList<Row> &rows, quint64 page, quint64 pageSize, const QList<Row
     rows.append(answer);
 }
 
-// Which page each request in flight asked for. A loader hands back an object of the request
-// (its channel, its site) with the answer; that object tells the answer's page.
-class PageRequests
-{
-public:
-    void asked(const void *request, quint64 page) { m_pages.insert(request, page); }
-    // The page the request asked for, forgotten now; `otherwise` for a request not asked here.
-    quint64 answered(const void *request, quint64 otherwise)
-    {
-        const auto found = m_pages.constFind(request);
-        if (found == m_pages.constEnd())
-            return otherwise;
-        const quint64 page = found.value();
-        m_pages.erase(found);
-        return page;
-    }
-    void clear() { m_pages.clear(); }
-
-private:
-    QHash<const void *, quint64> m_pages;
-};
-
 // A list that loads a page at a time: the rows so far, the index of the next page to ask
 // for and the page size, and the placing of each answer by the page its request asked for.
 //
