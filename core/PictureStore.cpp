@@ -6,12 +6,12 @@
 #include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "MainQueue.h"
+#include "PictureDecoding.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 const int kMaxSourceSizes = 4096;
 // Failures remembered; past this the expired ones go.
 const int kMaxFailures = 1024;
-bool g_created = false;
 
 QString folder()
 {
@@ -34,26 +33,12 @@ PictureStore &PictureStore::shared()
 }
 
 PictureStore::PictureStore()
-    : m_decoders(std::make_unique<QThreadPool>())
+    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("PictureStore")))
 {
     m_memory.setMaxCost(DefaultMemoryLimitBytes);
-    // Two at a time: an article of many large pictures should not hold many full decodes at once.
-    m_decoders->setMaxThreadCount(2);
-    m_decoders->setObjectName(QStringLiteral("PictureStore"));
-    g_created = true;
-    qAddPostRoutine(&PictureStore::waitForDecoders);
 }
 
-PictureStore::~PictureStore()
-{
-    m_decoders->waitForDone();
-}
-
-void PictureStore::waitForDecoders()
-{
-    if (g_created)
-        shared().m_decoders->waitForDone();
-}
+PictureStore::~PictureStore() = default;
 
 bool PictureStore::isWebAddress(const QString &address)
 {
@@ -246,38 +231,12 @@ void PictureStore::decodeOffThread(const QString &key, const Load &load, const Q
     const quint64 generation = load.generation;
     const qint64 maxBytes = HttpClient::maxAnswerBytes();
     m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
-        Decoded result;
-        result.bytes = bytes;
-        if (!readPath.isEmpty()) {
-            QFile file(readPath);
-            // A stored picture is a download that was kept: one larger than a download can be is not.
-            if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
-                result.bytes = file.readAll();
-        }
-        result.ok = !result.bytes.isEmpty();
-        QList<QSize> sizes;
-        for (const QSize &bound : bounds) {
-            if (!result.ok)
-                break;
-            const QSize fitted = ImageDownloader::fittedSize(result.source, bound);
-            if (result.source.isValid() && sizes.contains(fitted)) {
-                result.images.append({bound, result.images.at(sizes.indexOf(fitted)).second});
-                sizes.append(fitted);
-                continue;
-            }
-            const QImage image = ImageDownloader::decode(result.bytes, bound, &result.source);
-            ++m_decodes;
-            result.ok = !image.isNull();
-            result.images.append({bound, image});
-            sizes.append(image.size());
-        }
-        if (!result.ok)
-            result.images.clear();
+        const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes);
         MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
     });
 }
 
-void PictureStore::decoded(const QString &key, quint64 generation, const Decoded &result)
+void PictureStore::decoded(const QString &key, quint64 generation, const DecodedPicture &result)
 {
     auto it = m_loads.find(key);
     if (it == m_loads.end() || it->generation != generation)

@@ -15,7 +15,8 @@
 #include <memory>
 #include <optional>
 
-class QThreadPool;
+class PictureDecoderPool;
+struct DecodedPicture;
 struct HttpAnswer;
 
 // Pictures kept in the cache folder "images" under a name: read from there, else downloaded in
@@ -69,7 +70,6 @@ public:
 private:
     PictureStore();
     ~PictureStore() override;
-    static void waitForDecoders();
 
     struct Waiter
     {
@@ -88,14 +88,6 @@ private:
         bool fromNetwork = false;
         quint64 generation = 0;
     };
-    struct Decoded
-    {
-        QByteArray bytes;
-        QSize source;
-        QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
-        bool ok = false;
-    };
-
     static QString keyOf(const QString &address, const QString &cacheName);
     QString memoryKey(const QString &key, const QSize &size) const;
     QString storedPath(const QString &cacheName) const;
@@ -103,7 +95,7 @@ private:
     void download(const QString &key, Load &load);
     void downloaded(const QString &key, quint64 generation, const HttpAnswer &answer);
     void decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds, const QString &readPath);
-    void decoded(const QString &key, quint64 generation, const Decoded &result);
+    void decoded(const QString &key, quint64 generation, const DecodedPicture &result);
     void fail(const QString &key);
     void rememberFailure(const QString &address, QObject *scope);
 
@@ -114,5 +106,5 @@ private:
     QHash<const QObject *, QSet<QString>> m_scopeFailures;
     quint64 m_generation = 0;
     std::atomic<int> m_decodes{0};
-    std::unique_ptr<QThreadPool> m_decoders;
+    std::unique_ptr<PictureDecoderPool> m_decoders;
 };

@@ -6,6 +6,7 @@
 #include "Folders.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
+#include "PictureDecoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QThreadPool>
 #include <QWidget>
 #include <cmath>
 
@@ -23,7 +23,6 @@ namespace {
 const char *const kAddressProperty = "_imageDownloaderAddress";
 // Addresses whose picture size is remembered; past this the list starts again.
 const int kMaxSourceSizes = 4096;
-bool g_created = false;
 }
 
 ImageDownloader &ImageDownloader::shared()
@@ -33,26 +32,12 @@ ImageDownloader &ImageDownloader::shared()
 }
 
 ImageDownloader::ImageDownloader()
-    : m_decoders(std::make_unique<QThreadPool>())
+    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("ImageDownloader")))
 {
     m_memory.setMaxCost(DefaultMemoryLimitBytes);
-    // Two at a time: a swipe through large pictures should not hold many full decodes at once.
-    m_decoders->setMaxThreadCount(2);
-    m_decoders->setObjectName(QStringLiteral("ImageDownloader"));
-    g_created = true;
-    qAddPostRoutine(&ImageDownloader::waitForDecoders);
 }
 
-ImageDownloader::~ImageDownloader()
-{
-    m_decoders->waitForDone();
-}
-
-void ImageDownloader::waitForDecoders()
-{
-    if (g_created)
-        shared().m_decoders->waitForDone();
-}
+ImageDownloader::~ImageDownloader() = default;
 
 QString ImageDownloader::diskFolder() const
 {
@@ -251,39 +236,14 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
     const quint64 generation = load.generation;
     const qint64 maxBytes = HttpClient::maxAnswerBytes();
     m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
-        Decoded result;
-        result.bytes = bytes;
-        if (!readPath.isEmpty()) {
-            QFile file(readPath);
-            // Files here are downloads that were kept: one larger than a download can be is not.
-            if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
-                result.bytes = file.readAll();
-        }
-        result.ok = !result.bytes.isEmpty();
-        QList<QSize> sizes;
-        for (const QSize &bound : bounds) {
-            if (!result.ok)
-                break;
-            if (result.source.isValid() && sizes.contains(fittedSize(result.source, bound))) {
-                const qsizetype at = sizes.indexOf(fittedSize(result.source, bound));
-                result.images.append({bound, result.images.at(at).second});
-                sizes.append(sizes.at(at));
-                continue;
-            }
-            const QImage image = decode(result.bytes, bound, &result.source);
-            result.ok = !image.isNull();
-            result.images.append({bound, image});
-            sizes.append(image.size());
-        }
+        const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes);
         if (result.ok && !writePath.isEmpty())
             FileWriter::writeCache(writePath, result.bytes);
-        if (!result.ok)
-            result.images.clear();
         MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });
     });
 }
 
-void ImageDownloader::decoded(const QString &address, quint64 generation, const Decoded &result)
+void ImageDownloader::decoded(const QString &address, quint64 generation, const DecodedPicture &result)
 {
     auto it = m_loads.find(address);
     if (it == m_loads.end() || it->generation != generation)

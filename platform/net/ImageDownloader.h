@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
+class PictureDecoderPool;
+struct DecodedPicture;
 struct HttpAnswer;
 
 // Loads pictures for image views and buttons: the placeholder at once, then the picture from
@@ -75,7 +76,6 @@ private:
     ImageDownloader();
     ~ImageDownloader();
     // Lets the decodes under way finish while the application still takes their results.
-    static void waitForDecoders();
 
     struct Waiter
     {
@@ -91,14 +91,6 @@ private:
         bool fromNetwork = false;
         quint64 generation = 0;
     };
-    struct Decoded
-    {
-        QByteArray bytes;
-        QSize source;
-        QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
-        bool ok = false;
-    };
-
     bool stillWanted(const Waiter &waiter, const QString &address) const;
     QString memoryKey(const QString &address, const QSize &size) const;
     const QImage *cached(const QString &address, const QSize &bound);
@@ -109,13 +101,13 @@ private:
     void downloaded(const QString &address, quint64 generation, const HttpAnswer &answer);
     void decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
                          const QString &readPath, const QString &writePath);
-    void decoded(const QString &address, quint64 generation, const Decoded &result);
+    void decoded(const QString &address, quint64 generation, const DecodedPicture &result);
 
     QCache<QString, QImage> m_memory;
     QHash<QString, QSize> m_sourceSizes; // what each address decoded from, to find it in memory
     QHash<QString, Load> m_loads;
     quint64 m_generation = 0;
-    std::unique_ptr<QThreadPool> m_decoders;
+    std::unique_ptr<PictureDecoderPool> m_decoders;
     qint64 m_maxAgeSeconds = 7 * 24 * 3600;
 
 };
