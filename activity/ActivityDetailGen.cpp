@@ -501,30 +501,16 @@ void ActivityDetailGen::showShareActionSheet(QWidget *)
     content.text = activity->ActivityTitle;
     content.url = shareAddress(siteUrl, activity->ActivityId);
     content.title = activity->ActivityIntro;
-    if (!activity->TitlePic1UploadFilePath.isEmpty()) {
-        // Its own cache entry: the page's title picture is the phone-size one. The sheet comes
-        // once the picture has (or could not be had), never holding the page up.
-        ImageObject::getUIImageFromUrl(siteUrl + activity->TitlePic1UploadFilePath,
-                                       QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId), this,
-                                       [this, content](const QImage &image) mutable {
-                                           if (!image.isNull())
-                                               content.images = {image};
-                                           presentShareSheet(content);
-                                       });
-        return;
-    }
-    presentShareSheet(content);
-}
-
-void ActivityDetailGen::presentShareSheet(const SharingKit::Content &content)
-{
+    // Its own cache entry: the page's title picture is the phone-size one.
+    const QString picture =
+        activity->TitlePic1UploadFilePath.isEmpty() ? QString() : siteUrl + activity->TitlePic1UploadFilePath;
     QPointer<ActivityDetailGen> self(this);
-    SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
-        DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {
-            if (self)
-                self->showLoadingView(show);
-        });
-    });
+    DocumentNewsPageParts::showShareSheet(this, content, picture,
+                                          QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId),
+                                          [self](bool show) {
+                                              if (self)
+                                                  self->showLoadingView(show);
+                                          });
 }
 
 void ActivityDetailGen::wxShare(int scene)

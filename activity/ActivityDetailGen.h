@@ -121,7 +121,6 @@ public:
 
 private:
     void layoutContent();
-    void presentShareSheet(const SharingKit::Content &content);
     void openLogin(qint32 reference);
     void openWeb(const QString &address);
     void wxShare(int scene);

@@ -12,6 +12,7 @@
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
+#include "ImageObject.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
@@ -255,6 +256,26 @@ void DocumentNewsPageParts::shareSheetState(int state, int, const QString &error
         (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
     else if (state == SharingKit::Fail)
         (new AlertView(QStringLiteral("分享失败"), error, nullptr, QStringLiteral("OK")))->show();
+}
+
+void DocumentNewsPageParts::showShareSheet(QObject *page, SharingKit::Content content, const QString &pictureAddress,
+                                           const QString &pictureCacheName, const std::function<void(bool)> &loading)
+{
+    const auto show = [loading](const SharingKit::Content &shared) {
+        SharingKit::showShareActionSheet({}, shared, [loading](int state, int target, const QString &error) {
+            shareActionSheetState(state, target, error, loading);
+        });
+    };
+    if (pictureAddress.isEmpty()) {
+        show(content);
+        return;
+    }
+    ImageObject::getUIImageFromUrl(pictureAddress, pictureCacheName, page,
+                                   [show, content](const QImage &image) mutable {
+                                       if (!image.isNull())
+                                           content.images = {image};
+                                       show(content);
+                                   });
 }
 
 QString DocumentNewsPageParts::shareFailureText(int target, int errorCode, const QString &description)

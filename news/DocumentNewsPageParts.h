@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DocumentNews.h"
+#include "SharingKit.h"
 #include "Site.h"
 
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -75,6 +77,12 @@ public:
     // state but its beginning, and its beginning (true).
     static void shareActionSheetState(int state, int target, const QString &error,
                                       const std::function<void(bool)> &loading);
+    // A page's share sheet with its second share action's answers: the picture at the address
+    // (kept in the picture cache under the name) goes with the content once it has come, or could
+    // not be had, the sheet waiting for it without holding the page up; no address, no picture.
+    // `loading` follows the share as for shareActionSheetState; nothing happens once `page` has gone.
+    static void showShareSheet(QObject *page, SharingKit::Content content, const QString &pictureAddress,
+                               const QString &pictureCacheName, const std::function<void(bool)> &loading);
     // The message of a failed share: the reasons a mail or text message could not go, else the
     // kit's own description.
     static QString shareFailureText(int target, int errorCode, const QString &description);

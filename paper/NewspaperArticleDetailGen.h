@@ -130,7 +130,6 @@ private:
     // The single article picture, once it has come for the content built `build`-th: a button
     // above the text, which moves down under it.
     void placeSinglePicture(const NewspaperArticlePicPtr &picture, QImage image, quint64 build);
-    void presentShareSheet(const SharingKit::Content &content);
     void layoutContent();
     double contentAnchorBottom() const;
     void openLogin(qint32 reference);

@@ -199,32 +199,20 @@ void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
     content.text = newspaperArticleOfThis->NewspaperArticleTitle;
     content.url = shareAddress(siteUrl, newspaperArticleOfThis->NewspaperArticleId);
     content.title = newspaperArticleOfThis->NewspaperArticleTitle;
+    QString picture;
+    QString cacheName;
     if (hasNewspaperPic && newspaperArticlePicCollections && !newspaperArticlePicCollections->ArrayList.isEmpty()) {
         const NewspaperArticlePicPtr &first = newspaperArticlePicCollections->ArrayList.first();
         if (first && !first->UploadFileCompressPath1.isEmpty()) {
-            // Its own cache name: the shown picture of the same id is another file. The sheet
-            // comes once the picture has (or could not be had), never holding the page up.
-            ImageObject::getUIImageFromUrl(siteUrl + first->UploadFileCompressPath1,
-                                           sharePictureCacheName(first->NewspaperArticlePicId), this,
-                                           [this, content](const QImage &image) mutable {
-                                               if (!image.isNull())
-                                                   content.images = {image};
-                                               presentShareSheet(content);
-                                           });
-            return;
+            // Its own cache name: the shown picture of the same id is another file.
+            picture = siteUrl + first->UploadFileCompressPath1;
+            cacheName = sharePictureCacheName(first->NewspaperArticlePicId);
         }
     }
-    presentShareSheet(content);
-}
-
-void NewspaperArticleDetailGen::presentShareSheet(const SharingKit::Content &content)
-{
     QPointer<NewspaperArticleDetailGen> self(this);
-    SharingKit::showShareActionSheet({}, content, [self](int state, int target, const QString &error) {
-        DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {
-            if (self)
-                self->showLoadingView(show);
-        });
+    DocumentNewsPageParts::showShareSheet(this, content, picture, cacheName, [self](bool show) {
+        if (self)
+            self->showLoadingView(show);
     });
 }
 
