@@ -12,7 +12,6 @@
 #include "CommentListGen.h"
 #include "CustomNavigationController.h"
 #include "DocumentNewsPageParts.h"
-#include "ImageObject.h"
 #include "Images.h"
 #include "InnerWebView.h"
 #include "Log.h"
