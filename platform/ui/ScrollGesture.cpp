@@ -91,8 +91,8 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
         m_pressed = widget;
         m_pressTimestamp = mouse->timestamp();
         m_start = m_last = global;
-        m_velocity = QPointF();
         m_clock.start();
+        m_recent = {{0, global}};
         return false;
     }
     if (!m_tracking)
@@ -102,8 +102,10 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
         const QPointF delta = global - m_last;
-        const qint64 ms = qMax<qint64>(1, m_clock.restart());
-        m_velocity = delta * (1000.0 / double(ms));
+        const qint64 now = m_clock.elapsed();
+        m_recent.append({now, global});
+        while (m_recent.size() > 2 && m_recent.at(1).ms < now - SpeedWindowMs)
+            m_recent.removeFirst();
         if (!m_active) {
             const QPointF moved = global - m_start;
             if (qAbs(moved.x()) < SlopPoints && qAbs(moved.y()) < SlopPoints)
@@ -145,10 +147,23 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
     m_tracking = false;
     if (!m_active)
         return false;
-    const QPointF velocity = m_clock.elapsed() > 100 ? QPointF() : -m_velocity;
+    // A finger that rested before it lifted throws nothing.
+    const bool rested = m_recent.isEmpty() || m_clock.elapsed() - m_recent.constLast().ms > SpeedWindowMs;
+    const QPointF thrown = rested ? QPointF() : -velocity();
     QPointer<ScrollView> active = m_active;
     m_active.clear();
     if (active)
-        active->endDrag(velocity);
+        active->endDrag(thrown);
     return true;
+}
+
+QPointF ScrollGesture::velocity() const
+{
+    if (m_recent.size() < 2)
+        return QPointF();
+    const Sample &first = m_recent.constFirst();
+    const Sample &last = m_recent.constLast();
+    // Over the whole of the last stretch, and never over less than a frame's time.
+    const double ms = double(qMax<qint64>(16, last.ms - first.ms));
+    return (last.at - first.at) * (1000.0 / ms);
 }

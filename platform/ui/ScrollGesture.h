@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -36,7 +37,17 @@ private:
     QPointF m_start;
     quint64 m_pressTimestamp = 0;
     QPointF m_last;
-    QPointF m_velocity;
+    // Where the finger was lately, by the time since the press: the flick's speed is taken over
+    // the last stretch of the drag, so that moves that arrive bunched up (a busy machine) do not
+    // throw the content far beyond what the finger did.
+    struct Sample
+    {
+        qint64 ms;
+        QPointF at;
+    };
+    QList<Sample> m_recent;
+    QPointF velocity() const;
     QElapsedTimer m_clock;
+    static constexpr qint64 SpeedWindowMs = 100;
     bool m_tracking = false;
 };

@@ -855,6 +855,48 @@ private slots:
         QCOMPARE(mover.calls, calls);
     }
 
+    // A flick throws the content as fast as the finger went over the last stretch of the drag,
+    // not as fast as its last two moves, which a busy machine may hand on at the same moment.
+    void aFlickGoesAsFastAsTheFinger_data()
+    {
+        QTest::addColumn<bool>("bunched");
+        QTest::newRow("moves as they came") << false;
+        QTest::newRow("last moves arriving together") << true;
+    }
+    void aFlickGoesAsFastAsTheFinger()
+    {
+        QFETCH(bool, bunched);
+        auto *view = new ScrollView(m_window.get());
+        view->setGeometry(0, 0, 300, 600);
+        view->setContentSize(QSizeF(300, 100000));
+        view->show();
+        TargetMover mover;
+        view->setDelegate(&mover);
+        QWindow *window = m_window->windowHandle();
+        QVERIFY(window);
+        // Ten points every 20 ms: 500 points a second.
+        QPoint finger(150, 500);
+        QTest::mousePress(window, Qt::LeftButton, {}, finger);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; i <= 10; ++i) {
+            const bool together = bunched && i >= 9;
+            if (!together)
+                QTest::qWait(int(qMax<qint64>(0, i * 20 - clock.elapsed())));
+            finger.ry() -= 10;
+            QTest::mouseMove(window, finger, together ? 0 : 20);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, finger);
+        QCOMPARE(mover.calls.value(0), QStringLiteral("willEndDragging"));
+        // What the throw adds to the 100 points dragged: a quarter of a second of the finger's
+        // speed, about 500 points a second here (whatever the machine's pace, well under what a
+        // throw of thousands of points a second adds).
+        const double thrown = mover.proposed.y() - 100;
+        const double evenThrow = 500 * 0.25;
+        QVERIFY2(thrown > 0 && thrown < 3 * evenThrow, qPrintable(QString::number(thrown)));
+        view->setDelegate(nullptr);
+    }
+
     // ---- collection view ----
 
     void flowLayoutPlacesItemsInOneLine_data()
