@@ -827,17 +827,24 @@ private slots:
         QVERIFY(m_driver->waitFor([this] { return loaded(6); }));
         const double W = screen.points.width();
         const double unlimited = std::numeric_limits<double>::max();
-        // Pictures in comments come after the text: the rows settle once every one has come.
+        // Pictures in comments come after the text: the rows settle once every one has come and
+        // been laid out.
         QVERIFY(m_driver->waitFor([this, unlimited] {
             for (int n = 0; n < 6; ++n) {
                 CommentListCell *cell = rowAt(n);
                 TesseraAttributedLabel *label = cell ? CommentListGen::contentLabelOf(cell) : nullptr;
-                if (!label || frame(label).height() != label->sizeThatFits(QSizeF(frame(label).width(), unlimited)).height()
+                if (!label)
+                    return false;
+                for (const auto &attachment : label->attachments())
+                    if (attachment->isWaiting())
+                        return false;
+                if (frame(label).height() != label->sizeThatFits(QSizeF(frame(label).width(), unlimited)).height()
                     || frame(cell).height() != frame(label).height() + 40)
                     return false;
             }
             return true;
         }, 20000));
+        QVERIFY(m_driver->waitForIdle(100));
         for (int n = 0; n < 6; ++n) {
             const CommentPtr comment = m_page->arrayComment().at(n);
             CommentListCell *cell = rowAt(n);
