@@ -44,7 +44,8 @@ void TesseraAttributedString::append(const TesseraAttributedString &other)
         return;
     const qsizetype shift = m_text.size();
     m_text += other.m_text;
-    m_spans.reserve(m_spans.size() + other.m_spans.size());
+    // No reserve here: reserving the exact size at every append defeats the list's growth and
+    // made a long run of appends (thousands of pictures in one answer) copy the spans each time.
     for (const Span &span : other.m_spans)
         m_spans.append(Span{span.start + shift, span.length, span.attributes});
 }
