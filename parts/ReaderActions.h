@@ -63,8 +63,6 @@ public:
     // The site and the navigation are the page's own, read when an action runs.
     ReaderActions(ListPage *page, Kind kind, Comments comments, const SitePtr *site, ShownId shown,
                   const QPointer<CustomNavigationController> *navigation);
-    ReaderActions(const ReaderActions &) = delete;
-    ReaderActions &operator=(const ReaderActions &) = delete;
 
     // The page's bottom bar: back, write, the comment list and favourite run the actions here,
     // share runs the page's own.
