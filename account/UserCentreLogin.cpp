@@ -49,6 +49,5 @@ void UserCentreLogin::openUserLoginGen(Page *from, int userLoginReference)
         return;
     auto *login = new UserLoginGen;
     login->setUserLoginReference(userLoginReference);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(login, false);
+    stack->pushHidingBar(login, false);
 }

@@ -79,8 +79,7 @@ void UserGetPassBySMSGen::codeSent(const std::optional<SmsKit::Error> &error)
         return;
     auto *page = new UserGetPassBySMSVerifyGen;
     page->setPhone(textUserMobile ? textUserMobile->text() : QString());
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }
 
 void UserGetPassBySMSGen::btnClickOfbuttonOfBack(Button *)

@@ -33,8 +33,7 @@ void UserGetPassBySelectGen::btnClickOfGetPassBySMS(Button *)
     NavigationController *stack = navigationController();
     if (!stack)
         return;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(new UserGetPassBySMSGen, true);
+    stack->pushHidingBar(new UserGetPassBySMSGen, true);
 }
 
 void UserGetPassBySelectGen::btnClickOfbuttonOfBack(Button *)

@@ -212,8 +212,7 @@ void UserRegisterGen::openUserCenter()
         Log::write(QStringLiteral("UserCenterGen is not part of this build"));
         return;
     }
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(centre, true);
+    stack->pushHidingBar(centre, true);
 }
 
 void UserRegisterGen::btnClickOfbuttonOfBack(Button *)

@@ -4,15 +4,10 @@
 #include "ActivityUserData.h"
 #include "AlertMessage.h"
 #include "AppConfig.h"
-#include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
-#include "Comment.h"
-#include "CommentData.h"
-#include "CommentListGen.h"
 #include "CustomNavigationController.h"
 #include "Des.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -21,15 +16,17 @@
 #include "InnerWebView.h"
 #include "Label.h"
 #include "MainQueue.h"
+#include "PageBottomBar.h"
+#include "PageControls.h"
 #include "Md5Unit.h"
 #include "Screen.h"
 #include "ScrollView.h"
+#include "ReaderComments.h"
+#include "ShareParts.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
-#include "TextView.h"
 #include "UserData.h"
-#include "UserFavoriteData.h"
-#include "UserLoginGen.h"
+#include "UserCentreLogin.h"
 #include "View.h"
 
 #include <QLocale>
@@ -37,16 +34,15 @@
 #include <limits>
 
 namespace {
-// How the portal names an activity among comments and among favourites.
-const quint64 kCommentTableType = 3;
-const quint64 kFavouriteTableType = 3;
 // The login page's reference: from the favourite, the sign-up and the e-ticket; from comments.
 const qint32 kLoginFromActivity = 8;
 const qint32 kLoginFromComment = 6;
 
-double bottomBarSize()
+ReaderActions::Kind activityKind()
 {
-    return Screen::isWide() ? 50 : 40;
+    // How the portal names an activity among comments and among favourites.
+    return {3, 3, kLoginFromComment, kLoginFromComment, kLoginFromActivity,
+            QStringLiteral("收藏失败，您已经收藏过此内容了")};
 }
 
 // Every character outside the unreserved set escaped, so that base64's "+", "/" and "=" keep
@@ -60,7 +56,7 @@ Button *actionButton(QWidget *parent, const QString &title, const char *name, co
 {
     auto *button = new Button(parent);
     button->setObjectName(QLatin1String(name));
-    setFrame(button, QRectF(0, Screen::height() - 41 - bottomBarSize(), Screen::width(), 40));
+    setFrame(button, QRectF(0, Screen::height() - 41 - PageBottomBar::height(), Screen::width(), 40));
     button->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
     button->setTitle(title);
     button->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
@@ -73,7 +69,9 @@ Button *actionButton(QWidget *parent, const QString &title, const char *name, co
 }
 
 ActivityDetailGen::ActivityDetailGen(QWidget *parent)
-    : ListPage(parent)
+    : ListPage(parent),
+      ReaderActions(this, activityKind(), ReaderComments::answering(this), &site,
+                    shownId(&activity, &Activity::ActivityId), &customNavigationController)
 {
     setObjectName(QStringLiteral("ActivityDetailGen"));
 }
@@ -175,7 +173,7 @@ void ActivityDetailGen::initView()
     m_built = true;
     const double W = Screen::width();
     const double H = Screen::height();
-    const double B = bottomBarSize();
+    const double B = PageBottomBar::height();
     const bool wide = Screen::isWide();
     const QString siteUrl = site ? site->SiteUrl : QString();
     const Activity &shown = *activity;
@@ -185,12 +183,7 @@ void ActivityDetailGen::initView()
     btnOfActivityTicketCreate = actionButton(this, QStringLiteral("生成电子券"), "btnOfActivityTicketCreate",
                                              [this](Button *sender) { btnClickOfActivityTicketCreate(sender); });
 
-    viewOfBot = DocumentNewsPageParts::bottomBar(
-        this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
-               [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
-               [this](Button *sender) { btnClickOfbtnOfComment(sender); },
-               [this](Button *sender) { btnClickOfbtnOfShare(sender); },
-               [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
+    viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     setFrame(viewOfBot, QRectF(0, H - B, W, B));
 
     const double T = Screen::contentTop();
@@ -202,13 +195,13 @@ void ActivityDetailGen::initView()
     QWidget *content = scrollView->contentView();
 
     // The title's height is fixed: a long title is cut at what fits.
-    labelActivityTitle = DocumentNewsPageParts::label(content, QRectF(10, 10, W - 20, 80), "FZTYSK--GBK1-0", 33, 0x666666);
+    labelActivityTitle = PageControls::label(content, QRectF(10, 10, W - 20, 80), "FZTYSK--GBK1-0", 33, 0x666666);
     labelActivityTitle->setObjectName(QStringLiteral("labelActivityTitle"));
     // The label shows as many lines as the fixed height holds whole, the last ending in "…".
     labelActivityTitle->setNumberOfLines(0);
     labelActivityTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    labelShowDate = DocumentNewsPageParts::label(content, QRectF(10, frameOf(labelActivityTitle).bottom() + 10, W - 20, 15),
-                                                 "FZZYSK--GBK1-0", 13, 0x8A8889);
+    labelShowDate = PageControls::label(content, QRectF(10, frameOf(labelActivityTitle).bottom() + 10, W - 20, 15),
+                                        "FZZYSK--GBK1-0", 13, 0x8A8889);
     labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
 
     if (!shown.DirectUrl.isEmpty()) {
@@ -341,17 +334,6 @@ void ActivityDetailGen::btnClickOfbuttonOfBack(Button *)
         nav->popViewControllerAnimated(true);
 }
 
-void ActivityDetailGen::openLogin(qint32 reference)
-{
-    NavigationController *nav = stack();
-    if (!nav)
-        return;
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(reference);
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(login, false);
-}
-
 void ActivityDetailGen::openWeb(const QString &address)
 {
     NavigationController *nav = stack();
@@ -381,7 +363,7 @@ void ActivityDetailGen::btnClickOfActivityUserCreate(Button *)
 {
     const UserInfoPtr user = UserData().getUserInfo();
     if (!user) {
-        openLogin(kLoginFromActivity);
+        UserCentreLogin::openUserLoginGen(this, kLoginFromActivity);
         return;
     }
     auto loader = std::make_shared<ActivityUserData>();
@@ -398,7 +380,7 @@ void ActivityDetailGen::btnClickOfActivityTicketCreate(Button *)
 {
     const UserInfoPtr user = UserData().getUserInfo();
     if (!user) {
-        openLogin(kLoginFromActivity);
+        UserCentreLogin::openUserLoginGen(this, kLoginFromActivity);
         return;
     }
     openWeb(ticketAddress(site ? site->SiteUrl : QString(), site ? site->SiteId : 0, activity ? activity->ActivityId : 0,
@@ -408,80 +390,9 @@ void ActivityDetailGen::btnClickOfActivityTicketCreate(Button *)
 // ---------------------------------------------------------------------------------------------
 // Comments
 
-void ActivityDetailGen::btnClickOfbtnOfCommentCreate(Button *)
-{
-    if (!UserData().getUserInfo()) {
-        openLogin(kLoginFromComment);
-        return;
-    }
-    // A new composer each time; the one before goes.
-    m_composer.openNew(this, [this](Button *sender) { btnCommentCreateSubmit(sender); },
-                       [this](Button *sender) { btnCommentCreateCancel(sender); });
-}
-
-void ActivityDetailGen::btnCommentCreateSubmit(Button *)
-{
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin(kLoginFromComment);
-        return;
-    }
-    auto comment = std::make_shared<Comment>();
-    comment->TableId = activity ? activity->ActivityId : 0;
-    comment->TableType = kCommentTableType;
-    comment->Content = m_composer.text();
-    auto loader = std::make_shared<CommentData>();
-    loader->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    loader->Create(site, user, comment);
-}
-
-void ActivityDetailGen::btnCommentCreateCancel(Button *)
-{
-    m_composer.close();
-}
-
 void ActivityDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    AlertMessage::Show(QStringLiteral("发表评论"),
-                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
-                       QStringLiteral("关闭"));
-    btnCommentCreateCancel(nullptr);
-}
-
-void ActivityDetailGen::btnClickOfbtnOfComment(Button *)
-{
-    NavigationController *nav = stack();
-    if (!nav)
-        return;
-    if (AppDelegate *app = AppDelegate::shared()) {
-        app->currentCommentTableId = activity ? activity->ActivityId : 0;
-        app->currentCommentTableType = kCommentTableType;
-    }
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(new CommentListGen, false);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Favourite
-
-void ActivityDetailGen::btnClickOfbtnOfFav(Button *)
-{
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin(kLoginFromActivity);
-        return;
-    }
-    auto loader = std::make_shared<UserFavoriteData>();
-    loader->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
-    loader->CreateOfAll(site, user, kFavouriteTableType, activity ? activity->ActivityId : 0, QString());
-}
-
-void ActivityDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
-{
-    AlertMessage::Show(QStringLiteral("收藏操作"),
-                       DocumentNewsPageActions::favouriteResultText(resultCode,
-                                                                    QStringLiteral("收藏失败，您已经收藏过此内容了")),
-                       QStringLiteral("关闭"));
+    commentAnswered(resultCode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,12 +416,11 @@ void ActivityDetailGen::showShareActionSheet(QWidget *)
     const QString picture =
         activity->TitlePic1UploadFilePath.isEmpty() ? QString() : siteUrl + activity->TitlePic1UploadFilePath;
     QPointer<ActivityDetailGen> self(this);
-    DocumentNewsPageParts::showShareSheet(this, content, picture,
-                                          QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId),
-                                          [self](bool show) {
-                                              if (self)
-                                                  self->showLoadingView(show);
-                                          });
+    ShareParts::showShareSheet(this, content, picture, QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId),
+                               [self](bool show) {
+                                   if (self)
+                                       self->showLoadingView(show);
+                               });
 }
 
 void ActivityDetailGen::wxShare(int scene)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "DocumentNewsPageParts.h"
 #include "Activity.h"
 #include "ActivityDataDelegate.h"
 #include "ActivityUserDataDelegate.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
+#include "ReaderActions.h"
 #include "SharingKit.h"
 #include "Site.h"
 #include "TesseraAttributedLabelDelegate.h"
-#include "UserFavoriteDataDelegate.h"
 #include "UserInfo.h"
 
 #include <QImage>
@@ -32,9 +31,9 @@ class View;
 class ActivityDetailGen : public ListPage,
                           public ActivityDataDelegate,
                           public ActivityUserDataDelegate,
-                          public UserFavoriteDataDelegate,
                           public CommentDataDelegate,
-                          public TesseraAttributedLabelDelegate
+                          public TesseraAttributedLabelDelegate,
+                          public ReaderActions
 {
     Q_OBJECT
 public:
@@ -72,18 +71,12 @@ public:
     void ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &activity,
                                         const UserInfoPtr &userInfo) override;
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
-    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
 
     // Controls.
     void btnClickOfbuttonOfBack(Button *sender) override;
-    void btnClickOfbtnOfCommentCreate(Button *sender);
-    void btnCommentCreateSubmit(Button *sender);
-    void btnCommentCreateCancel(Button *sender);
-    void btnClickOfbtnOfComment(Button *sender);
     void btnClickOfbtnOfShare(Button *sender);
-    void btnClickOfbtnOfFav(Button *sender);
     void btnClickOfActivityUserCreate(Button *sender);
     void btnClickOfActivityTicketCreate(Button *sender);
     // Not wired to any control: the WeChat link (chat, timeline) and closing its panel.
@@ -121,12 +114,10 @@ public:
 
 private:
     void layoutContent();
-    void openLogin(qint32 reference);
     void openWeb(const QString &address);
     void wxShare(int scene);
     NavigationController *stack() const;
 
     QPointer<CustomNavigationController> customNavigationController;
-    CommentComposer m_composer;
     bool m_built = false;
 };

@@ -291,8 +291,7 @@ void ActivityIndexGen::btnClickOfPicSlider1(Button *sender)
     } else if (item->TableType == 0) {
         auto *page = new InnerWebView;
         page->webUrl = item->DirectUrl;
-        stack->setNavigationBarHidden(true);
-        stack->pushViewController(page, true);
+        stack->pushHidingBar(page, true);
     }
 }
 
@@ -306,8 +305,7 @@ void ActivityIndexGen::openActivity(const ActivityPtr &activity, quint64 activit
         page->currentActivity = activity;
     else
         page->currentActivityId = activityId;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }
 
 int ActivityIndexGen::collectionViewNumberOfItemsInSection(CollectionView *, int)

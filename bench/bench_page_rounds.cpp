@@ -434,8 +434,7 @@ void visit(CustomNavigationController *nav, const PageKind &kind, const Handed &
     Page *made = kind.make(handed);
     QPointer<Page> page(made);
     QPointer<Page> below(nav->topViewController());
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(made, false);
+    nav->pushHidingBar(made, false);
 
     QElapsedTimer opened;
     opened.start();

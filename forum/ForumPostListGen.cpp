@@ -5,7 +5,6 @@
 #include "BaseGen.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "ForumPostCreateGen.h"
 #include "ForumPostListCell.h"
@@ -18,12 +17,14 @@
 #include "Log.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "PageControls.h"
+#include "ReaderActions.h"
 #include "Screen.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "UserData.h"
 #include "UserFavoriteData.h"
-#include "UserLoginGen.h"
+#include "UserCentreLogin.h"
 #include "View.h"
 #include "ViewTag.h"
 
@@ -136,7 +137,7 @@ void ForumPostListGen::initTableView()
         {QRectF(W - 70, 0, 50, b), "d7", "btnOfFav", true, &ForumPostListGen::btnClickOfbtnOfFav},
     };
     for (const auto &made : buttons) {
-        Button *button = DocumentNewsPageParts::pictureButton(viewOfBot, made.frame, made.picture);
+        Button *button = PageControls::pictureButton(viewOfBot, made.frame, made.picture);
         button->setObjectName(QLatin1String(made.name));
         if (made.white)
             button->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
@@ -313,8 +314,7 @@ void ForumPostListGen::btnClickOfbtnOfForumPostCreate(Button *)
     if (!stack)
         return;
     // The reply page takes the topic from the application and asks for a login itself.
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(new ForumPostCreateGen, true);
+    stack->pushHidingBar(new ForumPostCreateGen, true);
 }
 
 void ForumPostListGen::btnClickOfbtnOfShare(Button *)
@@ -383,13 +383,7 @@ void ForumPostListGen::btnClickOfbtnOfFav(Button *)
     favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
     const UserInfoPtr user = UserData().getUserInfo();
     if (!user) {
-        NavigationController *stack = navigationController();
-        if (!stack)
-            return;
-        auto *login = new UserLoginGen;
-        login->setUserLoginReference(LoginReference);
-        stack->setNavigationBarHidden(true);
-        stack->pushViewController(login, false);
+        UserCentreLogin::openUserLoginGen(this, LoginReference);
         return;
     }
     // Refused at once (no address, account, type or id): nothing is shown.
@@ -401,7 +395,6 @@ void ForumPostListGen::ReturnUserFavoriteCreateResult(int resultCode, const User
 {
     Log::write(QString::number(resultCode));
     AlertMessage::Show(QStringLiteral("收藏操作"),
-                       DocumentNewsPageActions::favouriteResultText(resultCode,
-                                                                    QStringLiteral("收藏失败，您已经收藏过此内容了")),
+                       ReaderActions::favouriteResultText(resultCode, QStringLiteral("收藏失败，您已经收藏过此内容了")),
                        QStringLiteral("关闭"));
 }

@@ -61,8 +61,7 @@ void ForumTopicListGen::btnClickOfForumTopicCreate()
     if (!stack)
         return;
     auto *create = new ForumTopicCreateGen;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(create, true);
+    stack->pushHidingBar(create, true);
 }
 
 void ForumTopicListGen::loadData()

@@ -53,6 +53,5 @@ void ForumTopicRows::openTopic(Page *from, const ForumTopicPtr &topic)
     auto *replies = new ForumPostListGen;
     if (AppDelegate *app = AppDelegate::shared())
         app->currentSelectedForumTopicOfForumPostList = topic;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(replies, true);
+    stack->pushHidingBar(replies, true);
 }

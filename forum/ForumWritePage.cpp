@@ -23,7 +23,7 @@
 #include "ScrollView.h"
 #include "TextView.h"
 #include "UserData.h"
-#include "UserLoginGen.h"
+#include "UserCentreLogin.h"
 #include "View.h"
 
 #include <QApplication>
@@ -95,13 +95,7 @@ void ForumWritePage::finishBuilding()
 
 void ForumWritePage::openLogin()
 {
-    NavigationController *stack = navigationController();
-    if (!stack)
-        return;
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(LoginReference);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(login, false);
+    UserCentreLogin::openUserLoginGen(this, LoginReference);
 }
 
 bool ForumWritePage::readyToSend()

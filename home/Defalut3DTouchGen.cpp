@@ -5,7 +5,6 @@
 #include "CustomNavigationController.h"
 #include "DocumentNewsData.h"
 #include "DocumentNewsDetailGen.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -15,7 +14,10 @@
 #include "Label.h"
 #include "LoadingCover.h"
 #include "MainQueue.h"
+#include "PageBottomBar.h"
+#include "PageControls.h"
 #include "PicSliderData.h"
+#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "View.h"
@@ -33,7 +35,8 @@ QString alreadyFavouriteText()
 
 Defalut3DTouchGen::Defalut3DTouchGen(QWidget *parent)
     : ListPage(parent),
-      m_actions(this, alreadyFavouriteText())
+      ReaderActions(this, ReaderComments::documentNews(alreadyFavouriteText()), ReaderComments::answering(this), &site,
+                    shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), &customNavigationController)
 {
     setObjectName(QStringLiteral("Defalut3DTouchGen"));
 }
@@ -204,16 +207,11 @@ void Defalut3DTouchGen::buildNativeMode()
     const double H = Screen::height();
     const double t = Screen::titleBarHeight();
     const double s = Screen::statusBarHeight();
-    const double b = DocumentNewsPageParts::bottomBarHeight();
+    const double b = PageBottomBar::height();
     const bool wide = Screen::isWide();
     const DocumentNews &news = *documentNewsOfThis;
 
-    viewOfBot = DocumentNewsPageParts::bottomBar(
-        this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
-               [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
-               [this](Button *sender) { btnClickOfbtnOfComment(sender); },
-               [this](Button *sender) { btnClickOfbtnOfShare(sender); },
-               [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
+    viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
 
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
@@ -223,12 +221,12 @@ void Defalut3DTouchGen::buildNativeMode()
     m_scrollView->show();
     QWidget *content = m_scrollView->contentView();
 
-    m_labelTitle = DocumentNewsPageParts::label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT",
-                                                wide ? 25 : 21, 0x000000);
+    m_labelTitle = PageControls::label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21,
+                                       0x000000);
     m_labelTitle->setObjectName(QStringLiteral("labelDocumentNewsTitle"));
     m_labelTitle->setNumberOfLines(0);
     m_labelTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    m_labelShowDate = DocumentNewsPageParts::label(
+    m_labelShowDate = PageControls::label(
         content, QRectF(10, frameOf(m_labelTitle).bottom() + 10, W - 20, wide ? 19 : 17), "ArialMT", wide ? 15 : 13,
         0x8a8889);
     m_labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
@@ -266,21 +264,19 @@ void Defalut3DTouchGen::buildNativeMode()
 
     const double third = (W - 20) / 3;
     const double y = frameOf(imageViewLine).bottom() + 10;
-    labelBotAuthor = DocumentNewsPageParts::label(content, QRectF(10, y, third, 20), "ArialMT", 13, 0x666666);
+    labelBotAuthor = PageControls::label(content, QRectF(10, y, third, 20), "ArialMT", 13, 0x666666);
     labelBotAuthor->setObjectName(QStringLiteral("labelBotAuthor"));
     labelBotAuthor->setText(QStringLiteral("作者：%1").arg(news.Author));
-    labelBotSourceName = DocumentNewsPageParts::label(content, QRectF(frameOf(labelBotAuthor).right() + 10, y, third, 20),
-                                                      "ArialMT", 13, 0x666666);
+    labelBotSourceName = PageControls::label(content, QRectF(frameOf(labelBotAuthor).right() + 10, y, third, 20),
+                                             "ArialMT", 13, 0x666666);
     labelBotSourceName->setObjectName(QStringLiteral("labelBotSourceName"));
     labelBotSourceName->setText(QStringLiteral("来源：%1").arg(news.SourceName));
-    labelBotManageName = DocumentNewsPageParts::label(
+    labelBotManageName = PageControls::label(
         content, QRectF(frameOf(labelBotSourceName).right() + 10, y, third, 20), "ArialMT", 13, 0x666666);
     labelBotManageName->setObjectName(QStringLiteral("labelBotManageName"));
     labelBotManageName->setText(QStringLiteral("编辑：%1").arg(news.ManageUserName));
 
-    viewOfShareButton = DocumentNewsPageParts::shareStrip(
-        content, frameOf(labelBotManageName).bottom() + 20, [this](Button *sender) { btnClickOfbtnWeibo(sender); },
-        [this](Button *sender) { btnClickOfbtnWx1(sender); }, [this](Button *sender) { btnClickOfbtnWx2(sender); });
+    viewOfShareButton = shareStrip(content, frameOf(labelBotManageName).bottom() + 20);
     contentHeight += 0.35 * W + 50;
     m_scrollView->setContentSize(QSizeF(W, contentHeight));
 }
@@ -360,42 +356,12 @@ void Defalut3DTouchGen::tesseraAttributedLabelLoadImageComponents(const QImage &
 // ---------------------------------------------------------------------------------------------
 // Comments and favourite
 
-void Defalut3DTouchGen::btnClickOfbtnOfCommentCreate(Button *)
-{
-    m_actions.openComposer();
-}
-
-void Defalut3DTouchGen::btnCommentCreateSubmit(Button *)
-{
-    m_actions.submitComment();
-}
-
-void Defalut3DTouchGen::btnCommentCreateCancel(Button *)
-{
-    m_actions.closeComposer();
-}
-
 void Defalut3DTouchGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    m_actions.commentAnswered(resultCode);
-}
-
-void Defalut3DTouchGen::btnClickOfbtnOfComment(Button *)
-{
-    m_actions.openCommentList(customNavigationController);
-}
-
-void Defalut3DTouchGen::btnClickOfbtnOfFav(Button *)
-{
-    m_actions.addFavourite();
+    commentAnswered(resultCode);
 }
 
 QString Defalut3DTouchGen::favouriteResultText(int resultCode)
 {
-    return DocumentNewsPageActions::favouriteResultText(resultCode, alreadyFavouriteText());
-}
-
-void Defalut3DTouchGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
-{
-    m_actions.favouriteAnswered(resultCode);
+    return ReaderActions::favouriteResultText(resultCode, alreadyFavouriteText());
 }

@@ -3,14 +3,14 @@
 #include "CommentDataDelegate.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDataDelegate.h"
-#include "DocumentNewsPageParts.h"
+#include "DirectShares.h"
 #include "ListPage.h"
 #include "PicSliderDataDelegate.h"
 #include "Previewing.h"
+#include "ReaderActions.h"
 #include "Site.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelDelegate.h"
-#include "UserFavoriteDataDelegate.h"
 
 #include <QImage>
 #include <QPointer>
@@ -35,10 +35,11 @@ class WebView;
 class Defalut3DTouchGen : public ListPage,
                           public DocumentNewsDataDelegate,
                           public PicSliderDataDelegate,
-                          public UserFavoriteDataDelegate,
                           public CommentDataDelegate,
                           public TesseraAttributedLabelDelegate,
-                          public PreviewActionSource
+                          public PreviewActionSource,
+                          public ReaderActions,
+                          public DirectShares
 {
     Q_OBJECT
 public:
@@ -70,12 +71,6 @@ public:
     void showLoadingView(bool show);
     void btnClickOfbtnCancelShare(Button *sender);
 
-    // Comments and favourite.
-    void btnClickOfbtnOfCommentCreate(Button *sender);
-    void btnCommentCreateSubmit(Button *sender);
-    void btnCommentCreateCancel(Button *sender);
-    void btnClickOfbtnOfComment(Button *sender);
-    void btnClickOfbtnOfFav(Button *sender);
     // The alert text of a favourite's answer.
     static QString favouriteResultText(int resultCode);
 
@@ -92,9 +87,6 @@ public:
     // Sharing.
     void btnClickOfbtnOfShare(Button *sender);
     void share();
-    void btnClickOfbtnWeibo(Button *sender);
-    void btnClickOfbtnWx1(Button *sender);
-    void btnClickOfbtnWx2(Button *sender);
     // The share sheet anchored at a view, only with a title picture; nothing sends it.
     void showShareActionSheet(QWidget *view);
     QImage imageOfTitlePic1() const { return m_imageOfTitlePic1; }
@@ -106,7 +98,6 @@ public:
                                     qint64 tag, qint64 loadMode) override;
     void ReturnDocumentNewsOfGetOne(int resultCode, const DocumentNewsPtr &documentNews) override;
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
-    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     // The label never sends it.
     void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,
@@ -127,7 +118,7 @@ public:
 private:
     void buildWebMode();
     void buildNativeMode();
-    void shareDirectly(int target, const QString &title);
+    std::optional<SharingKit::Content> directShareContent() const override;
     // The label refitted 20 below the date line; returns the content height it gives.
     double fitContent();
 
@@ -149,7 +140,4 @@ private:
     QPointer<View> viewOfShareButton;
     QPointer<View> viewOfSetFontSize;
     QPointer<QSlider> sliderOfFontSize;
-
-    // Comments and favourite, with the page's composer.
-    DocumentNewsPageActions m_actions;
 };

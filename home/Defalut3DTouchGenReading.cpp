@@ -5,9 +5,10 @@
 #include "AlertView.h"
 #include "Button.h"
 #include "DocumentNewsDetailGen.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
+#include "ReadingSizePanel.h"
 #include "Screen.h"
+#include "ShareParts.h"
 #include "SharingKit.h"
 #include "View.h"
 
@@ -32,7 +33,7 @@ SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news
 
 void Defalut3DTouchGen::getFontSize()
 {
-    m_contentFontSize = DocumentNewsPageParts::storedFontSize(11, 23);
+    m_contentFontSize = ReadingSizePanel::storedFontSize(11, 23);
 }
 
 void Defalut3DTouchGen::initViewOfSetFontSize()
@@ -41,7 +42,7 @@ void Defalut3DTouchGen::initViewOfSetFontSize()
         return;
     const double q = (Screen::width() - 40) / 6;
     QSlider *slider = nullptr;
-    viewOfSetFontSize = DocumentNewsPageParts::fontSizePanel(
+    viewOfSetFontSize = ReadingSizePanel::make(
         this, 11, 23, m_contentFontSize,
         {{QStringLiteral("最小"), 20}, {QStringLiteral("小"), q + 23}, {QStringLiteral("稍小"), 2 * q + 14},
          {QStringLiteral("标准"), 3 * q + 9}, {QStringLiteral("稍大"), 4 * q + 7}, {QStringLiteral("大"), 5 * q + 7},
@@ -54,29 +55,29 @@ void Defalut3DTouchGen::initViewOfSetFontSize()
 
 void Defalut3DTouchGen::btnClickOfSetFontSize(Button *)
 {
-    DocumentNewsPageParts::showFontSizePanel(viewOfSetFontSize);
+    ReadingSizePanel::show(viewOfSetFontSize);
 }
 
 double Defalut3DTouchGen::snapFontSize(double v)
 {
-    return DocumentNewsPageParts::snapToStep(v, {11, 13, 15, 17, 19, 21, 23}, {12.5, 14.5, 16.5, 18.5, 20.5, 22.5});
+    return ReadingSizePanel::snapToStep(v, {11, 13, 15, 17, 19, 21, 23}, {12.5, 14.5, 16.5, 18.5, 20.5, 22.5});
 }
 
 void Defalut3DTouchGen::sliderValueChanged(QSlider *slider)
 {
-    DocumentNewsPageParts::snapSlider(slider, &Defalut3DTouchGen::snapFontSize);
+    ReadingSizePanel::snapSlider(slider, &Defalut3DTouchGen::snapFontSize);
 }
 
 void Defalut3DTouchGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    m_contentFontSize = DocumentNewsPageParts::keepFontSize(slider, &Defalut3DTouchGen::snapFontSize);
+    m_contentFontSize = ReadingSizePanel::keepFontSize(slider, &Defalut3DTouchGen::snapFontSize);
     if (m_labelContent) {
         m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
         recountContentSize();
     }
-    DocumentNewsPageParts::hideFontSizePanel(viewOfSetFontSize);
+    ReadingSizePanel::hide(viewOfSetFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,34 +90,15 @@ void Defalut3DTouchGen::btnClickOfbtnOfShare(Button *)
 
 void Defalut3DTouchGen::share()
 {
-    if (!documentNewsOfThis)
-        return;
-    SharingKit::showShareActionSheet(
-        {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
-        DocumentNewsPageParts::shareSheetState);
+    if (const std::optional<SharingKit::Content> content = directShareContent())
+        SharingKit::showShareActionSheet({}, *content, ShareParts::shareSheetState);
 }
 
-void Defalut3DTouchGen::shareDirectly(int target, const QString &title)
+std::optional<SharingKit::Content> Defalut3DTouchGen::directShareContent() const
 {
     if (!documentNewsOfThis)
-        return;
-    SharingKit::share(target, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
-                      DocumentNewsPageParts::directShareState(title));
-}
-
-void Defalut3DTouchGen::btnClickOfbtnWeibo(Button *)
-{
-    shareDirectly(1, QStringLiteral("分享"));
-}
-
-void Defalut3DTouchGen::btnClickOfbtnWx1(Button *)
-{
-    shareDirectly(22, QStringLiteral("分享"));
-}
-
-void Defalut3DTouchGen::btnClickOfbtnWx2(Button *)
-{
-    shareDirectly(23, QStringLiteral("分享成功"));
+        return std::nullopt;
+    return shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1);
 }
 
 void Defalut3DTouchGen::showShareActionSheet(QWidget *)
@@ -128,7 +110,7 @@ void Defalut3DTouchGen::showShareActionSheet(QWidget *)
     SharingKit::showShareActionSheet(
         {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
         [self](int state, int target, const QString &error) {
-            DocumentNewsPageParts::shareActionSheetState(state, target, error, [self](bool show) {
+            ShareParts::shareActionSheetState(state, target, error, [self](bool show) {
                 if (self)
                     self->showLoadingView(show);
             });

@@ -59,8 +59,7 @@ void DefaultGenV2::pushPage(Page *page, bool animated)
         delete page;
         return;
     }
-    customNavigationController->setNavigationBarHidden(true);
-    customNavigationController->pushViewController(page, animated);
+    customNavigationController->pushHidingBar(page, animated);
 }
 
 void DefaultGenV2::openInnerWebView(const QString &title, const QString &address)

@@ -148,6 +148,5 @@ void ChannelListGen::didSelectChannel(int row)
         delete page;
         return;
     }
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }

@@ -108,6 +108,5 @@ void DocumentNewsCustomListGen::btnClickOfbtnForum(Button *sender)
         delete list;
         return;
     }
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(list, true);
+    stack->pushHidingBar(list, true);
 }

@@ -7,7 +7,6 @@
 #include "Device.h"
 #include "DocumentNewsData.h"
 #include "DocumentNewsListCell3.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -18,7 +17,10 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "PageBottomBar.h"
+#include "PageControls.h"
 #include "PicSliderData.h"
+#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "SwipeGestureRecognizer.h"
@@ -32,13 +34,15 @@
 namespace {
 Label *label(QWidget *parent, const QRectF &frame, const char *font, double size, qint64 colour)
 {
-    return DocumentNewsPageParts::label(parent, frame, font, size, colour);
+    return PageControls::label(parent, frame, font, size, colour);
 }
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
     : ListPage(parent),
-      m_actions(this, QStringLiteral("你已经收藏过了"))
+      ReaderActions(this, ReaderComments::documentNews(QStringLiteral("你已经收藏过了")),
+                    ReaderComments::answering(this), &site,
+                    shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), &customNavigationController)
 {
     setObjectName(QStringLiteral("DocumentNewsDetailGen"));
     relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
@@ -82,7 +86,7 @@ double DocumentNewsDetailGen::statusBand()
 
 double DocumentNewsDetailGen::bottomBarHeight()
 {
-    return DocumentNewsPageParts::bottomBarHeight();
+    return PageBottomBar::height();
 }
 
 bool DocumentNewsDetailGen::isShown() const
@@ -291,12 +295,7 @@ void DocumentNewsDetailGen::webViewDidFinishLoad(WebView *view)
 
 void DocumentNewsDetailGen::buildBottomBar()
 {
-    viewOfBot = DocumentNewsPageParts::bottomBar(
-        this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
-               [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
-               [this](Button *sender) { btnClickOfbtnOfComment(sender); },
-               [this](Button *sender) { btnClickOfbtnOfShare(sender); },
-               [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
+    viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
 }
 
 namespace {
@@ -503,44 +502,13 @@ void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, con
     page->webTitle = QString();
     page->webUrl = clickedOnLink.toString();
     page->refType = 1;
-    customNavigationController->setNavigationBarHidden(true);
-    customNavigationController->pushViewController(page, true);
+    customNavigationController->pushHidingBar(page, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Comments and favourite
 
-void DocumentNewsDetailGen::btnClickOfbtnOfCommentCreate(Button *)
-{
-    m_actions.openComposer();
-}
-
-void DocumentNewsDetailGen::btnCommentCreateSubmit(Button *)
-{
-    m_actions.submitComment();
-}
-
-void DocumentNewsDetailGen::btnCommentCreateCancel(Button *)
-{
-    m_actions.closeComposer();
-}
-
 void DocumentNewsDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    m_actions.commentAnswered(resultCode);
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnOfComment(Button *)
-{
-    m_actions.openCommentList(customNavigationController);
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnOfFav(Button *)
-{
-    m_actions.addFavourite();
-}
-
-void DocumentNewsDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
-{
-    m_actions.favouriteAnswered(resultCode);
+    commentAnswered(resultCode);
 }

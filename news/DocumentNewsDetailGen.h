@@ -2,14 +2,15 @@
 
 #include "CommentDataDelegate.h"
 #include "DocumentNewsDataDelegate.h"
-#include "DocumentNewsPageParts.h"
+#include "DirectShares.h"
+#include "DocumentNews.h"
 #include "ListPage.h"
+#include "ReaderActions.h"
 #include "PicSliderDataDelegate.h"
 #include "Site.h"
 #include "TableSource.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelDelegate.h"
-#include "UserFavoriteDataDelegate.h"
 #include "WebView.h"
 
 #include <QImage>
@@ -37,9 +38,10 @@ class DocumentNewsDetailGen : public ListPage,
                               public WebViewDelegate,
                               public DocumentNewsDataDelegate,
                               public PicSliderDataDelegate,
-                              public UserFavoriteDataDelegate,
                               public CommentDataDelegate,
-                              public TesseraAttributedLabelDelegate
+                              public TesseraAttributedLabelDelegate,
+                              public ReaderActions,
+                              public DirectShares
 {
     Q_OBJECT
 public:
@@ -73,13 +75,6 @@ public:
     void btnClickOfRefresh(Button *sender);
     void btnClickOfbtnCancelShare(Button *sender);
 
-    // Comments and favourite.
-    void btnClickOfbtnOfCommentCreate(Button *sender);
-    void btnCommentCreateSubmit(Button *sender);
-    void btnCommentCreateCancel(Button *sender);
-    void btnClickOfbtnOfComment(Button *sender);
-    void btnClickOfbtnOfFav(Button *sender);
-
     // Reading size.
     void btnClickOfSetFontSize(Button *sender);
     void getFontSize();
@@ -91,9 +86,6 @@ public:
 
     // Sharing.
     void btnClickOfbtnOfShare(Button *sender);
-    void btnClickOfbtnWeibo(Button *sender);
-    void btnClickOfbtnWx1(Button *sender);
-    void btnClickOfbtnWx2(Button *sender);
     void btnClickOfTopShare(Button *sender);
     // SiteUrl + "/h/" + channel + "/" + yyyyMMdd + "/" + id + "_m.html".
     static QString shareAddress(const QString &siteUrl, const DocumentNews &news);
@@ -116,7 +108,6 @@ public:
     void ReturnDocumentNewsCollectionsOfRelative(const DocumentNewsCollectionsPtr &documentNewsCollections,
                                                  qint64 tag, qint64 loadMode, qint64 documentNewsId) override;
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
-    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     // The label never sends it.
     void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,
@@ -143,7 +134,7 @@ private:
     void buildVideo(const QRectF &frame);
     void setVideoCover();
     void releaseVideo();
-    void shareDirectly(int target, const QString &title);
+    std::optional<SharingKit::Content> directShareContent() const override;
     QRectF videoFrame() const;
     // The label refitted under its anchor; returns the content height it gives.
     double fitContent(double gap);
@@ -183,7 +174,4 @@ private:
     QPointer<VideoPlayerView> videoPlayerView;
     QPointer<Button> playBtn;
     bool m_videoReturning = false;
-
-    // Comments and favourite, with the page's composer.
-    DocumentNewsPageActions m_actions;
 };

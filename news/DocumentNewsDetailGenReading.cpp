@@ -3,11 +3,12 @@
 #include "DocumentNewsDetailGen.h"
 
 #include "Button.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Images.h"
+#include "ReadingSizePanel.h"
 #include "Screen.h"
 #include "ScrollView.h"
+#include "ShareParts.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
 #include "View.h"
@@ -21,7 +22,7 @@
 
 void DocumentNewsDetailGen::getFontSize()
 {
-    contentFontSize = DocumentNewsPageParts::storedFontSize(16, 28);
+    contentFontSize = ReadingSizePanel::storedFontSize(16, 28);
 }
 
 void DocumentNewsDetailGen::initViewOfSetFontSize()
@@ -30,7 +31,7 @@ void DocumentNewsDetailGen::initViewOfSetFontSize()
         return;
     const double q = (Screen::width() - 40) / 4;
     QSlider *slider = nullptr;
-    viewOfSetFontSize = DocumentNewsPageParts::fontSizePanel(
+    viewOfSetFontSize = ReadingSizePanel::make(
         this, 16, 28, contentFontSize,
         {{QStringLiteral("最小"), 20}, {QStringLiteral("稍小"), q + 15}, {QStringLiteral("标准"), 2 * q + 10},
          {QStringLiteral("稍大"), 3 * q + 5}, {QStringLiteral("最大"), 4 * q}},
@@ -42,29 +43,29 @@ void DocumentNewsDetailGen::initViewOfSetFontSize()
 
 void DocumentNewsDetailGen::btnClickOfSetFontSize(Button *)
 {
-    DocumentNewsPageParts::showFontSizePanel(viewOfSetFontSize);
+    ReadingSizePanel::show(viewOfSetFontSize);
 }
 
 double DocumentNewsDetailGen::snapFontSize(double v)
 {
-    return DocumentNewsPageParts::snapToStep(v, {16, 19, 22, 25, 28}, {17.5, 20.5, 23.5, 26.5});
+    return ReadingSizePanel::snapToStep(v, {16, 19, 22, 25, 28}, {17.5, 20.5, 23.5, 26.5});
 }
 
 void DocumentNewsDetailGen::sliderValueChanged(QSlider *slider)
 {
-    DocumentNewsPageParts::snapSlider(slider, &DocumentNewsDetailGen::snapFontSize);
+    ReadingSizePanel::snapSlider(slider, &DocumentNewsDetailGen::snapFontSize);
 }
 
 void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    contentFontSize = DocumentNewsPageParts::keepFontSize(slider, &DocumentNewsDetailGen::snapFontSize);
+    contentFontSize = ReadingSizePanel::keepFontSize(slider, &DocumentNewsDetailGen::snapFontSize);
     if (m_labelContent) {
         m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
         recountContentSize();
     }
-    DocumentNewsPageParts::hideFontSizePanel(viewOfSetFontSize);
+    ReadingSizePanel::hide(viewOfSetFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,41 +94,20 @@ SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news
 
 void DocumentNewsDetailGen::buildShareStrip(double y)
 {
-    viewOfShareButton = DocumentNewsPageParts::shareStrip(
-        scrollView ? scrollView->contentView() : static_cast<QWidget *>(this), y,
-        [this](Button *sender) { btnClickOfbtnWeibo(sender); }, [this](Button *sender) { btnClickOfbtnWx1(sender); },
-        [this](Button *sender) { btnClickOfbtnWx2(sender); });
+    viewOfShareButton = shareStrip(scrollView ? scrollView->contentView() : static_cast<QWidget *>(this), y);
 }
 
 void DocumentNewsDetailGen::btnClickOfbtnOfShare(Button *)
 {
-    if (!documentNewsOfThis)
-        return;
-    SharingKit::showShareActionSheet({}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis),
-                                     DocumentNewsPageParts::shareSheetState);
+    if (const std::optional<SharingKit::Content> content = directShareContent())
+        SharingKit::showShareActionSheet({}, *content, ShareParts::shareSheetState);
 }
 
-void DocumentNewsDetailGen::shareDirectly(int target, const QString &title)
+std::optional<SharingKit::Content> DocumentNewsDetailGen::directShareContent() const
 {
     if (!documentNewsOfThis)
-        return;
-    SharingKit::share(target, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis),
-                      DocumentNewsPageParts::directShareState(title));
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnWeibo(Button *)
-{
-    shareDirectly(1, QStringLiteral("分享"));
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnWx1(Button *)
-{
-    shareDirectly(22, QStringLiteral("分享"));
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnWx2(Button *)
-{
-    shareDirectly(23, QStringLiteral("分享成功"));
+        return std::nullopt;
+    return shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis);
 }
 
 void DocumentNewsDetailGen::btnClickOfTopShare(Button *)
@@ -142,5 +122,5 @@ void DocumentNewsDetailGen::btnClickOfTopShare(Button *)
     content.url = webUrl;
     content.title = webTitle;
     content.contentType = 0;
-    SharingKit::showShareActionSheet({}, content, DocumentNewsPageParts::shareSheetState);
+    SharingKit::showShareActionSheet({}, content, ShareParts::shareSheetState);
 }

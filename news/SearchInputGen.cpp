@@ -105,8 +105,7 @@ void SearchInputGen::btnClickOfSubmit(Button *)
     if (!stack)
         return;
     auto *page = new SearchResultListGen;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }
 
 void SearchInputGen::btnClickOfbuttonOfBack(Button *)

@@ -210,6 +210,5 @@ void SearchResultListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
         delete next;
         return;
     }
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(next, true);
+    stack->pushHidingBar(next, true);
 }

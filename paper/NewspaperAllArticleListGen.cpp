@@ -241,6 +241,5 @@ void NewspaperAllArticleListGen::tableViewDidSelectRowAtIndexPath(TableView *tab
         return;
     auto *page = new NewspaperArticleDetailGen;
     page->currentNewspaperArticle = articles.at(indexPath.row);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }

@@ -4,7 +4,6 @@
 #include "AppDelegate.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
-#include "DocumentNewsPageParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -14,6 +13,9 @@
 #include "NewspaperArticleData.h"
 #include "NewspaperArticlePicData.h"
 #include "NotificationCenter.h"
+#include "PageBottomBar.h"
+#include "PageControls.h"
+#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
@@ -26,15 +28,17 @@
 namespace {
 const char *const kReloadNotice = "ReloadNewspaperArticleGen";
 
-double bottomBarSize()
+ReaderActions::Kind articleKind()
 {
-    return Screen::isWide() ? 50 : 40;
+    // How the portal names a newspaper article among comments and among favourites; the login
+    // page's reference from the write button, then from submitting or keeping.
+    return {8, 6, 6, 7, 7, QStringLiteral("收藏失败，您已经收藏过此内容了")};
 }
 
 Label *titleLabel(QWidget *parent, const QRectF &frame, const char *font, double wide, double narrow, qint64 colour,
                   const char *name)
 {
-    Label *label = DocumentNewsPageParts::label(parent, frame, font, Screen::isWide() ? wide : narrow, colour);
+    Label *label = PageControls::label(parent, frame, font, Screen::isWide() ? wide : narrow, colour);
     label->setObjectName(QLatin1String(name));
     return label;
 }
@@ -51,7 +55,9 @@ void discard(QPointer<T> &view)
 }
 
 NewspaperArticleDetailGen::NewspaperArticleDetailGen(QWidget *parent)
-    : ListPage(parent)
+    : ListPage(parent),
+      ReaderActions(this, articleKind(), ReaderComments::answering(this), &site,
+                    shownId(&newspaperArticleOfThis, &NewspaperArticle::NewspaperArticleId), &customNavigationController)
 {
     setObjectName(QStringLiteral("NewspaperArticleDetailGen"));
 }
@@ -179,16 +185,11 @@ void NewspaperArticleDetailGen::initView()
 {
     const double W = Screen::width();
     const double H = Screen::height();
-    const double B = bottomBarSize();
+    const double B = PageBottomBar::height();
     const bool wide = Screen::isWide();
 
     if (!viewOfBot) {
-        viewOfBot = DocumentNewsPageParts::bottomBar(
-            this, {[this](Button *sender) { btnClickOfbuttonOfBack(sender); },
-                   [this](Button *sender) { btnClickOfbtnOfCommentCreate(sender); },
-                   [this](Button *sender) { btnClickOfbtnOfComment(sender); },
-                   [this](Button *sender) { btnClickOfbtnOfShare(sender); },
-                   [this](Button *sender) { btnClickOfbtnOfFav(sender); }});
+        viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
         // Along the bottom of the screen on every system.
         setFrame(viewOfBot, QRectF(0, H - B, W, B));
     }

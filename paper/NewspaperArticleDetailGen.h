@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DocumentNewsPageParts.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
 #include "Newspaper.h"
@@ -9,10 +8,10 @@
 #include "NewspaperArticlePicCollections.h"
 #include "NewspaperArticlePicDataDelegate.h"
 #include "PagePhotosView.h"
+#include "ReaderActions.h"
 #include "SharingKit.h"
 #include "Site.h"
 #include "TesseraAttributedLabelDelegate.h"
-#include "UserFavoriteDataDelegate.h"
 
 #include <QHash>
 #include <QPointer>
@@ -35,9 +34,9 @@ class NewspaperArticleDetailGen : public ListPage,
                                   public NewspaperArticleDataDelegate,
                                   public NewspaperArticlePicDataDelegate,
                                   public CommentDataDelegate,
-                                  public UserFavoriteDataDelegate,
                                   public TesseraAttributedLabelDelegate,
-                                  public PagePhotosDataSource
+                                  public PagePhotosDataSource,
+                                  public ReaderActions
 {
     Q_OBJECT
 public:
@@ -86,7 +85,6 @@ public:
         const NewspaperArticlePtr &newspaperArticle) override;
     void ReturnNewspaperArticleCheckIsBought(qint64 resultCode, const NewspaperArticlePtr &newspaperArticle) override;
     void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
-    void ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &userFavorite) override;
     void RequestFailed(const BaseData *loader) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
@@ -99,11 +97,6 @@ public:
 
     // Controls.
     void btnClickOfbuttonOfBack(Button *sender) override;
-    void btnClickOfbtnOfCommentCreate(Button *sender);
-    void btnCommentCreateSubmit(Button *sender);
-    void btnCommentCreateCancel(Button *sender);
-    void btnClickOfbtnOfComment(Button *sender);
-    void btnClickOfbtnOfFav(Button *sender);
     void btnClickOfbtnOfShare(Button *sender);
     void showShareActionSheet(QWidget *sender);
     void btnClickOfbtnCancelShare(Button *sender);
@@ -132,7 +125,6 @@ private:
     void placeSinglePicture(const NewspaperArticlePicPtr &picture, QImage image, quint64 build);
     void layoutContent();
     double contentAnchorBottom() const;
-    void openLogin(qint32 reference);
     NavigationController *stack() const;
 
     QPointer<CustomNavigationController> customNavigationController;
@@ -142,5 +134,4 @@ private:
     quint64 m_contentBuild = 0;
     // Bought checks asked and not answered yet, by article id.
     QHash<quint64, int> m_checksAsked;
-    CommentComposer m_composer;
 };

@@ -2,35 +2,15 @@
 // and the pay action.
 #include "NewspaperArticleDetailGen.h"
 
-#include "AlertMessage.h"
-#include "AlertView.h"
-#include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
-#include "Comment.h"
-#include "CommentData.h"
-#include "CommentListGen.h"
 #include "CustomNavigationController.h"
-#include "DocumentNewsPageParts.h"
 #include "Images.h"
 #include "InnerWebView.h"
-#include "Log.h"
+#include "ShareParts.h"
 #include "SharingKit.h"
-#include "TextView.h"
-#include "UserData.h"
-#include "UserFavoriteData.h"
-#include "UserLoginGen.h"
 #include "UserOrderConfirmGen.h"
 #include "View.h"
-
-namespace {
-// How the portal names a newspaper article: among comments, and among favourites.
-const quint64 kCommentTableType = 8;
-const quint64 kFavouriteTableType = 6;
-// The login page's reference: from the write button, and from submitting or keeping.
-const qint32 kLoginFromWrite = 6;
-const qint32 kLoginFromSubmit = 7;
-}
 
 NavigationController *NewspaperArticleDetailGen::stack() const
 {
@@ -41,17 +21,6 @@ void NewspaperArticleDetailGen::btnClickOfbuttonOfBack(Button *)
 {
     if (NavigationController *nav = stack())
         nav->popViewControllerAnimated(true);
-}
-
-void NewspaperArticleDetailGen::openLogin(qint32 reference)
-{
-    NavigationController *nav = stack();
-    if (!nav)
-        return;
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(reference);
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(login, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -69,8 +38,7 @@ void NewspaperArticleDetailGen::btnClickOfPic(Button *sender)
     auto *page = new InnerWebView;
     page->webTitle = QString();
     page->webUrl = (site ? site->SiteUrl : QString()) + picture->UploadFileWatermarkPath1;
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(page, true);
+    nav->pushHidingBar(page, true);
 }
 
 void NewspaperArticleDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
@@ -81,91 +49,15 @@ void NewspaperArticleDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *,
     auto *page = new InnerWebView;
     page->webTitle = QString();
     page->webUrl = clickedOnLink.toString();
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(page, true);
+    nav->pushHidingBar(page, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Comments
 
-void NewspaperArticleDetailGen::btnClickOfbtnOfCommentCreate(Button *)
-{
-    if (!UserData().getUserInfo()) {
-        openLogin(kLoginFromWrite);
-        return;
-    }
-    // A new composer each time; the one before goes.
-    m_composer.openNew(this, [this](Button *sender) { btnCommentCreateSubmit(sender); },
-                       [this](Button *sender) { btnCommentCreateCancel(sender); });
-}
-
-void NewspaperArticleDetailGen::btnCommentCreateSubmit(Button *)
-{
-    if (!newspaperArticleOfThis)
-        return;
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin(kLoginFromSubmit);
-        return;
-    }
-    auto comment = std::make_shared<Comment>();
-    comment->TableId = newspaperArticleOfThis->NewspaperArticleId;
-    comment->TableType = kCommentTableType;
-    comment->Content = m_composer.text();
-    auto comments = std::make_shared<CommentData>();
-    comments->delegate.reset(static_cast<CommentDataDelegate *>(this));
-    comments->Create(site, user, comment);
-}
-
-void NewspaperArticleDetailGen::btnCommentCreateCancel(Button *)
-{
-    m_composer.close();
-}
-
 void NewspaperArticleDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
-    AlertMessage::Show(QStringLiteral("发表评论"),
-                       resultCode >= 1 ? QStringLiteral("评论成功") : QStringLiteral("评论失败，请等待技术人员处理！"),
-                       QStringLiteral("关闭"));
-    btnCommentCreateCancel(nullptr);
-}
-
-void NewspaperArticleDetailGen::btnClickOfbtnOfComment(Button *)
-{
-    NavigationController *nav = stack();
-    if (!newspaperArticleOfThis || !nav)
-        return;
-    if (AppDelegate *app = AppDelegate::shared()) {
-        app->currentCommentTableId = newspaperArticleOfThis->NewspaperArticleId;
-        app->currentCommentTableType = kCommentTableType;
-    }
-    nav->setNavigationBarHidden(true);
-    nav->pushViewController(new CommentListGen, false);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Favourite
-
-void NewspaperArticleDetailGen::btnClickOfbtnOfFav(Button *)
-{
-    const UserInfoPtr user = UserData().getUserInfo();
-    if (!user) {
-        openLogin(kLoginFromSubmit);
-        return;
-    }
-    if (!newspaperArticleOfThis)
-        return;
-    auto favourites = std::make_shared<UserFavoriteData>();
-    favourites->delegate.reset(static_cast<UserFavoriteDataDelegate *>(this));
-    favourites->CreateOfAll(site, user, kFavouriteTableType, newspaperArticleOfThis->NewspaperArticleId, QString());
-}
-
-void NewspaperArticleDetailGen::ReturnUserFavoriteCreateResult(int resultCode, const UserFavoritePtr &)
-{
-    AlertMessage::Show(QStringLiteral("收藏操作"),
-                       DocumentNewsPageActions::favouriteResultText(resultCode,
-                                                                    QStringLiteral("收藏失败，您已经收藏过此内容了")),
-                       QStringLiteral("关闭"));
+    commentAnswered(resultCode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +77,7 @@ void NewspaperArticleDetailGen::btnClickOfbtnOfShare(Button *)
     content.images = {Images::named(QStringLiteral("logo120"))};
     content.url = shareAddress(site ? site->SiteUrl : QString(), newspaperArticleOfThis->NewspaperArticleId);
     content.title = newspaperArticleOfThis->NewspaperArticleTitle;
-    SharingKit::showShareActionSheet({}, content, DocumentNewsPageParts::shareSheetState);
+    SharingKit::showShareActionSheet({}, content, ShareParts::shareSheetState);
 }
 
 void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
@@ -209,7 +101,7 @@ void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
         }
     }
     QPointer<NewspaperArticleDetailGen> self(this);
-    DocumentNewsPageParts::showShareSheet(this, content, picture, cacheName, [self](bool show) {
+    ShareParts::showShareSheet(this, content, picture, cacheName, [self](bool show) {
         if (self)
             self->showLoadingView(show);
     });
@@ -236,6 +128,5 @@ void NewspaperArticleDetailGen::btnClickOfMustPay(Button *)
     confirm->UserOrderTableType = 1;
     confirm->NewspaperArticleId = newspaperArticleOfThis ? newspaperArticleOfThis->NewspaperArticleId : 0;
     confirm->NewspaperId = newspaper ? newspaper->NewspaperId : 0;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(confirm, false);
+    stack->pushHidingBar(confirm, false);
 }

@@ -261,6 +261,5 @@ void NewspaperArticleListGen::tableViewDidSelectRowAtIndexPath(TableView *, int 
         return;
     auto *page = new NewspaperArticleDetailGen;
     page->currentNewspaperArticle = arrayNewspaperArticle.at(row);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }

@@ -378,8 +378,7 @@ void NewspaperPageGen::openPages(Button *sender)
     auto *list = new NewspaperArticleListGen;
     list->currentNewspaperPage = page;
     list->currentNewspaperPageIndex = page->NewspaperPageIndex;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(list, true);
+    stack->pushHidingBar(list, true);
 }
 
 void NewspaperPageGen::btnClickOfPicSlider1(Button *sender)
@@ -401,8 +400,7 @@ void NewspaperPageGen::btnClickOfbtnML(Button *)
     auto *contents = new NewspaperAllArticleListGen;
     contents->currentNewspaper = currentNewspaper;
     contents->currentNewspaperPageCollections = currentNewspaperPageCollections;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(contents, true);
+    stack->pushHidingBar(contents, true);
 }
 
 void NewspaperPageGen::slidePanel(View *panel, double top)

@@ -287,8 +287,7 @@ void UserCenterGen::push(Page *page, bool animated)
         delete page;
         return;
     }
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, animated);
+    stack->pushHidingBar(page, animated);
 }
 
 void UserCenterGen::btnLoginClick()

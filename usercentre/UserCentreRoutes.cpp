@@ -19,8 +19,7 @@ void pushUnanimated(Page *from)
     NavigationController *stack = from ? from->navigationController() : nullptr;
     if (!stack)
         return;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(new P, false);
+    stack->pushHidingBar(new P, false);
 }
 }
 
@@ -34,8 +33,7 @@ void UserCentreRoutes::openUserRegisterGen(Page *from)
     NavigationController *stack = from ? from->navigationController() : nullptr;
     if (!stack)
         return;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(new UserRegisterGen, false);
+    stack->pushHidingBar(new UserRegisterGen, false);
 }
 
 void UserCentreRoutes::openUserActivityListGen(Page *from)
@@ -60,8 +58,7 @@ void UserCentreRoutes::openNewspaperArticleDetailGen(Page *from, quint64 newspap
         return;
     auto *page = new NewspaperArticleDetailGen;
     page->currentNewspaperArticleId = newspaperArticleId;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(page, true);
+    stack->pushHidingBar(page, true);
 }
 
 void UserCentreRoutes::askProduct(Page *from, const SitePtr &site, quint64 productId)

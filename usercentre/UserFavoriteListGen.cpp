@@ -236,8 +236,7 @@ void UserFavoriteListGen::tableViewDidSelectRowAtIndexPath(TableView *, int row)
         auto *news = new DocumentNewsDetailGen;
         news->currentSelectedDocumentNews = nullptr;
         news->currentDocumentNewsId = favorite->TableId;
-        stack->setNavigationBarHidden(true);
-        stack->pushViewController(news, true);
+        stack->pushHidingBar(news, true);
         break;
     }
     case 6:

@@ -5,9 +5,8 @@
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
-#include "NavigationController.h"
 #include "Page.h"
-#include "UserLoginGen.h"
+#include "UserCentreLogin.h"
 #include "View.h"
 
 void OrderPageParts::titleBar(Page *page, void (*back)(Page *))
@@ -19,13 +18,7 @@ void OrderPageParts::titleBar(Page *page, void (*back)(Page *))
 
 void OrderPageParts::openLogin(Page *page)
 {
-    NavigationController *stack = page->navigationController();
-    if (!stack)
-        return;
-    auto *login = new UserLoginGen;
-    login->setUserLoginReference(4);
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(login, false);
+    UserCentreLogin::openUserLoginGen(page, 4);
 }
 
 Button *OrderPageParts::button(QWidget *parent, const char *name, const QString &title, const QRectF &frame,

@@ -187,8 +187,7 @@ void UserOrderConfirmGen::ReturnUserOrderNewspaperCreateResult(int resultCode, c
     NavigationController *stack = navigationController();
     if (!stack)
         return;
-    stack->setNavigationBarHidden(true);
-    stack->pushViewController(new UserOrderSelectPayGen, false);
+    stack->pushHidingBar(new UserOrderSelectPayGen, false);
 }
 
 void UserOrderConfirmGen::RequestFailed(const BaseData *)

@@ -156,6 +156,12 @@ void NavigationController::transition(Page *from, Page *to, bool push, bool anim
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void NavigationController::pushHidingBar(Page *page, bool animated)
+{
+    setNavigationBarHidden(true);
+    pushViewController(page, animated);
+}
+
 void NavigationController::pushViewController(Page *page, bool animated)
 {
     if (!page || m_stack.contains(page))

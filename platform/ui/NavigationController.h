@@ -18,6 +18,8 @@ public:
     ~NavigationController() override;
 
     void pushViewController(Page *page, bool animated);
+    // What every page of the program does to open another: the phone's bar stays hidden.
+    void pushHidingBar(Page *page, bool animated);
     // Pushes the page in place of the one on top, which leaves the stack (and goes) once the
     // push is over: back from the new page returns to the page beneath them both.
     void replaceTopViewController(Page *page, bool animated);

@@ -5,7 +5,7 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
-#include "DocumentNewsPageParts.h"
+#include "ShareParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -836,11 +836,11 @@ private slots:
 
     void shareFailureTexts()
     {
-        QCOMPARE(DocumentNewsPageParts::shareFailureText(SharingKit::Mail, 201, "x"),
+        QCOMPARE(ShareParts::shareFailureText(SharingKit::Mail, 201, "x"),
                  QStringLiteral("失败原因可能是：1、邮件应用没有设置帐号；2、设备不支持邮件应用；"));
-        QCOMPARE(DocumentNewsPageParts::shareFailureText(SharingKit::Sms, 201, "x"),
+        QCOMPARE(ShareParts::shareFailureText(SharingKit::Sms, 201, "x"),
                  QStringLiteral("失败原因可能是：1、短信应用没有设置帐号；2、设备不支持短信应用；3、短信应用在iOS 7以上才能发送带附件的短信。"));
-        QCOMPARE(DocumentNewsPageParts::shareFailureText(SharingKit::Mail, 0, "x"), QStringLiteral("x"));
+        QCOMPARE(ShareParts::shareFailureText(SharingKit::Mail, 0, "x"), QStringLiteral("x"));
     }
 
     // MARK: paying
