@@ -4,14 +4,7 @@
 
 int ClientColumnCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList<ClientColumn>(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto column = std::make_shared<ClientColumn>();
-            column->ParseJson(object);
-            return column;
-        },
-        [](const ClientColumn &column) { return column.ClientColumnId; });
+    return RecordParse::fillList(ArrayList, answer, &ClientColumn::ClientColumnId);
 }
 
 ClientColumnPtr ClientColumnCollections::getClientColumnByClientColumnId(

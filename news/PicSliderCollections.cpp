@@ -4,14 +4,7 @@
 
 int PicSliderCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<PicSlider>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const PicSlider &record) { return record.PicSliderId; });
+    return RecordParse::fillList(ArrayList, answer, &PicSlider::PicSliderId);
 }
 
 PicSliderPtr PicSliderCollections::getPicSliderByPicSliderId(qint64 picSliderId,

@@ -4,14 +4,7 @@
 
 int NewspaperArticlePicCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<NewspaperArticlePic>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const NewspaperArticlePic &record) { return record.NewspaperArticlePicId; });
+    return RecordParse::fillList(ArrayList, answer, &NewspaperArticlePic::NewspaperArticlePicId);
 }
 
 NewspaperArticlePicPtr NewspaperArticlePicCollections::getNewspaperArticlePicByNewspaperArticlePicId(
