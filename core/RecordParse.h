@@ -159,6 +159,18 @@ int fillList(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Id T::*
     return fillListWhere(list, answer, [id](const T &record) { return record.*id != 0; });
 }
 
+// The record of a list whose `id` is `wanted`; null when there is none, or no list.
+template <class List, class T, class Id>
+std::shared_ptr<T> findById(const std::shared_ptr<List> &list, Id T::*id, qint64 wanted)
+{
+    if (!list)
+        return nullptr;
+    for (const std::shared_ptr<T> &record : list->ArrayList)
+        if (record && (*record).*id == quint64(wanted))
+            return record;
+    return nullptr;
+}
+
 // Whether an amount is above zero compared in single precision, as the portal's lists check
 // prices; no amount, or an unreadable one, is not.
 bool isPositiveInSingle(const std::optional<Decimal> &amount);

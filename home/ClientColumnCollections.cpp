@@ -10,10 +10,5 @@ int ClientColumnCollections::ParseJson(const QJsonObject &answer)
 ClientColumnPtr ClientColumnCollections::getClientColumnByClientColumnId(
     qint64 clientColumnId, const std::shared_ptr<ClientColumnCollections> &collections) const
 {
-    if (!collections)
-        return nullptr;
-    for (const ClientColumnPtr &column : collections->ArrayList)
-        if (column && column->ClientColumnId == quint64(clientColumnId))
-            return column;
-    return nullptr;
+    return RecordParse::findById(collections, &ClientColumn::ClientColumnId, clientColumnId);
 }

@@ -10,10 +10,5 @@ int PicSliderCollections::ParseJson(const QJsonObject &answer)
 PicSliderPtr PicSliderCollections::getPicSliderByPicSliderId(qint64 picSliderId,
                                                              const PicSliderCollectionsPtr &picSliderCollections)
 {
-    if (!picSliderCollections)
-        return nullptr;
-    for (const PicSliderPtr &item : picSliderCollections->ArrayList)
-        if (item && item->PicSliderId == quint64(picSliderId))
-            return item;
-    return nullptr;
+    return RecordParse::findById(picSliderCollections, &PicSlider::PicSliderId, picSliderId);
 }

@@ -11,11 +11,6 @@ NewspaperArticlePicPtr NewspaperArticlePicCollections::getNewspaperArticlePicByN
     qint64 newspaperArticlePicId,
     const std::shared_ptr<NewspaperArticlePicCollections> &newspaperArticlePicCollections)
 {
-    if (!newspaperArticlePicCollections)
-        return nullptr;
-    for (const NewspaperArticlePicPtr &pic : newspaperArticlePicCollections->ArrayList) {
-        if (pic && pic->NewspaperArticlePicId == quint64(newspaperArticlePicId))
-            return pic;
-    }
-    return nullptr;
+    return RecordParse::findById(newspaperArticlePicCollections, &NewspaperArticlePic::NewspaperArticlePicId,
+                                 newspaperArticlePicId);
 }
