@@ -1,56 +1,33 @@
 #include "UserFavoriteData.h"
 
+#include "AccountCall.h"
 #include "UserFavoriteCollections.h"
 
 const char *const UserFavoriteData::CacheFolder = "user_favorite";
 
-PortalCall UserFavoriteData::UserCall(const SitePtr &site, const QString &function, const UserInfoPtr &userInfo)
-{
-    return PortalCall(site, "user_favorite", function)
-        .query("site_id", site->SiteId)
-        .withDeviceFields()
-        .form(userInfo->AccountFields());
-}
-
 int UserFavoriteData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 tableType, qint64 pageIndex,
                               qint64 pageSize, bool useCache)
 {
-    if (!site || !userInfo)
-        return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || userInfo->GetUserAccount().isNull())
-        return -2;
-    if (pageSize < 1)
-        pageSize = 20;
-    if (pageIndex < 1)
-        pageIndex = 1;
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
     // The cache name also holds the user, and keeps the table type's sign.
-    const auto call = UserCall(site, "list", userInfo)
-                          .query("ps", pageSize)
-                          .query("p", pageIndex)
+    const auto call = AccountCall::Make(site, "user_favorite", "list", userInfo)
+                          .pageSizeFirst(pageIndex, pageSize)
                           .query("table_type", tableType)
-                          .cacheValue("user_id", userInfo->UserId)
                           .cacheValue("table_type", PortalCall::signedText(tableType))
                           .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}_{table_type}");
-    ReadList<UserFavoriteCollections>(call, useCache, [this, userInfo](const UserFavoriteCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnUserFavoriteCollections(list, userInfo);
-    });
+    ReadList(call, useCache, ListTo(delegate, &UserFavoriteDataDelegate::ReturnUserFavoriteCollections, userInfo));
     return 0;
 }
 
 void UserFavoriteData::SendCreate(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType,
                                   quint64 tableId, const QString &userFavoriteTag)
 {
-    const auto call = UserCall(site, "create", userInfo)
+    const auto call = AccountCall::Make(site, "user_favorite", "create", userInfo)
                           .form("TableId", tableId)
                           .form("TableType", tableType)
                           .form("UserFavoriteTag", userFavoriteTag);
-    Write(call, [this](const QJsonObject &answer) {
-        auto favorite = std::make_shared<UserFavorite>();
-        const int code = favorite->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserFavoriteCreateResult(code, favorite);
-    });
+    Write(call, RecordTo(delegate, &UserFavoriteDataDelegate::ReturnUserFavoriteCreateResult));
 }
 
 int UserFavoriteData::CreateOfAll(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType,
@@ -75,11 +52,8 @@ int UserFavoriteData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, c
 {
     if (!HasSiteUrl(site) || !userFavorite || !UserInfo::HasAccount(userInfo) || userFavorite->UserFavoriteId == 0)
         return -21;
-    Write(UserCall(site, "delete", userInfo).form("UserFavoriteId", userFavorite->UserFavoriteId),
-          [this](const QJsonObject &answer) {
-              const int code = PortalRequest::resultCode(answer);
-              if (auto *d = delegate.get())
-                  d->ReturnUserFavoriteDeleteResult(code);
-          });
+    Write(AccountCall::Make(site, "user_favorite", "delete", userInfo)
+              .form("UserFavoriteId", userFavorite->UserFavoriteId),
+          CodeTo(delegate, &UserFavoriteDataDelegate::ReturnUserFavoriteDeleteResult));
     return 0;
 }

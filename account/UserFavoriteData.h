@@ -34,8 +34,6 @@ public:
     static const char *const CacheFolder; // "user_favorite"
 
 private:
-    // The site id in the query; the device fields and the user's account and password in the form.
-    static PortalCall UserCall(const SitePtr &site, const QString &function, const UserInfoPtr &userInfo);
     void SendCreate(const SitePtr &site, const UserInfoPtr &userInfo, quint64 tableType, quint64 tableId,
                     const QString &userFavoriteTag);
 };

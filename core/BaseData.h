@@ -77,6 +77,51 @@ protected:
     void ReadParsed(const PortalCall &call, bool useCache, PortalRequest::Parse parse,
                     PortalRequest::ParsedHandler onAnswer);
 
+    // Answer handlers that hand what came to one method of the loader's delegate, followed by
+    // `values` (what the request was made with); nothing when the delegate has gone. `delegate`
+    // is the loader's own field: the loader lives while its handler runs, so the field is read
+    // when the answer comes, not when the request goes out.
+    //
+    //     ReadList(call, useCache, ListTo(delegate, &ForumDataDelegate::ReturnForumCollectionsByRank, site, rank));
+    //     Write(call, RecordTo(delegate, &ActivityDataDelegate::ReturnActivityCreateResult));
+    //     Write(call, CodeTo(delegate, &ActivityDataDelegate::ReturnActivityDeleteResult));
+
+    // The list first.
+    template <class Delegate, class Owner, class List, class... Params, class... Values>
+    static std::function<void(const std::shared_ptr<List> &)>
+    ListTo(const WeakRef<Delegate> &delegate, void (Owner::*answer)(const std::shared_ptr<List> &, Params...),
+           Values... values)
+    {
+        return [&delegate, answer, values...](const std::shared_ptr<List> &list) {
+            if (Delegate *d = delegate.get())
+                (d->*answer)(list, values...);
+        };
+    }
+    // The answer's result code and the record its ParseJsonForOne read from it.
+    template <class Delegate, class Owner, class Code, class Record, class... Params, class... Values>
+    static PortalRequest::Handler RecordTo(const WeakRef<Delegate> &delegate,
+                                           void (Owner::*answer)(Code, const std::shared_ptr<Record> &, Params...),
+                                           Values... values)
+    {
+        return [&delegate, answer, values...](const QJsonObject &json) {
+            auto record = std::make_shared<Record>();
+            const int code = record->ParseJsonForOne(json);
+            if (Delegate *d = delegate.get())
+                (d->*answer)(code, record, values...);
+        };
+    }
+    // The answer's result code alone.
+    template <class Delegate, class Owner, class Code, class... Params, class... Values>
+    static PortalRequest::Handler CodeTo(const WeakRef<Delegate> &delegate, void (Owner::*answer)(Code, Params...),
+                                         Values... values)
+    {
+        return [&delegate, answer, values...](const QJsonObject &json) {
+            const int code = PortalRequest::resultCode(json);
+            if (Delegate *d = delegate.get())
+                (d->*answer)(code, values...);
+        };
+    }
+
 private:
     // The call's request, and `onAnswer` changed to keep the loader alive until it has run.
     PortalRequest prepare(const PortalCall &call, PortalRequest::Handler &onAnswer);

@@ -1,6 +1,7 @@
 #include "Format.h"
 
 #include "Clock.h"
+#include "NumberText.h"
 #include "TesseraAttributedLabelHtml.h"
 
 #include <QFontDatabase>
@@ -203,14 +204,8 @@ QString replaceEntities(const QString &text)
 quint64 Format::NSStringToNSUInteger(const QString &text)
 {
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
+    const auto [start, negative] = NumberText::lead(text);
+    qsizetype i = start;
     qint64 value = 0;
     for (; i < n && isAsciiDigit(text.at(i)); ++i)
         value = qMin(value * 10 + (text.at(i).unicode() - u'0'), kIntMax + 1);

@@ -39,6 +39,21 @@ PortalCall &PortalCall::query(const QString &name, const Value &value)
     return *this;
 }
 
+PortalCall &PortalCall::page(qint64 pageIndex, qint64 pageSize)
+{
+    return query("p", pageIndex).query("ps", pageSize < 1 ? DefaultPageSize : pageSize);
+}
+
+PortalCall &PortalCall::pageSizeFirst(qint64 pageIndex, qint64 pageSize)
+{
+    return query("ps", pageSize < 1 ? DefaultPageSize : pageSize).query("p", pageIndex < 1 ? 1 : pageIndex);
+}
+
+PortalCall &PortalCall::top(qint64 topCount, qint64 whenNone)
+{
+    return query("top", topCount < 1 ? whenNone : topCount);
+}
+
 PortalCall &PortalCall::withDeviceFields()
 {
     m_deviceFields = true;

@@ -52,6 +52,16 @@ public:
     // Query pairs, after "f", in the order given.
     PortalCall &query(const QString &name, const Value &value);
 
+    // The page of a list: "p" then "ps". The page index goes as given; a page size below 1 is
+    // DefaultPageSize.
+    PortalCall &page(qint64 pageIndex, qint64 pageSize);
+    // The page of a list for the modules that take the size first: "ps" then "p", a page size
+    // below 1 as DefaultPageSize and a page index below 1 as the first page.
+    PortalCall &pageSizeFirst(qint64 pageIndex, qint64 pageSize);
+    static constexpr qint64 DefaultPageSize = 20;
+    // "top", how many of the first entries a short list takes; a count below 1 is `whenNone`.
+    PortalCall &top(qint64 topCount, qint64 whenNone);
+
     // The device and application fields, before every other form field.
     PortalCall &withDeviceFields();
     // Form fields, in the order given; a name given again keeps its first place.

@@ -21,3 +21,8 @@ QString RecordParse::text(const QJsonValue &value)
         return QString();
     }
 }
+
+bool RecordParse::isPositiveInSingle(const std::optional<Decimal> &amount)
+{
+    return (amount ? float(amount->toDouble()) : 0.0f) > 0.0f;
+}

@@ -121,11 +121,11 @@ int fillFromAnswer(T &record, const QJsonObject &answer, std::span<const RecordF
 }
 
 // A whole list answer: "result_code" is returned; every other value is read as an object, and
-// each of its entries that is a non-empty array replaces the list with its records (objects
-// made by `make`), only those for which `keep` holds. The last such array walked wins; keys
-// are walked in sorted order. Values of other kinds are skipped.
-template <class T, class Make, class Keep>
-int fillListWhere(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Make make, Keep keep)
+// each of its entries that is a non-empty array replaces the list with its records (each read
+// by the record's own ParseJson), only those for which `keep` holds. The last such array walked
+// wins; keys are walked in sorted order. Values of other kinds are skipped.
+template <class T, class Keep>
+int fillListWhere(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Keep keep)
 {
     int code = 0;
     for (auto it = answer.constBegin(); it != answer.constEnd(); ++it) {
@@ -142,8 +142,9 @@ int fillListWhere(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Ma
             list.clear();
             const QJsonArray array = entry.value().toArray();
             for (const QJsonValue &element : array) {
-                std::shared_ptr<T> record = make(element.toObject());
-                if (record && keep(*record))
+                auto record = std::make_shared<T>();
+                record->ParseJson(element.toObject());
+                if (keep(*record))
                     list.append(record);
             }
         }
@@ -151,11 +152,27 @@ int fillListWhere(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Ma
     return code;
 }
 
-// The usual list answer: as fillListWhere, records whose id is 0 dropped.
-template <class T, class Make, class Id>
-int fillList(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Make make, Id id)
+// The usual list answer: as fillListWhere, records whose `id` is 0 dropped.
+template <class T, class Id>
+int fillList(QList<std::shared_ptr<T>> &list, const QJsonObject &answer, Id T::*id)
 {
-    return fillListWhere(list, answer, make, [&](const T &record) { return id(record) != 0; });
+    return fillListWhere(list, answer, [id](const T &record) { return record.*id != 0; });
 }
+
+// The record of a list whose `id` is `wanted`; null when there is none, or no list.
+template <class List, class T, class Id>
+std::shared_ptr<T> findById(const std::shared_ptr<List> &list, Id T::*id, qint64 wanted)
+{
+    if (!list)
+        return nullptr;
+    for (const std::shared_ptr<T> &record : list->ArrayList)
+        if (record && (*record).*id == quint64(wanted))
+            return record;
+    return nullptr;
+}
+
+// Whether an amount is above zero compared in single precision, as the portal's lists check
+// prices; no amount, or an unreadable one, is not.
+bool isPositiveInSingle(const std::optional<Decimal> &amount);
 
 } // namespace RecordParse

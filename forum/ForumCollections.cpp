@@ -4,12 +4,5 @@
 
 int ForumCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<Forum>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const Forum &record) { return record.ForumId; });
+    return RecordParse::fillList(ArrayList, answer, &Forum::ForumId);
 }

@@ -11,8 +11,5 @@ void ForumData::GetListByRank(const SitePtr &site, quint64 rank, bool useCache)
                           .query("rank", rank)
                           .withDeviceFields()
                           .cachedAs("GetListByRank_{site_id}_{rank}_");
-    ReadList<ForumCollections>(call, useCache, [this, site, rank](const ForumCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnForumCollectionsByRank(list, site, rank);
-    });
+    ReadList(call, useCache, ListTo(delegate, &ForumDataDelegate::ReturnForumCollectionsByRank, site, rank));
 }

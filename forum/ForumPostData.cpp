@@ -1,7 +1,9 @@
 #include "ForumPostData.h"
 
+#include "AccountCall.h"
 #include "ForumPostCollections.h"
 #include "ForumTopicCollections.h"
+#include "ForumUserTopics.h"
 
 const char *const ForumPostData::CacheFolder = "forum_post";
 
@@ -10,40 +12,23 @@ void ForumPostData::GetListOfForumTopic(const SitePtr &site, const ForumTopicPtr
 {
     if (!HasSiteUrl(site) || !forumTopic || forumTopic->ForumTopicId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     const auto call = PortalCall(site, "forum_post", "list_of_forum_topic")
                           .query("site_id", site->SiteId)
                           .query("forum_topic_id", forumTopic->ForumTopicId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .withDeviceFields()
                           .cachedAs("GetListOfForumTopic_{site_id}_{forum_topic_id}_{p}_{ps}");
-    ReadList<ForumPostCollections>(call, useCache, [this, site, forumTopic](const ForumPostCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnForumPostCollectionsOfForumTopic(list, site, forumTopic);
-    });
+    ReadList(call, useCache,
+             ListTo(delegate, &ForumPostDataDelegate::ReturnForumPostCollectionsOfForumTopic, site, forumTopic));
 }
 
 void ForumPostData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex,
                                   qint64 pageSize, bool useCache)
 {
-    if (!HasSiteUrl(site) || !userInfo || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
+    if (AccountCall::Refusal(site, userInfo) != 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
-    const auto call = PortalCall(site, "forum_post", "list_of_user")
-                          .query("site_id", site->SiteId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
-                          .cacheValue("user_id", userInfo->UserId)
-                          .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
-    ReadList<ForumTopicCollections>(call, useCache, [this, site, userInfo](const ForumTopicCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnForumTopicCollectionsOfUser(list, site, userInfo);
-    });
+    ReadList(ForumUserTopics::Call(site, "forum_post", userInfo, pageIndex, pageSize), useCache,
+             ListTo(delegate, &ForumPostDataDelegate::ReturnForumTopicCollectionsOfUser, site, userInfo));
 }
 
 void ForumPostData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const ForumTopicPtr &forumTopic,
@@ -66,9 +51,5 @@ void ForumPostData::Create(const SitePtr &site, const UserInfoPtr &userInfo, con
         call.file(HttpFilePart{name, name + QLatin1String(".jpg"), QStringLiteral("image/jpeg"), imageDataArray.at(n)});
     }
     // Write empties "forum_post" whatever the answer's code, before the page hears it.
-    Write(call, [this, forumTopic, forumPost](const QJsonObject &answer) {
-        const int code = PortalRequest::resultCode(answer);
-        if (auto *d = delegate.get())
-            d->ReturnForumPostCreate(code, forumTopic, forumPost);
-    });
+    Write(call, CodeTo(delegate, &ForumPostDataDelegate::ReturnForumPostCreate, forumTopic, forumPost));
 }

@@ -4,23 +4,11 @@
 
 int ClientColumnCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList<ClientColumn>(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto column = std::make_shared<ClientColumn>();
-            column->ParseJson(object);
-            return column;
-        },
-        [](const ClientColumn &column) { return column.ClientColumnId; });
+    return RecordParse::fillList(ArrayList, answer, &ClientColumn::ClientColumnId);
 }
 
 ClientColumnPtr ClientColumnCollections::getClientColumnByClientColumnId(
     qint64 clientColumnId, const std::shared_ptr<ClientColumnCollections> &collections) const
 {
-    if (!collections)
-        return nullptr;
-    for (const ClientColumnPtr &column : collections->ArrayList)
-        if (column && column->ClientColumnId == quint64(clientColumnId))
-            return column;
-    return nullptr;
+    return RecordParse::findById(collections, &ClientColumn::ClientColumnId, clientColumnId);
 }

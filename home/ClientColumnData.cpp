@@ -22,9 +22,6 @@ void ClientColumnData::GetListOfSite(const SitePtr &site, qint64 tag, bool useCa
     if (!HasSiteUrl(site) || site->SiteId == 0)
         return;
     // The result code is not looked at: whatever the portal sent is the list.
-    ReadList<ClientColumnCollections>(listOfSite(site, site->SiteId), useCache,
-                                      [this, tag, site](const ClientColumnCollectionsPtr &list) {
-                                          if (auto *d = delegate.get())
-                                              d->ReturnClientColumnCollectionsOfSite(list, tag, site);
-                                      });
+    ReadList(listOfSite(site, site->SiteId), useCache,
+             ListTo(delegate, &ClientColumnDataDelegate::ReturnClientColumnCollectionsOfSite, tag, site));
 }

@@ -18,20 +18,14 @@ void DocumentNewsData::GetListOfSite(const SitePtr &site, const SitePtr &loadSit
     const quint64 loadSiteId = loadSite ? loadSite->SiteId : 0;
     if (!HasSiteUrl(site) || loadSiteId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     // The flag goes out signed but is cached as an unsigned number.
     const auto call = newsCall(site, "list_of_site", loadSiteId)
                           .query("show_in_client_index", showInClientIndex)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .cacheValue("show_in_client_index", qint64(showInClientIndex))
                           .cachedAs("GetListOfSite_{site_id}_{show_in_client_index}_{p}_{ps}");
-    ReadList<DocumentNewsCollections>(call, useCache,
-                                      [this, tag, loadMode, loadSite](const DocumentNewsCollectionsPtr &list) {
-                                          if (auto *d = delegate.get())
-                                              d->ReturnDocumentNewsCollectionsOfSite(list, tag, loadMode, loadSite);
-                                      });
+    ReadList(call, useCache,
+             ListTo(delegate, &DocumentNewsDataDelegate::ReturnDocumentNewsCollectionsOfSite, tag, loadMode, loadSite));
 }
 
 void DocumentNewsData::GetListOfChannel(const SitePtr &site, qint64 pageIndex, qint64 pageSize, qint64 tag,
@@ -40,18 +34,13 @@ void DocumentNewsData::GetListOfChannel(const SitePtr &site, qint64 pageIndex, q
     const quint64 channelId = channel ? channel->ChannelId : 0;
     if (!HasSiteUrl(site) || channelId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     const auto call = newsCall(site, "list_of_channel", site->SiteId)
                           .query("channel_id", channelId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .cachedAs("GetListOfChannel_{site_id}_{channel_id}_{p}_{ps}");
-    ReadList<DocumentNewsCollections>(call, useCache,
-                                      [this, tag, loadMode, channel](const DocumentNewsCollectionsPtr &list) {
-                                          if (auto *d = delegate.get())
-                                              d->ReturnDocumentNewsCollectionsOfChannel(list, tag, loadMode, channel);
-                                      });
+    ReadList(call, useCache,
+             ListTo(delegate, &DocumentNewsDataDelegate::ReturnDocumentNewsCollectionsOfChannel, tag, loadMode,
+                    channel));
 }
 
 void DocumentNewsData::GetListOfChannels(const SitePtr &site, qint64 pageIndex, qint64 pageSize, qint64 tag,
@@ -60,23 +49,17 @@ void DocumentNewsData::GetListOfChannels(const SitePtr &site, qint64 pageIndex, 
 {
     if (!HasSiteUrl(site) || !channelCollections || channelCollections->ArrayList.isEmpty())
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     // Every channel of the list, in order, duplicates and zeros included.
     QStringList ids;
     for (const ChannelPtr &channel : channelCollections->ArrayList)
         ids.append(PortalCall::unsignedText(channel ? channel->ChannelId : 0));
     const auto call = newsCall(site, "list_of_channels", site->SiteId)
                           .query("channel_id", ids.join(QLatin1Char(',')))
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .cachedAs("GetListOfChannels_{site_id}_{channel_id}_{p}_{ps}");
-    ReadList<DocumentNewsCollections>(call, useCache,
-                                      [this, tag, loadMode, channelCollections](const DocumentNewsCollectionsPtr &list) {
-                                          if (auto *d = delegate.get())
-                                              d->ReturnDocumentNewsCollectionsOfChannels(list, tag, loadMode,
-                                                                                         channelCollections);
-                                      });
+    ReadList(call, useCache,
+             ListTo(delegate, &DocumentNewsDataDelegate::ReturnDocumentNewsCollectionsOfChannels, tag, loadMode,
+                    channelCollections));
 }
 
 void DocumentNewsData::GetListOfRelative(const SitePtr &site, qint64 documentNewsId, qint64 top, qint64 tag,
@@ -88,12 +71,9 @@ void DocumentNewsData::GetListOfRelative(const SitePtr &site, qint64 documentNew
                           .query("document_news_id", documentNewsId)
                           .query("top", top)
                           .cachedAs("GetListOfRelative_{site_id}_{document_news_id}_{top}_");
-    ReadList<DocumentNewsCollections>(call, useCache,
-                                      [this, tag, loadMode, documentNewsId](const DocumentNewsCollectionsPtr &list) {
-                                          if (auto *d = delegate.get())
-                                              d->ReturnDocumentNewsCollectionsOfRelative(list, tag, loadMode,
-                                                                                         documentNewsId);
-                                      });
+    ReadList(call, useCache,
+             ListTo(delegate, &DocumentNewsDataDelegate::ReturnDocumentNewsCollectionsOfRelative, tag, loadMode,
+                    documentNewsId));
 }
 
 int DocumentNewsData::GetOne(const SitePtr &site, qint64 documentNewsId, bool useCache)
@@ -103,11 +83,6 @@ int DocumentNewsData::GetOne(const SitePtr &site, qint64 documentNewsId, bool us
     const auto call = newsCall(site, "get_one", site->SiteId)
                           .query("document_news_id", documentNewsId)
                           .cachedAs("GenOne{document_news_id}");
-    Read(call, useCache, [this](const QJsonObject &answer) {
-        auto document = std::make_shared<DocumentNews>();
-        const int code = document->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnDocumentNewsOfGetOne(code, document);
-    });
+    Read(call, useCache, RecordTo(delegate, &DocumentNewsDataDelegate::ReturnDocumentNewsOfGetOne));
     return 0;
 }

@@ -4,23 +4,11 @@
 
 int PicSliderCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<PicSlider>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const PicSlider &record) { return record.PicSliderId; });
+    return RecordParse::fillList(ArrayList, answer, &PicSlider::PicSliderId);
 }
 
 PicSliderPtr PicSliderCollections::getPicSliderByPicSliderId(qint64 picSliderId,
                                                              const PicSliderCollectionsPtr &picSliderCollections)
 {
-    if (!picSliderCollections)
-        return nullptr;
-    for (const PicSliderPtr &item : picSliderCollections->ArrayList)
-        if (item && item->PicSliderId == quint64(picSliderId))
-            return item;
-    return nullptr;
+    return RecordParse::findById(picSliderCollections, &PicSlider::PicSliderId, picSliderId);
 }

@@ -7,11 +7,9 @@ void PicSliderData::GetList(const SitePtr &site, const ChannelPtr &channel, qint
 {
     if (!HasSiteUrl(site) || !channel || channel->ChannelId == 0)
         return;
-    if (topCount < 1)
-        topCount = 5;
     const auto call = PortalCall(site, "pic_slider", "list")
                           .query("channel_id", channel->ChannelId)
-                          .query("top", topCount)
+                          .top(topCount, 5)
                           .withDeviceFields()
                           .emptyBodyIsNone()
                           .onFailure([this, channel, tag, loadMode] {
@@ -19,8 +17,6 @@ void PicSliderData::GetList(const SitePtr &site, const ChannelPtr &channel, qint
                                   d->PicSliderRequestFailed(channel, tag, loadMode);
                           })
                           .cachedAs("pic_slider_list_{channel_id}");
-    ReadList<PicSliderCollections>(call, useCache, [this, channel, tag, loadMode](const PicSliderCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnPicSliderCollections(list, channel, tag, loadMode);
-    });
+    ReadList(call, useCache,
+             ListTo(delegate, &PicSliderDataDelegate::ReturnPicSliderCollections, channel, tag, loadMode));
 }

@@ -12,14 +12,9 @@ int SearchResultData::GetList(const SitePtr &site, const QString &searchKey, qin
         return -1;
     if (site->SiteSearchHost.isEmpty() || searchKey.isEmpty())
         return -2;
-    if (pageSize < 1)
-        pageSize = 20;
-    if (pageIndex < 1)
-        pageIndex = 1;
     // The words go in the form only: the address and the cache name are made of numbers.
     const auto call = PortalCall(site->SiteSearchHost, "search")
-                          .query("ps", pageSize)
-                          .query("p", pageIndex)
+                          .pageSizeFirst(pageIndex, pageSize)
                           .form("search_key", searchKey)
                           .cacheValue("site_id", site->SiteId)
                           .cachedAs("GetList_{site_id}_{p}_{ps}_");

@@ -4,12 +4,5 @@
 
 int NewspaperArticleCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<NewspaperArticle>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const NewspaperArticle &record) { return record.NewspaperArticleId; });
+    return RecordParse::fillList(ArrayList, answer, &NewspaperArticle::NewspaperArticleId);
 }

@@ -1,5 +1,7 @@
 #include "NewspaperArticleData.h"
 
+#include "AccountCall.h"
+
 const char *const NewspaperArticleData::CacheFolder = "newspaper_article";
 
 void NewspaperArticleData::GetListOfNewspaperPage(const SitePtr &site, qint64 pageIndex, qint64 pageSize,
@@ -7,20 +9,15 @@ void NewspaperArticleData::GetListOfNewspaperPage(const SitePtr &site, qint64 pa
 {
     if (!HasSiteUrl(site) || !newspaperPage || newspaperPage->NewspaperPageId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     const auto call = PortalCall(site, "newspaper_article", "list")
                           .query("site_id", site->SiteId)
                           .query("newspaper_page_id", newspaperPage->NewspaperPageId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .withDeviceFields()
                           .cachedAs("GetListOfNewspaperPage_{site_id}_{newspaper_page_id}_{p}_{ps}");
-    ReadList<NewspaperArticleCollections>(
-        call, useCache, [this, newspaperPage](const NewspaperArticleCollectionsPtr &list) {
-            if (auto *d = delegate.get())
-                d->ReturnNewspaperArticleCollectionsOfNewspaperPage(list, newspaperPage);
-        });
+    ReadList(call, useCache,
+             ListTo(delegate, &NewspaperArticleDataDelegate::ReturnNewspaperArticleCollectionsOfNewspaperPage,
+                    newspaperPage));
 }
 
 void NewspaperArticleData::GetListOfNewspaper(const SitePtr &site, qint64 pageIndex, qint64 pageSize,
@@ -28,20 +25,15 @@ void NewspaperArticleData::GetListOfNewspaper(const SitePtr &site, qint64 pageIn
 {
     if (!HasSiteUrl(site) || !newspaper || newspaper->NewspaperId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     // Shares its name with the page list; the folder keeps them apart.
     const auto call = PortalCall(site, "newspaper_article", "list_by_newspaper")
                           .get()
                           .query("site_id", site->SiteId)
                           .query("newspaper_id", newspaper->NewspaperId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .cachedAs("GetListOfNewspaper_{site_id}_{newspaper_id}_{p}_{ps}");
-    ReadList<NewspaperArticleCollections>(call, useCache, [this, newspaper](const NewspaperArticleCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnNewspaperArticleCollectionsOfNewspaper(list, newspaper);
-    });
+    ReadList(call, useCache,
+             ListTo(delegate, &NewspaperArticleDataDelegate::ReturnNewspaperArticleCollectionsOfNewspaper, newspaper));
 }
 
 int NewspaperArticleData::GetOne(const SitePtr &site, qint64 newspaperArticleId, bool useCache)
@@ -53,12 +45,7 @@ int NewspaperArticleData::GetOne(const SitePtr &site, qint64 newspaperArticleId,
                           .query("site_id", site->SiteId)
                           .query("newspaper_article_id", newspaperArticleId)
                           .cachedAs("GenOne{newspaper_article_id}");
-    Read(call, useCache, [this](const QJsonObject &answer) {
-        auto article = std::make_shared<NewspaperArticle>();
-        const int code = article->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnNewspaperArticleOfGetOne(code, article);
-    });
+    Read(call, useCache, RecordTo(delegate, &NewspaperArticleDataDelegate::ReturnNewspaperArticleOfGetOne));
     return 0;
 }
 
@@ -67,10 +54,7 @@ bool NewspaperArticleData::isBought(const SitePtr &site, const UserInfoPtr &user
     if (!HasSiteUrl(site) || newspaperArticleId < 1 || !UserInfo::HasAccount(userInfo))
         return false;
     // The reader's purchase may change at any time: asked every time, never kept.
-    const auto call = PortalCall(site, "newspaper_article", "check_is_bought")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "newspaper_article", "check_is_bought", userInfo)
                           .form("NewspaperArticleId", newspaperArticleId);
     Send(call, [this, newspaperArticleId](const QJsonObject &answer) {
         auto article = std::make_shared<NewspaperArticle>();

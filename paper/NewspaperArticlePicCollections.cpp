@@ -4,25 +4,13 @@
 
 int NewspaperArticlePicCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<NewspaperArticlePic>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const NewspaperArticlePic &record) { return record.NewspaperArticlePicId; });
+    return RecordParse::fillList(ArrayList, answer, &NewspaperArticlePic::NewspaperArticlePicId);
 }
 
 NewspaperArticlePicPtr NewspaperArticlePicCollections::getNewspaperArticlePicByNewspaperArticlePicId(
     qint64 newspaperArticlePicId,
     const std::shared_ptr<NewspaperArticlePicCollections> &newspaperArticlePicCollections)
 {
-    if (!newspaperArticlePicCollections)
-        return nullptr;
-    for (const NewspaperArticlePicPtr &pic : newspaperArticlePicCollections->ArrayList) {
-        if (pic && pic->NewspaperArticlePicId == quint64(newspaperArticlePicId))
-            return pic;
-    }
-    return nullptr;
+    return RecordParse::findById(newspaperArticlePicCollections, &NewspaperArticlePic::NewspaperArticlePicId,
+                                 newspaperArticlePicId);
 }

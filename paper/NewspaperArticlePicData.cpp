@@ -7,18 +7,13 @@ void NewspaperArticlePicData::GetList(const SitePtr &site, qint64 pageIndex, qin
 {
     if (!HasSiteUrl(site) || !newspaperArticle || newspaperArticle->NewspaperArticleId == 0)
         return;
-    if (pageSize < 1)
-        pageSize = 20;
     const auto call = PortalCall(site, "newspaper_article_pic", "list")
                           .query("site_id", site->SiteId)
                           .query("newspaper_article_id", newspaperArticle->NewspaperArticleId)
-                          .query("p", pageIndex)
-                          .query("ps", pageSize)
+                          .page(pageIndex, pageSize)
                           .withDeviceFields()
                           .cachedAs("GetList_{site_id}_{newspaper_article_id}_{p}_{ps}");
-    ReadList<NewspaperArticlePicCollections>(
-        call, useCache, [this, newspaperArticle](const NewspaperArticlePicCollectionsPtr &list) {
-            if (auto *d = delegate.get())
-                d->ReturnNewspaperArticlePicCollectionsOfNewspaperArticle(list, newspaperArticle);
-        });
+    ReadList(call, useCache,
+             ListTo(delegate, &NewspaperArticlePicDataDelegate::ReturnNewspaperArticlePicCollectionsOfNewspaperArticle,
+                    newspaperArticle));
 }

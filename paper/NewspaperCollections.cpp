@@ -4,12 +4,5 @@
 
 int NewspaperCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<Newspaper>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const Newspaper &record) { return record.NewspaperId; });
+    return RecordParse::fillList(ArrayList, answer, &Newspaper::NewspaperId);
 }

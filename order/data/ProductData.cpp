@@ -18,59 +18,41 @@ void ProductData::GetListOfChannel(const SitePtr &site, const ChannelPtr &channe
 {
     if (!HasSiteUrl(site) || !hasChannel(channel))
         return;
-    if (pageSize < 1)
-        pageSize = 20;
-    if (pageIndex < 1)
-        pageIndex = 1;
     const auto call = PortalCall(site, "product", "list_by_channel")
                           .get()
                           .query("site_id", site->SiteId)
                           .query("channel_id", channel->ChannelId)
-                          .query("ps", pageSize)
-                          .query("p", pageIndex)
+                          .pageSizeFirst(pageIndex, pageSize)
                           .query("order", order)
                           .cachedAs("GetListByChannel_{site_id}_{channel_id}_{p}_{ps}_{order}");
-    ReadList<ProductCollections>(call, useCache, [this, channel](const ProductCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductCollectionsOfChannel(list, channel);
-    });
+    ReadList(call, useCache, ListTo(delegate, &ProductDataDelegate::ReturnProductCollectionsOfChannel, channel));
 }
 
 void ProductData::GetListOfRecLevel(const SitePtr &site, qint64 topCount, qint64 recLevel, bool useCache)
 {
     if (!HasSiteUrl(site))
         return;
-    if (topCount < 1)
-        topCount = 4;
     const auto call = PortalCall(site, "product", "list_of_rec_level")
                           .query("site_id", site->SiteId)
                           .query("rec_level", recLevel)
-                          .query("top", topCount)
+                          .top(topCount, 4)
                           .withDeviceFields()
                           .cachedAs("GetListOfRecLevel_{site_id}_{rec_level}");
-    ReadList<ProductCollections>(call, useCache, [this, recLevel](const ProductCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductCollectionsOfRecLevel(list, recLevel);
-    });
+    ReadList(call, useCache, ListTo(delegate, &ProductDataDelegate::ReturnProductCollectionsOfRecLevel, recLevel));
 }
 
 void ProductData::GetListOfDiscount(const SitePtr &site, const ChannelPtr &channel, qint64 topCount, bool useCache)
 {
     if (!HasSiteUrl(site) || !hasChannel(channel))
         return;
-    if (topCount < 1)
-        topCount = 4;
     const auto call = PortalCall(site, "product", "list_of_discount")
                           .query("site_id", site->SiteId)
                           .query("channel_id", channel->ChannelId)
-                          .query("top", topCount)
+                          .top(topCount, 4)
                           .withDeviceFields()
                           .cachedAs("GenListOfDiscount{channel_id}");
     const qint64 channelId = qint64(channel->ChannelId);
-    ReadList<ProductCollections>(call, useCache, [this, channelId](const ProductCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductCollectionsOfDiscount(list, channelId);
-    });
+    ReadList(call, useCache, ListTo(delegate, &ProductDataDelegate::ReturnProductCollectionsOfDiscount, channelId));
 }
 
 void ProductData::GetListOfSearch(const SitePtr &site, const ChannelPtr &channel, qint64 topCount,
@@ -91,10 +73,8 @@ void ProductData::GetListOfSearch(const SitePtr &site, const ChannelPtr &channel
                           .query("ps", topCount)
                           .withDeviceFields()
                           .cachedAs("GenListOfSearch{channel_id}_{search_key}_{order}");
-    ReadList<ProductCollections>(call, useCache, [this, channel, searchKey](const ProductCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductCollectionsOfSearch(list, channel, searchKey);
-    });
+    ReadList(call, useCache,
+             ListTo(delegate, &ProductDataDelegate::ReturnProductCollectionsOfSearch, channel, searchKey));
 }
 
 int ProductData::GetOne(const SitePtr &site, qint64 productId, bool useCache)
@@ -106,11 +86,6 @@ int ProductData::GetOne(const SitePtr &site, qint64 productId, bool useCache)
                           .query("product_id", productId)
                           .withDeviceFields()
                           .cachedAs("GenOne{product_id}");
-    Read(call, useCache, [this](const QJsonObject &answer) {
-        auto product = std::make_shared<Product>();
-        const int code = product->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnProductOfGetOne(code, product);
-    });
+    Read(call, useCache, RecordTo(delegate, &ProductDataDelegate::ReturnProductOfGetOne));
     return 0;
 }

@@ -13,8 +13,5 @@ void ProductPicData::GetListByProduct(const SitePtr &site, const ProductPtr &pro
                           .query("product_id", product->ProductId)
                           .withDeviceFields()
                           .cachedAs("GetListByProduct_{site_id}_{product_id}_");
-    ReadList<ProductPicCollections>(call, useCache, [this, product](const ProductPicCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductPicCollectionsOfProduct(list, product);
-    });
+    ReadList(call, useCache, ListTo(delegate, &ProductPicDataDelegate::ReturnProductPicCollectionsOfProduct, product));
 }

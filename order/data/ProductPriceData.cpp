@@ -13,8 +13,6 @@ void ProductPriceData::GetListOfProduct(const SitePtr &site, const ProductPtr &p
                           .query("product_id", product->ProductId)
                           .withDeviceFields()
                           .cachedAs("GetListByProduct_{site_id}_{product_id}_");
-    ReadList<ProductPriceCollections>(call, useCache, [this, product](const ProductPriceCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnProductPriceCollectionsOfProduct(list, product);
-    });
+    ReadList(call, useCache,
+             ListTo(delegate, &ProductPriceDataDelegate::ReturnProductPriceCollectionsOfProduct, product));
 }

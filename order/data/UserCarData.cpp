@@ -1,30 +1,18 @@
 #include "UserCarData.h"
 
+#include "AccountCall.h"
+
 const char *const UserCarData::CacheFolder = "user_car";
 
 int UserCarData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,
                          bool useCache)
 {
-    if (!site || !userInfo)
-        return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
-        return -2;
-    if (pageSize < 1)
-        pageSize = 20;
-    if (pageIndex < 1)
-        pageIndex = 1;
-    const auto call = PortalCall(site, "user_car", "list")
-                          .query("site_id", site->SiteId)
-                          .query("ps", pageSize)
-                          .query("p", pageIndex)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
-                          .cacheValue("user_id", userInfo->UserId)
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
+    const auto call = AccountCall::Make(site, "user_car", "list", userInfo)
+                          .pageSizeFirst(pageIndex, pageSize)
                           .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}");
-    ReadList<UserCarCollections>(call, useCache, [this, userInfo](const UserCarCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnUserCarCollections(list, userInfo);
-    });
+    ReadList(call, useCache, ListTo(delegate, &UserCarDataDelegate::ReturnUserCarCollections, userInfo));
     return 0;
 }
 
@@ -40,12 +28,7 @@ int UserCarData::Create(const SitePtr &site, const ProductPtr &product, const Us
                           .query("product_price_id", productPrice->ProductPriceId)
                           .form(userInfo->AccountFields());
     // Write empties "user_car" whatever the answer's code, before the caller hears it.
-    Write(call, [this](const QJsonObject &answer) {
-        auto line = std::make_shared<UserCar>();
-        const int code = line->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserCarCreateResult(code, line);
-    });
+    Write(call, RecordTo(delegate, &UserCarDataDelegate::ReturnUserCarCreateResult));
     return 0;
 }
 
@@ -57,10 +40,6 @@ int UserCarData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const 
                           .query("site_id", site->SiteId)
                           .query("user_car_id", userCar ? userCar->UserCarId : quint64(0))
                           .form(userInfo->AccountFields());
-    Write(call, [this](const QJsonObject &answer) {
-        const int code = PortalRequest::resultCode(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserCarDeleteResult(code);
-    });
+    Write(call, CodeTo(delegate, &UserCarDataDelegate::ReturnUserCarDeleteResult));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "UserOrderData.h"
 
+#include "AccountCall.h"
+
 #include <QJsonValue>
 #include <QStringList>
 
@@ -26,27 +28,13 @@ QString priceText(const QJsonValue &value)
 int UserOrderData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, qint64 state, qint64 pageIndex,
                            qint64 pageSize, bool useCache)
 {
-    if (!site || !userInfo)
-        return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
-        return -2;
-    if (pageSize < 1)
-        pageSize = 20;
-    if (pageIndex < 1)
-        pageIndex = 1;
-    const auto call = PortalCall(site, "user_order", "list")
-                          .query("site_id", site->SiteId)
-                          .query("ps", pageSize)
-                          .query("p", pageIndex)
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
+    const auto call = AccountCall::Make(site, "user_order", "list", userInfo)
+                          .pageSizeFirst(pageIndex, pageSize)
                           .query("State", PortalCall::signedText(state))
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
-                          .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{p}_{ps}_{State}");
-    ReadList<UserOrderCollections>(call, useCache, [this, userInfo](const UserOrderCollectionsPtr &list) {
-        if (auto *d = delegate.get())
-            d->ReturnUserOrderCollections(list, userInfo);
-    });
+    ReadList(call, useCache, ListTo(delegate, &UserOrderDataDelegate::ReturnUserOrderCollections, userInfo));
     return 0;
 }
 
@@ -57,22 +45,14 @@ int UserOrderData::Create(const SitePtr &site, const UserInfoPtr &userInfo, cons
     // An order without a price it can state is not sent at all.
     if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo) || !usable(totalPrice) || !usable(sendPrice))
         return -11;
-    const auto call = PortalCall(site, "user_order", "create")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "user_order", "create", userInfo)
                           .form("AllPrice", totalPrice->toString())
                           .form("SendPrice", sendPrice->toString())
                           .form("UserReceiveInfoId", userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0))
                           .form("NewspaperId", newspaperId)
                           .form("NewspaperArticleId", newspaperArticleId)
                           .form("UserOrderTableType", userOrderTableType);
-    Write(call, [this](const QJsonObject &answer) {
-        auto order = std::make_shared<UserOrder>();
-        const int code = order->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserOrderCreateResult(code, order);
-    });
+    Write(call, RecordTo(delegate, &UserOrderDataDelegate::ReturnUserOrderCreateResult));
     return 0;
 }
 
@@ -81,10 +61,7 @@ int UserOrderData::ModifyState(const SitePtr &site, const UserInfoPtr &userInfo,
 {
     if (!HasSiteUrl(site) || !userOrder || !UserInfo::HasAccount(userInfo))
         return -12;
-    const auto call = PortalCall(site, "user_order", "modify_state")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "user_order", "modify_state", userInfo)
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("State", state);
     Write(call, [this, userOrder, state](const QJsonObject &answer) {
@@ -105,10 +82,7 @@ int UserOrderData::GetSendPrice(const SitePtr &site, const UserInfoPtr &userInfo
     QStringList ids;
     for (const UserCarPtr &line : userCarCollections->ArrayList)
         ids.append(PortalCall::unsignedText(line ? line->UserCarId : quint64(0)));
-    const auto call = PortalCall(site, "user_order", "send_price_for_confirm")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "user_order", "send_price_for_confirm", userInfo)
                           .form("UserCarIds", ids.join(QLatin1Char(',')));
     // Neither kept nor emptying anything.
     Send(call, [this](const QJsonObject &answer) {

@@ -1,26 +1,21 @@
 #include "UserOrderNewspaperData.h"
 
+#include "AccountCall.h"
+
 const char *const UserOrderNewspaperData::CacheFolder = "user_order_newspaper";
 
 int UserOrderNewspaperData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,
                                     bool useCache)
 {
-    if (!site || !userInfo || !userOrder || userOrder->UserOrderId == 0)
+    if (!userOrder || userOrder->UserOrderId == 0)
         return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
-        return -2;
-    const auto call = PortalCall(site, "user_order_newspaper", "list")
-                          .query("site_id", site->SiteId)
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
+    const auto call = AccountCall::Make(site, "user_order_newspaper", "list", userInfo)
                           .query("user_order_id", userOrder->UserOrderId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
-                          .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
-    ReadList<UserOrderNewspaperCollections>(
-        call, useCache, [this, userInfo](const UserOrderNewspaperCollectionsPtr &list) {
-            if (auto *d = delegate.get())
-                d->ReturnUserOrderNewspaperCollections(list, userInfo);
-        });
+    ReadList(call, useCache,
+             ListTo(delegate, &UserOrderNewspaperDataDelegate::ReturnUserOrderNewspaperCollections, userInfo));
     return 0;
 }
 
@@ -31,19 +26,11 @@ int UserOrderNewspaperData::Create(const SitePtr &site, const UserInfoPtr &userI
     if (!HasSiteUrl(site) || !userOrderNewspaper || !userOrder || !UserInfo::HasAccount(userInfo)
         || !userOrderNewspaper->SalePrice || userOrderNewspaper->SalePrice->isNaN())
         return -11;
-    const auto call = PortalCall(site, "user_order_newspaper", "create")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "user_order_newspaper", "create", userInfo)
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("NewspaperId", userOrderNewspaper->NewspaperId)
                           .form("NewspaperArticleId", userOrderNewspaper->NewspaperArticleId)
                           .form("SalePrice", userOrderNewspaper->SalePrice->toString());
-    Write(call, [this](const QJsonObject &answer) {
-        auto purchase = std::make_shared<UserOrderNewspaper>();
-        const int code = purchase->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserOrderNewspaperCreateResult(code, purchase);
-    });
+    Write(call, RecordTo(delegate, &UserOrderNewspaperDataDelegate::ReturnUserOrderNewspaperCreateResult));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "UserOrderProductData.h"
 
+#include "AccountCall.h"
+
 const char *const UserOrderProductData::CacheFolder = "user_order_product";
 
 namespace {
@@ -14,22 +16,15 @@ QString priceText(const std::optional<Decimal> &price)
 int UserOrderProductData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,
                                   bool useCache)
 {
-    if (!site || !userInfo || !userOrder || userOrder->UserOrderId == 0)
+    if (!userOrder || userOrder->UserOrderId == 0)
         return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
-        return -2;
-    const auto call = PortalCall(site, "user_order_product", "list")
-                          .query("site_id", site->SiteId)
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
+    const auto call = AccountCall::Make(site, "user_order_product", "list", userInfo)
                           .query("user_order_id", userOrder->UserOrderId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
-                          .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
-    ReadList<UserOrderProductCollections>(call, useCache,
-                                          [this, userInfo](const UserOrderProductCollectionsPtr &list) {
-                                              if (auto *d = delegate.get())
-                                                  d->ReturnUserOrderProductCollections(list, userInfo);
-                                          });
+    ReadList(call, useCache,
+             ListTo(delegate, &UserOrderProductDataDelegate::ReturnUserOrderProductCollections, userInfo));
     return 0;
 }
 
@@ -38,10 +33,7 @@ int UserOrderProductData::Create(const SitePtr &site, const UserInfoPtr &userInf
 {
     if (!HasSiteUrl(site) || !userCar || !userOrder || !UserInfo::HasAccount(userInfo))
         return -11;
-    const auto call = PortalCall(site, "user_order_product", "create")
-                          .query("site_id", site->SiteId)
-                          .withDeviceFields()
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::Make(site, "user_order_product", "create", userInfo)
                           .form("UserOrderId", userOrder->UserOrderId)
                           .form("ProductId", userCar->ProductId)
                           .form("ProductPriceId", userCar->ProductPriceId)
@@ -51,11 +43,6 @@ int UserOrderProductData::Create(const SitePtr &site, const UserInfoPtr &userInf
                           .form("SaleCount", userCar->BuyCount)
                           .form("Subtotal", priceText(userCar->BuyPrice));
     // Write empties "user_order_product" whatever the answer's code, before the caller hears it.
-    Write(call, [this](const QJsonObject &answer) {
-        auto line = std::make_shared<UserOrderProduct>();
-        const int code = line->ParseJsonForOne(answer);
-        if (auto *d = delegate.get())
-            d->ReturnUserOrderProductCreateResult(code, line);
-    });
+    Write(call, RecordTo(delegate, &UserOrderProductDataDelegate::ReturnUserOrderProductCreateResult));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "UserReceiveInfoData.h"
 
+#include "AccountCall.h"
+
 const char *const UserReceiveInfoData::CacheFolder = "user_receive_info";
 
 namespace {
@@ -23,93 +25,75 @@ void addAddressFields(FormFields &form, const UserReceiveInfo &address)
         if (!value->isNull())
             form.set(QLatin1String(name), *value);
 }
+
+// The fields of a write: the address's id (0 for none) where the write names a stored address,
+// then its address fields where it gives them.
+FormFields writeFields(const UserReceiveInfoPtr &address, bool withId, bool withAddress)
+{
+    FormFields fields;
+    if (withId)
+        fields.set(QStringLiteral("UserReceiveInfoId"),
+                   PortalCall::unsignedText(address ? address->UserReceiveInfoId : quint64(0)));
+    if (withAddress && address)
+        addAddressFields(fields, *address);
+    return fields;
+}
 }
 
 int UserReceiveInfoData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, bool useCache)
 {
-    if (!site || !userInfo)
-        return -1;
-    if (site->SiteUrl.isEmpty() || userInfo->UserId == 0 || !UserInfo::HasAccount(userInfo))
-        return -2;
+    if (const int refused = AccountCall::Refusal(site, userInfo))
+        return refused;
     const auto call = PortalCall(site, "user_receive_info", "list")
                           .withDeviceFields()
                           .form(userInfo->AccountFields())
                           .cacheValue("user_id", userInfo->UserId)
                           .cachedAs("GetList_{user_id}_");
-    ReadList<UserReceiveInfoCollections>(call, useCache,
-                                         [this, userInfo](const UserReceiveInfoCollectionsPtr &list) {
-                                             if (auto *d = delegate.get())
-                                                 d->ReturnUserReceiveInfoCollections(list, userInfo);
-                                         });
+    ReadList(call, useCache,
+             ListTo(delegate, &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoCollections, userInfo));
     return 0;
 }
 
 int UserReceiveInfoData::Create(const SitePtr &site, const UserReceiveInfoPtr &userReceiveInfo,
                                 const UserInfoPtr &userInfo)
 {
-    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo))
-        return -11;
-    FormFields fields;
-    if (userReceiveInfo)
-        addAddressFields(fields, *userReceiveInfo);
-    WriteAddress(site, QStringLiteral("create"), true, userInfo, fields,
-                 &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoCreateResult);
-    return 0;
+    return WriteAddress(site, QStringLiteral("create"), true, userInfo, writeFields(userReceiveInfo, false, true),
+                        &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoCreateResult, -11);
 }
 
 int UserReceiveInfoData::Modify(const SitePtr &site, const UserReceiveInfoPtr &userReceiveInfo,
                                 const UserInfoPtr &userInfo)
 {
-    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo))
-        return -11;
-    FormFields fields;
-    fields.set(QStringLiteral("UserReceiveInfoId"),
-               PortalCall::unsignedText(userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0)));
-    if (userReceiveInfo)
-        addAddressFields(fields, *userReceiveInfo);
-    WriteAddress(site, QStringLiteral("modify"), true, userInfo, fields,
-                 &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoCreateResult);
-    return 0;
+    return WriteAddress(site, QStringLiteral("modify"), true, userInfo, writeFields(userReceiveInfo, true, true),
+                        &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoCreateResult, -11);
 }
 
 int UserReceiveInfoData::Delete(const SitePtr &site, const UserInfoPtr &userInfo,
                                 const UserReceiveInfoPtr &userReceiveInfo)
 {
-    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo))
-        return -31;
-    FormFields fields;
-    fields.set(QStringLiteral("UserReceiveInfoId"),
-               PortalCall::unsignedText(userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0)));
-    WriteAddress(site, QStringLiteral("delete"), false, userInfo, fields,
-                 &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoDeleteResult);
-    return 0;
+    return WriteAddress(site, QStringLiteral("delete"), false, userInfo, writeFields(userReceiveInfo, true, false),
+                        &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoDeleteResult, -31);
 }
 
 int UserReceiveInfoData::SetDefault(const SitePtr &site, const UserInfoPtr &userInfo,
                                     const UserReceiveInfoPtr &userReceiveInfo)
 {
-    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo))
-        return -41;
-    FormFields fields;
-    fields.set(QStringLiteral("UserReceiveInfoId"),
-               PortalCall::unsignedText(userReceiveInfo ? userReceiveInfo->UserReceiveInfoId : quint64(0)));
-    WriteAddress(site, QStringLiteral("set_default"), false, userInfo, fields,
-                 &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoSetDefaultResult);
-    return 0;
+    return WriteAddress(site, QStringLiteral("set_default"), false, userInfo,
+                        writeFields(userReceiveInfo, true, false),
+                        &UserReceiveInfoDataDelegate::ReturnUserReceiveInfoSetDefaultResult, -41);
 }
 
-void UserReceiveInfoData::WriteAddress(const SitePtr &site, const QString &function, bool withSiteId,
-                                       const UserInfoPtr &userInfo, const FormFields &fields,
-                                       void (UserReceiveInfoDataDelegate::*answered)(int))
+int UserReceiveInfoData::WriteAddress(const SitePtr &site, const QString &function, bool withSiteId,
+                                      const UserInfoPtr &userInfo, const FormFields &fields,
+                                      void (UserReceiveInfoDataDelegate::*answered)(int), int refusal)
 {
+    if (!HasSiteUrl(site) || !UserInfo::HasAccount(userInfo))
+        return refusal;
     auto call = PortalCall(site, QStringLiteral("user_receive_info"), function);
     if (withSiteId)
         call.query("site_id", site->SiteId);
     call.form(userInfo->AccountFields()).form(fields);
     // Write empties "user_receive_info" whatever the answer's code, before the caller hears it.
-    Write(call, [this, answered](const QJsonObject &answer) {
-        const int code = PortalRequest::resultCode(answer);
-        if (auto *d = delegate.get())
-            (d->*answered)(code);
-    });
+    Write(call, CodeTo(delegate, answered));
+    return 0;
 }

@@ -40,10 +40,11 @@ public:
     static const char *const CacheFolder; // "user_receive_info"
 
 private:
-    // A write of this module: the account fields, then `fields`; the folder is emptied on the
+    // A write of this module: `refusal` and nothing sent without a site address or an account
+    // name; else 0, and the account fields, then `fields`, go out. The folder is emptied on the
     // answer and `answered` runs with the answer's code.
-    void WriteAddress(const SitePtr &site, const QString &function, bool withSiteId, const UserInfoPtr &userInfo,
-                      const FormFields &fields, void (UserReceiveInfoDataDelegate::*answered)(int));
+    int WriteAddress(const SitePtr &site, const QString &function, bool withSiteId, const UserInfoPtr &userInfo,
+                     const FormFields &fields, void (UserReceiveInfoDataDelegate::*answered)(int), int refusal);
 };
 
 using UserReceiveInfoDataPtr = std::shared_ptr<UserReceiveInfoData>;

@@ -4,12 +4,5 @@
 
 int ProductPriceCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<ProductPrice>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const ProductPrice &record) { return record.ProductPriceId; });
+    return RecordParse::fillList(ArrayList, answer, &ProductPrice::ProductPriceId);
 }

@@ -4,12 +4,5 @@
 
 int UserOrderProductCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<UserOrderProduct>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const UserOrderProduct &record) { return record.UserOrderProductId; });
+    return RecordParse::fillList(ArrayList, answer, &UserOrderProduct::UserOrderProductId);
 }

@@ -4,12 +4,5 @@
 
 int UserOrderSendCollections::ParseJson(const QJsonObject &answer)
 {
-    return RecordParse::fillList(
-        ArrayList, answer,
-        [](const QJsonObject &object) {
-            auto record = std::make_shared<UserOrderSend>();
-            record->ParseJson(object);
-            return record;
-        },
-        [](const UserOrderSend &record) { return record.UserOrderSendId; });
+    return RecordParse::fillList(ArrayList, answer, &UserOrderSend::UserOrderSendId);
 }

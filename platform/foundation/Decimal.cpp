@@ -1,5 +1,7 @@
 #include "Decimal.h"
 
+#include "NumberText.h"
+
 #include <QtNumeric>
 #include <array>
 #include <utility>
@@ -160,14 +162,8 @@ Decimal Decimal::make(bool negative, Magnitude magnitude, int exponent)
 Decimal Decimal::fromString(const QString &text)
 {
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
+    const auto [start, negative] = NumberText::lead(text);
+    qsizetype i = start;
     auto digitAt = [&](qsizetype at) {
         return at < n && text.at(at) >= u'0' && text.at(at) <= u'9' ? text.at(at).unicode() - u'0' : -1;
     };

@@ -87,19 +87,17 @@ void Application::registerUserNotificationSettings(int types)
 void Application::registerForRemoteNotifications()
 {
     ServiceLog::record(QStringLiteral("push.registerForRemoteNotifications"));
-    // The push service answers with a device token a moment later.
-    MainQueue::post([this]() {
-        QByteArray token(32, Qt::Uninitialized);
-        for (char &c : token)
-            c = char(QRandomGenerator::global()->bounded(256));
-        if (m_delegate)
-            m_delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
-    });
+    answerWithDeviceToken();
 }
 
 void Application::registerForRemoteNotificationTypes(int types)
 {
     ServiceLog::record(QStringLiteral("push.registerForRemoteNotificationTypes"), {{QStringLiteral("types"), types}});
+    answerWithDeviceToken();
+}
+
+void Application::answerWithDeviceToken()
+{
     MainQueue::post([this]() {
         QByteArray token(32, Qt::Uninitialized);
         for (char &c : token)

@@ -99,6 +99,9 @@ public:
     void reset(); // tests
 
 private:
+    // The push service answers a registration with a device token a moment later.
+    void answerWithDeviceToken();
+
     ApplicationDelegate *m_delegate = nullptr;
     State m_state = Active;
     qint64 m_badge = 0;

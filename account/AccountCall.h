@@ -1,0 +1,21 @@
+#pragma once
+
+#include "PortalCall.h"
+#include "Site.h"
+#include "UserInfo.h"
+
+// The calls the portal answers for the user who is logged in. It knows the user by account
+// name and password, never by id; the cache names carry the id, so that two users of one device
+// keep their own answers.
+namespace AccountCall {
+
+// -1 without a site or a user; -2 without the site's address, the user's id or an account name;
+// else 0: the user's own lists can be asked for.
+int Refusal(const SitePtr &site, const UserInfoPtr &userInfo);
+
+// PortalCall(site, module, function) with the site's id first in the query, the device fields
+// and then the account name and password in the form, and the user's id for a cache name as
+// "{user_id}". Needs a site and a user.
+PortalCall Make(const SitePtr &site, const QString &module, const QString &function, const UserInfoPtr &userInfo);
+
+} // namespace AccountCall
