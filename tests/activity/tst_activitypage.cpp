@@ -6,7 +6,6 @@
 #include "ActivityTicketDetailGen.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -22,6 +21,7 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "ScrollView.h"
@@ -41,15 +41,6 @@
 #include <QUrlQuery>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 // The test configuration's key "HJM#ptb7": "1" and "501" encipher to base64 with "/", "+" and "=".
 const char *const kActivity1Cipher = "w91%2F7gv%2BX3Y%3D";
 const char *const kActivity1Md5 = "c4ca4238a0b923820dcc509a6f75849b";
@@ -81,29 +72,6 @@ ActivityPtr record(const QJsonObject &object)
     return activity;
 }
 
-UserInfoPtr reader()
-{
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("c2VjcmV0");
-    return user;
-}
-
-QStringList formPairs(const RecordedRequest &request)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : request.form)
-        pairs.append(name + QLatin1Char('=') + value);
-    return pairs;
-}
-
-QString alertText()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
-}
-
 // The address without the device fields that the portal's own pages get.
 QString withoutDevice(const QString &address)
 {
@@ -112,19 +80,14 @@ QString withoutDevice(const QString &address)
 }
 }
 
-class TestActivityPage : public QObject
+using PageTestKit::alertText;
+using PageTestKit::reader;
+
+class TestActivityPage : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<ActivityDetailGen> m_page;
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     bool open(const ActivityPtr &activity, quint64 id, const ScreenClass &screen = PageDriver::Narrow)
     {
@@ -161,27 +124,14 @@ class TestActivityPage : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         ServiceLog::clear();
         SharingKit::reset();
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: opening
@@ -479,7 +429,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->queryValue("site_id"), QStringLiteral("7"));
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 3),
                  QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "activity_id=12"}));
         QVERIFY(alertShown());
@@ -529,7 +479,7 @@ private slots:
         QVERIFY(m_driver->tap("btnCommentCreateSubmit"));
         const auto request = m_driver->waitForRequest("comment", "create");
         QVERIFY(request);
-        QCOMPARE(formPairs(*request), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=12",
+        QCOMPARE(request->formPairs(), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=12",
                                                    "table_type=3", QStringLiteral("content=我也想报名")}));
         QVERIFY(alertShown());
         QCOMPARE(alertText(), alert);
@@ -576,7 +526,7 @@ private slots:
         QVERIFY(m_driver->tap("btnOfFav"));
         const auto request = m_driver->waitForRequest("user_favorite", "create");
         QVERIFY(request);
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 5), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "TableId=12",
                                                          "TableType=3", "UserFavoriteTag="}));
         QVERIFY(alertShown());

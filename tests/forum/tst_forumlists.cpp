@@ -4,7 +4,6 @@
 // screenshots of the user's lists filled and empty.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "ArrivalOrder.h"
 #include "Button.h"
 #include "Clock.h"
@@ -26,6 +25,7 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "NavigationController.h"
+#include "NoParts.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
@@ -51,15 +51,6 @@ using PageTestKit::frame;
 
 namespace {
 const QString kPass = QStringLiteral("4bbfebd3b3e739f5df7c96bcfdbb41da");
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 // Which of the three lists a case is about.
 enum class List { Started, RepliedTo, Board };

@@ -5,12 +5,12 @@
 #include "HomePageFixture.h"
 
 #include "AlertView.h"
-#include "ApplicationParts.h"
 #include "Defalut3DTouchGen.h"
 #include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "Log.h"
+#include "NoParts.h"
 #include "PhoneWindow.h"
 #include "PreviewOverlay.h"
 #include "Previewing.h"
@@ -32,15 +32,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 DocumentNewsPtr shortNews(const QString &content)
 {
     auto news = std::make_shared<DocumentNews>();

@@ -2,7 +2,6 @@
 // at a time with its pulls, the district grid that opens a district's news, and the special
 // topics that open their web pages.
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "ArrivalOrder.h"
 #include "BaseData.h"
 #include "Button.h"
@@ -26,6 +25,7 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PicSliderView.h"
 #include "PortalStub.h"
@@ -46,15 +46,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 const QString kNews = QStringLiteral("document_news");
 const QString kOfChannel = QStringLiteral("list_of_channel");
 // The district with a second page of news, and its pages in the sample portal.
@@ -149,18 +140,12 @@ void servePictures(PortalStub &portal, const QByteArray &answer)
 }
 }
 
-class TestNewsLists : public QObject
+class TestNewsLists : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<DocumentNewsListGen> m_list;
 
-    QString base() const { return m_portal->baseUrl(); }
     int listRequests() const { return int(m_portal->requestsOf(kNews, kOfChannel).size()); }
 
     bool openList(const ChannelPtr &selected, const ScreenClass &screen = PageDriver::Narrow)
@@ -218,21 +203,11 @@ class TestNewsLists : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(20, 30)));
+        QVERIFY(startSessionOnPortal(QDateTime(QDate(2026, 12, 12), QTime(20, 30))));
     }
     void cleanup()
     {
-        m_driver.reset();
-        m_app.reset();
-        m_portal.reset();
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        m_env.reset();
+        endSession();
     }
 
     // MARK: the channel news list

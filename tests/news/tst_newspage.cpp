@@ -4,7 +4,6 @@
 #include "ActionSheet.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -24,6 +23,7 @@
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
@@ -58,16 +58,6 @@
 #include <sys/stat.h>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
-
 QByteArray fixture(const QString &path, const QString &base)
 {
     QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + path);
@@ -102,23 +92,6 @@ DocumentNewsPtr shortNews(const QString &content, quint64 id = 30001)
     return news;
 }
 
-UserInfoPtr reader()
-{
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("c2VjcmV0");
-    return user;
-}
-
-QStringList formPairs(const RecordedRequest &request)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : request.form)
-        pairs.append(name + QLatin1Char('=') + value);
-    return pairs;
-}
-
 int countPath(const PortalStub &portal, const QString &path)
 {
     int n = 0;
@@ -127,29 +100,18 @@ int countPath(const PortalStub &portal, const QString &path)
     return n;
 }
 
-QString alertText()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
-}
 }
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
-class TestNewsPage : public QObject
+using PageTestKit::alertText;
+using PageTestKit::reader;
+
+class TestNewsPage : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<DocumentNewsDetailGen> m_page;
-
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     // The long article's twenty pictures.
     void servePictures()
@@ -200,12 +162,7 @@ class TestNewsPage : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
         QVERIFY(m_portal->replyFixture("document_news", "relative", "document_news/relative.json"));
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         ServiceLog::clear();
@@ -213,17 +170,7 @@ private slots:
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        Device::setOrientation(Device::Portrait);
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: opening
@@ -520,7 +467,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->target, QByteArray("/default.php?client=iphone&mod=comment&f=create&site_id=7"));
-        QCOMPARE(formPairs(*request), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30001",
+        QCOMPARE(request->formPairs(), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30001",
                                                    "table_type=7", QStringLiteral("content=书房开到十点，太好了")}));
         QVERIFY(m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
         QCOMPARE(alertText(), alert);
@@ -577,7 +524,7 @@ private slots:
         QVERIFY(m_driver->tap("btnOfFav"));
         const auto request = m_driver->waitForRequest("user_favorite", "create");
         QVERIFY(request);
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 5), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "TableId=30001",
                                                          "TableType=2", "UserFavoriteTag="}));
         QVERIFY(m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
