@@ -568,7 +568,7 @@ private slots:
             QVERIFY(m_driver->waitForIdle());
             QVERIFY(!m_driver->alert());
             QCOMPARE(m_driver->topPage()->pageName(), QStringLiteral("UserGetPassBySMSVerifyGen"));
-            QTest::qWait(50);
+            QVERIFY(m_driver->waitForIdle());
             QCOMPARE(changeRequests(), 0);
             return;
         }

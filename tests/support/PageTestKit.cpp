@@ -13,6 +13,23 @@
 #include <QTest>
 #include <QWidget>
 
+namespace {
+// Counts every event delivered on the main thread while it lives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++count;
+        return false;
+    }
+};
+}
+
 void PageTestKit::useScreen(const QSize &points, const QString &systemVersion)
 {
     Device::setScreenSize(points);
@@ -60,6 +77,30 @@ bool PageTestKit::waitFor(const std::function<bool()> &condition, int timeoutMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+bool PageTestKit::waitForIdle(int quietMs, int timeoutMs)
+{
+    EventCounter counter;
+    QElapsedTimer total;
+    QElapsedTimer quiet;
+    total.start();
+    quiet.start();
+    int seen = counter.count;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (counter.count != seen) {
+            seen = counter.count;
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs) {
+            return true;
+        }
+        if (total.elapsed() >= timeoutMs)
+            return false;
+        // A short nap between rounds; timers due meanwhile fire in the next one.
+        QTest::qSleep(1);
+    }
 }
 
 QByteArray PageTestKit::png(const QSize &size, const QColor &colour)
