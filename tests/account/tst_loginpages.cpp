@@ -23,6 +23,7 @@
 #include "PortalStub.h"
 #include "SamplePortal.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TestEnvironment.h"
 #include "UserData.h"
 #include "UserLoginGen.h"
@@ -1042,20 +1043,24 @@ private slots:
         QVERIFY(m_driver->type(login->textUserAccount, "13800138000"));
         QVERIFY(m_driver->type(login->textUserPass, "reader2026"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(*m_driver, "login-" + size,
+                                                       {login->textUserAccount, login->textUserPass, login->btnLogin}));
 
         UserRegisterGen *registration = openRegister(0, screen);
         QVERIFY(registration);
         QVERIFY(m_driver->type(registration->textUserMobile, "13900139000"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("register-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(
+            *m_driver, "register-" + size,
+            {registration->textUserMobile, registration->textCheckCode, registration->btnRegister}));
 
         m_portal->reply("user", "register_with_user_mobile", ScriptedReply{200, "text/html", "", 0, true});
         QVERIFY(m_driver->type(registration->textUserPass, "secret1"));
         QVERIFY(m_driver->type(registration->textCheckCode, registration->genCheckCode));
         QVERIFY(m_driver->tap(registration->btnRegister));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("register-waiting-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(*m_driver, "register-waiting-" + size,
+                                                       {registration->indicator, registration->btnRegister}));
     }
 };
 

@@ -29,6 +29,7 @@
 #include "PagePhotosView.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
@@ -619,15 +620,15 @@ private slots:
         const QString size = screen.size();
         QVERIFY(openFilled(6, screen));
         QVERIFY(driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-" + size, {"tableViewOfActivity"}));
         replyUser(activities(0, 0));
         table()->headerBeginRefreshing();
         QVERIFY(driver->waitFor([&] { return listed(0); }));
         QVERIFY(driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-empty-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-empty-" + size, {"labelEmpty"}));
         UserData().Logout();
         QVERIFY(open<UserActivityListGen>(screen));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-login-" + size, {"btnLogin"}));
     }
 };
 

@@ -24,6 +24,7 @@
 #include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -640,14 +641,17 @@ private slots:
         {
             quint64 id;
             const char *name;
-        } shots[] = {{1, "sign-up"}, {2, "e-ticket"}};
+            const char *button;
+        } shots[] = {{1, "sign-up", "btnOfActivityUserCreate"}, {2, "e-ticket", "btnOfActivityTicketCreate"}};
         for (const auto &shot : shots) {
             const QString id = QString::number(shot.id);
             QVERIFY(m_portal->replyFixture("activity", "get_one", "activity/get_one@activity_id=" + id + ".json"));
             QVERIFY(openId(shot.id, screen));
             QVERIFY(built());
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-%1-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("activity-page-%1-%2").arg(shot.name, size),
+                                                   {shot.button, "labelActivityTitle"}));
         }
 
         // Further down: the paragraphs stand apart, a blank line between them.
@@ -655,14 +659,16 @@ private slots:
         QVERIFY(contentText().contains(QStringLiteral("请携带有效证件。") + paragraphEnd + QStringLiteral("冬日书香")));
         QVERIFY(m_driver->drag("scrollView", QPointF(0, -450)));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-further-down-%1").arg(size))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("activity-page-further-down-%1").arg(size),
+                                               {"btnOfActivityTicketCreate", "viewOfBot"}));
 
         // The e-ticket page has nothing of its own to show.
         m_driver.reset();
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         QVERIFY(m_driver->openPushed(new ActivityTicketDetailGen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-ticket-page-%1").arg(size))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("activity-ticket-page-%1").arg(size),
+                                               {"ActivityTicketDetailGen"}));
     }
 };
 

@@ -31,6 +31,7 @@
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
 #include "UserData.h"
@@ -751,17 +752,17 @@ private slots:
             QVERIFY(open(list, screen));
             QVERIFY(driver->waitFor([&] { return rows() > 0 && !covered(); }));
             QVERIFY(driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(driver->screenshot(name + size)));
+            QVERIFY(PageTestKit::screenshotShowing(*driver, name + size, {"tableViewOfUserTopic"}));
 
             reply(list, topics(0, 0));
             table()->headerBeginRefreshing();
             QVERIFY(driver->waitFor([&] { return listed(0); }));
             QVERIFY(driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(driver->screenshot(name + "empty-" + size)));
+            QVERIFY(PageTestKit::screenshotShowing(*driver, name + "empty-" + size, {"labelEmpty"}));
         }
         UserData().Logout();
         QVERIFY(open(List::Started, screen));
-        QVERIFY(QFileInfo::exists(driver->screenshot("forumusertopics-login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "forumusertopics-login-" + size, {"btnLogin"}));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "PhoneWindow.h"
 #include "PreviewOverlay.h"
 #include "Previewing.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -314,7 +315,8 @@ private slots:
         QVERIFY(holdRow(1));
         QVERIFY(built(previewPage()));
         QTest::qWait(200); // the pictures of the rows under it
-        QVERIFY(!m_driver->screenshot(QStringLiteral("home_preview_%1").arg(screen.size())).isEmpty());
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("home_preview_%1").arg(screen.size()),
+                                               {"previewPanel", "previewAction0"}));
     }
 
     // MARK: the preview page

@@ -20,6 +20,7 @@
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "TestEnvironment.h"
@@ -855,7 +856,7 @@ private slots:
         QVERIFY(m_driver->waitFor([this] { return loaded(6); }));
         QVERIFY(m_driver->waitForIdle());
         const QString size = screen.size();
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("comment-list-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "comment-list-" + size, {"tableViewOfComment"}));
     }
 };
 

@@ -30,6 +30,7 @@
 #include "PicSliderView.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
 #include "View.h"
@@ -743,14 +744,14 @@ private slots:
         QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区")), screen));
         QVERIFY(listed(10));
         QVERIFY(m_driver->waitForIdle(300));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("newslist-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "newslist-" + size, {"tableViewOfDocumentNews"}));
 
         // One driver at a time: the one that goes puts the default screen back.
         m_driver.reset();
         m_app->currentSelectedChannelOfDocumentNews = channel(100076, QStringLiteral("区县"));
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         QVERIFY(m_driver->openPushed(new DocumentNewsCustomListGen));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("districts-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "districts-" + size, {"btnForumLogo1", "btnForumLogo11"}));
 
         const QByteArray topics = fixture(kTopics, base());
         servePictures(*m_portal, topics);
@@ -761,7 +762,7 @@ private slots:
         QVERIFY(m_driver->openPushed(page));
         QVERIFY(m_driver->waitFor([page] { return page->tableViewOfChannel && page->arrayChannel.size() == 4; }));
         QVERIFY(m_driver->waitForIdle(300));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("topics-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "topics-" + size, {"tableViewOfChannel"}));
     }
 };
 

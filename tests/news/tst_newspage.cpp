@@ -28,6 +28,7 @@
 #include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -1000,19 +1001,22 @@ private slots:
         QVERIFY(nativeShown());
         QVERIFY(relatedListed(5));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-" + size)));
+        QVERIFY(
+            PageTestKit::screenshotShowing(*m_driver, "news-native-" + size, {"labelDocumentNewsTitle", "viewOfBot"}));
         for (int i = 0; i < 4; ++i)
             QVERIFY(m_driver->drag("scrollView", QPointF(0, -400), 400));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-pictures-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-native-pictures-" + size, {"scrollView", "viewOfBot"}));
 
         QVERIFY(m_driver->tap("btnOfSetFontSize"));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-reading-size-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-reading-size-" + size,
+                                               {"viewOfSetFontSize", "sliderOfFontSize"}));
 
         QVERIFY(m_driver->tap("btnOfCommentCreate"));
         QVERIFY(m_driver->type("tvCommentCreateContent", QStringLiteral("公交线路调整后上班方便多了")));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-composer-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-composer-" + size,
+                                               {"viewOfCommentCreate", "tvCommentCreateContent"}));
         QVERIFY(m_driver->tap(QStringLiteral("btnCommentCreateCancel")));
 
         QVERIFY(m_driver->tap("btnOfComment"));
@@ -1022,7 +1026,7 @@ private slots:
             return table && table->numberOfRowsInSection(0) > 0;
         }));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-comments-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-comments-" + size, {"tableViewOfComment"}));
 
         // A short article without pictures, at the end of the page: related news and the strip.
         QVERIFY(openRecord(sampleNews(20002, base()), screen));
@@ -1031,16 +1035,17 @@ private slots:
         auto *scroll = m_driver->find<ScrollView>("scrollView");
         scroll->setContentOffset(QPointF(0, std::max(0.0, scroll->contentSize().height() - frameOf(scroll).height())));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-end-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-native-end-" + size,
+                                               {"relativeList", "viewOfShareButton"}));
 
         QVERIFY(openRecord(videoNews(), screen));
         QVERIFY(nativeShown());
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-video-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-video-" + size, {"videoPlayerView", "playBtn"}));
         QVERIFY(m_driver->tap("playBtn"));
         auto *video = m_driver->find<VideoPlayerView>("videoPlayerView");
         QVERIFY(m_driver->waitFor([video] { return video->player()->position() > 500; }));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-video-playing-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-video-playing-" + size, {"videoPlayerView"}));
 
         m_portal->replyPath("/h/special.html", ScriptedReply{200, "text/html; charset=utf-8",
                                                                fixture("static/h/special.html", base()), 0, false});
@@ -1048,7 +1053,7 @@ private slots:
         QVERIFY(m_driver->waitFor([this] { return countPath(*m_portal, "/h/special.html") == 1; }, 15000));
         QTest::qWait(1500); // the web engine paints on its own
 
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-web-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-web-" + size, {"webView"}));
     }
 
 private:

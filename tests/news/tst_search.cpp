@@ -23,6 +23,7 @@
 #include "PortalStub.h"
 #include "SamplePortal.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "SearchInputGen.h"
 #include "SearchResultData.h"
 #include "SearchResultListCell.h"
@@ -837,13 +838,13 @@ private slots:
         QVERIFY(openInput(screen));
         QVERIFY(m_driver->type("textSearchKey", QStringLiteral("城市")));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("search-input-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "search-input-" + size, {"textSearchKey", "btnSubmit"}));
 
         QVERIFY(m_driver->tap(m_input));
         QVERIFY(search(QString()));
         QVERIFY(m_driver->waitFor([this] { return rows() > 3 && !covered(); }));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("search-results-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "search-results-" + size, {"tableViewOfSearchResult"}));
     }
 };
 

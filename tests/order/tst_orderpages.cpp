@@ -23,6 +23,7 @@
 #include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "RSADataSigner.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
@@ -930,11 +931,13 @@ private slots:
         UserData().setUser(reader());
         QVERIFY(openConfirm(301, 9001, screen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("order-confirm-%1").arg(screen.size()))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("order-confirm-%1").arg(screen.size()),
+                                               {"labelCurrentUserOrderPrice", "btnSubmitBuy"}));
         m_app->currentUserOrder = order();
         QVERIFY(openPay(screen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("order-pay-%1").arg(screen.size()))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("order-pay-%1").arg(screen.size()),
+                                               {"btnAlipay"}));
     }
 };
 

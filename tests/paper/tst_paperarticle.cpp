@@ -23,6 +23,7 @@
 #include "MainQueue.h"
 #include "NewspaperArticleDetailGen.h"
 #include "PageTestCase.h"
+#include "ScreenshotCheck.h"
 #include "UserOrderConfirmGen.h"
 #include "NotificationCenter.h"
 #include "PageControl.h"
@@ -894,11 +895,14 @@ private slots:
             QVERIFY(contentShown());
             QCOMPARE(m_page->IsBought, QByteArray(shot.bought) == "1");
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("paper-article-%1-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("paper-article-%1-%2").arg(shot.name, size),
+                                                   {"labelNewsArticleTitle", "viewOfBot"}));
             QVERIFY(m_driver->drag("scrollView", QPointF(0, -350), 400));
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(
-                m_driver->screenshot(QStringLiteral("paper-article-%1-scrolled-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("paper-article-%1-scrolled-%2").arg(shot.name, size),
+                                                   {"scrollView", "viewOfBot"}));
         }
         // Logged in, no picture, the check failed.
         m_portal->reply(kArticle, "check_is_bought", ScriptedReply{500, "text/plain", "down", 0, false});
@@ -907,10 +911,12 @@ private slots:
         QVERIFY(openId(30103, screen));
         QVERIFY(contentShown());
         QVERIFY(alertShown());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("paper-article-check-failed-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "paper-article-check-failed-" + size,
+                                               {"labelNewsArticleTitle", "AlertView"}));
         QVERIFY(m_driver->pressAlertButton(QStringLiteral("关闭")));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("paper-article-no-picture-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "paper-article-no-picture-" + size,
+                                               {"labelNewsArticleTitle", "viewOfBot"}));
     }
 };
 

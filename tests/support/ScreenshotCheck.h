@@ -1,0 +1,32 @@
+#pragma once
+
+// Screenshots that show what they were taken for: the picture a screenshot test writes must
+// show the page's main controls where the page put them, not only exist.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <source_location>
+
+class PageDriver;
+class QWidget;
+
+namespace PageTestKit {
+
+// What keeps the screenshot at `path` (of the control's window, drawn at twice its size as
+// screenshot() draws it) from showing the control: empty when the control's frame lies inside
+// the picture and the picture is not one flat colour there, as it is where nothing was painted.
+QString missingFromScreenshot(const QString &path, const QWidget *control);
+
+// Renders the driver's window into build/screens/<name>.png and checks that the picture shows
+// each of the controls named (found as the driver finds them). Fails the running test and
+// returns false when one is missing.
+[[nodiscard]] bool screenshotShowing(PageDriver &driver, const QString &name, const QStringList &controls,
+                                     std::source_location where = std::source_location::current());
+// The same with the controls themselves, in the driver's window or a window of the test's own.
+[[nodiscard]] bool screenshotShowingControls(PageDriver &driver, const QString &name, const QList<QWidget *> &controls,
+                                             std::source_location where = std::source_location::current());
+[[nodiscard]] bool screenshotShowingControls(QWidget *window, const QString &name, const QList<QWidget *> &controls,
+                                             std::source_location where = std::source_location::current());
+
+}
