@@ -1,5 +1,7 @@
 #include "PageTestKit.h"
 
+#include "ScreenshotCheck.h"
+
 #include "Device.h"
 #include "Geometry.h"
 
@@ -43,16 +45,26 @@ QRectF PageTestKit::frame(const QWidget *view)
 
 QString PageTestKit::screenshot(QWidget *widget, const QString &name)
 {
-    QString dir = qEnvironmentVariable("PORTAL_SCREENS_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/screens");
-    QDir().mkpath(dir);
+    return saveScreenshot(drawScreenshot(widget), name);
+}
+
+QImage PageTestKit::drawScreenshot(QWidget *widget)
+{
     QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::white);
     QPainter painter(&image);
     widget->render(&painter);
     painter.end();
+    return image;
+}
+
+QString PageTestKit::saveScreenshot(const QImage &image, const QString &name)
+{
+    QString dir = qEnvironmentVariable("PORTAL_SCREENS_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screens");
+    QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     // Written whole or not at all: a picture being looked at, or written by another run of the
     // same test, is never seen half done.

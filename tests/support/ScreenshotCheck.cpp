@@ -4,15 +4,13 @@
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 
-QString PageTestKit::missingFromScreenshot(const QString &path, const QWidget *control)
+QString PageTestKit::missingFromScreenshot(const QImage &picture, const QWidget *control)
 {
-    const QImage picture(path);
-    if (picture.isNull())
-        return QStringLiteral("there is no picture at %1").arg(path);
     if (!control->isVisible())
         return QStringLiteral("it is hidden");
     const QRect frame(control->mapTo(control->window(), QPoint()) * 2, control->size() * 2);
@@ -54,17 +52,20 @@ bool PageTestKit::screenshotShowingControls(PageDriver &driver, const QString &n
 bool PageTestKit::screenshotShowingControls(QWidget *window, const QString &name, const QList<QWidget *> &controls,
                                             std::source_location where)
 {
-    const QString path = window ? screenshot(window, name) : QString();
+    // Checked in the picture as drawn: reading the file back would slow every shot down.
+    const QImage picture = window ? drawScreenshot(window) : QImage();
     QString problem;
-    if (path.isEmpty())
+    if (picture.isNull())
         problem = QStringLiteral("there is no window to take");
+    else if (!QFileInfo::exists(saveScreenshot(picture, name)))
+        problem = QStringLiteral("it was not written");
     for (qsizetype n = 0; problem.isEmpty() && n < controls.size(); ++n) {
         const QWidget *control = controls.at(n);
         if (!control) {
             problem = QStringLiteral("control %1 is gone").arg(n);
             break;
         }
-        const QString missing = missingFromScreenshot(path, control);
+        const QString missing = missingFromScreenshot(picture, control);
         if (!missing.isEmpty())
             problem = QStringLiteral("it does not show %1 \"%2\": %3")
                           .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(), missing);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Screenshots that show what they were taken for: the picture a screenshot test writes must
-// show the page's main controls where the page put them, not only exist.
+// Screenshots as screenshot() draws and writes them, and the check that a picture shows what it
+// was taken for: the page's main controls where the page put them.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,10 +14,15 @@ class QWidget;
 
 namespace PageTestKit {
 
-// What keeps the screenshot at `path` (of the control's window, drawn at twice its size as
-// screenshot() draws it) from showing the control: empty when the control's frame lies inside
-// the picture and the picture is not one flat colour there, as it is where nothing was painted.
-QString missingFromScreenshot(const QString &path, const QWidget *control);
+// The widget drawn at twice its size on white; and the picture written as
+// build/screens/<name>.png, whole or not at all (returns the path).
+QImage drawScreenshot(QWidget *widget);
+QString saveScreenshot(const QImage &picture, const QString &name);
+
+// What keeps a screenshot of the control's window from showing the control: empty when the
+// control's frame lies inside the picture and the picture is not one flat colour there, as it
+// is where nothing was painted.
+QString missingFromScreenshot(const QImage &picture, const QWidget *control);
 
 // Renders the driver's window into build/screens/<name>.png and checks that the picture shows
 // each of the controls named (found as the driver finds them). Fails the running test and
