@@ -8,13 +8,13 @@
 //
 //   bench_channel_list_pullups [--pullups N]
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BenchPortal.h"
 #include "CustomNavigationController.h"
 #include "DocumentNewsListGen.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "Median.h"
+#include "NoParts.h"
 #include "Page.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
@@ -44,15 +44,6 @@ const double TargetRatio = 3;
 const QString kNews = QStringLiteral("document_news");
 const QString kOfChannel = QStringLiteral("list_of_channel");
 const QString kTemplate = QStringLiteral("document_news/list_of_channel@channel_id=100048.json");
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 class TimedList;
 

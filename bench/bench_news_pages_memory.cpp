@@ -16,7 +16,6 @@
 //   bench_news_pages_memory [--pages N]
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BaseGen.h"
 #include "BenchPortal.h"
 #include "Bundle.h"
@@ -30,6 +29,7 @@
 #include "Log.h"
 #include "LongArticle.h"
 #include "MainQueue.h"
+#include "NoParts.h"
 #include "ObjectCensus.h"
 #include "Page.h"
 #include "PageTestKit.h"
@@ -120,17 +120,6 @@ DocumentNewsPtr record(int n, const QString &content, const QString &base)
     return news;
 }
 
-
-// The application delegate carries the item whose comments the list shows; start-up itself is
-// not run here.
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 // ---- A reader's hands ------------------------------------------------------------------------
 

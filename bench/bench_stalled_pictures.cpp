@@ -14,7 +14,6 @@
 //
 //   bench_stalled_pictures [--rounds N]
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BenchPortal.h"
 #include "BenchProcess.h"
 #include "Button.h"
@@ -27,6 +26,7 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "Median.h"
+#include "NoParts.h"
 #include "Page.h"
 #include "PhoneWindow.h"
 #include "PictureStore.h"
@@ -63,15 +63,6 @@ const double TimeLimitSeconds = 1.5;
 const int StandingMs = 3500;
 const int AfterMs = 1000;
 const double TargetMs = 100;
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 QString picture(const PortalStub &host, const QString &page, int i)
 {

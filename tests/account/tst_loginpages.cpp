@@ -5,7 +5,6 @@
 #include "ActivityIndicatorView.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BaseData.h"
 #include "Bundle.h"
 #include "Button.h"
@@ -19,10 +18,12 @@
 #include "MainQueue.h"
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "SamplePortal.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TestEnvironment.h"
 #include "UserData.h"
 #include "UserLoginGen.h"
@@ -45,15 +46,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 // A page that opens the login page, as the content pages do.
 class Opener : public Page
 {
@@ -127,15 +119,9 @@ struct Outcome
 Q_DECLARE_METATYPE(ScriptedReply)
 Q_DECLARE_METATYPE(Outcome)
 
-class TestLoginPages : public QObject
+class TestLoginPages : public PageTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    NoParts m_parts;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
 
     // Root, an opener, and the login page it pushed with that reference on top.
     UserLoginGen *openLogin(qint32 reference = 6, const ScreenClass &screen = PageDriver::Narrow)
@@ -210,24 +196,12 @@ class TestLoginPages : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl(), QStringLiteral("7")));
+        QVERIFY(startSessionOnPortal(QDateTime()));
         m_app->site = Site::fromConfig();
-        MainQueue::setTimeScale(0.01);
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: layout
@@ -1069,20 +1043,24 @@ private slots:
         QVERIFY(m_driver->type(login->textUserAccount, "13800138000"));
         QVERIFY(m_driver->type(login->textUserPass, "reader2026"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(*m_driver, "login-" + size,
+                                                       {login->textUserAccount, login->textUserPass, login->btnLogin}));
 
         UserRegisterGen *registration = openRegister(0, screen);
         QVERIFY(registration);
         QVERIFY(m_driver->type(registration->textUserMobile, "13900139000"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("register-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(
+            *m_driver, "register-" + size,
+            {registration->textUserMobile, registration->textCheckCode, registration->btnRegister}));
 
         m_portal->reply("user", "register_with_user_mobile", ScriptedReply{200, "text/html", "", 0, true});
         QVERIFY(m_driver->type(registration->textUserPass, "secret1"));
         QVERIFY(m_driver->type(registration->textCheckCode, registration->genCheckCode));
         QVERIFY(m_driver->tap(registration->btnRegister));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("register-waiting-" + size)));
+        QVERIFY(PageTestKit::screenshotShowingControls(*m_driver, "register-waiting-" + size,
+                                                       {registration->indicator, registration->btnRegister}));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "ServiceLog.h"
 #include "SmsKit.h"
 #include "TestEnvironment.h"
@@ -568,7 +569,7 @@ private slots:
             QVERIFY(m_driver->waitForIdle());
             QVERIFY(!m_driver->alert());
             QCOMPARE(m_driver->topPage()->pageName(), QStringLiteral("UserGetPassBySMSVerifyGen"));
-            QTest::qWait(50);
+            QVERIFY(m_driver->waitForIdle());
             QCOMPARE(changeRequests(), 0);
             return;
         }
@@ -638,24 +639,25 @@ private slots:
         const QString size = screen.size();
         QVERIFY(openChoice(screen));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("getpass-choice-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "getpass-choice-" + size, {"btnGetPassBySMS"}));
 
         QVERIFY(m_driver->tap("btnGetPassBySMS"));
         QVERIFY(m_driver->waitForTopPage("UserGetPassBySMSGen"));
         QVERIFY(m_driver->type("textUserMobile", Mobile));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("getpass-sms-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "getpass-sms-" + size, {"textUserMobile", "btnSend"}));
 
         QVERIFY(m_driver->tap("btnSend"));
         QVERIFY(m_driver->waitForTopPage("UserGetPassBySMSVerifyGen"));
         QVERIFY(m_driver->type("textSMSCode", SmsKit::deliveredCode(Mobile, "86")));
         QVERIFY(m_driver->type("textNewPass", "abc123"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("getpass-code-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "getpass-code-" + size,
+                                               {"textSMSCode", "textNewPass", "btnSubmit"}));
 
         QVERIFY(m_driver->tap("btnSubmit"));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("getpass-code-alert-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "getpass-code-alert-" + size, {"textSMSCode", "AlertView"}));
     }
 };
 

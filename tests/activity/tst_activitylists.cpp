@@ -8,7 +8,6 @@
 #include "ActivityListGen.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "ArrivalOrder.h"
 #include "Button.h"
 #include "Clock.h"
@@ -23,12 +22,14 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "NavigationController.h"
+#include "NoParts.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PagePhotosView.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
@@ -48,15 +49,6 @@ using PageTestKit::frame;
 
 namespace {
 const QString kPass = QStringLiteral("4bbfebd3b3e739f5df7c96bcfdbb41da");
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 struct Act
 {
@@ -628,15 +620,15 @@ private slots:
         const QString size = screen.size();
         QVERIFY(openFilled(6, screen));
         QVERIFY(driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-" + size, {"tableViewOfActivity"}));
         replyUser(activities(0, 0));
         table()->headerBeginRefreshing();
         QVERIFY(driver->waitFor([&] { return listed(0); }));
         QVERIFY(driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-empty-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-empty-" + size, {"labelEmpty"}));
         UserData().Logout();
         QVERIFY(open<UserActivityListGen>(screen));
-        QVERIFY(QFileInfo::exists(driver->screenshot("useractivities-login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "useractivities-login-" + size, {"btnLogin"}));
     }
 };
 

@@ -5,18 +5,15 @@
 #include "ActivityUserData.h"
 #include "FileCache.h"
 #include "Folders.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
+#include "LoaderRows.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 
 namespace {
 const QString kFolder = QStringLiteral("activity");
-const QString kOther = QStringLiteral("left_by_an_earlier_read");
+using LoaderRows::kOther;
 
 // One answer every record and list can read: a record object, and a list of one record with
 // an id and one without.
@@ -125,30 +122,13 @@ const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59ab
 
 Q_DECLARE_METATYPE(Call)
 
-class TestActivityLoaders : public QObject
+class TestActivityLoaders : public LoaderRows::LoaderTestCase<Listener, Loaders>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Listener> m_page;
-    std::unique_ptr<Loaders> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Listener>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     // The reads: asked, stored, answered from the store before they return, asked again without.
     void reads_data()
@@ -218,60 +198,32 @@ private slots:
         QFETCH(QString, cacheName);
         QFETCH(QString, callback);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
-        m_portal->replyJson(mod, f, kAnswer);
-        FileCache::SetWithNSDictionary(kFolder, kOther, QJsonObject{{"result_code", 1}});
-
-        QCOMPARE(call(*m_set, true), 0);
-        QVERIFY(m_page->calls.isEmpty());
-
-        QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        if (method == "GET")
-            QVERIFY(request.body.isEmpty());
-        else
-            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        const QStringList names = deviceFields ? kDeviceFields : QStringList();
-        QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(request.formPairs().mid(names.size()), fields);
-
-        QTRY_COMPARE(m_page->calls, QStringList{callback});
-        if (m_page->listSize >= 0) {
-            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
-            if (m_set->expectBack)
-                QCOMPARE(m_page->handedBack, m_set->expectBack);
-        } else {
-            QCOMPARE(m_page->code, 1);
-            QVERIFY(m_page->record);
-            QCOMPARE(m_page->record->ActivityTitle, QString("新年亲子读书会"));
-        }
-        QVERIFY(m_page->failures.isEmpty());
-        QVERIFY(FileCache::HasCached(kFolder, kOther)); // a read empties nothing
-
-        // Stored under its name: the next cached call answers before it returns, sending nothing.
-        QVERIFY(FileCache::HasCached(kFolder, cacheName));
-        QCOMPARE(call(*m_set, true), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Without the cache it asks again, answers later and replaces what was stored.
-        m_portal->replyJson(mod, f, kLaterAnswer);
-        QCOMPARE(call(*m_set, false), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_portal->requestCount(), 2);
-        if (m_page->listSize >= 0)
-            QCOMPARE(m_page->listSize, 2);
-        else
-            QCOMPARE(m_page->code, 2);
-        const auto stored = FileCache::GetForNSDictionary(kFolder, cacheName);
-        QVERIFY(stored.has_value());
-        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
-                 QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) { return call(*m_set, useCache); };
+        row.request = {method, target, deviceFields, fields};
+        row.folder = kFolder;
+        row.cacheName = cacheName;
+        row.callback = callback;
+        row.answer = kAnswer;
+        row.laterAnswer = kLaterAnswer;
+        row.checkFirst = [this] {
+            if (m_page->listSize >= 0) {
+                QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+                if (m_set->expectBack)
+                    QCOMPARE(m_page->handedBack, m_set->expectBack);
+            } else {
+                QCOMPARE(m_page->code, 1);
+                QVERIFY(m_page->record);
+                QCOMPARE(m_page->record->ActivityTitle, QString("新年亲子读书会"));
+            }
+        };
+        row.checkLater = [this] {
+            if (m_page->listSize >= 0)
+                QCOMPARE(m_page->listSize, 2);
+            else
+                QCOMPARE(m_page->code, 2);
+        };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
     // The creates and deletes: no device fields, the site only in the query, nothing stored, and
@@ -331,18 +283,15 @@ private slots:
         QFETCH(quint64, answeredId);
         QFETCH(bool, userBack);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        m_portal->replyJson(query.queryItemValue("mod"), query.queryItemValue("f"), answer);
+        m_portal->replyJson(LoaderRows::modOf(target), LoaderRows::fOf(target), answer);
         FileCache::SetWithNSDictionary(kFolder, kOther, QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary(kFolder, "GenOne12", QJsonObject{{"result_code", 1}});
 
         QCOMPARE(call(*m_set, true), 0);
         QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        QCOMPARE(request.formPairs(), fields);
+        LoaderRows::checkRequest(m_portal->requests().at(0), {"POST", target, false, fields});
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->code, qint64(code));
@@ -462,11 +411,7 @@ private slots:
         QFETCH(Call, call);
         QFETCH(int, code);
         FileCache::SetWithNSDictionary(kFolder, kOther, QJsonObject{{"result_code", 1}});
-        QCOMPARE(call(*m_set, true), code);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, true); }, code);
         QVERIFY(FileCache::HasCached(kFolder, kOther));
     }
 
@@ -517,10 +462,7 @@ private slots:
 
         const QJsonObject older{{"result_code", "1"}, {"older", "kept"}};
         FileCache::SetWithNSDictionary(kFolder, cacheName.isEmpty() ? kOther : cacheName, older);
-        ScriptedReply reply;
-        reply.status = status;
-        reply.body = "<html>portal down</html>";
-        m_portal->reply(mod, f, reply);
+        LoaderRows::replyFailure(*m_portal, mod, f, status);
 
         QCOMPARE(call(*m_set, false), 0);
         QTRY_COMPARE(m_page->failures.size(), 1);

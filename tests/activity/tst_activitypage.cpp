@@ -6,7 +6,6 @@
 #include "ActivityTicketDetailGen.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -22,8 +21,10 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -41,15 +42,6 @@
 #include <QUrlQuery>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 // The test configuration's key "HJM#ptb7": "1" and "501" encipher to base64 with "/", "+" and "=".
 const char *const kActivity1Cipher = "w91%2F7gv%2BX3Y%3D";
 const char *const kActivity1Md5 = "c4ca4238a0b923820dcc509a6f75849b";
@@ -81,29 +73,6 @@ ActivityPtr record(const QJsonObject &object)
     return activity;
 }
 
-UserInfoPtr reader()
-{
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("c2VjcmV0");
-    return user;
-}
-
-QStringList formPairs(const RecordedRequest &request)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : request.form)
-        pairs.append(name + QLatin1Char('=') + value);
-    return pairs;
-}
-
-QString alertText()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
-}
-
 // The address without the device fields that the portal's own pages get.
 QString withoutDevice(const QString &address)
 {
@@ -112,19 +81,14 @@ QString withoutDevice(const QString &address)
 }
 }
 
-class TestActivityPage : public QObject
+using PageTestKit::alertText;
+using PageTestKit::reader;
+
+class TestActivityPage : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<ActivityDetailGen> m_page;
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     bool open(const ActivityPtr &activity, quint64 id, const ScreenClass &screen = PageDriver::Narrow)
     {
@@ -161,27 +125,14 @@ class TestActivityPage : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         ServiceLog::clear();
         SharingKit::reset();
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: opening
@@ -479,7 +430,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->queryValue("site_id"), QStringLiteral("7"));
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 3),
                  QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "activity_id=12"}));
         QVERIFY(alertShown());
@@ -529,7 +480,7 @@ private slots:
         QVERIFY(m_driver->tap("btnCommentCreateSubmit"));
         const auto request = m_driver->waitForRequest("comment", "create");
         QVERIFY(request);
-        QCOMPARE(formPairs(*request), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=12",
+        QCOMPARE(request->formPairs(), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=12",
                                                    "table_type=3", QStringLiteral("content=我也想报名")}));
         QVERIFY(alertShown());
         QCOMPARE(alertText(), alert);
@@ -576,7 +527,7 @@ private slots:
         QVERIFY(m_driver->tap("btnOfFav"));
         const auto request = m_driver->waitForRequest("user_favorite", "create");
         QVERIFY(request);
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 5), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "TableId=12",
                                                          "TableType=3", "UserFavoriteTag="}));
         QVERIFY(alertShown());
@@ -690,14 +641,17 @@ private slots:
         {
             quint64 id;
             const char *name;
-        } shots[] = {{1, "sign-up"}, {2, "e-ticket"}};
+            const char *button;
+        } shots[] = {{1, "sign-up", "btnOfActivityUserCreate"}, {2, "e-ticket", "btnOfActivityTicketCreate"}};
         for (const auto &shot : shots) {
             const QString id = QString::number(shot.id);
             QVERIFY(m_portal->replyFixture("activity", "get_one", "activity/get_one@activity_id=" + id + ".json"));
             QVERIFY(openId(shot.id, screen));
             QVERIFY(built());
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-%1-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("activity-page-%1-%2").arg(shot.name, size),
+                                                   {shot.button, "labelActivityTitle"}));
         }
 
         // Further down: the paragraphs stand apart, a blank line between them.
@@ -705,14 +659,16 @@ private slots:
         QVERIFY(contentText().contains(QStringLiteral("请携带有效证件。") + paragraphEnd + QStringLiteral("冬日书香")));
         QVERIFY(m_driver->drag("scrollView", QPointF(0, -450)));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-page-further-down-%1").arg(size))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("activity-page-further-down-%1").arg(size),
+                                               {"btnOfActivityTicketCreate", "viewOfBot"}));
 
         // The e-ticket page has nothing of its own to show.
         m_driver.reset();
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         QVERIFY(m_driver->openPushed(new ActivityTicketDetailGen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("activity-ticket-page-%1").arg(size))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("activity-ticket-page-%1").arg(size),
+                                               {"ActivityTicketDetailGen"}));
     }
 };
 

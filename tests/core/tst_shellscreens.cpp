@@ -10,6 +10,7 @@
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
+#include "ScreenshotCheck.h"
 #include "TestEnvironment.h"
 #include "TextView.h"
 #include "View.h"
@@ -71,14 +72,16 @@ private slots:
         gen->btnOfTopShare->show();
         gen->btnOfSetFontSize->show();
         gen->GenBotNav(home, home);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "shell-titlebar-bottombar" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-titlebar-bottombar" + suffix,
+                                                       {gen->labelOfTitle, gen->backViewOfBot}));
 
         auto *sharePage = new Page;
         nav->pushViewController(sharePage, false);
         gen->GenBar(sharePage, sharePage);
         gen->labelOfTitle->setText(QStringLiteral("分享"));
         gen->GenShare(sharePage, sharePage);
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "shell-sharepanel" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-sharepanel" + suffix,
+                                                       {gen->labelOfTitle, gen->viewOfShareBack}));
 
         auto *commentPage = new Page;
         nav->pushViewController(commentPage, false);
@@ -86,7 +89,8 @@ private slots:
         gen->labelOfTitle->setText(QStringLiteral("发表评论"));
         gen->GenCommentCreate(commentPage, commentPage);
         gen->tvCommentCreateContent->setText(QStringLiteral("这篇报道写得很好，希望多关注城市交通。"));
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "shell-comment" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-comment" + suffix,
+                                                       {gen->viewOfCommentCreate, gen->tvCommentCreateContent}));
 
         // The in-app web page over a local portal page.
         QFile config(m_env->root() + "/config.plist");
@@ -103,13 +107,14 @@ private slots:
         nav->pushViewController(web, false);
         QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 30000);
         QTest::qWait(1500); // the page paints after it loads
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "shell-webpage" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-webpage" + suffix,
+                                                       {gen->labelOfTitle, web->view()}));
 
         // The forced-update page.
         auto *force = new ClientAppForceUpdateGen;
         window.setRootPage(force);
         force->view();
-        QVERIFY(QFileInfo::exists(PageTestKit::screenshot(&window, "shell-forceupdate" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-forceupdate" + suffix, {force->btnUpdate}));
     }
 };
 

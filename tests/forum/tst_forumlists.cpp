@@ -4,7 +4,6 @@
 // screenshots of the user's lists filled and empty.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "ArrivalOrder.h"
 #include "Button.h"
 #include "Clock.h"
@@ -26,11 +25,13 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "NavigationController.h"
+#include "NoParts.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
 #include "UserData.h"
@@ -51,15 +52,6 @@ using PageTestKit::frame;
 
 namespace {
 const QString kPass = QStringLiteral("4bbfebd3b3e739f5df7c96bcfdbb41da");
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 // Which of the three lists a case is about.
 enum class List { Started, RepliedTo, Board };
@@ -760,17 +752,17 @@ private slots:
             QVERIFY(open(list, screen));
             QVERIFY(driver->waitFor([&] { return rows() > 0 && !covered(); }));
             QVERIFY(driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(driver->screenshot(name + size)));
+            QVERIFY(PageTestKit::screenshotShowing(*driver, name + size, {"tableViewOfUserTopic"}));
 
             reply(list, topics(0, 0));
             table()->headerBeginRefreshing();
             QVERIFY(driver->waitFor([&] { return listed(0); }));
             QVERIFY(driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(driver->screenshot(name + "empty-" + size)));
+            QVERIFY(PageTestKit::screenshotShowing(*driver, name + "empty-" + size, {"labelEmpty"}));
         }
         UserData().Logout();
         QVERIFY(open(List::Started, screen));
-        QVERIFY(QFileInfo::exists(driver->screenshot("forumusertopics-login-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*driver, "forumusertopics-login-" + size, {"btnLogin"}));
     }
 };
 

@@ -6,13 +6,11 @@
 #include "ForumData.h"
 #include "ForumPostData.h"
 #include "ForumTopicData.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
+#include "LoaderRows.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 
 namespace {
@@ -194,14 +192,9 @@ QStringList filesIn(const QString &folder)
 
 Q_DECLARE_METATYPE(Call)
 
-class TestForumLoaders : public QObject
+class TestForumLoaders : public LoaderRows::LoaderTestCase<Reader, Loaders>
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Reader> m_page;
-    std::unique_ptr<Loaders> m_set;
 
     // A call with its answer awaited: the stub answers `answer`, the page hears one more call.
     bool answered(const Call &call, bool useCache = false)
@@ -212,20 +205,8 @@ class TestForumLoaders : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Reader>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     // MARK: the lists
 
@@ -311,52 +292,29 @@ private slots:
         QFETCH(QString, callback);
         QFETCH(QList<quint64>, ids);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
-        m_portal->replyJson(mod, f, kAnswer);
-        const QString other = "left_by_an_earlier_read";
-        FileCache::SetWithNSDictionary(folder, other, QJsonObject{{"result_code", 1}});
-
-        call(*m_set, true);
-        QVERIFY(m_page->calls.isEmpty());
-
-        QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
-
-        QTRY_COMPARE(m_page->calls, QStringList{callback});
-        QCOMPARE(m_page->ids, ids); // the record without an id is dropped
-        // The very objects of the request come back with its answer.
-        QCOMPARE(m_page->site, m_set->site);
-        if (m_set->expectBack)
-            QCOMPARE(m_page->handedBack, m_set->expectBack);
-        if (callback == "ReturnForumCollectionsByRank")
-            QCOMPARE(m_page->rank, 2u);
-        QVERIFY(m_page->failures.isEmpty());
-        QVERIFY(FileCache::HasCached(folder, other)); // a list empties no folder
-
-        // Stored under its name: the next cached call answers before it returns, sending nothing.
-        QTRY_VERIFY(FileCache::HasCached(folder, cacheName));
-        call(*m_set, true);
-        QCOMPARE(m_page->calls.size(), 2);
-        QCOMPARE(m_page->ids, ids);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Without the cache it asks again, answers later and replaces what was stored.
-        m_portal->replyJson(mod, f, kLaterAnswer);
-        call(*m_set, false);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_portal->requestCount(), 2);
-        QCOMPARE(m_page->listSize, 2);
-        QTRY_COMPARE(QJsonDocument(FileCache::GetForNSDictionary(folder, cacheName).value_or(QJsonObject()))
-                         .toJson(QJsonDocument::Compact),
-                     QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) {
+            call(*m_set, useCache);
+            return 0;
+        };
+        row.request = {"POST", target, true, fields};
+        row.folder = folder;
+        row.cacheName = cacheName;
+        row.callback = callback;
+        row.answer = kAnswer;
+        row.laterAnswer = kLaterAnswer;
+        row.checkFirst = [this, callback, ids] {
+            QCOMPARE(m_page->ids, ids); // the record without an id is dropped
+            // The very objects of the request come back with its answer.
+            QCOMPARE(m_page->site, m_set->site);
+            if (m_set->expectBack)
+                QCOMPARE(m_page->handedBack, m_set->expectBack);
+            if (callback == "ReturnForumCollectionsByRank")
+                QCOMPARE(m_page->rank, 2u);
+        };
+        row.checkCached = [this, ids] { QCOMPARE(m_page->ids, ids); };
+        row.checkLater = [this] { QCOMPARE(m_page->listSize, 2); };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
     // MARK: the creates
@@ -430,8 +388,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, callback);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod");
+        const QString mod = LoaderRows::modOf(target);
         m_portal->replyJson(mod, "create", kAnswer);
         FileCache::SetWithNSDictionary(folder, "GetListOfUser_3_42_1_20", QJsonObject{{"result_code", 1}});
         const QString otherFolder = folder == "forum_post" ? "forum_topic" : "forum_post";
@@ -559,11 +516,10 @@ private slots:
         QFETCH(Call, call);
         FileCache::SetWithNSDictionary("forum_topic", "kept", QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary("forum_post", "kept", QJsonObject{{"result_code", 1}});
-        call(*m_set, false);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] {
+            call(*m_set, false);
+            return 0;
+        }, 0);
         QVERIFY(FileCache::HasCached("forum_topic", "kept"));
         QVERIFY(FileCache::HasCached("forum_post", "kept"));
     }
@@ -613,10 +569,7 @@ private slots:
         if (status == 0) {
             m_set->site->SiteUrl = QStringLiteral("http://127.0.0.1:%1").arg(PortalStub::unusedPort());
         } else {
-            ScriptedReply reply;
-            reply.status = status;
-            reply.body = "<html>portal down</html>";
-            m_portal->reply(mod, f, reply);
+            LoaderRows::replyFailure(*m_portal, mod, f, status);
         }
 
         call(*m_set, false);

@@ -5,7 +5,6 @@
 // screen classes.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BaseGen.h"
 #include "Button.h"
 #include "Clock.h"
@@ -22,6 +21,7 @@
 #include "Images.h"
 #include "Label.h"
 #include "MainQueue.h"
+#include "NoParts.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
@@ -49,15 +49,6 @@ using PageTestKit::frame;
 namespace {
 const char *const kMod = "forum_post";
 const char *const kList = "list_of_forum_topic";
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 QJsonObject post(quint64 id, const QString &content, const QString &userName = QStringLiteral("reader"))
 {

@@ -4,7 +4,6 @@
 // and bad picture files, the picture sheet and picker, and the layout at both screen classes.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -23,6 +22,7 @@
 #include "ImagePicker.h"
 #include "Label.h"
 #include "MainQueue.h"
+#include "NoParts.h"
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
@@ -53,15 +53,6 @@ Q_DECLARE_METATYPE(ScriptedReply)
 
 namespace {
 const QString kPass = QStringLiteral("4bbfebd3b3e739f5df7c96bcfdbb41da");
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 quint32 crc32(const QByteArray &data)
 {

@@ -635,10 +635,14 @@ private slots:
 
     void containerGoesWithItsSlide()
     {
+        // A listener that outlives the menu would hear the slide's end if any of it were left.
+        MenuPage outliving;
         auto *menu = new Menu(false);
+        menu->container->delegate = &outliving;
         menu->container->openOrClose();
         delete menu; // the slide and its completion are dropped with it
-        QTest::qWait(30);
+        QVERIFY(PageTestKit::waitForIdle());
+        QVERIFY(outliving.heard.isEmpty());
     }
 
     // ---- Menu row ----

@@ -9,6 +9,7 @@
 #include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
 
@@ -118,7 +119,7 @@ private slots:
         auto *countdown = driver.find<Label>("timeLabel");
         QVERIFY(driver.waitFor([countdown] { return countdown->text() == "4"; }));
         QVERIFY(driver.waitForIdle(100));
-        QVERIFY(QFileInfo::exists(driver.screenshot("home-splash" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowing(driver, "home-splash" + suffix, {"openAdPicture", "skipOpenAd"}));
 
         // The first column: slider, text-only, big-picture and normal rows.
         QVERIFY(driver.tap("skipOpenAd"));
@@ -128,12 +129,12 @@ private slots:
             return table->numberOfRowsInSection(0) == 11 && !(cover && cover->parentWidget());
         }));
         QVERIFY(driver.waitForIdle(300));
-        QVERIFY(QFileInfo::exists(driver.screenshot("home-column" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowing(driver, "home-column" + suffix, {"collectionViewOfNav", "tableView1"}));
 
         // Further down the same list: the three-picture rows and the badges.
         table->setContentOffset(QPointF(0, table->contentSize().height() - PageTestKit::frame(table).height()));
         QVERIFY(driver.waitForIdle(300));
-        QVERIFY(QFileInfo::exists(driver.screenshot("home-column-end" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowing(driver, "home-column-end" + suffix, {"tableView1", "backViewOfBot"}));
 
         // The second column, reached by a swipe.
         MainQueue::setTimeScale(0.05);
@@ -141,7 +142,7 @@ private slots:
         auto *second = driver.find<TableView>("tableView3");
         QVERIFY(driver.waitFor([second] { return second->parentWidget()->x() > 0 && second->numberOfRowsInSection(0) > 0; }));
         QVERIFY(driver.waitForIdle(100));
-        QVERIFY(QFileInfo::exists(driver.screenshot("home-second-column" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowing(driver, "home-second-column" + suffix, {"tableView3"}));
 
         // The channel menu, slid open by the bottom bar's first button.
         QVERIFY(driver.waitFor([&driver] { return driver.find<TableView>("tableViewOfLeftChannel")->numberOfRowsInSection(0) > 0; }));
@@ -149,7 +150,7 @@ private slots:
         auto *menu = driver.find<LeftMenuView>("customView");
         QVERIFY(driver.waitFor([menu] { return menu->isOpen && !menu->isAnimating(); }));
         QVERIFY(driver.waitForIdle(200));
-        QVERIFY(QFileInfo::exists(driver.screenshot("home-channel-menu" + suffix)));
+        QVERIFY(PageTestKit::screenshotShowing(driver, "home-channel-menu" + suffix, {"tableViewOfLeftChannel"}));
     }
 
     // A start the portal answered with errors only: the text over the empty list.
@@ -169,8 +170,9 @@ private slots:
         if (driver.isShowing("pagePhotosViewOfOpenAd"))
             QVERIFY(driver.tap("skipOpenAd"));
         QVERIFY(driver.waitForIdle(100));
-        QVERIFY(QFileInfo::exists(driver.screenshot(
-            QStringLiteral("home-load-failed-%1x%2").arg(screen.width()).arg(screen.height()))));
+        QVERIFY(PageTestKit::screenshotShowingControls(
+            driver, QStringLiteral("home-load-failed-%1x%2").arg(screen.width()).arg(screen.height()),
+            {home->loadFailedLabel()}));
     }
 };
 

@@ -5,15 +5,16 @@
 #include "HomePageFixture.h"
 
 #include "AlertView.h"
-#include "ApplicationParts.h"
 #include "Defalut3DTouchGen.h"
 #include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "Log.h"
+#include "NoParts.h"
 #include "PhoneWindow.h"
 #include "PreviewOverlay.h"
 #include "Previewing.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -32,15 +33,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 DocumentNewsPtr shortNews(const QString &content)
 {
     auto news = std::make_shared<DocumentNews>();
@@ -323,7 +315,8 @@ private slots:
         QVERIFY(holdRow(1));
         QVERIFY(built(previewPage()));
         QTest::qWait(200); // the pictures of the rows under it
-        QVERIFY(!m_driver->screenshot(QStringLiteral("home_preview_%1").arg(screen.size())).isEmpty());
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("home_preview_%1").arg(screen.size()),
+                                               {"previewPanel", "previewAction0"}));
     }
 
     // MARK: the preview page

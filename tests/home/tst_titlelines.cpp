@@ -3,7 +3,6 @@
 #include "Activity.h"
 #include "ActivityCells.h"
 #include "ActivityDetailGen.h"
-#include "ApplicationParts.h"
 #include "AppDelegate.h"
 #include "Defalut3DTouchGen.h"
 #include "DocumentNews.h"
@@ -14,6 +13,7 @@
 #include "NewspaperArticle.h"
 #include "NewspaperArticleDetailGen.h"
 #include "NewspaperArticleListCell.h"
+#include "NoParts.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
@@ -27,15 +27,6 @@
 #include <memory>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 const QChar Ellipsis(0x2026);
 
 // A Chinese title that breaks into `lines` lines at the label's width and font: whole lines of

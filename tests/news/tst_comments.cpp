@@ -1,7 +1,6 @@
 // Comments: the record and list parse, every request of the comment loader against the portal
 // stub, and the comment list page driven through the page driver.
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Clock.h"
 #include "CommentData.h"
@@ -13,12 +12,15 @@
 #include "Format.h"
 #include "Label.h"
 #include "LoadingCover.h"
+#include "LoaderRows.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "TestEnvironment.h"
@@ -31,7 +33,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <limits>
 
 using PageTestKit::frame;
@@ -151,33 +152,18 @@ QList<quint64> ids(quint64 first, quint64 last)
     return made;
 }
 
-// Stands in for the subsystems start-up would need; the page only reads the current selection.
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 }
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Spoil)
 Q_DECLARE_METATYPE(Pull)
 
-class TestComments : public QObject
+class TestComments : public PageTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
     std::unique_ptr<Loader> m_loader;
     // Page tests.
-    NoParts m_parts;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<CommentListGen> m_page;
 
 
@@ -222,24 +208,13 @@ class TestComments : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
+        QVERIFY(startSessionOnPortal());
         m_loader = std::make_unique<Loader>(m_portal->baseUrl());
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
     }
     void cleanup()
     {
-        m_driver.reset();
-        m_app.reset();
         m_loader.reset();
-        m_portal.reset();
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: records
@@ -399,7 +374,7 @@ private slots:
         QFETCH(QString, callback);
         Loader &l = *m_loader;
 
-        const QString f = QUrlQuery(QUrl::fromEncoded(target).query()).queryItemValue("f");
+        const QString f = LoaderRows::fOf(target);
         const bool write = cacheName.isEmpty();
         m_portal->replyJson("comment", f, write ? kCreateAnswer : kListAnswer);
         const QString other = "GetList_3_7_1_1_20_";
@@ -409,12 +384,9 @@ private slots:
         QVERIFY(l.page.calls.isEmpty()); // nothing stored under its name: the portal answers
         QVERIFY(m_portal->waitForRequests(1));
         const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        const QStringList names = deviceFields ? kDeviceFields : QStringList();
-        QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(request.formPairs().mid(names.size()), fields);
+        LoaderRows::checkRequest(request, {"POST", target, deviceFields, fields});
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(l.page.calls, QStringList{callback});
         if (write) {
@@ -436,7 +408,7 @@ private slots:
         // Stored: the next cached call answers before it returns and sends nothing.
         QCOMPARE(call(l, true), 0);
         QCOMPARE(l.page.calls.size(), 2);
-        QTest::qWait(50);
+        QVERIFY(PageTestKit::waitForIdle());
         QCOMPARE(m_portal->requestCount(), 1);
 
         // Without the cache it asks again and replaces what was stored.
@@ -501,11 +473,7 @@ private slots:
         Loader &l = *m_loader;
         QVERIFY(FileCache::SetWithNSDictionary("comment", "GetList_3_7_20001_1_20_", json(kListAnswer)));
         spoil(l);
-        QCOMPARE(call(l, true), code);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(l.page.calls.isEmpty());
-        QVERIFY(l.page.failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, l.page, [&l, call] { return call(l, true); }, code);
         QVERIFY(FileCache::HasCached("comment", "GetList_3_7_20001_1_20_")); // a refused create empties nothing
     }
 
@@ -888,7 +856,7 @@ private slots:
         QVERIFY(m_driver->waitFor([this] { return loaded(6); }));
         QVERIFY(m_driver->waitForIdle());
         const QString size = screen.size();
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("comment-list-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "comment-list-" + size, {"tableViewOfComment"}));
     }
 };
 

@@ -1,37 +1,19 @@
 // What the five loaders do with missing inputs, an empty answer and a failed request.
 #include "FileCache.h"
 #include "LoaderRecorder.h"
+#include "LoaderRows.h"
 #include "Log.h"
-#include "PortalStub.h"
 #include "Product.h"
-#include "TestEnvironment.h"
 
 #include <QTest>
 
-class TestLoaderGuards : public QObject
+class TestLoaderGuards : public LoaderRows::LoaderTestCase<LoaderRecorder, LoaderSet>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<LoaderRecorder> m_page;
-    std::unique_ptr<LoaderSet> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<LoaderRecorder>();
-        m_set = std::make_unique<LoaderSet>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     void missingInputSendsNothing_data()
     {
@@ -186,10 +168,7 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(int, code);
-        QCOMPARE(call(*m_set, false), code);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, false); }, code);
     }
 
     // An empty body: the news loader answers with an empty list (and keeps that answer); the
@@ -313,7 +292,7 @@ private slots:
         m_portal->replyJson(mod, f, R"({"result_code":1})");
         call(*m_set, false);
         QTRY_COMPARE(m_page->calls.size(), 1);
-        QTest::qWait(50);
+        QVERIFY(PageTestKit::waitForIdle());
         QCOMPARE(m_page->failures.size(), 1);
     }
 };

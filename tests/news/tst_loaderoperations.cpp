@@ -4,14 +4,12 @@
 #include "FileCache.h"
 #include "Folders.h"
 #include "LoaderRecorder.h"
-#include "PortalStub.h"
+#include "LoaderRows.h"
 #include "Product.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 
 namespace {
 
@@ -35,30 +33,13 @@ int keep(LoaderSet &set, std::shared_ptr<T> back, const std::function<int(std::s
 
 }
 
-class TestLoaderOperations : public QObject
+class TestLoaderOperations : public LoaderRows::LoaderTestCase<LoaderRecorder, LoaderSet>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<LoaderRecorder> m_page;
-    std::unique_ptr<LoaderSet> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<LoaderRecorder>();
-        m_set = std::make_unique<LoaderSet>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     void operations_data()
     {
@@ -289,8 +270,7 @@ private slots:
         QFETCH(QString, callback);
         QFETCH(bool, tagged);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
+        const QString mod = LoaderRows::modOf(target), f = LoaderRows::fOf(target);
         m_portal->replyJson(mod, f, kAnswer);
         const QString other = "left_by_an_earlier_read";
         if (!folder.isEmpty())
@@ -301,18 +281,9 @@ private slots:
         QVERIFY(m_page->calls.isEmpty()); // nothing stored yet: the answer comes from the portal
 
         QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        if (method == "GET") {
-            QVERIFY(request.body.isEmpty());
-        } else {
-            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        }
-        QStringList names = deviceFields ? kDeviceFields : QStringList();
-        QStringList sent = request.formPairs();
-        QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(sent.mid(names.size()), fields);
+        LoaderRows::checkRequest(m_portal->requests().at(0), {method, target, deviceFields, fields});
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         if (m_page->listSize >= 0)
@@ -340,7 +311,7 @@ private slots:
         QVERIFY(FileCache::HasCached(folder, cacheName));
         QCOMPARE(call(*m_set, true), returned);
         QCOMPARE(m_page->calls.size(), 2);
-        QTest::qWait(50);
+        QVERIFY(PageTestKit::waitForIdle());
         QCOMPARE(m_portal->requestCount(), 1);
 
         // Without the cache it asks again, answers later and replaces what was stored.

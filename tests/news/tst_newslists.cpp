@@ -2,7 +2,6 @@
 // at a time with its pulls, the district grid that opens a district's news, and the special
 // topics that open their web pages.
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "ArrivalOrder.h"
 #include "BaseData.h"
 #include "Button.h"
@@ -26,10 +25,12 @@
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PicSliderView.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "TableView.h"
 #include "TestEnvironment.h"
 #include "View.h"
@@ -46,15 +47,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 const QString kNews = QStringLiteral("document_news");
 const QString kOfChannel = QStringLiteral("list_of_channel");
 // The district with a second page of news, and its pages in the sample portal.
@@ -149,18 +141,12 @@ void servePictures(PortalStub &portal, const QByteArray &answer)
 }
 }
 
-class TestNewsLists : public QObject
+class TestNewsLists : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<DocumentNewsListGen> m_list;
 
-    QString base() const { return m_portal->baseUrl(); }
     int listRequests() const { return int(m_portal->requestsOf(kNews, kOfChannel).size()); }
 
     bool openList(const ChannelPtr &selected, const ScreenClass &screen = PageDriver::Narrow)
@@ -218,21 +204,11 @@ class TestNewsLists : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(20, 30)));
+        QVERIFY(startSessionOnPortal(QDateTime(QDate(2026, 12, 12), QTime(20, 30))));
     }
     void cleanup()
     {
-        m_driver.reset();
-        m_app.reset();
-        m_portal.reset();
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        m_env.reset();
+        endSession();
     }
 
     // MARK: the channel news list
@@ -768,14 +744,14 @@ private slots:
         QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区")), screen));
         QVERIFY(listed(10));
         QVERIFY(m_driver->waitForIdle(300));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("newslist-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "newslist-" + size, {"tableViewOfDocumentNews"}));
 
         // One driver at a time: the one that goes puts the default screen back.
         m_driver.reset();
         m_app->currentSelectedChannelOfDocumentNews = channel(100076, QStringLiteral("区县"));
         m_driver = std::make_unique<PageDriver>(screen, m_portal.get());
         QVERIFY(m_driver->openPushed(new DocumentNewsCustomListGen));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("districts-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "districts-" + size, {"btnForumLogo1", "btnForumLogo11"}));
 
         const QByteArray topics = fixture(kTopics, base());
         servePictures(*m_portal, topics);
@@ -786,7 +762,7 @@ private slots:
         QVERIFY(m_driver->openPushed(page));
         QVERIFY(m_driver->waitFor([page] { return page->tableViewOfChannel && page->arrayChannel.size() == 4; }));
         QVERIFY(m_driver->waitForIdle(300));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("topics-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "topics-" + size, {"tableViewOfChannel"}));
     }
 };
 

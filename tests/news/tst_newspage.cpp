@@ -4,7 +4,6 @@
 #include "ActionSheet.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -24,10 +23,12 @@
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
@@ -58,16 +59,6 @@
 #include <sys/stat.h>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
-
 QByteArray fixture(const QString &path, const QString &base)
 {
     QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + path);
@@ -102,23 +93,6 @@ DocumentNewsPtr shortNews(const QString &content, quint64 id = 30001)
     return news;
 }
 
-UserInfoPtr reader()
-{
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("c2VjcmV0");
-    return user;
-}
-
-QStringList formPairs(const RecordedRequest &request)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : request.form)
-        pairs.append(name + QLatin1Char('=') + value);
-    return pairs;
-}
-
 int countPath(const PortalStub &portal, const QString &path)
 {
     int n = 0;
@@ -127,29 +101,18 @@ int countPath(const PortalStub &portal, const QString &path)
     return n;
 }
 
-QString alertText()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
-}
 }
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
-class TestNewsPage : public QObject
+using PageTestKit::alertText;
+using PageTestKit::reader;
+
+class TestNewsPage : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<DocumentNewsDetailGen> m_page;
-
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     // The long article's twenty pictures.
     void servePictures()
@@ -200,12 +163,7 @@ class TestNewsPage : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
         QVERIFY(m_portal->replyFixture("document_news", "relative", "document_news/relative.json"));
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         ServiceLog::clear();
@@ -213,17 +171,7 @@ private slots:
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        Device::setOrientation(Device::Portrait);
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: opening
@@ -520,7 +468,7 @@ private slots:
         QVERIFY(request);
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->target, QByteArray("/default.php?client=iphone&mod=comment&f=create&site_id=7"));
-        QCOMPARE(formPairs(*request), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30001",
+        QCOMPARE(request->formPairs(), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30001",
                                                    "table_type=7", QStringLiteral("content=书房开到十点，太好了")}));
         QVERIFY(m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
         QCOMPARE(alertText(), alert);
@@ -577,7 +525,7 @@ private slots:
         QVERIFY(m_driver->tap("btnOfFav"));
         const auto request = m_driver->waitForRequest("user_favorite", "create");
         QVERIFY(request);
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 5), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "TableId=30001",
                                                          "TableType=2", "UserFavoriteTag="}));
         QVERIFY(m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
@@ -1053,19 +1001,22 @@ private slots:
         QVERIFY(nativeShown());
         QVERIFY(relatedListed(5));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-" + size)));
+        QVERIFY(
+            PageTestKit::screenshotShowing(*m_driver, "news-native-" + size, {"labelDocumentNewsTitle", "viewOfBot"}));
         for (int i = 0; i < 4; ++i)
             QVERIFY(m_driver->drag("scrollView", QPointF(0, -400), 400));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-pictures-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-native-pictures-" + size, {"scrollView", "viewOfBot"}));
 
         QVERIFY(m_driver->tap("btnOfSetFontSize"));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-reading-size-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-reading-size-" + size,
+                                               {"viewOfSetFontSize", "sliderOfFontSize"}));
 
         QVERIFY(m_driver->tap("btnOfCommentCreate"));
         QVERIFY(m_driver->type("tvCommentCreateContent", QStringLiteral("公交线路调整后上班方便多了")));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-composer-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-composer-" + size,
+                                               {"viewOfCommentCreate", "tvCommentCreateContent"}));
         QVERIFY(m_driver->tap(QStringLiteral("btnCommentCreateCancel")));
 
         QVERIFY(m_driver->tap("btnOfComment"));
@@ -1075,7 +1026,7 @@ private slots:
             return table && table->numberOfRowsInSection(0) > 0;
         }));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-comments-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-comments-" + size, {"tableViewOfComment"}));
 
         // A short article without pictures, at the end of the page: related news and the strip.
         QVERIFY(openRecord(sampleNews(20002, base()), screen));
@@ -1084,16 +1035,17 @@ private slots:
         auto *scroll = m_driver->find<ScrollView>("scrollView");
         scroll->setContentOffset(QPointF(0, std::max(0.0, scroll->contentSize().height() - frameOf(scroll).height())));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-native-end-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-native-end-" + size,
+                                               {"relativeList", "viewOfShareButton"}));
 
         QVERIFY(openRecord(videoNews(), screen));
         QVERIFY(nativeShown());
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-video-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-video-" + size, {"videoPlayerView", "playBtn"}));
         QVERIFY(m_driver->tap("playBtn"));
         auto *video = m_driver->find<VideoPlayerView>("videoPlayerView");
         QVERIFY(m_driver->waitFor([video] { return video->player()->position() > 500; }));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-video-playing-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-video-playing-" + size, {"videoPlayerView"}));
 
         m_portal->replyPath("/h/special.html", ScriptedReply{200, "text/html; charset=utf-8",
                                                                fixture("static/h/special.html", base()), 0, false});
@@ -1101,7 +1053,7 @@ private slots:
         QVERIFY(m_driver->waitFor([this] { return countPath(*m_portal, "/h/special.html") == 1; }, 15000));
         QTest::qWait(1500); // the web engine paints on its own
 
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("news-web-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-web-" + size, {"webView"}));
     }
 
 private:

@@ -3,7 +3,6 @@
 // the page driver, and the sample portal's search answers.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -19,10 +18,12 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "SamplePortal.h"
 #include "Screen.h"
+#include "ScreenshotCheck.h"
 #include "SearchInputGen.h"
 #include "SearchResultData.h"
 #include "SearchResultListCell.h"
@@ -128,32 +129,18 @@ HttpServerRequest searchRequest(const QString &words, const QString &ps = QStrin
     return request;
 }
 
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 }
 
 using Spoil = std::function<void(SitePtr &site, QString &words)>;
 Q_DECLARE_METATYPE(Spoil)
 Q_DECLARE_METATYPE(ScriptedReply)
 
-class TestSearch : public QObject
+class TestSearch : public PageTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    NoParts m_parts;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<SearchInputGen> m_input;
 
-    QString base() const { return m_portal->baseUrl(); }
     int searches() const { return int(m_portal->requestsOf("search", QString()).size()); }
     std::optional<RecordedRequest> waitForSearch(int n = 1) { return m_portal->waitForRequest("search", QString(), n); }
 
@@ -200,25 +187,14 @@ class TestSearch : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
+        startSession();
         QVERIFY(m_env->usePortal(base(), QStringLiteral("1"), base()));
         MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        Clock::setNow(morning());
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: records
@@ -767,7 +743,7 @@ private slots:
         QVERIFY(!covered());
         QCOMPARE(rows(), 0);
         QVERIFY(log.contains(QStringLiteral("Search not sent: the configuration names no search host")));
-        QTest::qWait(50);
+        QVERIFY(m_driver->waitForIdle());
         QCOMPARE(m_portal->requestCount(), 0);
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("SearchInputGen"));
@@ -862,13 +838,13 @@ private slots:
         QVERIFY(openInput(screen));
         QVERIFY(m_driver->type("textSearchKey", QStringLiteral("城市")));
         QVERIFY(m_driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("search-input-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "search-input-" + size, {"textSearchKey", "btnSubmit"}));
 
         QVERIFY(m_driver->tap(m_input));
         QVERIFY(search(QString()));
         QVERIFY(m_driver->waitFor([this] { return rows() > 3 && !covered(); }));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("search-results-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "search-results-" + size, {"tableViewOfSearchResult"}));
     }
 };
 

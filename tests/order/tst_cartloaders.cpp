@@ -2,18 +2,16 @@
 // the two folders and their names, cached answers, the writes that empty their folder whatever
 // the answer says, missing inputs and failures.
 #include "FileCache.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
+#include "LoaderRows.h"
 #include "UserCarData.h"
 #include "UserReceiveInfoData.h"
 
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 
 namespace {
-const QString kOther = QStringLiteral("left_by_an_earlier_read");
+using LoaderRows::kOther;
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
 
 // List answers by folder: one record with an id and one without; later, two with ids.
@@ -127,44 +125,20 @@ UserReceiveInfoPtr address(quint64 id)
 const QStringList kAddressFields = {"ReceivePersonName=张明", "Address=芙蓉区五一大道 1 号", "HomeTel=0731-84001234",
                                     "Mobile=13800138000",    "Building=3栋2单元",          "City=长沙",
                                     "District=芙蓉区",        "BestSendTime=工作日 9:00-18:00"};
-
-QString modOf(const QByteArray &target)
-{
-    return QUrlQuery(QUrl::fromEncoded(target).query()).queryItemValue("mod");
-}
-QString fOf(const QByteArray &target)
-{
-    return QUrlQuery(QUrl::fromEncoded(target).query()).queryItemValue("f");
-}
+using LoaderRows::fOf;
+using LoaderRows::modOf;
 }
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(ScriptedReply)
 
-class TestCartLoaders : public QObject
+class TestCartLoaders : public LoaderRows::LoaderTestCase<Listener, Loaders>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Listener> m_page;
-    std::unique_ptr<Loaders> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Listener>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     // The two lists: asked with the device fields and the account, stored, answered from the store
     // before they return, asked again without it.
@@ -221,49 +195,24 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, callback);
 
-        m_portal->replyJson(modOf(target), fOf(target), listAnswer(folder));
         m_page->folder = folder;
-        FileCache::SetWithNSDictionary(folder, kOther, QJsonObject{{"result_code", 1}});
-
-        QCOMPARE(call(*m_set, true), 0);
-        QVERIFY(m_page->calls.isEmpty());
-
-        QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
-
-        QTRY_COMPARE(m_page->calls, QStringList{callback});
-        QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
-        QCOMPARE(m_page->user, m_set->user);
-        QVERIFY(m_page->failures.isEmpty());
-        QVERIFY(FileCache::HasCached(folder, kOther)); // a read empties nothing
-
-        // Stored under its name: the next cached call answers before it returns, sending nothing.
-        QVERIFY(FileCache::HasCached(folder, cacheName));
-        QCOMPARE(call(*m_set, true), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QCOMPARE(m_page->listSize, 1);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Without the cache it asks again, answers later and replaces what was stored.
-        m_portal->replyJson(modOf(target), fOf(target), listAnswer(folder, true));
-        QCOMPARE(call(*m_set, false), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_portal->requestCount(), 2);
-        QCOMPARE(m_page->listSize, 2);
-        const auto stored = FileCache::GetForNSDictionary(folder, cacheName);
-        QVERIFY(stored.has_value());
-        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
-                 QJsonDocument::fromJson(listAnswer(folder, true)).toJson(QJsonDocument::Compact));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) { return call(*m_set, useCache); };
+        row.request = {"POST", target, true, fields};
+        row.folder = folder;
+        row.cacheName = cacheName;
+        row.callback = callback;
+        row.answer = listAnswer(folder);
+        row.laterAnswer = listAnswer(folder, true);
+        row.checkFirst = [this] {
+            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+            QCOMPARE(m_page->user, m_set->user);
+        };
+        row.checkCached = [this] { QCOMPARE(m_page->listSize, 1); };
+        row.checkLater = [this] { QCOMPARE(m_page->listSize, 2); };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
-    // The address list names only the user: what one site stored answers on every other.
     void addressListIsTheUsersOnEverySite()
     {
         m_portal->replyJson("user_receive_info", "list", listAnswer("user_receive_info"));
@@ -384,10 +333,9 @@ private slots:
         QCOMPARE(call(*m_set, false), 0);
         QVERIFY(m_page->calls.isEmpty());
         QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QCOMPARE(request.formPairs(), fields);
+        LoaderRows::checkRequest(m_portal->requests().at(0), {"POST", target, false, fields});
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(m_page->calls, QStringList{callback});
         QCOMPARE(m_page->code, code);
@@ -472,17 +420,13 @@ private slots:
         m_portal->replyJson("user_car", "list", listAnswer("user_car"));
         m_portal->replyJson("user_receive_info", "list", listAnswer("user_receive_info"));
         // Even a stored list is not answered for a request that cannot be made.
-        for (const QString &name : {"GetList_1_7_1_20", "GetList_1_0_1_20"})
+        for (const char *name : {"GetList_1_7_1_20", "GetList_1_0_1_20"})
             FileCache::SetWithNSDictionary("user_car", name, QJsonDocument::fromJson(kAnswer).object());
-        for (const QString &name : {"GetList_7_", "GetList_0_"})
+        for (const char *name : {"GetList_7_", "GetList_0_"})
             FileCache::SetWithNSDictionary("user_receive_info", name,
                                            QJsonDocument::fromJson(listAnswer("user_receive_info")).object());
 
-        QCOMPARE(call(*m_set, true), code);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, true); }, code);
     }
 
     // A write that brings no answer: nobody hears a result and the stored list stays, so the next
@@ -533,7 +477,7 @@ private slots:
             QTRY_COMPARE(m_page->calls.size(), before + 1);
         } else {
             QCOMPARE(m_page->calls.size(), before + 1); // from the store, before the call returned
-            QTest::qWait(50);
+            QVERIFY(PageTestKit::waitForIdle());
             QCOMPARE(m_portal->requestsOf("user_car", "list").size(), 1);
         }
     }

@@ -2,8 +2,7 @@
 // request byte for byte, folders and names, cached answers, the line create that empties its
 // folder, missing inputs and failures).
 #include "FileCache.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
+#include "LoaderRows.h"
 #include "UserOrderProductData.h"
 #include "UserOrderSendData.h"
 
@@ -12,7 +11,7 @@
 #include <functional>
 
 namespace {
-const QString kOther = QStringLiteral("left_by_an_earlier_read");
+using LoaderRows::kOther;
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
 
 QJsonObject json(const char *text)
@@ -110,30 +109,13 @@ UserCarPtr cartLine()
 
 Q_DECLARE_METATYPE(Call)
 
-class TestOrderLineLoaders : public QObject
+class TestOrderLineLoaders : public LoaderRows::LoaderTestCase<Listener, Loaders>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Listener> m_page;
-    std::unique_ptr<Loaders> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Listener>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     void lineReadsEveryField()
     {
@@ -269,11 +251,9 @@ private slots:
         QCOMPARE(call(*m_set), 0);
         QVERIFY(m_page->calls.isEmpty());
         QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, target);
-        QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-        QCOMPARE(request.formPairs().mid(kDeviceFields.size()), kUser);
+        LoaderRows::checkRequest(m_portal->requests().at(0), {"POST", target, true, kUser});
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_COMPARE(m_page->calls.size(), 1);
         QCOMPARE(m_page->ids, ids);
@@ -287,7 +267,7 @@ private slots:
         QCOMPARE(call(*m_set), 0);
         QCOMPARE(m_page->calls.size(), 2);
         QCOMPARE(m_page->ids, ids);
-        QTest::qWait(50);
+        QVERIFY(PageTestKit::waitForIdle());
         QCOMPARE(m_portal->requestCount(), 1);
     }
 
@@ -417,10 +397,7 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(int, code);
-        QCOMPARE(call(*m_set), code);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set); }, code);
     }
 
     // A request that brings no answer: nobody hears a result, nothing is stored or emptied.

@@ -2,20 +2,18 @@
 // their cache names, cached answers, the writes that empty their folder, the shipping price,
 // failures, missing inputs and the state names.
 #include "FileCache.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
+#include "LoaderRows.h"
 #include "UserOrderData.h"
 #include "UserOrderNewspaperData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 
 namespace {
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};
-const QString kOther = QStringLiteral("left_by_an_earlier_read");
+using LoaderRows::kOther;
 
 // Lists of two: one record that passes the list's filter and one that does not.
 const QByteArray kOrders = R"({"result_code":"1","user_order":{"user_order_list":[
@@ -146,14 +144,9 @@ std::optional<Decimal> amount(const char *text)
 
 Q_DECLARE_METATYPE(Call)
 
-class TestOrderLoaders : public QObject
+class TestOrderLoaders : public LoaderRows::LoaderTestCase<Listener, Loaders>
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Listener> m_page;
-    std::unique_ptr<Loaders> m_set;
 
     // Sends the call and checks the request it made: target, form POST, device fields first,
     // then these fields in order.
@@ -164,31 +157,13 @@ class TestOrderLoaders : public QObject
             QVERIFY(m_portal->waitForRequests(1));
         }();
         const RecordedRequest request = m_portal->requests().value(0);
-        [&] {
-            QCOMPARE(request.method, QByteArray("POST"));
-            QCOMPARE(request.target, target);
-            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-            QCOMPARE(request.formNames().mid(0, kDeviceFields.size()), kDeviceFields);
-            QCOMPARE(request.formPairs().mid(kDeviceFields.size()), fields);
-        }();
+        LoaderRows::checkRequest(request, {"POST", target, true, fields});
         return request;
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Listener>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     // The lists: asked, stored whatever their code, answered from the store before the call
     // returns, asked again without it.
@@ -228,36 +203,21 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QByteArray, laterAnswer);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
-        m_portal->replyJson(mod, f, answer);
-        FileCache::SetWithNSDictionary(folder, kOther, QJsonObject{{"result_code", 1}});
         m_page->folder = folder;
-
-        sent(call, target, kUser);
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_COMPARE(m_page->calls.size(), 1);
-        QCOMPARE(m_page->listSize, 1); // the record the list's filter refuses is dropped
-        QCOMPARE(m_page->user, m_set->user);
-        QVERIFY(m_page->folderHeld); // a read empties nothing
-        QVERIFY(FileCache::HasCached(folder, cacheName));
-
-        // Cached: answered before the call returns, nothing sent.
-        QCOMPARE(call(*m_set, true), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Not cached: asked again, and the stored answer replaced.
-        m_portal->replyJson(mod, f, laterAnswer);
-        QCOMPARE(call(*m_set, false), 0);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_page->listSize, 2);
-        const auto stored = FileCache::GetForNSDictionary(folder, cacheName);
-        QVERIFY(stored.has_value());
-        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
-                 QJsonDocument::fromJson(laterAnswer).toJson(QJsonDocument::Compact));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) { return call(*m_set, useCache); };
+        row.request = {"POST", target, true, kUser};
+        row.folder = folder;
+        row.cacheName = cacheName;
+        row.answer = answer;
+        row.laterAnswer = laterAnswer;
+        row.checkFirst = [this] {
+            QCOMPARE(m_page->listSize, 1); // the record the list's filter refuses is dropped
+            QCOMPARE(m_page->user, m_set->user);
+            QVERIFY(m_page->folderHeld); // a read empties nothing
+        };
+        row.checkLater = [this] { QCOMPARE(m_page->listSize, 2); };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
     // The writes: their fields in order, nothing stored, and their folder emptied before the page
@@ -323,8 +283,7 @@ private slots:
         QFETCH(QString, callback);
         QFETCH(int, code);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        m_portal->replyJson(query.queryItemValue("mod"), query.queryItemValue("f"), answer);
+        m_portal->replyJson(LoaderRows::modOf(target), LoaderRows::fOf(target), answer);
         FileCache::SetWithNSDictionary(folder, kOther, QJsonObject{{"result_code", 1}});
         m_page->folder = folder;
         sent(call, target, fields);
@@ -494,11 +453,7 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(int, code);
-        QCOMPARE(call(*m_set, true), code);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, true); }, code);
     }
 
     // A failed request answers nobody with a result and stores nothing; the page hears of the

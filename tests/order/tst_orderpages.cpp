@@ -5,7 +5,6 @@
 // made for the test), the merchant settings it needs, and cash on delivery.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
@@ -20,9 +19,11 @@
 #include "MerchantSettings.h"
 #include "NotificationCenter.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PhoneWindow.h"
 #include "PortalStub.h"
 #include "RSADataSigner.h"
+#include "ScreenshotCheck.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
@@ -49,15 +50,6 @@
 #include <openssl/x509.h>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
 // A throwaway merchant key: the private half as PKCS#8 PEM, and the public half alone.
@@ -116,11 +108,7 @@ const QByteArray kUserFields = "UserAccount=reader01&UserPass=e10adc3949ba59abbe
 
 UserInfoPtr reader()
 {
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
-    return user;
+    return PageTestKit::reader(QStringLiteral("e10adc3949ba59abbe56e057f20f883e"));
 }
 
 QJsonObject orderFields(const QString &id = QStringLiteral("42"))
@@ -173,21 +161,13 @@ QStringList walletPayloads()
 }
 }
 
-class TestOrderPages : public QObject
+class TestOrderPages : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
     MerchantKey m_key;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<UserOrderConfirmGen> m_confirm;
     QPointer<UserOrderSelectPayGen> m_pay;
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     // The application's configuration: the portal (or another address) and the merchant's
     // settings; a key named in `leaveOut` is not written.
@@ -274,9 +254,7 @@ private slots:
     }
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
+        startSession();
         QVERIFY(configure(base()));
         QVERIFY(writeKeyFile(m_key.pem));
         MainQueue::setTimeScale(0.01);
@@ -284,14 +262,7 @@ private slots:
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: confirmation page
@@ -960,11 +931,13 @@ private slots:
         UserData().setUser(reader());
         QVERIFY(openConfirm(301, 9001, screen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("order-confirm-%1").arg(screen.size()))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("order-confirm-%1").arg(screen.size()),
+                                               {"labelCurrentUserOrderPrice", "btnSubmitBuy"}));
         m_app->currentUserOrder = order();
         QVERIFY(openPay(screen));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("order-pay-%1").arg(screen.size()))));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("order-pay-%1").arg(screen.size()),
+                                               {"btnAlipay"}));
     }
 };
 

@@ -45,14 +45,6 @@ ProductPtr product(quint64 id)
     return one;
 }
 
-QSet<quint64> idsOf(const ProductCollections &list)
-{
-    QSet<quint64> ids;
-    for (const ProductPtr &p : list.ArrayList)
-        ids.insert(p->ProductId);
-    return ids;
-}
-
 const QRegularExpression kSized(QStringLiteral("^/upload/product/\\d+x\\d+/[^/]+\\.jpg$"));
 }
 

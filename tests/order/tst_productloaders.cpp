@@ -3,21 +3,19 @@
 // inputs, failures, and the list filters.
 #include "FileCache.h"
 #include "Folders.h"
-#include "PortalStub.h"
+#include "LoaderRows.h"
 #include "ProductData.h"
 #include "ProductPicData.h"
 #include "ProductPriceData.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 #include <optional>
 
 namespace {
-const QString kOther = QStringLiteral("left_by_an_earlier_read");
+using LoaderRows::kOther;
 
 // One answer every list and the single product can read: a product object, and a list of one
 // record with an id and one without (for each of the three records).
@@ -189,30 +187,13 @@ Call prices(quint64 productId)
 
 Q_DECLARE_METATYPE(Call)
 
-class TestProductLoaders : public QObject
+class TestProductLoaders : public LoaderRows::LoaderTestCase<Listener, Loaders>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Listener> m_page;
-    std::unique_ptr<Loaders> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Listener>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     // Every read: asked, stored, answered from the store before it returns, asked again without.
     void reads_data()
@@ -291,64 +272,40 @@ private slots:
         QFETCH(QString, cacheName);
         QFETCH(QString, callback);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
-        m_portal->replyJson(mod, f, kAnswer);
-        FileCache::SetWithNSDictionary(folder, kOther, QJsonObject{{"result_code", 1}});
-
-        QCOMPARE(call(*m_set, true), 0);
-        QVERIFY(m_page->calls.isEmpty());
-
-        QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        if (method == "GET") {
-            // No body and no device fields.
-            QVERIFY(request.body.isEmpty());
-            QVERIFY(request.form.isEmpty());
-        } else {
-            // The device fields and nothing else.
-            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-            QCOMPARE(request.formNames(), kDeviceFields);
-        }
-
-        QTRY_COMPARE(m_page->calls, QStringList{callback});
-        if (m_page->listSize >= 0) {
-            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
-        } else {
-            QCOMPARE(m_page->code, 1);
-            QVERIFY(m_page->product);
-            QCOMPARE(m_page->product->ProductId, 42u);
-            QCOMPARE(m_page->product->ProductName, QString("城市日报2026年度合订本（精装）"));
-        }
-        if (m_set->expectBack)
-            QCOMPARE(m_page->handedBack, m_set->expectBack);
-        QCOMPARE(m_page->number, m_set->expectNumber);
-        QCOMPARE(m_page->searchKey, m_set->expectKey);
-        QVERIFY(m_page->failures.isEmpty());
-        QVERIFY(FileCache::HasCached(folder, kOther)); // a read empties nothing
-
-        // Stored under its name: the next cached call answers before it returns, sending nothing.
-        QTRY_VERIFY(FileCache::HasCached(folder, cacheName));
-        QCOMPARE(call(*m_set, true), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        if (m_set->expectBack)
-            QCOMPARE(m_page->handedBack, m_set->expectBack);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Without the cache it asks again, answers later and replaces what was stored.
-        m_portal->replyJson(mod, f, kLaterAnswer);
-        QCOMPARE(call(*m_set, false), 0);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_portal->requestCount(), 2);
-        if (m_page->listSize >= 0)
-            QCOMPARE(m_page->listSize, 2);
-        else
-            QCOMPARE(m_page->code, 2);
-        QTRY_COMPARE(FileCache::GetForNSDictionary(folder, cacheName).value_or(QJsonObject()), json(kLaterAnswer));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) { return call(*m_set, useCache); };
+        // A GET has no body and no device fields; a POST has the device fields and nothing else.
+        row.request = {method, target, method == "POST", {}};
+        row.folder = folder;
+        row.cacheName = cacheName;
+        row.callback = callback;
+        row.answer = kAnswer;
+        row.laterAnswer = kLaterAnswer;
+        row.checkFirst = [this] {
+            if (m_page->listSize >= 0) {
+                QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+            } else {
+                QCOMPARE(m_page->code, 1);
+                QVERIFY(m_page->product);
+                QCOMPARE(m_page->product->ProductId, 42u);
+                QCOMPARE(m_page->product->ProductName, QString("城市日报2026年度合订本（精装）"));
+            }
+            if (m_set->expectBack)
+                QCOMPARE(m_page->handedBack, m_set->expectBack);
+            QCOMPARE(m_page->number, m_set->expectNumber);
+            QCOMPARE(m_page->searchKey, m_set->expectKey);
+        };
+        row.checkCached = [this] {
+            if (m_set->expectBack)
+                QCOMPARE(m_page->handedBack, m_set->expectBack);
+        };
+        row.checkLater = [this] {
+            if (m_page->listSize >= 0)
+                QCOMPARE(m_page->listSize, 2);
+            else
+                QCOMPARE(m_page->code, 2);
+        };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
     // The cache names that meet and those that do not.
@@ -482,11 +439,7 @@ private slots:
                                      "GenListOfSearch5_k_x", "GenListOfSearch0_k_x"})
                 FileCache::SetWithNSDictionary(folder, name, json(kAnswer));
         }
-        QCOMPARE(call(*m_set, true), code);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, true); }, code);
     }
 
     // A request that brings no answer reaches RequestFailed of the loader's page only; nothing
@@ -524,10 +477,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, loader);
 
-        ScriptedReply reply;
-        reply.status = status;
-        reply.body = "<html>portal down</html>";
-        m_portal->reply(mod, f, reply);
+        LoaderRows::replyFailure(*m_portal, mod, f, status);
 
         // Nothing stored yet: a failure stores nothing.
         QCOMPARE(call(*m_set, true), 0);

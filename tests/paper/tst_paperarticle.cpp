@@ -4,8 +4,6 @@
 // page gone.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
-#include "ShareParts.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "Clock.h"
@@ -23,6 +21,8 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "NewspaperArticleDetailGen.h"
+#include "PageTestCase.h"
+#include "ScreenshotCheck.h"
 #include "UserOrderConfirmGen.h"
 #include "NotificationCenter.h"
 #include "PageControl.h"
@@ -32,6 +32,7 @@
 #include "PortalStub.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
+#include "ShareParts.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelLayout.h"
@@ -50,15 +51,6 @@
 #include <QTest>
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 const char *const kArticle = "newspaper_article";
 const char *const kPic = "newspaper_article_pic";
 
@@ -96,44 +88,16 @@ QByteArray pictures(quint64 article, const QStringList &watermarkPaths)
         .toJson(QJsonDocument::Compact);
 }
 
-UserInfoPtr reader()
-{
-    auto user = std::make_shared<UserInfo>();
-    user->UserId = 501;
-    user->UserName = QStringLiteral("reader01");
-    user->UserPass = QStringLiteral("c2VjcmV0");
-    return user;
 }
 
-QStringList formPairs(const RecordedRequest &request)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : request.form)
-        pairs.append(name + QLatin1Char('=') + value);
-    return pairs;
-}
+using PageTestKit::alertText;
+using PageTestKit::reader;
 
-QString alertText()
-{
-    const QList<AlertView *> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->title() + QLatin1Char('|') + alerts.last()->message();
-}
-
-}
-
-class TestPaperArticle : public QObject
+class TestPaperArticle : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<NewspaperArticleDetailGen> m_page;
-
-    QString base() const { return m_portal->baseUrl(); }
-    int count(const QString &mod, const QString &f) const { return int(m_portal->requestsOf(mod, f).size()); }
 
     void servePicture(const QString &path, const QSize &size, const QColor &colour = QColor(0x7aa6c2))
     {
@@ -176,12 +140,7 @@ class TestPaperArticle : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
         m_portal->replyJson(kPic, "list", pictures(0, {}));
         QVERIFY(m_portal->replyFixture("comment", "list", "comment/list.json"));
         ServiceLog::clear();
@@ -189,17 +148,7 @@ private slots:
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        HttpClient::setMaxAnswerBytes(0);
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
     }
 
     // MARK: opening
@@ -295,7 +244,7 @@ private slots:
         QVERIFY(check);
         QCOMPARE(check->method, QByteArray("POST"));
         QCOMPARE(check->target, QByteArray("/default.php?client=iphone&mod=newspaper_article&f=check_is_bought&site_id=7"));
-        QCOMPARE(formPairs(*check).mid(kDeviceFields.size()),
+        QCOMPARE(check->formPairs().mid(kDeviceFields.size()),
                  QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "NewspaperArticleId=30104"}));
         QCOMPARE(check->formNames().mid(0, kDeviceFields.size()), kDeviceFields);
         // The title block stands; the text waits for the answer.
@@ -701,7 +650,7 @@ private slots:
         QVERIFY(m_driver->tap("btnCommentCreateSubmit"));
         const auto request = m_driver->waitForRequest("comment", "create");
         QVERIFY(request);
-        QCOMPARE(formPairs(*request), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30104",
+        QCOMPARE(request->formPairs(), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "table_id=30104",
                                                    "table_type=8", QStringLiteral("content=新线路开通，出行方便多了")}));
         QVERIFY(alertShown());
         QCOMPARE(alertText(), alert);
@@ -753,7 +702,7 @@ private slots:
         QVERIFY(m_driver->tap("btnOfFav"));
         const auto request = m_driver->waitForRequest("user_favorite", "create");
         QVERIFY(request);
-        const QStringList form = formPairs(*request);
+        const QStringList form = request->formPairs();
         QCOMPARE(form.mid(form.size() - 5), QStringList({"UserAccount=reader01", "UserPass=c2VjcmV0", "TableId=30104",
                                                          "TableType=6", "UserFavoriteTag="}));
         QVERIFY(alertShown());
@@ -946,11 +895,14 @@ private slots:
             QVERIFY(contentShown());
             QCOMPARE(m_page->IsBought, QByteArray(shot.bought) == "1");
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(m_driver->screenshot(QStringLiteral("paper-article-%1-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("paper-article-%1-%2").arg(shot.name, size),
+                                                   {"labelNewsArticleTitle", "viewOfBot"}));
             QVERIFY(m_driver->drag("scrollView", QPointF(0, -350), 400));
             QVERIFY(m_driver->waitForIdle(200));
-            QVERIFY(QFileInfo::exists(
-                m_driver->screenshot(QStringLiteral("paper-article-%1-scrolled-%2").arg(shot.name, size))));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver,
+                                                   QStringLiteral("paper-article-%1-scrolled-%2").arg(shot.name, size),
+                                                   {"scrollView", "viewOfBot"}));
         }
         // Logged in, no picture, the check failed.
         m_portal->reply(kArticle, "check_is_bought", ScriptedReply{500, "text/plain", "down", 0, false});
@@ -959,10 +911,12 @@ private slots:
         QVERIFY(openId(30103, screen));
         QVERIFY(contentShown());
         QVERIFY(alertShown());
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("paper-article-check-failed-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "paper-article-check-failed-" + size,
+                                               {"labelNewsArticleTitle", "AlertView"}));
         QVERIFY(m_driver->pressAlertButton(QStringLiteral("关闭")));
         QVERIFY(m_driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(m_driver->screenshot("paper-article-no-picture-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*m_driver, "paper-article-no-picture-" + size,
+                                               {"labelNewsArticleTitle", "viewOfBot"}));
     }
 };
 

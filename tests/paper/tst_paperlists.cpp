@@ -3,7 +3,6 @@
 // failures) and the table of contents of an issue (request, a section per page, one open at a
 // time, more articles than it asks for), the article page that a row opens, and screenshots.
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "BaseData.h"
 #include "Button.h"
 #include "Clock.h"
@@ -25,6 +24,7 @@
 #include "NewspaperArticleListGen.h"
 #include "NewspaperPageCollections.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "TableView.h"
@@ -40,15 +40,6 @@
 using PageTestKit::frame;
 
 namespace {
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
-
 const QString kArticle = QStringLiteral("newspaper_article");
 const QString kOfPage = QStringLiteral("list");
 const QString kOfIssue = QStringLiteral("list_by_newspaper");
@@ -115,15 +106,10 @@ ScriptedReply picture(const QSize &size)
 }
 } // namespace
 
-class TestPaperLists : public QObject
+class TestPaperLists : public PageTestCase
 {
     Q_OBJECT
 
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
     QPointer<NewspaperArticleListGen> m_list;
     QPointer<NewspaperAllArticleListGen> m_contents;
 
@@ -189,22 +175,11 @@ class TestPaperLists : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        QVERIFY(m_env->usePortal(m_portal->baseUrl()));
-        MainQueue::setTimeScale(0.01);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        QVERIFY(startSessionOnPortal());
     }
     void cleanup()
     {
-        m_driver.reset();
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setMaxAnswerBytes(0);
-        Clock::setNow(QDateTime());
-        MainQueue::setTimeScale(1);
-        m_env.reset();
+        endSession();
     }
 
     // MARK: the articles of a page

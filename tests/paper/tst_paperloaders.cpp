@@ -3,17 +3,14 @@
 // inputs.
 #include "FileCache.h"
 #include "Folders.h"
+#include "LoaderRows.h"
 #include "NewspaperArticleData.h"
 #include "NewspaperArticlePicData.h"
 #include "NewspaperData.h"
 #include "NewspaperPageData.h"
-#include "PortalStub.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QTest>
-#include <QUrlQuery>
 #include <functional>
 #include <limits>
 
@@ -163,30 +160,13 @@ ChannelPtr channel(quint64 id)
 
 Q_DECLARE_METATYPE(Call)
 
-class TestPaperLoaders : public QObject
+class TestPaperLoaders : public LoaderRows::LoaderTestCase<Reader, Loaders>
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<Reader> m_page;
-    std::unique_ptr<Loaders> m_set;
-
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_page = std::make_unique<Reader>();
-        m_set = std::make_unique<Loaders>(m_portal->baseUrl(), m_page.get());
-    }
-    void cleanup()
-    {
-        m_set.reset();
-        m_page.reset();
-        m_portal.reset();
-        m_env.reset();
-    }
+    void init() { startLoaders(); }
+    void cleanup() { endLoaders(); }
 
     void operations_data()
     {
@@ -305,71 +285,32 @@ private slots:
         QFETCH(QString, cacheName);
         QFETCH(QString, callback);
 
-        const QUrlQuery query(QUrl::fromEncoded(target).query());
-        const QString mod = query.queryItemValue("mod"), f = query.queryItemValue("f");
-        m_portal->replyJson(mod, f, kAnswer);
-        const QString other = "left_by_an_earlier_read";
-        FileCache::SetWithNSDictionary(folder, other, QJsonObject{{"result_code", 1}});
-
-        const int returned = call(*m_set, true);
-        QVERIFY(returned == 0 || returned == kVoid); // the bought check says no at once
-        QVERIFY(m_page->calls.isEmpty());
-
-        QVERIFY(m_portal->waitForRequests(1));
-        const RecordedRequest request = m_portal->requests().at(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        if (method == "GET")
-            QVERIFY(request.body.isEmpty());
-        else
-            QVERIFY(request.contentType.startsWith("application/x-www-form-urlencoded"));
-        const QStringList names = deviceFields ? kDeviceFields : QStringList();
-        QCOMPARE(request.formNames().mid(0, names.size()), names);
-        QCOMPARE(request.formPairs().mid(names.size()), fields);
-
-        QTRY_COMPARE(m_page->calls, QStringList{callback});
-        if (m_page->listSize >= 0) {
-            QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
-            if (m_set->expectBack)
-                QCOMPARE(m_page->handedBack, m_set->expectBack);
-        } else {
-            QCOMPARE(m_page->code, 1);
-            QVERIFY(m_page->record);
-        }
-        QVERIFY(m_page->failures.isEmpty());
-        QVERIFY(FileCache::HasCached(folder, other)); // nothing here empties a folder
-
-        if (cacheName.isEmpty()) {
-            QCOMPARE(QDir(Folders::caches() + '/' + folder).entryList(QDir::Files).size(), 1);
-            // Asked again, it asks the portal again.
-            QCOMPARE(call(*m_set, true), returned);
-            QVERIFY(m_portal->waitForRequests(2));
-            QTRY_COMPARE(m_page->calls.size(), 2);
-            QCOMPARE(QDir(Folders::caches() + '/' + folder).entryList(QDir::Files).size(), 1);
-            return;
-        }
-
-        // Stored under its name: the next cached call answers before it returns, sending nothing.
-        QVERIFY(FileCache::HasCached(folder, cacheName));
-        QCOMPARE(call(*m_set, true), returned);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(m_portal->requestCount(), 1);
-
-        // Without the cache it asks again, answers later and replaces what was stored.
-        m_portal->replyJson(mod, f, kLaterAnswer);
-        call(*m_set, false);
-        QCOMPARE(m_page->calls.size(), 2);
-        QTRY_COMPARE(m_page->calls.size(), 3);
-        QCOMPARE(m_portal->requestCount(), 2);
-        if (m_page->listSize >= 0)
-            QCOMPARE(m_page->listSize, 2);
-        else
-            QCOMPARE(m_page->code, 2);
-        const auto stored = FileCache::GetForNSDictionary(folder, cacheName);
-        QVERIFY(stored.has_value());
-        QCOMPARE(QJsonDocument(*stored).toJson(QJsonDocument::Compact),
-                 QJsonDocument::fromJson(kLaterAnswer).toJson(QJsonDocument::Compact));
+        LoaderRows::Read row;
+        row.call = [this, call](bool useCache) { return call(*m_set, useCache); };
+        row.request = {method, target, deviceFields, fields};
+        row.folder = folder;
+        row.cacheName = cacheName;
+        row.callback = callback;
+        row.answer = kAnswer;
+        row.laterAnswer = kLaterAnswer;
+        row.accepted = {0, kVoid}; // the bought check says no at once
+        row.checkFirst = [this] {
+            if (m_page->listSize >= 0) {
+                QCOMPARE(m_page->listSize, 1); // the record without an id is dropped
+                if (m_set->expectBack)
+                    QCOMPARE(m_page->handedBack, m_set->expectBack);
+            } else {
+                QCOMPARE(m_page->code, 1);
+                QVERIFY(m_page->record);
+            }
+        };
+        row.checkLater = [this] {
+            if (m_page->listSize >= 0)
+                QCOMPARE(m_page->listSize, 2);
+            else
+                QCOMPARE(m_page->code, 2);
+        };
+        LoaderRows::runRead(*m_portal, *m_page, row);
     }
 
     void issueAnswer()
@@ -508,11 +449,7 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(int, code);
-        QCOMPARE(call(*m_set, false), code);
-        QTest::qWait(100);
-        QCOMPARE(m_portal->requestCount(), 0);
-        QVERIFY(m_page->calls.isEmpty());
-        QVERIFY(m_page->failures.isEmpty());
+        LoaderRows::runMissingInput(*m_portal, *m_page, [this, call] { return call(*m_set, false); }, code);
     }
 
     // A request that brings no answer reaches RequestFailed of the loader's page only, and
@@ -562,10 +499,7 @@ private slots:
         const QJsonObject older{{"result_code", "1"}, {"older", "kept"}};
         if (!cacheName.isEmpty())
             FileCache::SetWithNSDictionary(folder, cacheName, older);
-        ScriptedReply reply;
-        reply.status = status;
-        reply.body = "<html>portal down</html>";
-        m_portal->reply(mod, f, reply);
+        LoaderRows::replyFailure(*m_portal, mod, f, status);
 
         const int returned = call(*m_set, false);
         QVERIFY(returned == 0 || returned == kVoid);

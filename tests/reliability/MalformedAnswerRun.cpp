@@ -212,3 +212,27 @@ void MalformedAnswerRun::runRow(PortalStub &portal, const QList<LoaderOperation>
     if (!op.answerMayHandNothing)
         QCOMPARE(page.missingRecords, 0);
 }
+
+MalformedAnswerTest::MalformedAnswerTest(QList<LoaderOperation> ops) : m_ops(std::move(ops)) {}
+
+MalformedAnswerTest::~MalformedAnswerTest() = default;
+
+void MalformedAnswerTest::initTestCase()
+{
+    m_portal = std::make_unique<PortalStub>();
+}
+
+void MalformedAnswerTest::cleanupTestCase()
+{
+    m_portal.reset();
+}
+
+void MalformedAnswerTest::answers_data()
+{
+    MalformedAnswerRun::addRows(m_ops);
+}
+
+void MalformedAnswerTest::answers()
+{
+    MalformedAnswerRun::runRow(*m_portal, m_ops);
+}

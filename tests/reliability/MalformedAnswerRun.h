@@ -4,6 +4,8 @@
 #include "MalformedAnswers.h"
 
 #include <QList>
+#include <QObject>
+#include <memory>
 
 class PortalStub;
 
@@ -21,4 +23,25 @@ public:
     static void runRow(PortalStub &portal, const QList<LoaderOperation> &ops);
     // The inputs every operation gets: a site on the stub (its search host too) and a user.
     static LoaderInputs inputsFor(const PortalStub &portal);
+};
+
+// A test of the malformed-answer table of the operations it is given, against one portal stub.
+class MalformedAnswerTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MalformedAnswerTest(QList<LoaderOperation> ops);
+    ~MalformedAnswerTest() override;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void answers_data();
+    void answers();
+
+private:
+    std::unique_ptr<PortalStub> m_portal;
+    QList<LoaderOperation> m_ops;
 };

@@ -7,7 +7,6 @@
 #include "ActivityListGen.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Channel.h"
 #include "ChannelListGen.h"
@@ -34,6 +33,7 @@
 #include "NewspaperPageCollections.h"
 #include "NewspaperPageGen.h"
 #include "PageDriver.h"
+#include "PageTestCase.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 #include "SearchResultListGen.h"
@@ -54,15 +54,6 @@
 #include <memory>
 
 namespace {
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 // A covered page as its opener makes it: what it is given and what the application holds for it.
 struct CoveredPage
@@ -196,15 +187,9 @@ enum class Portal { Refused, TimesOut, Unanswered };
 
 Q_DECLARE_METATYPE(Portal)
 
-class TestDeadPortal : public QObject
+class TestDeadPortal : public PageTestCase
 {
     Q_OBJECT
-
-    NoParts m_parts;
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<PortalStub> m_portal;
-    std::unique_ptr<AppDelegate> m_app;
-    std::unique_ptr<PageDriver> m_driver;
 
     // A portal that is there but never answers anything on its pages or its search.
     bool useStalledPortal()
@@ -293,23 +278,12 @@ class TestDeadPortal : public QObject
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_portal = std::make_unique<PortalStub>();
-        m_app = std::make_unique<AppDelegate>(&m_parts);
-        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(8, 30)));
+        startSession();
+        Clock::setNow(morning());
     }
     void cleanup()
     {
-        m_driver.reset();
-        for (AlertView *alert : AlertView::visibleAlerts())
-            delete alert;
-        m_app.reset();
-        m_portal.reset();
-        HttpClient::setTimeoutSeconds(30);
-        MainQueue::setTimeScale(1);
-        Clock::setNow(QDateTime());
-        Bundle::setConfigPath(QString());
-        m_env.reset();
+        endSession();
         QCOMPARE(liveCovers(), 0);
     }
 

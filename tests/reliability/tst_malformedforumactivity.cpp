@@ -102,19 +102,12 @@ QList<LoaderOperation> operations()
 }
 }
 
-class TestMalformedForumActivity : public QObject
+class TestMalformedForumActivity : public MalformedAnswerTest
 {
     Q_OBJECT
 
-    std::unique_ptr<PortalStub> m_portal;
-    QList<LoaderOperation> m_ops = operations();
-
-private slots:
-    void initTestCase() { m_portal = std::make_unique<PortalStub>(); }
-    void cleanupTestCase() { m_portal.reset(); }
-
-    void answers_data() { MalformedAnswerRun::addRows(m_ops); }
-    void answers() { MalformedAnswerRun::runRow(*m_portal, m_ops); }
+public:
+    TestMalformedForumActivity() : MalformedAnswerTest(operations()) {}
 };
 
 QTEST_MAIN(TestMalformedForumActivity)

@@ -115,19 +115,12 @@ QList<LoaderOperation> operations()
 }
 }
 
-class TestMalformedOrder : public QObject
+class TestMalformedOrder : public MalformedAnswerTest
 {
     Q_OBJECT
 
-    std::unique_ptr<PortalStub> m_portal;
-    QList<LoaderOperation> m_ops = operations();
-
-private slots:
-    void initTestCase() { m_portal = std::make_unique<PortalStub>(); }
-    void cleanupTestCase() { m_portal.reset(); }
-
-    void answers_data() { MalformedAnswerRun::addRows(m_ops); }
-    void answers() { MalformedAnswerRun::runRow(*m_portal, m_ops); }
+public:
+    TestMalformedOrder() : MalformedAnswerTest(operations()) {}
 };
 
 QTEST_MAIN(TestMalformedOrder)

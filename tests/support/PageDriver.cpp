@@ -101,21 +101,6 @@ void moveCursorToEnd(QWidget *field)
         plain->moveCursor(QTextCursor::End);
 }
 
-// Counts every event delivered on the main thread while it lives.
-class EventCounter : public QObject
-{
-public:
-    EventCounter() { qApp->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *) override
-    {
-        ++count;
-        return false;
-    }
-};
-
 }
 
 QString ScreenClass::name() const
@@ -554,26 +539,7 @@ std::optional<RecordedRequest> PageDriver::waitForRequest(const QString &mod, co
 
 bool PageDriver::waitForIdle(int quietMs, int timeoutMs)
 {
-    EventCounter counter;
-    QElapsedTimer total;
-    QElapsedTimer quiet;
-    total.start();
-    quiet.start();
-    int seen = counter.count;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (counter.count != seen) {
-            seen = counter.count;
-            quiet.restart();
-        } else if (quiet.elapsed() >= quietMs) {
-            return true;
-        }
-        if (total.elapsed() >= timeoutMs)
-            return false;
-        // A short nap between rounds; timers due meanwhile fire in the next one.
-        QTest::qSleep(1);
-    }
+    return PageTestKit::waitForIdle(quietMs, timeoutMs);
 }
 
 QString PageDriver::screenshot(const QString &name) const

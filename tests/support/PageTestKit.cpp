@@ -1,5 +1,7 @@
 #include "PageTestKit.h"
 
+#include "ScreenshotCheck.h"
+
 #include "Device.h"
 #include "Geometry.h"
 
@@ -12,6 +14,23 @@
 #include <QSaveFile>
 #include <QTest>
 #include <QWidget>
+
+namespace {
+// Counts every event delivered on the main thread while it lives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++count;
+        return false;
+    }
+};
+}
 
 void PageTestKit::useScreen(const QSize &points, const QString &systemVersion)
 {
@@ -26,16 +45,26 @@ QRectF PageTestKit::frame(const QWidget *view)
 
 QString PageTestKit::screenshot(QWidget *widget, const QString &name)
 {
-    QString dir = qEnvironmentVariable("PORTAL_SCREENS_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/screens");
-    QDir().mkpath(dir);
+    return saveScreenshot(drawScreenshot(widget), name);
+}
+
+QImage PageTestKit::drawScreenshot(QWidget *widget)
+{
     QImage image(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::white);
     QPainter painter(&image);
     widget->render(&painter);
     painter.end();
+    return image;
+}
+
+QString PageTestKit::saveScreenshot(const QImage &image, const QString &name)
+{
+    QString dir = qEnvironmentVariable("PORTAL_SCREENS_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screens");
+    QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     // Written whole or not at all: a picture being looked at, or written by another run of the
     // same test, is never seen half done.
@@ -60,6 +89,30 @@ bool PageTestKit::waitFor(const std::function<bool()> &condition, int timeoutMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+bool PageTestKit::waitForIdle(int quietMs, int timeoutMs)
+{
+    EventCounter counter;
+    QElapsedTimer total;
+    QElapsedTimer quiet;
+    total.start();
+    quiet.start();
+    int seen = counter.count;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (counter.count != seen) {
+            seen = counter.count;
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs) {
+            return true;
+        }
+        if (total.elapsed() >= timeoutMs)
+            return false;
+        // A short nap between rounds; timers due meanwhile fire in the next one.
+        QTest::qSleep(1);
+    }
 }
 
 QByteArray PageTestKit::png(const QSize &size, const QColor &colour)

@@ -24,6 +24,9 @@ QString screenshot(QWidget *widget, const QString &name);
 QByteArray png(const QSize &size, const QColor &colour = QColor(0x7aa6c2));
 // Waits until the condition holds or the time is up, spinning the event loop.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Until no event has been delivered on the main thread for `quietMs`: posted blocks, timers
+// and answers that came in have all run. A timer due later than that is not waited for.
+bool waitForIdle(int quietMs = 50, int timeoutMs = 3000);
 // Whether a person sees the widget in its window: nothing opaque lies over what it draws.
 // The window is drawn with the widget and without it; nearly every point the widget inks
 // firmly must come out different (a widget that draws nothing is never seen).

@@ -4,10 +4,10 @@
 // stub (version name and maker's site included), an application delegate, and the stored user.
 #include "AlertView.h"
 #include "AppDelegate.h"
-#include "ApplicationParts.h"
 #include "Bundle.h"
 #include "Clock.h"
 #include "MainQueue.h"
+#include "NoParts.h"
 #include "PageDriver.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
@@ -17,15 +17,6 @@
 #include <QFile>
 #include <QTest>
 #include <memory>
-
-class NoParts : public ApplicationParts
-{
-public:
-    std::shared_ptr<UserCarCollections> makeEmptyCart() override { return nullptr; }
-    Page *makeHomePage() override { return nullptr; }
-    void removeNewsCaches() override {}
-    void refreshHomePage(Page *) override {}
-};
 
 struct UserCentreFixture
 {

@@ -1,5 +1,6 @@
 // The user centre page: its header logged out and logged in, its menu rows and where they lead,
 // clearing the cache, logging out, and screenshots of both states.
+#include "ScreenshotCheck.h"
 #include "UserCentreFixture.h"
 
 #include "BaseGen.h"
@@ -377,11 +378,13 @@ private slots:
         QFETCH(ScreenClass, screen);
         QVERIFY(openCentre(screen));
         QVERIFY(f.driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("usercentre-loggedout-" + screen.size())));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "usercentre-loggedout-" + screen.size(),
+                                               {"viewOfUserUnLogin", "btnLogin"}));
         UserCentreFixture::storeUser();
         NotificationCenter::defaultCenter().post(QStringLiteral("ReloadUserInfo"));
         QVERIFY(f.driver->waitForIdle());
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("usercentre-loggedin-" + screen.size())));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "usercentre-loggedin-" + screen.size(),
+                                               {"labelUserName", "btnLogout"}));
     }
 };
 

@@ -1,6 +1,7 @@
 // The user centre's two lists, favourites and the user's comments: the login button without a
 // user, the requests as the portal receives them, rows, paging, empty texts, where a favourite
 // leads by its table type, deleting a favourite, and screenshots filled and empty.
+#include "ScreenshotCheck.h"
 #include "UserCentreFixture.h"
 
 #include "Button.h"
@@ -524,25 +525,25 @@ private slots:
         QVERIFY(openFavs(screen));
         QVERIFY(f.driver->waitFor([&] { return favsListed(5); }));
         QVERIFY(f.driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("userfavorites-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "userfavorites-" + size, {"tableViewOfUserFavorite"}));
 
         f.portal->replyJson(kFavorite, "list", favorites({}));
         favTable()->headerBeginRefreshing();
         QVERIFY(f.driver->waitFor([&] { return favsListed(0); }));
         QVERIFY(f.driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("userfavorites-empty-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "userfavorites-empty-" + size, {"labelEmpty"}));
 
         QVERIFY(f.portal->replyFixture(kComment, "list_of_user", "comment/list_of_user.json"));
         QVERIFY(openComms(screen));
         QVERIFY(f.driver->waitFor([&] { return commsListed(3); }));
         QVERIFY(f.driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("usercomments-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "usercomments-" + size, {"tableViewOfUserComment"}));
 
         f.portal->replyJson(kComment, "list_of_user", comments(1, 0));
         commTable()->headerBeginRefreshing();
         QVERIFY(f.driver->waitFor([&] { return commsListed(0); }));
         QVERIFY(f.driver->waitForIdle(200));
-        QVERIFY(QFileInfo::exists(f.driver->screenshot("usercomments-empty-" + size)));
+        QVERIFY(PageTestKit::screenshotShowing(*f.driver, "usercomments-empty-" + size, {"labelEmpty"}));
     }
 };
 
