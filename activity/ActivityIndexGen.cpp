@@ -88,9 +88,7 @@ void ActivityIndexGen::viewDidLoad()
 
 void ActivityIndexGen::initLoading()
 {
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void ActivityIndexGen::loadData()
@@ -104,8 +102,7 @@ void ActivityIndexGen::loadPageView()
 {
     auto channel = std::make_shared<Channel>();
     channel->ChannelId = SliderChannelId;
-    picSliderData = std::make_shared<PicSliderData>();
-    picSliderData->delegate.reset(static_cast<PicSliderDataDelegate *>(this));
+    renewLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
     picSliderData->GetList(site, channel, 3, -1, -1, true);
 }
 
@@ -113,8 +110,7 @@ void ActivityIndexGen::loadActivity()
 {
     auto channel = std::make_shared<Channel>();
     channel->ChannelId = ActivityChannelId;
-    activityData = std::make_shared<ActivityData>();
-    activityData->delegate.reset(static_cast<ActivityDataDelegate *>(this));
+    renewLoader(activityData, static_cast<ActivityDataDelegate *>(this));
     if (activityData->GetListOfChannel(site, channel, 1, 20, false) != 0)
         ReturnActivityCollectionsOfChannel(nullptr, channel); // refused: nothing will come
 }

@@ -55,9 +55,7 @@ void NewspaperAllArticleListGen::viewDidLoad()
 void NewspaperAllArticleListGen::initLoading()
 {
     // The whole screen, title bar included, until the articles have come.
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void NewspaperAllArticleListGen::loadData()
