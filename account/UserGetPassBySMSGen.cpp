@@ -17,7 +17,7 @@
 using namespace UserGetPassControls;
 
 UserGetPassBySMSGen::UserGetPassBySMSGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserGetPassBySMSGen"));
 }
@@ -25,7 +25,7 @@ UserGetPassBySMSGen::UserGetPassBySMSGen(QWidget *parent)
 void UserGetPassBySMSGen::viewDidLoad()
 {
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(this, QStringLiteral("发送短信验证码"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    buildTitleBar(QStringLiteral("发送短信验证码"));
     if (textUserMobile)
         return;
     textUserMobile = field(this, QStringLiteral("textUserMobile"), QStringLiteral("手机号码"), firstFieldTop(),
@@ -81,12 +81,6 @@ void UserGetPassBySMSGen::codeSent(const std::optional<SmsKit::Error> &error)
     page->setPhone(textUserMobile ? textUserMobile->text() : QString());
     stack->setNavigationBarHidden(true);
     stack->pushViewController(page, true);
-}
-
-void UserGetPassBySMSGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void UserGetPassBySMSGen::alertViewClickedButtonAtIndex(AlertView *, int)

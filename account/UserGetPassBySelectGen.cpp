@@ -10,7 +10,7 @@
 using namespace UserGetPassControls;
 
 UserGetPassBySelectGen::UserGetPassBySelectGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserGetPassBySelectGen"));
 }
@@ -18,7 +18,7 @@ UserGetPassBySelectGen::UserGetPassBySelectGen(QWidget *parent)
 void UserGetPassBySelectGen::viewDidLoad()
 {
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(this, QStringLiteral("选择找回密码方式"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    buildTitleBar(QStringLiteral("选择找回密码方式"));
     if (btnGetPassBySMS)
         return;
     const QColor grey = Format::GetColorWithHex(0x666666);
@@ -35,10 +35,4 @@ void UserGetPassBySelectGen::btnClickOfGetPassBySMS(Button *)
         return;
     stack->setNavigationBarHidden(true);
     stack->pushViewController(new UserGetPassBySMSGen, true);
-}
-
-void UserGetPassBySelectGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }

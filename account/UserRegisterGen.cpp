@@ -5,7 +5,6 @@
 #include "AlertMessage.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
-#include "BaseGen.h"
 #include "Button.h"
 #include "CheckCode.h"
 #include "CustomNavigationController.h"
@@ -47,7 +46,7 @@ QString refusalOf(int resultCode)
 }
 
 UserRegisterGen::UserRegisterGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserRegisterGen"));
 }
@@ -55,7 +54,7 @@ UserRegisterGen::UserRegisterGen(QWidget *parent)
 void UserRegisterGen::viewDidLoad()
 {
     customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    BaseGen::GenTitleBar(this, QStringLiteral("注册"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    buildTitleBar(QStringLiteral("注册"));
 
     const double top = AccountForm::firstFieldTop();
     textUserMobile = AccountForm::makeField(this, QStringLiteral("textUserMobile"), 1, AccountForm::controlFrame(top),
@@ -94,7 +93,7 @@ void UserRegisterGen::viewDidLoad()
 void UserRegisterGen::mouseReleaseEvent(QMouseEvent *event)
 {
     viewTapped();
-    Page::mouseReleaseEvent(event);
+    ListPage::mouseReleaseEvent(event);
 }
 
 void UserRegisterGen::viewTapped()
@@ -214,12 +213,6 @@ void UserRegisterGen::openUserCenter()
     }
     stack->setNavigationBarHidden(true);
     stack->pushViewController(centre, true);
-}
-
-void UserRegisterGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void UserRegisterGen::btnClickOfLogin()
