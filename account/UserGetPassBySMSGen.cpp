@@ -24,8 +24,7 @@ UserGetPassBySMSGen::UserGetPassBySMSGen(QWidget *parent)
 
 void UserGetPassBySMSGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("发送短信验证码"));
+    buildTitleBar(QStringLiteral("发送短信验证码"), customNavigationController);
     if (textUserMobile)
         return;
     textUserMobile = field(this, QStringLiteral("textUserMobile"), QStringLiteral("手机号码"), firstFieldTop(),

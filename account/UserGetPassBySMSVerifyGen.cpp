@@ -23,10 +23,9 @@ UserGetPassBySMSVerifyGen::UserGetPassBySMSVerifyGen(QWidget *parent)
 
 void UserGetPassBySMSVerifyGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     // The request goes to the site of the configuration, not to the application delegate's.
     site = Site::fromConfig();
-    buildTitleBar(QStringLiteral("输入短信验证码"));
+    buildTitleBar(QStringLiteral("输入短信验证码"), customNavigationController);
     if (textSMSCode)
         return;
     textSMSCode = field(this, QStringLiteral("textSMSCode"), QStringLiteral("输入收到的验证码"), firstFieldTop(),

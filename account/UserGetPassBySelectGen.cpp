@@ -17,8 +17,7 @@ UserGetPassBySelectGen::UserGetPassBySelectGen(QWidget *parent)
 
 void UserGetPassBySelectGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("选择找回密码方式"));
+    buildTitleBar(QStringLiteral("选择找回密码方式"), customNavigationController);
     if (btnGetPassBySMS)
         return;
     const QColor grey = Format::GetColorWithHex(0x666666);

@@ -18,8 +18,7 @@ void UserListPage::viewDidLoad()
     clearList();
     NotificationCenter::defaultCenter().addObserver(this, m_reloadNotification,
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(m_title);
+    buildTitleBar(m_title, customNavigationController);
     loadUserInfo();
 }
 

@@ -30,8 +30,7 @@ UserLoginGen::UserLoginGen(QWidget *parent)
 
 void UserLoginGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("登录"));
+    buildTitleBar(QStringLiteral("登录"), customNavigationController);
 
     const double top = AccountForm::firstFieldTop();
     textUserAccount = AccountForm::makeField(this, QStringLiteral("textUserAccount"), 1, AccountForm::controlFrame(top),

@@ -53,8 +53,7 @@ UserRegisterGen::UserRegisterGen(QWidget *parent)
 
 void UserRegisterGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("注册"));
+    buildTitleBar(QStringLiteral("注册"), customNavigationController);
 
     const double top = AccountForm::firstFieldTop();
     textUserMobile = AccountForm::makeField(this, QStringLiteral("textUserMobile"), 1, AccountForm::controlFrame(top),

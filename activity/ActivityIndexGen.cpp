@@ -78,8 +78,7 @@ void ActivityIndexGen::viewDidLoad()
     activityLoaded = false;
     arrayActivity1.clear();
     arrayActivity2.clear();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QStringLiteral("活动"));
+    const TitleBar &bar = buildTitleBar(QStringLiteral("活动"), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0x598ED2));
     site = Site::fromConfig();

@@ -12,7 +12,8 @@
 Label *CellParts::label(QWidget *parent, const QRectF &frame, const char *name, const QFont &font, qint64 colour)
 {
     auto *made = new Label(frame, parent);
-    made->setObjectName(QLatin1String(name));
+    if (name)
+        made->setObjectName(QLatin1String(name));
     made->setFont(font);
     made->setTextColor(Format::GetColorWithHex(colour));
     return made;
@@ -27,10 +28,11 @@ Label *CellParts::wrappingLabel(QWidget *parent, const QRectF &frame, const char
     return made;
 }
 
-ImageView *CellParts::line(QWidget *parent, const QRectF &frame)
+ImageView *CellParts::line(QWidget *parent, const QRectF &frame, const char *name)
 {
     auto *made = new ImageView(parent);
-    made->setObjectName(QStringLiteral("imageViewLine"));
+    if (name)
+        made->setObjectName(QLatin1String(name));
     setFrame(made, frame);
     made->setImage(Images::named(QStringLiteral("line2")));
     return made;

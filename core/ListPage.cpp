@@ -2,6 +2,7 @@
 
 #include "BaseGen.h"
 #include "Button.h"
+#include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Label.h"
@@ -35,6 +36,12 @@ const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title)
         letThroughCover(m_titleBar.back);
     }
     return m_titleBar;
+}
+
+const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title, QPointer<CustomNavigationController> &stack)
+{
+    stack = qobject_cast<CustomNavigationController *>(navigationController());
+    return buildTitleBar(title);
 }
 
 void ListPage::btnClickOfbuttonOfBack(Button *)

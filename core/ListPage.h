@@ -52,6 +52,7 @@
 #include <memory>
 
 class Button;
+class CustomNavigationController;
 class Label;
 class View;
 
@@ -77,6 +78,8 @@ public:
     // btnClickOfbuttonOfBack. The optional buttons stay hidden until the page shows them.
     // Nothing without a chrome builder on the navigation stack.
     const TitleBar &buildTitleBar(const QString &title);
+    // The same, and the custom navigation the page sits on, which the page keeps in `stack`.
+    const TitleBar &buildTitleBar(const QString &title, QPointer<CustomNavigationController> &stack);
     const TitleBar &titleBar() const { return m_titleBar; }
     // Pops the page, animated.
     virtual void btnClickOfbuttonOfBack(Button *sender);

@@ -63,9 +63,8 @@ void ForumPostListGen::viewDidLoad()
     cellHeights.clear();
     NotificationCenter::defaultCenter().addObserver(this, kReloadNotification,
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     // No title text: everything the page tells of the topic comes from its posts.
-    if (View *bar = buildTitleBar(QString()).bar)
+    if (View *bar = buildTitleBar(QString(), customNavigationController).bar)
         bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
     m_posts.clear();
     AppDelegate *app = AppDelegate::shared();

@@ -26,8 +26,7 @@ void ForumTopicListGen::viewDidLoad()
 {
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadForumTopicListGen"),
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QString());
+    const TitleBar &bar = buildTitleBar(QString(), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
     m_topics.clear();

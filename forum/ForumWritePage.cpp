@@ -81,8 +81,7 @@ void ForumWritePage::buildPage(const QString &title)
 
 void ForumWritePage::buildTitleBar(const QString &title)
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    if (View *bar = ListPage::buildTitleBar(title).bar)
+    if (View *bar = ListPage::buildTitleBar(title, customNavigationController).bar)
         bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
 }
 

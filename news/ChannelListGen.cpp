@@ -37,8 +37,7 @@ ChannelListGen::ChannelListGen(QWidget *parent)
 void ChannelListGen::viewDidLoad()
 {
     arrayChannel.clear();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("专题"));
+    buildTitleBar(QStringLiteral("专题"), customNavigationController);
     site = Site::fromConfig();
     loadChannelData();
 }

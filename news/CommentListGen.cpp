@@ -66,8 +66,7 @@ void CommentListGen::viewDidLoad()
 {
     cellHeights.clear();
     commentLoaded = false;
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("评论"));
+    buildTitleBar(QStringLiteral("评论"), customNavigationController);
     m_comments.clear();
     m_requests.clear();
     initTableView();

@@ -45,21 +45,21 @@ void DocumentNewsListCell2::setup()
     }
     if (!labelDocumentNewsTitle) {
         labelDocumentNewsTitle = CellParts::wrappingLabel(
-            this, QRectF(10, bottomOf(imageViewTitlePic1) + 5, W - 20, byWidth(48, 60)), "labelDocumentNewsTitle",
+            this, QRectF(10, bottomOf(imageViewTitlePic1) + 5, W - 20, byWidth(48, 60)), nullptr,
             Fonts::named(QStringLiteral("Arial-BoldMT"), byWidth(17, 21)), 0x000000);
     }
     if (!labelDocumentNewsIntro) {
         labelDocumentNewsIntro = CellParts::wrappingLabel(
-            this, QRectF(10, bottomOf(labelDocumentNewsTitle) + 5, W - 20, byWidth(48, 55)), "labelDocumentNewsIntro",
+            this, QRectF(10, bottomOf(labelDocumentNewsTitle) + 5, W - 20, byWidth(48, 55)), nullptr,
             Fonts::named(QStringLiteral("ArialMT"), byWidth(13, 15)), 0x666666);
     }
     if (!labelShowDate) {
         labelShowDate = CellParts::label(this, QRectF(10, bottomOf(labelDocumentNewsIntro) + 5, W - 20, byWidth(12, 13)),
-                                         "labelShowDate", Fonts::named(QStringLiteral("ArialMT"), byWidth(12, 13)),
+                                         nullptr, Fonts::named(QStringLiteral("ArialMT"), byWidth(12, 13)),
                                          0x666666);
     }
     if (!imageViewLine) {
-        imageViewLine = CellParts::line(this, QRectF(10, bottomOf(labelShowDate) + 10, W - 20, 0.5));
+        imageViewLine = CellParts::line(this, QRectF(10, bottomOf(labelShowDate) + 10, W - 20, 0.5), nullptr);
         imageViewLine->setHidden(true);
     }
 }

@@ -27,8 +27,9 @@ void DocumentNewsListCell3::setup()
 {
     const double W = Screen::width();
     const bool wide = Screen::isWide();
-    labelDocumentNewsTitle = CellParts::wrappingLabel(this, QRectF(15, 5, W - 30, 20), "labelDocumentNewsTitle",
+    labelDocumentNewsTitle = CellParts::wrappingLabel(this, QRectF(15, 5, W - 30, 20), nullptr,
                                                       Fonts::named(QStringLiteral("ArialMT"), wide ? 15 : 13), 0x000000);
-    imageViewLine = CellParts::line(this, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 4, W - 20, 0.5));
+    imageViewLine =
+        CellParts::line(this, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 4, W - 20, 0.5), nullptr);
     imageViewLine->setHidden(true);
 }

@@ -56,8 +56,7 @@ void SearchResultListGen::viewDidLoad()
     // The cover comes first, so that the title bar built next lies above it and its back
     // button stays in reach while the first page is on its way.
     showLoading();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QString());
+    buildTitleBar(QString(), customNavigationController);
     m_hits.clear();
     m_requests.clear();
     if (AppDelegate *app = AppDelegate::shared())

@@ -45,8 +45,7 @@ NewspaperAllArticleListGen::NewspaperAllArticleListGen(QWidget *parent)
 
 void NewspaperAllArticleListGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("目录"));
+    buildTitleBar(QStringLiteral("目录"), customNavigationController);
     newspaperLoaded = false;
     initLoading();
     loadData();

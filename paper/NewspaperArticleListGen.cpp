@@ -39,8 +39,7 @@ void NewspaperArticleListGen::viewDidLoad()
     newspaperArticleLoaded = false;
     pageIndex = 1;
     pageSize = 50;
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QString());
+    buildTitleBar(QString(), customNavigationController);
     arrayNewspaperArticle.clear();
     initLoading();
     loadData();
