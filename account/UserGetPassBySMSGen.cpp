@@ -17,15 +17,14 @@
 using namespace UserGetPassControls;
 
 UserGetPassBySMSGen::UserGetPassBySMSGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserGetPassBySMSGen"));
 }
 
 void UserGetPassBySMSGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(this, QStringLiteral("发送短信验证码"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    buildTitleBar(QStringLiteral("发送短信验证码"), customNavigationController);
     if (textUserMobile)
         return;
     textUserMobile = field(this, QStringLiteral("textUserMobile"), QStringLiteral("手机号码"), firstFieldTop(),
@@ -80,12 +79,6 @@ void UserGetPassBySMSGen::codeSent(const std::optional<SmsKit::Error> &error)
     auto *page = new UserGetPassBySMSVerifyGen;
     page->setPhone(textUserMobile ? textUserMobile->text() : QString());
     stack->pushHidingBar(page, true);
-}
-
-void UserGetPassBySMSGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void UserGetPassBySMSGen::alertViewClickedButtonAtIndex(AlertView *, int)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AlertView.h"
-#include "Page.h"
+#include "ListPage.h"
 #include "SmsKit.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class QLineEdit;
 
 // Takes the mobile number and asks the SMS kit to send a code there; once the kit reports it
 // sent, the code page follows with the number as it stands in the field then.
-class UserGetPassBySMSGen : public Page, public AlertViewDelegate
+class UserGetPassBySMSGen : public ListPage, public AlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
 
     void viewDidLoad() override;
     void btnClickOfSend(Button *sender);
-    void btnClickOfbuttonOfBack(Button *sender);
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;
 
     // The kit's answer to a send.

@@ -16,17 +16,16 @@ const qint64 AnswerAlertTag = 1;
 }
 
 UserGetPassBySMSVerifyGen::UserGetPassBySMSVerifyGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserGetPassBySMSVerifyGen"));
 }
 
 void UserGetPassBySMSVerifyGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     // The request goes to the site of the configuration, not to the application delegate's.
     site = Site::fromConfig();
-    buildTitleBar(this, QStringLiteral("输入短信验证码"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    buildTitleBar(QStringLiteral("输入短信验证码"), customNavigationController);
     if (textSMSCode)
         return;
     textSMSCode = field(this, QStringLiteral("textSMSCode"), QStringLiteral("输入收到的验证码"), firstFieldTop(),
@@ -107,10 +106,4 @@ void UserGetPassBySMSVerifyGen::alertViewClickedButtonAtIndex(AlertView *, int)
     // Success or not, the recovery ends: the user logs in again from the start.
     if (NavigationController *stack = navigationController())
         stack->popToRootViewControllerAnimated(true);
-}
-
-void UserGetPassBySMSVerifyGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AlertView.h"
-#include "Page.h"
+#include "ListPage.h"
 #include "Site.h"
 #include "UserDataDelegate.h"
 
@@ -13,7 +13,7 @@ class QLineEdit;
 
 // Takes the code from the text message and the new password twice, and asks the portal to set
 // the password. Whatever the portal answers, closing its alert returns to the first page.
-class UserGetPassBySMSVerifyGen : public Page, public AlertViewDelegate, public UserDataDelegate
+class UserGetPassBySMSVerifyGen : public ListPage, public AlertViewDelegate, public UserDataDelegate
 {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
 
     void viewDidLoad() override;
     void btnClickOfSubmit(Button *sender);
-    void btnClickOfbuttonOfBack(Button *sender);
     void ReturnModifyUserPassWithSmsCode(const UserInfoPtr &userInfo, int resultCode) override;
     void RequestFailed(const BaseData *loader) override;
     void alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex) override;

@@ -10,15 +10,14 @@
 using namespace UserGetPassControls;
 
 UserGetPassBySelectGen::UserGetPassBySelectGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserGetPassBySelectGen"));
 }
 
 void UserGetPassBySelectGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(this, QStringLiteral("选择找回密码方式"), [this]() { btnClickOfbuttonOfBack(nullptr); });
+    buildTitleBar(QStringLiteral("选择找回密码方式"), customNavigationController);
     if (btnGetPassBySMS)
         return;
     const QColor grey = Format::GetColorWithHex(0x666666);
@@ -34,10 +33,4 @@ void UserGetPassBySelectGen::btnClickOfGetPassBySMS(Button *)
     if (!stack)
         return;
     stack->pushHidingBar(new UserGetPassBySMSGen, true);
-}
-
-void UserGetPassBySelectGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "ListPage.h"
 
 #include <QPointer>
 
@@ -9,7 +9,7 @@ class CustomNavigationController;
 
 // The first page of password recovery: the ways to recover, of which there is one, by a code
 // sent in a text message.
-class UserGetPassBySelectGen : public Page
+class UserGetPassBySelectGen : public ListPage
 {
     Q_OBJECT
 public:
@@ -20,5 +20,4 @@ public:
 
     void viewDidLoad() override;
     void btnClickOfGetPassBySMS(Button *sender);
-    void btnClickOfbuttonOfBack(Button *sender);
 };

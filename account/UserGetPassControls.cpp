@@ -1,7 +1,6 @@
 #include "UserGetPassControls.h"
 
 #include "AlertView.h"
-#include "BaseGen.h"
 #include "Button.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -78,11 +77,6 @@ namespace UserGetPassControls {
 double firstFieldTop()
 {
     return (Screen::isSystem7() ? 52 : 32) + Screen::titleBarHeight();
-}
-
-void buildTitleBar(Page *page, const QString &title, std::function<void()> back)
-{
-    BaseGen::GenTitleBar(page, title, [back](Button *) { back(); });
 }
 
 QLineEdit *field(QWidget *page, const QString &name, const QString &placeholder, double top, FieldKind kind)

@@ -10,16 +10,13 @@ class Page;
 class QLineEdit;
 class QWidget;
 
-// The look shared by the password-recovery pages: the title bar, controls 12 points in from
+// The look shared by the password-recovery pages: controls 12 points in from
 // the left, as wide as the screen less 24 and 40 high, rounded fields in grey Arial 18, and
 // buttons with round corners.
 namespace UserGetPassControls {
 
 // Top of the first field under the title bar: 96, 92, 76 or 67 by screen class.
 double firstFieldTop();
-
-// Builds the title bar when the stack has a page-chrome builder, its back button running `back`.
-void buildTitleBar(Page *page, const QString &title, std::function<void()> back);
 
 // A field at `top`. Kinds: a number pad field, or a secret one (numbers and punctuation, no
 // correction or capitals, clear button while editing).

@@ -4,7 +4,6 @@
 #include "ActivityIndicatorView.h"
 #include "AlertMessage.h"
 #include "AppDelegate.h"
-#include "BaseGen.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
 #include "Format.h"
@@ -24,15 +23,14 @@ const QString LoginTitle = QStringLiteral("登 录");
 }
 
 UserLoginGen::UserLoginGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserLoginGen"));
 }
 
 void UserLoginGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    BaseGen::GenTitleBar(this, QStringLiteral("登录"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    buildTitleBar(QStringLiteral("登录"), customNavigationController);
 
     const double top = AccountForm::firstFieldTop();
     textUserAccount = AccountForm::makeField(this, QStringLiteral("textUserAccount"), 1, AccountForm::controlFrame(top),
@@ -64,7 +62,7 @@ void UserLoginGen::viewDidLoad()
 void UserLoginGen::mouseReleaseEvent(QMouseEvent *event)
 {
     viewTapped();
-    Page::mouseReleaseEvent(event);
+    ListPage::mouseReleaseEvent(event);
 }
 
 void UserLoginGen::viewTapped()
@@ -149,12 +147,6 @@ void UserLoginGen::ReturnReference()
     const qsizetype index = pages.indexOf(this);
     if (index > 0)
         stack->popToViewController(pages.at(index - 1), true);
-}
-
-void UserLoginGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void UserLoginGen::btnRegisterClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "ListPage.h"
 #include "UserDataDelegate.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ class UserData;
 // The login page, pushed by any page that needs a user and finds none. The opener sets the
 // reference code first; the page hands it on to the registration page it leads to. A login
 // that succeeds tells the user's pages to reload and takes the page off the stack.
-class UserLoginGen : public Page, public UserDataDelegate
+class UserLoginGen : public ListPage, public UserDataDelegate
 {
     Q_OBJECT
 public:
@@ -54,7 +54,6 @@ public:
     void btnClickOfLogin(Button *sender);
     void btnForgetUserPassClick();
     void btnRegisterClick();
-    void btnClickOfbuttonOfBack(Button *sender);
     void viewTapped();
     // The check code is not asked on this page: both do nothing.
     void refreshCheckCode() {}

@@ -5,7 +5,6 @@
 #include "AlertMessage.h"
 #include "AppDelegate.h"
 #include "ApplicationParts.h"
-#include "BaseGen.h"
 #include "Button.h"
 #include "CheckCode.h"
 #include "CustomNavigationController.h"
@@ -47,15 +46,14 @@ QString refusalOf(int resultCode)
 }
 
 UserRegisterGen::UserRegisterGen(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
     setObjectName(QStringLiteral("UserRegisterGen"));
 }
 
 void UserRegisterGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    BaseGen::GenTitleBar(this, QStringLiteral("注册"), [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
+    buildTitleBar(QStringLiteral("注册"), customNavigationController);
 
     const double top = AccountForm::firstFieldTop();
     textUserMobile = AccountForm::makeField(this, QStringLiteral("textUserMobile"), 1, AccountForm::controlFrame(top),
@@ -94,7 +92,7 @@ void UserRegisterGen::viewDidLoad()
 void UserRegisterGen::mouseReleaseEvent(QMouseEvent *event)
 {
     viewTapped();
-    Page::mouseReleaseEvent(event);
+    ListPage::mouseReleaseEvent(event);
 }
 
 void UserRegisterGen::viewTapped()
@@ -213,12 +211,6 @@ void UserRegisterGen::openUserCenter()
         return;
     }
     stack->pushHidingBar(centre, true);
-}
-
-void UserRegisterGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void UserRegisterGen::btnClickOfLogin()

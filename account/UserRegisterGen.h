@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AlertView.h"
-#include "Page.h"
+#include "ListPage.h"
 #include "UserDataDelegate.h"
 
 #include <QPointer>
@@ -18,7 +18,7 @@ class UserData;
 // The registration page: a mobile number, a password and the picture check code drawn on the
 // device. The code is checked here, never sent; the portal checks the number. A registration
 // that succeeds leaves the new user logged in.
-class UserRegisterGen : public Page, public UserDataDelegate, public AlertViewDelegate
+class UserRegisterGen : public ListPage, public UserDataDelegate, public AlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -56,7 +56,6 @@ public:
     void btnRegisterClick(Button *sender);
     void btnClickOfLogin();
     void btnClickOfCheckCode();
-    void btnClickOfbuttonOfBack(Button *sender);
     void viewTapped();
     void refreshCheckCode();
     // Leaves the page after a registration.

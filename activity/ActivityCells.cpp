@@ -1,5 +1,6 @@
 #include "ActivityCells.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -28,22 +29,11 @@ void ActivityTableViewCell1::setup()
 {
     const double W = Screen::width();
 
-    labelActivityTitle = new Label(QRectF(10, 5, W - 20, 50), this);
-    labelActivityTitle->setObjectName(QStringLiteral("labelActivityTitle"));
-    labelActivityTitle->setNumberOfLines(0);
-    labelActivityTitle->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 17));
-    labelActivityTitle->setTextColor(Format::GetColorWithHex(0x111111));
-    labelActivityTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-
-    labelShowDate = new Label(QRectF(10, 55, 130, 15), this);
-    labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
-    labelShowDate->setFont(Fonts::named(QStringLiteral("HelveticaNeue"), 13));
-    labelShowDate->setTextColor(Format::GetColorWithHex(0x999999));
-
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(10, 80, W - 20, 0.5));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    labelActivityTitle = CellParts::wrappingLabel(this, QRectF(10, 5, W - 20, 50), "labelActivityTitle",
+                                                  Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 17), 0x111111);
+    labelShowDate = CellParts::label(this, QRectF(10, 55, 130, 15), "labelShowDate",
+                                     Fonts::named(QStringLiteral("HelveticaNeue"), 13), 0x999999);
+    imageViewLine = CellParts::line(this, QRectF(10, 80, W - 20, 0.5));
 
     // Made, but not part of the row.
     imageViewTitlePic1 = new ImageView;

@@ -78,8 +78,7 @@ void ActivityIndexGen::viewDidLoad()
     activityLoaded = false;
     arrayActivity1.clear();
     arrayActivity2.clear();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QStringLiteral("活动"));
+    const TitleBar &bar = buildTitleBar(QStringLiteral("活动"), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0x598ED2));
     site = Site::fromConfig();
@@ -88,9 +87,7 @@ void ActivityIndexGen::viewDidLoad()
 
 void ActivityIndexGen::initLoading()
 {
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void ActivityIndexGen::loadData()
@@ -104,8 +101,7 @@ void ActivityIndexGen::loadPageView()
 {
     auto channel = std::make_shared<Channel>();
     channel->ChannelId = SliderChannelId;
-    picSliderData = std::make_shared<PicSliderData>();
-    picSliderData->delegate.reset(static_cast<PicSliderDataDelegate *>(this));
+    renewLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
     picSliderData->GetList(site, channel, 3, -1, -1, true);
 }
 
@@ -113,8 +109,7 @@ void ActivityIndexGen::loadActivity()
 {
     auto channel = std::make_shared<Channel>();
     channel->ChannelId = ActivityChannelId;
-    activityData = std::make_shared<ActivityData>();
-    activityData->delegate.reset(static_cast<ActivityDataDelegate *>(this));
+    renewLoader(activityData, static_cast<ActivityDataDelegate *>(this));
     if (activityData->GetListOfChannel(site, channel, 1, 20, false) != 0)
         ReturnActivityCollectionsOfChannel(nullptr, channel); // refused: nothing will come
 }

@@ -16,8 +16,7 @@ void ActivityListGen::viewDidLoad()
 {
     clearList();
     activityLoaded = false;
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QString());
+    const TitleBar &bar = buildTitleBar(QString(), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
     initLoading();

@@ -43,12 +43,8 @@ ActivityListPage::ActivityListPage(qint64 listPageSize, QWidget *parent)
     m_rows.count = [this] { return int(arrayActivity().size()); };
     m_rows.height = [](int) { return 80.0; };
     m_rows.cell = [this](TableView *table, int row) -> TableViewCell * {
-        auto *cell = qobject_cast<ActivityTableViewCell1 *>(
-            table->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-        const QList<ActivityPtr> &activities = arrayActivity();
-        if (cell && row >= 0 && row < activities.size() && activities.at(row))
-            cell->fill(*activities.at(row));
-        return cell;
+        return TableSource::dequeueFilled<ActivityTableViewCell1>(
+            table, CellIdentifier, arrayActivity(), row, [](auto *cell, const Activity &activity) { cell->fill(activity); });
     };
     m_rows.select = [](int) {};
 }
@@ -68,32 +64,18 @@ void ActivityListPage::forget(Request *request)
 
 void ActivityListPage::initLoading()
 {
-    // Over the whole page, title bar and back button included.
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void ActivityListPage::initTableView()
 {
     if (!tableViewOfActivity) {
-        tableViewOfActivity = addList(this, contentFrame(), &m_rows, Pull::DownAndUp);
-        tableViewOfActivity->setObjectName(QStringLiteral("tableViewOfActivity"));
-        tableViewOfActivity->setSeparatorStyle(TableView::SeparatorStyle::None);
-        tableViewOfActivity->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-            return new ActivityTableViewCell1(identifier);
-        });
-        tableViewOfActivity->show();
+        tableViewOfActivity =
+            addRowList(this, contentFrame(), &m_rows, Pull::DownAndUp, "tableViewOfActivity", CellIdentifier,
+                       [](const QString &identifier) { return new ActivityTableViewCell1(identifier); });
     }
-    if (!labelEmpty) {
-        labelEmpty = new Label(QRectF(0, 300, Screen::width(), 50), this);
-        labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
-        labelEmpty->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
-        labelEmpty->setTextColor(Format::GetColorWithHex(0x666666));
-        labelEmpty->setAlignment(Qt::AlignCenter);
-        labelEmpty->setText(QStringLiteral("暂时还没有活动！"));
-        labelEmpty->hide();
-    }
+    if (!labelEmpty)
+        labelEmpty = makeEmptyLabel(QStringLiteral("暂时还没有活动！"));
     if (viewOfLoading && viewOfLoading->isShown())
         viewOfLoading->raise();
 }
@@ -153,13 +135,7 @@ void ActivityListPage::advanceList()
 
 void ActivityListPage::finishLoaded()
 {
-    takeDownCover();
-    if (labelEmpty) {
-        labelEmpty->setVisible(arrayActivity().isEmpty());
-        if (labelEmpty->isVisible())
-            labelEmpty->raise();
-    }
-    finishLoading(tableViewOfActivity);
+    finishLoading(tableViewOfActivity, labelEmpty, arrayActivity().isEmpty());
 }
 
 void ActivityListPage::headerRereshing()
@@ -178,9 +154,7 @@ void ActivityListPage::footerRereshing()
 
 void ActivityListPage::requestFailed(Request *request, bool newest)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_activities.failed(request) && tableViewOfActivity)
-        tableViewOfActivity->reloadData();
+    dropRequest(m_activities, request, tableViewOfActivity);
     if (!newest)
         return; // an older request; the newest one still answers or fails
     ListPage::RequestFailed(activityData.get());

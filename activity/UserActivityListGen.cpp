@@ -16,8 +16,7 @@ void UserActivityListGen::viewDidLoad()
     clearList();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserActivityGen"),
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("我的活动"));
+    buildTitleBar(QStringLiteral("我的活动"), customNavigationController);
     loadUserInfo();
 }
 

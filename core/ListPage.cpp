@@ -2,6 +2,7 @@
 
 #include "BaseGen.h"
 #include "Button.h"
+#include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Label.h"
@@ -37,6 +38,12 @@ const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title)
     return m_titleBar;
 }
 
+const ListPage::TitleBar &ListPage::buildTitleBar(const QString &title, QPointer<CustomNavigationController> &stack)
+{
+    stack = qobject_cast<CustomNavigationController *>(navigationController());
+    return buildTitleBar(title);
+}
+
 void ListPage::btnClickOfbuttonOfBack(Button *)
 {
     if (NavigationController *stack = navigationController())
@@ -64,6 +71,14 @@ void ListPage::showCover(QWidget *host, const QRectF &frame)
     for (const QPointer<QWidget> &control : std::as_const(m_coverWayOut))
         shown->letThrough(control);
     shown->showOn(host, frame);
+}
+
+LoadingCover *ListPage::coverWholePage()
+{
+    const QRectF whole(0, 0, Screen::width(), Screen::height());
+    LoadingCover *shown = cover(whole);
+    showCover(this, whole);
+    return shown;
 }
 
 void ListPage::letThroughCover(QWidget *control)
@@ -119,6 +134,19 @@ TableView *ListPage::addList(QWidget *parent, const QRectF &frame, TableSource *
     if (pull == Pull::DownAndUp)
         table->addFooterWithCallback([this] { pullUp(); });
     m_lists.append(table);
+    return table;
+}
+
+TableView *ListPage::addRowList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull,
+                                const char *name, const char *identifier, RowFactory make, const QColor &background)
+{
+    TableView *table = addList(parent, frame, source, pull);
+    table->setObjectName(QLatin1String(name));
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    if (background.isValid())
+        table->setBackgroundColor(background);
+    table->registerCellClass(QLatin1String(identifier), std::move(make));
+    table->show();
     return table;
 }
 
@@ -182,6 +210,29 @@ void ListPage::finishLoading(TableView *reload)
     endRefreshing();
     if (reload)
         reload->reloadData();
+}
+
+void ListPage::finishLoading(TableView *reload, Label *emptyText, bool empty)
+{
+    takeDownCover();
+    if (emptyText) {
+        emptyText->setVisible(empty);
+        if (empty)
+            emptyText->raise();
+    }
+    finishLoading(reload);
+}
+
+Label *ListPage::makeEmptyLabel(const QString &text)
+{
+    auto *label = new Label(QRectF(0, 300, Screen::width(), 50), this);
+    label->setObjectName(QStringLiteral("labelEmpty"));
+    label->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
+    label->setTextColor(Format::GetColorWithHex(0x666666));
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(text);
+    label->hide();
+    return label;
 }
 
 void ListPage::RequestFailed(const BaseData *)

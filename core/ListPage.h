@@ -44,12 +44,15 @@
 #include "PortalDataDelegate.h"
 #include "TableSource.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Button;
+class CustomNavigationController;
 class Label;
 class View;
 
@@ -75,6 +78,8 @@ public:
     // btnClickOfbuttonOfBack. The optional buttons stay hidden until the page shows them.
     // Nothing without a chrome builder on the navigation stack.
     const TitleBar &buildTitleBar(const QString &title);
+    // The same, and the custom navigation the page sits on, which the page keeps in `stack`.
+    const TitleBar &buildTitleBar(const QString &title, QPointer<CustomNavigationController> &stack);
     const TitleBar &titleBar() const { return m_titleBar; }
     // Pops the page, animated.
     virtual void btnClickOfbuttonOfBack(Button *sender);
@@ -87,6 +92,8 @@ public:
     // Shows the cover in the host at the frame (the page below its title bar by default).
     void showCover(QWidget *host, const QRectF &frame);
     void showCover() { showCover(this, contentFrame()); }
+    // Shows the cover over the whole page, title bar and back button included.
+    LoadingCover *coverWholePage();
     // A control of the page that stays in sight and at hand through the cover: the title bar's
     // back is one from the start; pages add the back of their bottom bar.
     void letThroughCover(QWidget *control);
@@ -105,6 +112,11 @@ public:
     // A list in `parent` at the frame, its rows from `source` (which the page keeps), with the
     // pull controls asked for: pulling runs pullDown and pullUp.
     TableView *addList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull);
+    // A list as the pages show one: as addList makes it, named, without separators, on the
+    // background when one is given, its rows made by `make` under the identifier; shown.
+    using RowFactory = std::function<TableViewCell *(const QString &identifier)>;
+    TableView *addRowList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull, const char *name,
+                          const char *identifier, RowFactory make, const QColor &background = QColor());
     QList<TableView *> lists() const;
     virtual void pullDown() {}
     virtual void pullUp() {}
@@ -115,6 +127,18 @@ public:
     void endPullLater(TableView *table, PullEnd end, double seconds, bool reload = false);
     // The end of a load: the cover goes, the pulls end and the list shows what it now holds.
     void finishLoading(TableView *reload);
+    // The same for a list with a text that says it is empty: the text shows, on top, when
+    // `empty`.
+    void finishLoading(TableView *reload, Label *emptyText, bool empty);
+    // The centred grey text of a list with nothing in it, hidden until the list turns out empty.
+    Label *makeEmptyLabel(const QString &text);
+    // A request of the list that will bring no answer: a page that waited behind it shows now.
+    template <class Row>
+    static void dropRequest(PagedList<Row> &list, const void *request, TableView *table)
+    {
+        if (list.failed(request) && table)
+            table->reloadData();
+    }
 
     void RequestFailed(const BaseData *loader) override;
 
@@ -123,10 +147,16 @@ protected:
     template <class Loader, class Delegate>
     static void makeLoader(std::shared_ptr<Loader> &loader, Delegate *delegate)
     {
-        if (!loader) {
-            loader = std::make_shared<Loader>();
-            loader->delegate.reset(delegate);
-        }
+        if (!loader)
+            renewLoader(loader, delegate);
+    }
+    // A new loader in its place, with the page as its delegate; one still on its way stays
+    // alive on its own until it has answered.
+    template <class Loader, class Delegate>
+    static void renewLoader(std::shared_ptr<Loader> &loader, Delegate *delegate)
+    {
+        loader = std::make_shared<Loader>();
+        loader->delegate.reset(delegate);
     }
 
 private:

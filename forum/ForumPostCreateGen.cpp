@@ -23,14 +23,7 @@ void ForumPostCreateGen::viewDidLoad()
     // Without a topic there is nothing to reply to: the page stays empty.
     if (!currentForumTopic)
         return;
-    site = Site::fromConfig();
-    buildTitleBar(QStringLiteral("回复"));
-    readUserAtLoad();
-    arrayOfImage.clear();
-    initTextView();
-    initButton();
-    initScrollViewOfImage();
-    finishBuilding();
+    buildPage(QStringLiteral("回复"));
 }
 
 void ForumPostCreateGen::initTextView()
@@ -70,27 +63,16 @@ void ForumPostCreateGen::btnClickOfSubmit(Button *)
     if (!readyToSend())
         return;
     initLoading();
-    const QList<QByteArray> imageDataArray = uploadDataOf(arrayOfImage);
     if (AppDelegate *app = AppDelegate::shared())
         if (app->currentSelectedForumTopicOfForumPostList)
             currentForumTopic = app->currentSelectedForumTopicOfForumPostList;
-    auto post = std::make_shared<ForumPost>();
-    post->ForumTopicId = currentForumTopic->ForumTopicId;
-    post->ForumPostTitle = QLatin1String("");
-    post->ForumPostContent = content;
-    post->IsTopic = 0;
-    forumPostData = std::make_shared<ForumPostData>();
-    forumPostData->delegate.reset(this);
-    forumPostData->Create(site, userInfo, currentForumTopic, post, imageDataArray);
+    sendPost(currentForumTopic, QLatin1String(""), content, 0);
 }
 
 void ForumPostCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopicPtr &, const ForumPostPtr &)
 {
-    finishLoaded();
-    if (resultCode < 1) {
-        showAlert(FailureMessage);
+    if (!postAccepted(resultCode))
         return;
-    }
     if (forumPostData)
         forumPostData->RemoveCacheDir();
     showAlert(SuccessMessage);

@@ -1,5 +1,6 @@
 #include "ForumPostListCell.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -32,15 +33,6 @@ protected:
         painter.drawImage(target, shown);
     }
 };
-
-Label *label(QWidget *parent, const QRectF &frame, const char *name, const char *font, double size, qint64 colour)
-{
-    auto *made = new Label(frame, parent);
-    made->setObjectName(QLatin1String(name));
-    made->setFont(Fonts::named(QLatin1String(font), size));
-    made->setTextColor(Format::GetColorWithHex(colour));
-    return made;
-}
 }
 
 ForumPostListCell::ForumPostListCell(const QString &reuseIdentifier, QWidget *parent)
@@ -61,24 +53,16 @@ void ForumPostListCell::setup()
 {
     const double W = Screen::width();
 
-    viewOfBack = new View(QRectF(0, 5, W, 90), this);
-    viewOfBack->setObjectName(QStringLiteral("viewOfBack"));
-    viewOfBack->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+    viewOfBack = CellParts::card(this, QRectF(0, 5, W, 90));
 
     imageViewAvatar = new AspectFitImageView(this);
     imageViewAvatar->setObjectName(QStringLiteral("imageViewAvatar"));
     setFrame(imageViewAvatar, QRectF(20, 20, 40, 40));
 
-    labelUserName = label(this, QRectF(70, 20, 150, 15), "labelUserName", "STHeitiTC-Light", 15, 0x666666);
-    labelPostTime = label(this, QRectF(70, 47, 180, 13), "labelPostTime", "STHeitiTC-Light", 13, 0x666666);
-
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(15, 65, W - 30, 1));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
-
-    labelForumPostTitle =
-        label(this, QRectF(20, 75, W - 30, 44), "labelForumPostTitle", "Arial-BoldMT", 19, 0x333333);
-    labelForumPostTitle->setNumberOfLines(0);
-    labelForumPostTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+    const QString light = QStringLiteral("STHeitiTC-Light");
+    labelUserName = CellParts::label(this, QRectF(70, 20, 150, 15), "labelUserName", Fonts::named(light, 15), 0x666666);
+    labelPostTime = CellParts::label(this, QRectF(70, 47, 180, 13), "labelPostTime", Fonts::named(light, 13), 0x666666);
+    imageViewLine = CellParts::line(this, QRectF(15, 65, W - 30, 1));
+    labelForumPostTitle = CellParts::wrappingLabel(this, QRectF(20, 75, W - 30, 44), "labelForumPostTitle",
+                                                   Fonts::named(QStringLiteral("Arial-BoldMT"), 19), 0x333333);
 }

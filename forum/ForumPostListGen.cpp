@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "BaseGen.h"
 #include "Button.h"
+#include "CellParts.h"
 #include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "ForumPostCreateGen.h"
@@ -63,9 +64,8 @@ void ForumPostListGen::viewDidLoad()
     cellHeights.clear();
     NotificationCenter::defaultCenter().addObserver(this, kReloadNotification,
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     // No title text: everything the page tells of the topic comes from its posts.
-    if (View *bar = buildTitleBar(QString()).bar)
+    if (View *bar = buildTitleBar(QString(), customNavigationController).bar)
         bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
     m_posts.clear();
     AppDelegate *app = AppDelegate::shared();
@@ -82,8 +82,7 @@ void ForumPostListGen::loadData()
     if (!currentForumTopic)
         return;
     site = Site::fromConfig();
-    forumPostData = std::make_shared<ForumPostData>();
-    forumPostData->delegate.reset(static_cast<ForumPostDataDelegate *>(this));
+    renewLoader(forumPostData, static_cast<ForumPostDataDelegate *>(this));
     // Remembered first: a stored page answers before the call returns. The site is new at every
     // load, so it tells which page an answer belongs to; the loader, new too, tells it of a
     // failure.
@@ -105,9 +104,7 @@ void ForumPostListGen::ReturnForumPostCollectionsOfForumTopic(const ForumPostCol
 
 void ForumPostListGen::RequestFailed(const BaseData *loader)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_posts.failed(loader) && tableViewOfForumPost)
-        tableViewOfForumPost->reloadData();
+    dropRequest(m_posts, loader, tableViewOfForumPost);
     ListPage::RequestFailed(loader);
     // A first load that failed still gets its list, below the text, to pull down again.
     if (!tableViewOfForumPost && loader && loader == forumPostData.get())
@@ -147,19 +144,15 @@ void ForumPostListGen::initTableView()
     viewOfBot->show();
 
     const double top = Screen::contentTop();
-    tableViewOfForumPost = addList(this, QRectF(0, top, W, H - top - b), &m_rows, Pull::None);
-    tableViewOfForumPost->setObjectName(QStringLiteral("tableViewOfForumPost"));
-    tableViewOfForumPost->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfForumPost->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    tableViewOfForumPost->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        auto *cell = new ForumPostListCell(identifier);
-        auto *content = new TesseraAttributedLabel(QRect(), cell->viewOfBack);
-        content->setFont(Fonts::named(QStringLiteral("STHeitiTC-Light"), 15));
-        content->setTextColor(Format::GetColorWithHex(0x333333));
-        setViewTag(content, ContentLabelTag);
-        return cell;
-    });
-    tableViewOfForumPost->show();
+    tableViewOfForumPost = addRowList(
+        this, QRectF(0, top, W, H - top - b), &m_rows, Pull::None, "tableViewOfForumPost", CellIdentifier,
+        [](const QString &identifier) {
+            auto *cell = new ForumPostListCell(identifier);
+            CellParts::richText(cell->viewOfBack, Fonts::named(QStringLiteral("STHeitiTC-Light"), 15), 0x333333,
+                                ContentLabelTag);
+            return cell;
+        },
+        Format::GetColorWithHex(0xEFEFEF));
     setupRefresh();
 }
 
@@ -262,14 +255,10 @@ double ForumPostListGen::tableViewHeightForRowAtIndexPath(TableView *, int row)
 TableViewCell *ForumPostListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
 {
     // New rows come from the table's factory (initTableView), with the content label added.
-    auto *cell =
-        qobject_cast<ForumPostListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    if (!cell)
-        return nullptr;
-    const QList<ForumPostPtr> &posts = arrayForumPost();
-    if (row >= 0 && row < posts.size() && posts.at(row))
-        fill(cell, *posts.at(row));
-    tableViewWillDisplayCell(tableView, cell, row);
+    auto *cell = TableSource::dequeueFilled<ForumPostListCell>(
+        tableView, CellIdentifier, arrayForumPost(), row, [this](auto *made, const auto &post) { fill(made, post); });
+    if (cell)
+        tableViewWillDisplayCell(tableView, cell, row);
     return cell;
 }
 
@@ -298,12 +287,7 @@ void ForumPostListGen::tableViewWillDisplayCell(TableView *tableView, ForumPostL
 TesseraAttributedLabel *ForumPostListGen::contentLabelOf(const TableViewCell *cell)
 {
     const auto *row = qobject_cast<const ForumPostListCell *>(cell);
-    if (!row || !row->viewOfBack)
-        return nullptr;
-    for (auto *label : row->viewOfBack->findChildren<TesseraAttributedLabel *>(Qt::FindDirectChildrenOnly))
-        if (viewTag(label) == ContentLabelTag)
-            return label;
-    return nullptr;
+    return row ? CellParts::richTextOf(row->viewOfBack, ContentLabelTag) : nullptr;
 }
 
 // MARK: the bottom bar

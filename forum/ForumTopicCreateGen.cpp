@@ -1,5 +1,6 @@
 #include "ForumTopicCreateGen.h"
 
+#include "CellParts.h"
 #include "AppDelegate.h"
 #include "Button.h"
 #include "Fonts.h"
@@ -27,14 +28,7 @@ void ForumTopicCreateGen::viewDidLoad()
     // Without a board there is nowhere to start a topic: the page stays empty.
     if (!currentForum)
         return;
-    site = Site::fromConfig();
-    buildTitleBar(QStringLiteral("发布新内容"));
-    readUserAtLoad();
-    arrayOfImage.clear();
-    initTextView();
-    initButton();
-    initScrollViewOfImage();
-    finishBuilding();
+    buildPage(QStringLiteral("发布新内容"));
 }
 
 void ForumTopicCreateGen::initTextView()
@@ -55,10 +49,7 @@ void ForumTopicCreateGen::initTextView()
         textForumTopicTitle->show();
     }
     if (!imageViewLine) {
-        imageViewLine = new ImageView(this);
-        imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-        imageViewLine->setImage(Images::named(QStringLiteral("line2")));
-        setFrame(imageViewLine, QRectF(0, frameOf(textForumTopicTitle).bottom() + 1, W, 1));
+        imageViewLine = CellParts::line(this, QRectF(0, frameOf(textForumTopicTitle).bottom() + 1, W, 1));
         imageViewLine->show();
     }
     makeContentView(QRectF(0, frameOf(imageViewLine).top() + 1, W, 200));
@@ -97,8 +88,7 @@ void ForumTopicCreateGen::btnClickOfSubmit(Button *)
     initLoading();
     auto topic = std::make_shared<ForumTopic>();
     topic->ForumTopicTitle = textForumTopicTitle->text();
-    forumTopicData = std::make_shared<ForumTopicData>();
-    forumTopicData->delegate.reset(this);
+    renewLoader(forumTopicData, this);
     forumTopicData->Create(site, userInfo, currentForum, topic, QByteArray());
 }
 
@@ -112,24 +102,14 @@ void ForumTopicCreateGen::ReturnForumTopicCreate(int resultCode, const ForumTopi
         return;
     }
     // The first post carries the content and the pictures, under the topic the portal made.
-    const QList<QByteArray> imageDataArray = uploadDataOf(arrayOfImage);
-    auto post = std::make_shared<ForumPost>();
-    post->ForumTopicId = forumTopic->ForumTopicId;
-    post->ForumPostTitle = textForumTopicTitle ? textForumTopicTitle->text() : QString();
-    post->ForumPostContent = textForumPostContent ? textForumPostContent->text() : QString();
-    post->IsTopic = 1;
-    forumPostData = std::make_shared<ForumPostData>();
-    forumPostData->delegate.reset(this);
-    forumPostData->Create(site, userInfo, forumTopic, post, imageDataArray);
+    sendPost(forumTopic, textForumTopicTitle ? textForumTopicTitle->text() : QString(),
+             textForumPostContent ? textForumPostContent->text() : QString(), 1);
 }
 
 void ForumTopicCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopicPtr &, const ForumPostPtr &)
 {
-    finishLoaded();
-    if (resultCode < 1) {
-        showAlert(FailureMessage);
+    if (!postAccepted(resultCode))
         return;
-    }
     if (forumTopicData)
         forumTopicData->RemoveCacheDir();
     if (forumPostData)

@@ -1,5 +1,6 @@
 #include "ForumTopicListCell.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -13,11 +14,7 @@
 namespace {
 Label *greyLabel(QWidget *row, const QRectF &frame, double size, const char *name)
 {
-    auto *label = new Label(frame, row);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::named(QStringLiteral("STHeitiTC-Light"), size));
-    label->setTextColor(Format::GetColorWithHex(0x666666));
-    return label;
+    return CellParts::label(row, frame, name, Fonts::named(QStringLiteral("STHeitiTC-Light"), size), 0x666666);
 }
 
 ImageView *contentPicture(QWidget *row, double x, const char *name)
@@ -53,9 +50,7 @@ void ForumTopicListCell::setup()
 {
     const double W = Screen::width();
 
-    viewOfBack = new View(QRectF(0, 5, W, 90), this);
-    viewOfBack->setObjectName(QStringLiteral("viewOfBack"));
-    viewOfBack->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+    viewOfBack = CellParts::card(this, QRectF(0, 5, W, 90));
 
     imageViewAvatar = new ImageView(this);
     imageViewAvatar->setObjectName(QStringLiteral("imageViewAvatar"));
@@ -68,17 +63,9 @@ void ForumTopicListCell::setup()
     labelHitCount = greyLabel(this, QRectF(W - 140, 20, 120, 11), 11, "labelHitCount");
     labelHitCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(15, 65, W - 30, 1));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
-
-    labelForumTopicTitle = new Label(QRectF(20, 75, W - 30, 34), this);
-    labelForumTopicTitle->setObjectName(QStringLiteral("labelForumTopicTitle"));
-    labelForumTopicTitle->setFont(Fonts::named(QStringLiteral("STHeitiTC-Light"), 17));
-    labelForumTopicTitle->setTextColor(Format::GetColorWithHex(0x333333));
-    labelForumTopicTitle->setNumberOfLines(0);
-    labelForumTopicTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+    imageViewLine = CellParts::line(this, QRectF(15, 65, W - 30, 1));
+    labelForumTopicTitle = CellParts::wrappingLabel(this, QRectF(20, 75, W - 30, 34), "labelForumTopicTitle",
+                                                    Fonts::named(QStringLiteral("STHeitiTC-Light"), 17), 0x333333);
 
     imageViewOfContent1 = contentPicture(this, 20, "imageViewOfContent1");
     imageViewOfContent2 = contentPicture(this, 130, "imageViewOfContent2");

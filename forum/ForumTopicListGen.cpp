@@ -26,8 +26,7 @@ void ForumTopicListGen::viewDidLoad()
 {
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadForumTopicListGen"),
                                                     [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QString());
+    const TitleBar &bar = buildTitleBar(QString(), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
     m_topics.clear();
@@ -67,8 +66,7 @@ void ForumTopicListGen::btnClickOfForumTopicCreate()
 void ForumTopicListGen::loadData()
 {
     site = Site::fromConfig();
-    forumTopicData = std::make_shared<ForumTopicData>();
-    forumTopicData->delegate.reset(static_cast<ForumTopicDataDelegate *>(this));
+    renewLoader(forumTopicData, static_cast<ForumTopicDataDelegate *>(this));
     // Asked before the call: an answer from the cache arrives inside it.
     m_topics.asking(site.get(), forumTopicData.get());
     forumTopicData->GetListOfForum(site, currentForum, pageIndex(), pageSize(), true);
@@ -93,13 +91,9 @@ void ForumTopicListGen::initTableView()
     if (tableViewOfForumTopic)
         return;
     const double top = Screen::contentTop();
-    tableViewOfForumTopic =
-        addList(this, QRectF(0, top, Screen::width(), Screen::height() - top - 40), &m_rows, Pull::DownAndUp);
-    tableViewOfForumTopic->setObjectName(QStringLiteral("tableViewOfForumTopic"));
-    tableViewOfForumTopic->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfForumTopic->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    ForumTopicRows::registerOn(tableViewOfForumTopic);
-    tableViewOfForumTopic->show();
+    tableViewOfForumTopic = addRowList(this, QRectF(0, top, Screen::width(), Screen::height() - top - 40), &m_rows,
+                                       Pull::DownAndUp, "tableViewOfForumTopic", ForumTopicRows::CellIdentifier,
+                                       &ForumTopicRows::makeRow, Format::GetColorWithHex(0xEFEFEF));
 }
 
 void ForumTopicListGen::headerRereshing()
@@ -129,8 +123,7 @@ void ForumTopicListGen::receivedNotify()
 void ForumTopicListGen::RequestFailed(const BaseData *loader)
 {
     // The next pull-up asks for the failed page again; a page that waited behind it shows now.
-    if (m_topics.failed(loader) && tableViewOfForumTopic)
-        tableViewOfForumTopic->reloadData();
+    dropRequest(m_topics, loader, tableViewOfForumTopic);
     if (!loader || loader != forumTopicData.get())
         return; // an older request; the newest one still answers or fails
     ListPage::RequestFailed(loader);

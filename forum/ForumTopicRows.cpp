@@ -33,10 +33,9 @@ ForumTopicRows::ForumTopicRows(Page *page, std::function<const QList<ForumTopicP
     };
 }
 
-void ForumTopicRows::registerOn(TableView *table)
+TableViewCell *ForumTopicRows::makeRow(const QString &identifier)
 {
-    table->registerCellClass(QLatin1String(CellIdentifier),
-                             [](const QString &identifier) { return new ForumTopicListCell(identifier); });
+    return new ForumTopicListCell(identifier);
 }
 
 ForumTopicPtr ForumTopicRows::topicAt(int row) const

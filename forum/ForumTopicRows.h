@@ -20,8 +20,8 @@ public:
 
     ForumTopicRows(Page *page, std::function<const QList<ForumTopicPtr> &()> topics, std::function<SitePtr()> site);
 
-    // Registers the row class under CellIdentifier.
-    static void registerOn(TableView *table);
+    // A row of the list, made for the table's queue under CellIdentifier.
+    static TableViewCell *makeRow(const QString &identifier);
 
     // The topic at that position, or null past the end.
     ForumTopicPtr topicAt(int row) const;

@@ -1,5 +1,6 @@
 #include "ForumWritePage.h"
 
+#include "AccountForm.h"
 #include "ActivityIndicatorView.h"
 #include "AlertMessage.h"
 #include "BaseGen.h"
@@ -10,6 +11,7 @@
 #include "Folders.h"
 #include "Fonts.h"
 #include "Format.h"
+#include "ForumPost.h"
 #include "ForumTopicCreateImageCell.h"
 #include "Geometry.h"
 #include "ImageObject.h"
@@ -34,7 +36,7 @@
 
 const QString ForumWritePage::PictureFileName = QStringLiteral("currentImage.png");
 const QString ForumWritePage::FailureMessage = QStringLiteral("发布失败，请等待技术人员处理！");
-const QString ForumWritePage::NoAnswerMessage = QStringLiteral("网络或服务器异常，请稍后重试！");
+const QString &ForumWritePage::NoAnswerMessage = AccountForm::NoAnswerMessage;
 const QString ForumWritePage::SuccessMessage = QStringLiteral("发布成功");
 const QString ForumWritePage::CloseTitle = QStringLiteral("关闭");
 
@@ -43,7 +45,7 @@ const QString CellIdentifier = QStringLiteral("Cell");
 }
 
 ForumWritePage::ForumWritePage(QWidget *parent)
-    : Page(parent)
+    : ListPage(parent)
 {
 }
 
@@ -57,18 +59,30 @@ ForumWritePage::~ForumWritePage()
 
 void ForumWritePage::viewWillAppear(bool animated)
 {
-    Page::viewWillAppear(animated);
+    ListPage::viewWillAppear(animated);
     // Back from the login page: the user it stored is the one to write as.
     if (m_built)
         userInfo = UserData().getUserInfo();
 }
 
+void ForumWritePage::buildPage(const QString &title)
+{
+    site = Site::fromConfig();
+    buildTitleBar(title);
+    readUserAtLoad();
+    arrayOfImage.clear();
+    initTextView();
+    initButton();
+    initScrollViewOfImage();
+    m_built = true;
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
 void ForumWritePage::buildTitleBar(const QString &title)
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    BaseGen *gen = BaseGen::GenTitleBar(this, title, [this](Button *sender) { btnClickOfbuttonOfBack(sender); });
-    if (gen && gen->viewOfTitleBar)
-        gen->viewOfTitleBar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
+    if (View *bar = ListPage::buildTitleBar(title, customNavigationController).bar)
+        bar->setBackgroundColor(Format::GetColorWithHex(0xE03E3C));
 }
 
 void ForumWritePage::readUserAtLoad()
@@ -84,13 +98,6 @@ void ForumWritePage::readUserAtLoad()
                 self->openLogin();
         },
         this);
-}
-
-void ForumWritePage::finishBuilding()
-{
-    m_built = true;
-    if (qApp)
-        qApp->installEventFilter(this);
 }
 
 void ForumWritePage::openLogin()
@@ -111,12 +118,6 @@ bool ForumWritePage::readyToSend()
         return false;
     }
     return true;
-}
-
-void ForumWritePage::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
 }
 
 void ForumWritePage::makeContentView(const QRectF &frame)
@@ -264,7 +265,7 @@ bool ForumWritePage::eventFilter(QObject *watched, QEvent *event)
                 viewTapped();
         }
     }
-    return Page::eventFilter(watched, event);
+    return ListPage::eventFilter(watched, event);
 }
 
 void ForumWritePage::btnClickOfChooseImage(Button *)
@@ -426,8 +427,29 @@ void ForumWritePage::showAlert(const QString &message)
     AlertMessage::Show(QString(), message, CloseTitle);
 }
 
+void ForumWritePage::sendPost(const ForumTopicPtr &topic, const QString &title, const QString &content, quint64 isTopic)
+{
+    const QList<QByteArray> imageDataArray = uploadDataOf(arrayOfImage);
+    auto post = std::make_shared<ForumPost>();
+    post->ForumTopicId = topic->ForumTopicId;
+    post->ForumPostTitle = title;
+    post->ForumPostContent = content;
+    post->IsTopic = isTopic;
+    renewLoader(forumPostData, this);
+    forumPostData->Create(site, userInfo, topic, post, imageDataArray);
+}
+
+bool ForumWritePage::postAccepted(int resultCode)
+{
+    finishLoaded();
+    if (resultCode >= 1)
+        return true;
+    showAlert(FailureMessage);
+    return false;
+}
+
 void ForumWritePage::popPage()
 {
-    if (NavigationController *stack = navigationController())
-        stack->popViewControllerAnimated(true);
+    // As the back button leaves.
+    ListPage::btnClickOfbuttonOfBack(nullptr);
 }

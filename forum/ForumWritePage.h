@@ -10,7 +10,7 @@
 #include "ForumTopicData.h"
 #include "ForumTopicDataDelegate.h"
 #include "ImagePicker.h"
-#include "Page.h"
+#include "ListPage.h"
 #include "Site.h"
 #include "UserInfo.h"
 
@@ -32,7 +32,7 @@
 //
 // A request that brings no answer (the portal failing, a transport error, the time-out) ends
 // the waiting with its own alert; the texts and pictures stay for another try.
-class ForumWritePage : public Page,
+class ForumWritePage : public ListPage,
                        public ImagePickerDelegate,
                        public CollectionViewDataSource,
                        public CollectionViewDelegate,
@@ -67,13 +67,13 @@ public:
     static constexpr qint64 SheetTag = 255;
     static const QString PictureFileName;   // "currentImage.png"
     static const QString FailureMessage;    // "发布失败，请等待技术人员处理！"
-    static const QString NoAnswerMessage;   // "网络或服务器异常，请稍后重试！"
+    // The account pages' message of a request that brought no usable answer.
+    static const QString &NoAnswerMessage;  // "网络或服务器异常，请稍后重试！"
     static const QString SuccessMessage;    // "发布成功"
     static const QString CloseTitle;        // "关闭"
 
     void viewWillAppear(bool animated) override;
 
-    virtual void btnClickOfbuttonOfBack(Button *sender);
     virtual void initTextView() = 0;
     virtual void initButton() = 0;
     virtual void initScrollViewOfImage() = 0;
@@ -109,17 +109,18 @@ public:
     static constexpr int SavedQuality = 50;
 
 protected:
-    // The common start of building: the title bar in the page's colour with its back button.
+    // The building both pages share once they have what they write to: the title bar in the
+    // page's colour, the user (the login page goes over the page when nobody is logged in, and
+    // the page builds on beneath it), the text, the buttons and the picture area. The page then
+    // reads the user again when shown, and its taps end editing.
+    void buildPage(const QString &title);
     void buildTitleBar(const QString &title);
-    // When nobody is logged in, the login page goes over the page, which builds on beneath it.
     void readUserAtLoad();
     // Before a submission: the user as stored now (a login may have happened meanwhile). False,
     // with the login page opened, when nobody is logged in; false with an alert when the site
     // cannot be asked. Nothing is sent then.
     bool readyToSend();
     void openLogin();
-    // The page is built: it reads the user again when shown, and its taps end editing.
-    void finishBuilding();
     // The button look both pages share.
     Button *makeButton(const QString &name, const QString &title, const QString &font, const QRectF &frame);
     // The content's text view at that frame, made once.
@@ -129,6 +130,10 @@ protected:
     // The picture area and its separator at that frame; the grid takes the same frame.
     void buildPictureArea(const QRectF &area);
     void showAlert(const QString &message);
+    // Sends the post with the chosen pictures under the topic, through a new loader.
+    void sendPost(const ForumTopicPtr &topic, const QString &title, const QString &content, quint64 isTopic);
+    // The end of the wait for a post: false, with the failure alert, when the portal refused it.
+    bool postAccepted(int resultCode);
     // The success of a publication: the page leaves.
     void popPage();
     bool eventFilter(QObject *watched, QEvent *event) override;

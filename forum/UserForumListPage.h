@@ -3,10 +3,10 @@
 #include "ForumTopic.h"
 #include "ForumTopicCollections.h"
 #include "ForumTopicRows.h"
-#include "ListPage.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "UserInfo.h"
+#include "UserListPage.h"
 
 #include <QList>
 #include <QPointer>
@@ -22,13 +22,12 @@ class TableView;
 
 // What the user's two forum lists share: the topics the user started and the topics the user
 // replied to differ only in their title, page size, loader, reload notification and empty
-// text. Without a user the page shows the login button and sends nothing; the login page's
-// reload notification makes it read the user again and load page 1 under the loading cover.
+// text. With a user it loads page 1 under the loading cover.
 // Each answer takes the place of the page its request asked for, so asking for a page again
 // never shows its topics twice, a page that overtakes the one before it waits for it, and a
 // page of the round before a pull-down never joins the new one. Its controls carry their field
 // names as object names.
-class UserForumListPage : public ListPage
+class UserForumListPage : public UserListPage
 {
     Q_OBJECT
 public:
@@ -37,20 +36,12 @@ public:
     qint64 pageIndex() const { return qint64(m_topics.pageIndex()); }
     qint64 pageSize() const { return qint64(m_topics.pageSize()); }
     const QList<ForumTopicPtr> &arrayUserTopic() const { return m_topics.rows(); }
-    UserInfoPtr userInfo;
     SitePtr site;
     ForumTopicCollectionsPtr forumTopicCollections;
     QPointer<TableView> tableViewOfUserTopic;
     QPointer<Label> labelEmpty;
-    QPointer<Button> btnLogin;
-    QPointer<LoadingCover> viewOfLoading;
     QPointer<ActivityIndicatorView> indicator; // never made
-    QPointer<CustomNavigationController> customNavigationController;
 
-    void viewDidLoad() override;
-    void loadUserInfo();
-    void btnLoginClick();
-    void initLoading();
     void finishLoaded();
     void initTableView();
     // Asks a new loader for page pageIndex of pageSize, the cache allowed; a cached answer
@@ -60,7 +51,6 @@ public:
     void footerRereshing();
     void pullDown() override { headerRereshing(); }
     void pullUp() override { footerRereshing(); }
-    void receivedNotify();
     void didReceiveMemoryWarning() override {}
 
     // A failed request: the next pull-up asks for that page again. One of the current loader
@@ -68,13 +58,11 @@ public:
     void RequestFailed(const BaseData *loader) override;
 
 protected:
-    struct Texts
-    {
-        QString title;
-        QString reloadNotification;
-        QString emptyText;
-    };
-    UserForumListPage(const Texts &texts, qint64 listPageSize, QWidget *parent);
+    UserForumListPage(const QString &title, const QString &reloadNotification, const QString &emptyText,
+                      qint64 listPageSize, QWidget *parent);
+
+    void clearList() override;
+    void startList() override;
 
     // The subclass's loader: a new one, with the page as its delegate, for each request; then
     // the request for page pageIndex of pageSize, sent with it.
@@ -88,7 +76,7 @@ protected:
     void receiveTopics(const ForumTopicCollectionsPtr &list, const SitePtr &asked);
 
 private:
-    Texts m_texts;
+    QString m_emptyText;
     // A request goes by its site, new at every load, and by its loader, new too, in a failure.
     PagedList<ForumTopicPtr> m_topics;
     ForumTopicRows m_rows;

@@ -1,17 +1,15 @@
 #include "UserForumPostListGen.h"
 
 UserForumPostListGen::UserForumPostListGen(QWidget *parent)
-    : UserForumListPage({QStringLiteral("我参与的主题"), QStringLiteral("ReloadUserPostTopicGen"),
-                         QStringLiteral("暂时还没有回复！")},
-                        5, parent)
+    : UserForumListPage(QStringLiteral("我参与的主题"), QStringLiteral("ReloadUserPostTopicGen"), QStringLiteral("暂时还没有回复！"), 5,
+                        parent)
 {
     setObjectName(QStringLiteral("UserForumPostListGen"));
 }
 
 void UserForumPostListGen::newLoader()
 {
-    forumPostData = std::make_shared<ForumPostData>();
-    forumPostData->delegate.reset(static_cast<ForumPostDataDelegate *>(this));
+    renewLoader(forumPostData, static_cast<ForumPostDataDelegate *>(this));
 }
 
 void UserForumPostListGen::requestPage()

@@ -1,17 +1,15 @@
 #include "UserForumTopicListGen.h"
 
 UserForumTopicListGen::UserForumTopicListGen(QWidget *parent)
-    : UserForumListPage({QStringLiteral("我发布的主题"), QStringLiteral("ReloadUserForumTopicGen"),
-                         QStringLiteral("暂时还没有主题！")},
-                        20, parent)
+    : UserForumListPage(QStringLiteral("我发布的主题"), QStringLiteral("ReloadUserForumTopicGen"), QStringLiteral("暂时还没有主题！"), 20,
+                        parent)
 {
     setObjectName(QStringLiteral("UserForumTopicListGen"));
 }
 
 void UserForumTopicListGen::newLoader()
 {
-    forumTopicData = std::make_shared<ForumTopicData>();
-    forumTopicData->delegate.reset(static_cast<ForumTopicDataDelegate *>(this));
+    renewLoader(forumTopicData, static_cast<ForumTopicDataDelegate *>(this));
 }
 
 void UserForumTopicListGen::requestPage()

@@ -264,8 +264,7 @@ void DefaultGenV2::loadData(const ClientColumnPtr &clientColumn, qint64 tag, qin
 
 DocumentNewsData *DefaultGenV2::askNews(qint64 tag, const void *request)
 {
-    documentNewsData = std::make_shared<DocumentNewsData>();
-    documentNewsData->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
+    renewLoader(documentNewsData, static_cast<DocumentNewsDataDelegate *>(this));
     // Asked before the call: a stored answer comes inside it.
     columnPages[tag].asking(request, documentNewsData.get());
     return documentNewsData.get();

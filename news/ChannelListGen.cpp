@@ -28,11 +28,8 @@ ChannelListGen::ChannelListGen(QWidget *parent)
     rows.count = [this] { return int(arrayChannel.size()); };
     rows.height = [](int) { return RowHeight; };
     rows.cell = [this](TableView *table, int row) -> TableViewCell * {
-        auto *cell = qobject_cast<DocumentNewsListCell *>(
-            table->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-        if (cell && row >= 0 && row < arrayChannel.size() && arrayChannel.at(row))
-            fill(cell, *arrayChannel.at(row));
-        return cell;
+        return TableSource::dequeueFilled<DocumentNewsListCell>(
+            table, CellIdentifier, arrayChannel, row, [this](auto *cell, const auto &channel) { fill(cell, channel); });
     };
     rows.select = [this](int row) { didSelectChannel(row); };
 }
@@ -40,16 +37,14 @@ ChannelListGen::ChannelListGen(QWidget *parent)
 void ChannelListGen::viewDidLoad()
 {
     arrayChannel.clear();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("专题"));
+    buildTitleBar(QStringLiteral("专题"), customNavigationController);
     site = Site::fromConfig();
     loadChannelData();
 }
 
 void ChannelListGen::loadChannelData()
 {
-    channelData = std::make_shared<ChannelData>();
-    channelData->delegate.reset(static_cast<ChannelDataDelegate *>(this));
+    renewLoader(channelData, static_cast<ChannelDataDelegate *>(this));
     auto parent = std::make_shared<Channel>();
     parent->ChannelId = TopicsChannelId;
     channelData->GetAllListByParentId(site, parent, TopCount, true);
@@ -84,16 +79,12 @@ void ChannelListGen::finishLoaded()
 
 void ChannelListGen::initTableView()
 {
-    tableViewOfChannel = addList(this, contentFrame(), &rows, Pull::Down);
-    tableViewOfChannel->setObjectName(QStringLiteral("tableViewOfChannel"));
-    tableViewOfChannel->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfChannel->setBackgroundColor(Format::GetColorWithHex(kBackground));
+    tableViewOfChannel = addRowList(
+        this, contentFrame(), &rows, Pull::Down, "tableViewOfChannel", CellIdentifier,
+        [](const QString &identifier) { return new DocumentNewsListCell(identifier); },
+        Format::GetColorWithHex(kBackground));
     tableViewOfChannel->setScrollEnabled(false);
     tableViewOfChannel->setTag(TableTag);
-    tableViewOfChannel->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        return new DocumentNewsListCell(identifier);
-    });
-    tableViewOfChannel->show();
 }
 
 void ChannelListGen::headerRereshing()

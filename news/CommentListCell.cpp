@@ -1,5 +1,6 @@
 #include "CommentListCell.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -12,11 +13,7 @@
 namespace {
 Label *smallGreyLabel(QWidget *parent, const QRectF &frame, const char *name)
 {
-    auto *label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Fonts::named(QStringLiteral("ArialMT"), 13));
-    label->setTextColor(Format::GetColorWithHex(0x999999));
-    return label;
+    return CellParts::label(parent, frame, name, Fonts::named(QStringLiteral("ArialMT"), 13), 0x999999);
 }
 }
 
@@ -36,9 +33,7 @@ CommentListCell::CommentListCell(const QRectF &frame, QWidget *parent)
 
 void CommentListCell::setup()
 {
-    viewOfBack = new View(QRectF(), this);
-    viewOfBack->setObjectName(QStringLiteral("viewOfBack"));
-    viewOfBack->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+    viewOfBack = CellParts::card(this, QRectF());
 
     labelName = smallGreyLabel(viewOfBack, QRectF(10, 10, 130, 15), "labelName");
     labelShowDate = smallGreyLabel(viewOfBack, QRectF(Screen::width() - 150, 10, 130, 15), "labelShowDate");

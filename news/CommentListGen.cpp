@@ -1,6 +1,7 @@
 #include "CommentListGen.h"
 
 #include "AppDelegate.h"
+#include "CellParts.h"
 #include "CommentListCell.h"
 #include "CustomNavigationController.h"
 #include "Fonts.h"
@@ -65,8 +66,7 @@ void CommentListGen::viewDidLoad()
 {
     cellHeights.clear();
     commentLoaded = false;
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("评论"));
+    buildTitleBar(QStringLiteral("评论"), customNavigationController);
     m_comments.clear();
     m_requests.clear();
     initTableView();
@@ -81,28 +81,17 @@ void CommentListGen::initTableView()
     tableViewOfComment->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableViewOfComment->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
         auto *cell = new CommentListCell(identifier);
-        auto *content = new TesseraAttributedLabel(QRect(), cell->viewOfBack);
-        content->setFont(contentFont());
-        content->setTextColor(Format::GetColorWithHex(0x333333));
-        setViewTag(content, ContentLabelTag);
+        CellParts::richText(cell->viewOfBack, contentFont(), 0x333333, ContentLabelTag);
         return cell;
     });
 
-    labelEmpty = new Label(QRectF(0, 300, Screen::width(), 50), this);
-    labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
-    labelEmpty->setFont(Fonts::named(kArial, 19));
-    labelEmpty->setTextColor(Format::GetColorWithHex(0x666666));
-    labelEmpty->setAlignment(Qt::AlignCenter);
-    labelEmpty->setText(QStringLiteral("暂时还没有评论！"));
-    labelEmpty->hide();
+    labelEmpty = makeEmptyLabel(QStringLiteral("暂时还没有评论！"));
 }
 
 void CommentListGen::initLoading()
 {
     // The whole page, title bar included, until the first answer.
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void CommentListGen::loadData()
@@ -118,10 +107,9 @@ void CommentListGen::loadData()
         titleBar().title->setText(QStringLiteral("评论"));
     // A new loader per load; an answer still on its way to the previous one reaches the page too,
     // and takes its own page's place. Asked before the call: a stored page answers inside it.
-    commentData = std::make_shared<CommentData>();
     auto request = std::make_shared<Request>(this);
     m_requests.append(request);
-    commentData->delegate.reset(request.get());
+    renewLoader(commentData, request.get());
     m_comments.asking(request.get());
     if (commentData->GetList(site, tableType, tableId, pageIndex(), pageSize(), true) != 0)
         m_comments.failed(request.get()); // nothing was sent
@@ -142,9 +130,7 @@ void CommentListGen::receive(const void *request, const CommentCollectionsPtr &l
 
 void CommentListGen::requestFailed(const void *request, const BaseData *loader)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_comments.failed(request) && tableViewOfComment)
-        tableViewOfComment->reloadData();
+    dropRequest(m_comments, request, tableViewOfComment);
     ListPage::RequestFailed(loader);
 }
 
@@ -231,14 +217,10 @@ double CommentListGen::tableViewHeightForRowAtIndexPath(TableView *, int row)
 TableViewCell *CommentListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
 {
     // New rows come from the table's factory (initTableView), with the content label added.
-    auto *cell =
-        qobject_cast<CommentListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    if (!cell)
-        return nullptr;
-    const QList<CommentPtr> &comments = arrayComment();
-    if (row >= 0 && row < comments.size() && comments.at(row))
-        fill(cell, *comments.at(row));
-    tableViewWillDisplayCell(tableView, cell, row);
+    auto *cell = TableSource::dequeueFilled<CommentListCell>(
+        tableView, CellIdentifier, arrayComment(), row, [this](auto *made, const auto &comment) { fill(made, comment); });
+    if (cell)
+        tableViewWillDisplayCell(tableView, cell, row);
     return cell;
 }
 
@@ -269,10 +251,5 @@ void CommentListGen::tableViewWillDisplayCell(TableView *tableView, CommentListC
 TesseraAttributedLabel *CommentListGen::contentLabelOf(const TableViewCell *cell)
 {
     const auto *row = qobject_cast<const CommentListCell *>(cell);
-    if (!row || !row->viewOfBack)
-        return nullptr;
-    for (auto *label : row->viewOfBack->findChildren<TesseraAttributedLabel *>(Qt::FindDirectChildrenOnly))
-        if (viewTag(label) == ContentLabelTag)
-            return label;
-    return nullptr;
+    return row ? CellParts::richTextOf(row->viewOfBack, ContentLabelTag) : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "DocumentNewsListCell2.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -43,30 +44,22 @@ void DocumentNewsListCell2::setup()
         setFrame(imageViewTitlePic1, QRectF(0, 3, W, W / 2));
     }
     if (!labelDocumentNewsTitle) {
-        labelDocumentNewsTitle =
-            new Label(QRectF(10, bottomOf(imageViewTitlePic1) + 5, W - 20, byWidth(48, 60)), this);
-        labelDocumentNewsTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), byWidth(17, 21)));
-        labelDocumentNewsTitle->setTextColor(Format::GetColorWithHex(0x000000));
-        labelDocumentNewsTitle->setNumberOfLines(0);
-        labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+        labelDocumentNewsTitle = CellParts::wrappingLabel(
+            this, QRectF(10, bottomOf(imageViewTitlePic1) + 5, W - 20, byWidth(48, 60)), nullptr,
+            Fonts::named(QStringLiteral("Arial-BoldMT"), byWidth(17, 21)), 0x000000);
     }
     if (!labelDocumentNewsIntro) {
-        labelDocumentNewsIntro =
-            new Label(QRectF(10, bottomOf(labelDocumentNewsTitle) + 5, W - 20, byWidth(48, 55)), this);
-        labelDocumentNewsIntro->setFont(Fonts::named(QStringLiteral("ArialMT"), byWidth(13, 15)));
-        labelDocumentNewsIntro->setTextColor(Format::GetColorWithHex(0x666666));
-        labelDocumentNewsIntro->setNumberOfLines(0);
-        labelDocumentNewsIntro->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+        labelDocumentNewsIntro = CellParts::wrappingLabel(
+            this, QRectF(10, bottomOf(labelDocumentNewsTitle) + 5, W - 20, byWidth(48, 55)), nullptr,
+            Fonts::named(QStringLiteral("ArialMT"), byWidth(13, 15)), 0x666666);
     }
     if (!labelShowDate) {
-        labelShowDate = new Label(QRectF(10, bottomOf(labelDocumentNewsIntro) + 5, W - 20, byWidth(12, 13)), this);
-        labelShowDate->setFont(Fonts::named(QStringLiteral("ArialMT"), byWidth(12, 13)));
-        labelShowDate->setTextColor(Format::GetColorWithHex(0x666666));
+        labelShowDate = CellParts::label(this, QRectF(10, bottomOf(labelDocumentNewsIntro) + 5, W - 20, byWidth(12, 13)),
+                                         nullptr, Fonts::named(QStringLiteral("ArialMT"), byWidth(12, 13)),
+                                         0x666666);
     }
     if (!imageViewLine) {
-        imageViewLine = new ImageView(this);
-        setFrame(imageViewLine, QRectF(10, bottomOf(labelShowDate) + 10, W - 20, 0.5));
-        imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+        imageViewLine = CellParts::line(this, QRectF(10, bottomOf(labelShowDate) + 10, W - 20, 0.5), nullptr);
         imageViewLine->setHidden(true);
     }
 }

@@ -1,5 +1,6 @@
 #include "DocumentNewsListCell3.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -26,13 +27,9 @@ void DocumentNewsListCell3::setup()
 {
     const double W = Screen::width();
     const bool wide = Screen::isWide();
-    labelDocumentNewsTitle = new Label(QRectF(15, 5, W - 30, 20), this);
-    labelDocumentNewsTitle->setNumberOfLines(0);
-    labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    labelDocumentNewsTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), wide ? 15 : 13));
-    labelDocumentNewsTitle->setTextColor(Format::GetColorWithHex(0x000000));
-    imageViewLine = new ImageView(this);
-    setFrame(imageViewLine, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 4, W - 20, 0.5));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    labelDocumentNewsTitle = CellParts::wrappingLabel(this, QRectF(15, 5, W - 30, 20), nullptr,
+                                                      Fonts::named(QStringLiteral("ArialMT"), wide ? 15 : 13), 0x000000);
+    imageViewLine =
+        CellParts::line(this, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 4, W - 20, 0.5), nullptr);
     imageViewLine->setHidden(true);
 }

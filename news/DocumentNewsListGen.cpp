@@ -57,8 +57,7 @@ void DocumentNewsListGen::loadData()
         return;
     site = Site::fromConfig();
     rows.siteUrl = site ? site->SiteUrl : QString();
-    documentNewsData = std::make_shared<DocumentNewsData>();
-    documentNewsData->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
+    renewLoader(documentNewsData, static_cast<DocumentNewsDataDelegate *>(this));
     const auto asked = std::make_shared<Channel>(*currentChannel);
     // Asked before the call: an answer from the cache arrives inside it.
     m_news.asking(asked.get(), documentNewsData.get());
@@ -71,8 +70,7 @@ void DocumentNewsListGen::ReturnDocumentNewsCollectionsOfChannel(const DocumentN
     documentNewsCollections = list;
     if (!list) {
         // Nothing to place: the page is asked again like one that failed.
-        if (m_news.failed(channel.get()) && tableViewOfDocumentNews)
-            tableViewOfDocumentNews->reloadData();
+        dropRequest(m_news, channel.get(), tableViewOfDocumentNews);
         return;
     }
     // A page that overtook the one before it waits for it; one of the round before a pull-down
@@ -84,9 +82,7 @@ void DocumentNewsListGen::ReturnDocumentNewsCollectionsOfChannel(const DocumentN
 
 void DocumentNewsListGen::RequestFailed(const BaseData *loader)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_news.failed(loader) && tableViewOfDocumentNews)
-        tableViewOfDocumentNews->reloadData();
+    dropRequest(m_news, loader, tableViewOfDocumentNews);
     ListPage::RequestFailed(loader);
 }
 
@@ -102,14 +98,9 @@ void DocumentNewsListGen::finishLoaded()
 
 void DocumentNewsListGen::initTableView()
 {
-    tableViewOfDocumentNews = addList(this, contentFrame(), &rows, Pull::DownAndUp);
-    tableViewOfDocumentNews->setObjectName(QStringLiteral("tableViewOfDocumentNews"));
-    tableViewOfDocumentNews->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfDocumentNews->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    tableViewOfDocumentNews->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        return new DocumentNewsListCell(identifier);
-    });
-    tableViewOfDocumentNews->show();
+    tableViewOfDocumentNews = addRowList(
+        this, contentFrame(), &rows, Pull::DownAndUp, "tableViewOfDocumentNews", CellIdentifier,
+        [](const QString &identifier) { return new DocumentNewsListCell(identifier); }, Format::GetColorWithHex(0xEFEFEF));
 }
 
 void DocumentNewsListGen::headerRereshing()

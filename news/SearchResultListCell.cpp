@@ -1,5 +1,6 @@
 #include "SearchResultListCell.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -27,20 +28,9 @@ void SearchResultListCell::setup()
 {
     const double w = Screen::width();
 
-    labelDocumentNewsTitle = new Label(QRectF(10, 5, w - 20, 50), this);
-    labelDocumentNewsTitle->setObjectName(QStringLiteral("labelDocumentNewsTitle"));
-    labelDocumentNewsTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), 17));
-    labelDocumentNewsTitle->setTextColor(Format::GetColorWithHex(0x111111));
-    labelDocumentNewsTitle->setNumberOfLines(0);
-    labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-
-    labelShowDate = new Label(QRectF(10, 65, 130, 15), this);
-    labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
-    labelShowDate->setFont(Fonts::named(QStringLiteral("ArialMT"), 13));
-    labelShowDate->setTextColor(Format::GetColorWithHex(0x999999));
-
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(10, 85, w - 20, 1));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    labelDocumentNewsTitle = CellParts::wrappingLabel(this, QRectF(10, 5, w - 20, 50), "labelDocumentNewsTitle",
+                                                      Fonts::named(QStringLiteral("Arial-BoldMT"), 17), 0x111111);
+    labelShowDate = CellParts::label(this, QRectF(10, 65, 130, 15), "labelShowDate",
+                                     Fonts::named(QStringLiteral("ArialMT"), 13), 0x999999);
+    imageViewLine = CellParts::line(this, QRectF(10, 85, w - 20, 1));
 }

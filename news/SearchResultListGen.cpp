@@ -56,8 +56,7 @@ void SearchResultListGen::viewDidLoad()
     // The cover comes first, so that the title bar built next lies above it and its back
     // button stays in reach while the first page is on its way.
     showLoading();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QString());
+    buildTitleBar(QString(), customNavigationController);
     m_hits.clear();
     m_requests.clear();
     if (AppDelegate *app = AppDelegate::shared())
@@ -74,10 +73,9 @@ void SearchResultListGen::loadData()
     site = Site::fromConfig(true);
     // A new loader per load; an answer still on its way to the previous one reaches the page too,
     // and takes its own page's place.
-    searchResultData = std::make_shared<SearchResultData>();
     auto request = std::make_shared<Request>(this);
     m_requests.append(request);
-    searchResultData->delegate.reset(request.get());
+    renewLoader(searchResultData, request.get());
     m_hits.asking(request.get());
     const int code = searchResultData->GetList(site, currentSearchKey, pageIndex(), pageSize(), false);
     if (code == 0)
@@ -102,8 +100,7 @@ void SearchResultListGen::receive(const void *request, const SearchResultCollect
     searchResultCollections = list;
     if (!list) {
         // No list after all: the next pull-up asks for its page again.
-        if (m_hits.failed(request) && tableViewOfSearchResult)
-            tableViewOfSearchResult->reloadData();
+        dropRequest(m_hits, request, tableViewOfSearchResult);
         return;
     }
     m_hits.receive(request, list->ArrayList);
@@ -113,9 +110,7 @@ void SearchResultListGen::receive(const void *request, const SearchResultCollect
 
 void SearchResultListGen::requestFailed(const void *request)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_hits.failed(request) && tableViewOfSearchResult)
-        tableViewOfSearchResult->reloadData();
+    dropRequest(m_hits, request, tableViewOfSearchResult);
     ListPage::RequestFailed(nullptr);
 }
 
@@ -131,14 +126,9 @@ void SearchResultListGen::finishLoaded()
 
 void SearchResultListGen::initTableView()
 {
-    tableViewOfSearchResult = addList(this, contentFrame(), &rows, Pull::DownAndUp);
-    tableViewOfSearchResult->setObjectName(QStringLiteral("tableViewOfSearchResult"));
-    tableViewOfSearchResult->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfSearchResult->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    tableViewOfSearchResult->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        return new SearchResultListCell(identifier);
-    });
-    tableViewOfSearchResult->show();
+    tableViewOfSearchResult = addRowList(
+        this, contentFrame(), &rows, Pull::DownAndUp, "tableViewOfSearchResult", CellIdentifier,
+        [](const QString &identifier) { return new SearchResultListCell(identifier); }, Format::GetColorWithHex(0xEFEFEF));
 }
 
 void SearchResultListGen::headerRereshing()
@@ -166,12 +156,8 @@ int SearchResultListGen::tableViewNumberOfRowsInSection(TableView *, int) const
 
 TableViewCell *SearchResultListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
 {
-    auto *cell = qobject_cast<SearchResultListCell *>(
-        tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    const QList<SearchResultPtr> &hits = arraySearchResult();
-    if (cell && row >= 0 && row < hits.size() && hits.at(row))
-        fill(cell, *hits.at(row));
-    return cell;
+    return TableSource::dequeueFilled<SearchResultListCell>(
+        tableView, CellIdentifier, arraySearchResult(), row, [this](auto *cell, const auto &hit) { fill(cell, hit); });
 }
 
 void SearchResultListGen::fill(SearchResultListCell *cell, const SearchResult &hit)

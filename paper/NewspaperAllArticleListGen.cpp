@@ -45,8 +45,7 @@ NewspaperAllArticleListGen::NewspaperAllArticleListGen(QWidget *parent)
 
 void NewspaperAllArticleListGen::viewDidLoad()
 {
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("目录"));
+    buildTitleBar(QStringLiteral("目录"), customNavigationController);
     newspaperLoaded = false;
     initLoading();
     loadData();
@@ -55,9 +54,7 @@ void NewspaperAllArticleListGen::viewDidLoad()
 void NewspaperAllArticleListGen::initLoading()
 {
     // The whole screen, title bar included, until the articles have come.
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void NewspaperAllArticleListGen::loadData()

@@ -1,6 +1,7 @@
 #include "NewspaperAllArticleListHeadView.h"
 
 #include "Button.h"
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -26,10 +27,7 @@ NewspaperAllArticleListHeadView::NewspaperAllArticleListHeadView(const QRectF &f
     btn->setTitleAlignment(Qt::AlignLeft);
     backBtn = btn;
 
-    auto *line = new ImageView(this);
-    line->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(line, QRectF(0, 49, W, 1));
-    line->setImage(Images::named(QStringLiteral("line2")));
+    CellParts::line(this, QRectF(0, 49, W, 1));
 }
 
 void NewspaperAllArticleListHeadView::doSelected()

@@ -1,5 +1,6 @@
 #include "NewspaperArticleListCell.h"
 
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -34,25 +35,15 @@ void NewspaperArticleListCell::setup()
 {
     const double W = Screen::width();
 
-    viewOfBack = new View(QRectF(0, 5, W, 60), this);
-    viewOfBack->setObjectName(QStringLiteral("viewOfBack"));
-    viewOfBack->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
+    viewOfBack = CellParts::card(this, QRectF(0, 5, W, 60));
 
     imageViewTitlePic1 = new ImageView(this);
     imageViewTitlePic1->setObjectName(QStringLiteral("imageViewTitlePic1"));
     setFrame(imageViewTitlePic1, QRectF(0, 10, W, 40));
 
-    labelTitle = new Label(QRectF(10, 10, W - 20, 40), this);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    labelTitle->setNumberOfLines(0);
-    labelTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
-    labelTitle->setTextColor(Format::GetColorWithHex(0x000000));
-    labelTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(0, 60, W, 0.5));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    labelTitle = CellParts::wrappingLabel(this, QRectF(10, 10, W - 20, 40), "labelTitle",
+                                          Fonts::named(QStringLiteral("ArialMT"), 19), 0x000000);
+    imageViewLine = CellParts::line(this, QRectF(0, 60, W, 0.5));
 }
 
 void NewspaperArticleListCell::removeTitlePic()

@@ -39,8 +39,7 @@ void NewspaperArticleListGen::viewDidLoad()
     newspaperArticleLoaded = false;
     pageIndex = 1;
     pageSize = 50;
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QString());
+    buildTitleBar(QString(), customNavigationController);
     arrayNewspaperArticle.clear();
     initLoading();
     loadData();
@@ -49,9 +48,7 @@ void NewspaperArticleListGen::viewDidLoad()
 void NewspaperArticleListGen::initLoading()
 {
     // The whole screen, title bar included, until the list has answered.
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    viewOfLoading = coverWholePage();
 }
 
 void NewspaperArticleListGen::loadData()
@@ -62,8 +59,7 @@ void NewspaperArticleListGen::loadData()
         titleBar().title->setText(QStringLiteral("%1（%2）")
                                       .arg(newspaperPage ? newspaperPage->NewspaperPageName : QString(),
                                            newspaperPage ? newspaperPage->NewspaperPageNo : QString()));
-    newspaperArticleData = std::make_shared<NewspaperArticleData>();
-    newspaperArticleData->delegate.reset(static_cast<NewspaperArticleDataDelegate *>(this));
+    renewLoader(newspaperArticleData, static_cast<NewspaperArticleDataDelegate *>(this));
     newspaperArticleData->GetListOfNewspaperPage(site, qint64(pageIndex), qint64(pageSize), newspaperPage, true);
     // The loader sends nothing for a page it cannot ask about, and no answer will come: the
     // page treats that as a failed request rather than wait under its cover.
@@ -104,14 +100,10 @@ void NewspaperArticleListGen::finishLoaded()
 
 void NewspaperArticleListGen::initTableView()
 {
-    tableViewOfNewspaperArticle = addList(this, contentFrame(), &rows, Pull::Down);
-    tableViewOfNewspaperArticle->setObjectName(QStringLiteral("tableViewOfNewspaperArticle"));
-    tableViewOfNewspaperArticle->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfNewspaperArticle->setBackgroundColor(Format::GetColorWithHex(0xEFEFEF));
-    tableViewOfNewspaperArticle->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        return new NewspaperArticleListCell(identifier);
-    });
-    tableViewOfNewspaperArticle->show();
+    tableViewOfNewspaperArticle = addRowList(
+        this, contentFrame(), &rows, Pull::Down, "tableViewOfNewspaperArticle", CellIdentifier,
+        [](const QString &identifier) { return new NewspaperArticleListCell(identifier); },
+        Format::GetColorWithHex(0xEFEFEF));
     if (viewOfLoading && viewOfLoading->isShown())
         viewOfLoading->raise();
 }

@@ -116,8 +116,7 @@ void NewspaperPageGen::loadData()
     channel->ChannelId = kNewspaperChannelId;
     // A new round of answers: pages still on their way for an earlier one are not shown.
     m_pagesAskedFor.reset();
-    newspaperData = std::make_shared<NewspaperData>();
-    newspaperData->delegate.reset(static_cast<NewspaperDataDelegate *>(this));
+    renewLoader(newspaperData, static_cast<NewspaperDataDelegate *>(this));
     newspaperData->GetNew(site, channel, publishDateText(), true);
 }
 
@@ -141,8 +140,7 @@ void NewspaperPageGen::ReturnNewResult(const NewspaperPtr &newspaper, int result
     currentNewspaper = newspaper;
     if (titleBar().title)
         titleBar().title->setText(newspaper->NewspaperTitle);
-    newspaperPageData = std::make_shared<NewspaperPageData>();
-    newspaperPageData->delegate.reset(static_cast<NewspaperPageDataDelegate *>(this));
+    renewLoader(newspaperPageData, static_cast<NewspaperPageDataDelegate *>(this));
     m_pagesAskedFor = newspaper;
     newspaperPageData->GetListOfNewspaper(site, pageIndex, pageSize, newspaper, true);
 }

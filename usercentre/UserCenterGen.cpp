@@ -75,8 +75,7 @@ void UserCenterGen::viewDidLoad()
                                                     [this](const QVariantMap &) { receivedNotify(); });
     userInfo = UserData().getUserInfo();
 
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QStringLiteral("我的"));
+    const TitleBar &bar = buildTitleBar(QStringLiteral("我的"), customNavigationController);
     if (bar.bar)
         bar.bar->setBackgroundColor(Format::GetColorWithHex(0xFFFFFF));
 

@@ -34,7 +34,7 @@ private:
 };
 
 UserCommentListGen::UserCommentListGen(QWidget *parent)
-    : ListPage(parent)
+    : UserListPage(QStringLiteral("我的评论"), QStringLiteral("ReloadUserCommentGen"), parent)
 {
     setObjectName(QStringLiteral("UserCommentListGen"));
     rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserComment, 0); };
@@ -43,42 +43,16 @@ UserCommentListGen::UserCommentListGen(QWidget *parent)
     // A tap on a comment does nothing.
 }
 
-void UserCommentListGen::viewDidLoad()
+void UserCommentListGen::clearList()
 {
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserCommentGen"),
-                                                    [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("我的评论"));
     m_comments.clear();
     m_requests.clear();
-    loadUserInfo();
 }
 
-void UserCommentListGen::receivedNotify()
+void UserCommentListGen::startList()
 {
-    loadUserInfo();
-}
-
-void UserCommentListGen::loadUserInfo()
-{
-    userInfo = UserCentreLogin::showForUser(this, btnLogin, [this] { btnLoginClick(); });
-    if (userInfo) {
-        initLoading();
-        initTableView();
-        loadData();
-    }
-}
-
-void UserCommentListGen::btnLoginClick()
-{
-    UserCentreRoutes::openUserLoginGen(this, 4);
-}
-
-void UserCommentListGen::initLoading()
-{
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    initTableView();
+    loadData();
 }
 
 void UserCommentListGen::initTableView()
@@ -86,33 +60,24 @@ void UserCommentListGen::initTableView()
     if (tableViewOfUserComment)
         return;
     const double W = Screen::width();
-    tableViewOfUserComment = addList(this, contentFrame(), &rows, Pull::DownAndUp);
-    tableViewOfUserComment->setObjectName(QStringLiteral("tableViewOfUserComment"));
-    tableViewOfUserComment->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfUserComment->registerCellClass(QLatin1String(CellIdentifier), [W](const QString &identifier) {
-        auto *cell = new CommentListCell(identifier);
-        // The row shows the comment's subject and its text as plain text on its card.
-        setFrame(cell->viewOfBack, QRectF(5, 5, W - 10, RowHeight - 5));
-        setFrame(cell->labelTitle, QRectF(10, 30, W - 30, 20));
-        cell->labelTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), 15));
-        cell->labelTitle->setTextColor(Format::GetColorWithHex(0x333333));
-        cell->labelTitle->show();
-        cell->labelContent->setFrame(QRectF(10, 52, W - 30, 38));
-        cell->labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), 14));
-        cell->labelContent->setTextColor(Format::GetColorWithHex(0x666666));
-        cell->labelContent->setNumberOfLines(2);
-        cell->labelContent->show();
-        return cell;
-    });
-    tableViewOfUserComment->show();
-
-    labelEmpty = new Label(QRectF(0, 300, W, 50), this);
-    labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
-    labelEmpty->setFont(Fonts::named(QStringLiteral("ArialMT"), 19));
-    labelEmpty->setTextColor(Format::GetColorWithHex(0x666666));
-    labelEmpty->setAlignment(Qt::AlignCenter);
-    labelEmpty->setText(QStringLiteral("暂时还没有评论！"));
-    labelEmpty->hide();
+    tableViewOfUserComment = addRowList(
+        this, contentFrame(), &rows, Pull::DownAndUp, "tableViewOfUserComment", CellIdentifier,
+        [W](const QString &identifier) {
+            auto *cell = new CommentListCell(identifier);
+            // The row shows the comment's subject and its text as plain text on its card.
+            setFrame(cell->viewOfBack, QRectF(5, 5, W - 10, RowHeight - 5));
+            setFrame(cell->labelTitle, QRectF(10, 30, W - 30, 20));
+            cell->labelTitle->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), 15));
+            cell->labelTitle->setTextColor(Format::GetColorWithHex(0x333333));
+            cell->labelTitle->show();
+            cell->labelContent->setFrame(QRectF(10, 52, W - 30, 38));
+            cell->labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), 14));
+            cell->labelContent->setTextColor(Format::GetColorWithHex(0x666666));
+            cell->labelContent->setNumberOfLines(2);
+            cell->labelContent->show();
+            return cell;
+        });
+    labelEmpty = makeEmptyLabel(QStringLiteral("暂时还没有评论！"));
     if (viewOfLoading && viewOfLoading->isShown())
         viewOfLoading->raise();
 }
@@ -120,10 +85,9 @@ void UserCommentListGen::initTableView()
 void UserCommentListGen::loadData()
 {
     site = Site::fromConfig();
-    commentData = std::make_shared<CommentData>();
     auto request = std::make_shared<Request>(this);
     m_requests.append(request);
-    commentData->delegate.reset(request.get());
+    renewLoader(commentData, request.get());
     // Asked before the call: a stored page answers inside it.
     m_comments.asking(request.get());
     if (commentData->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true) != 0)
@@ -163,19 +127,13 @@ void UserCommentListGen::receive(const void *request, const CommentCollectionsPt
 
 void UserCommentListGen::requestFailed(const void *request, const BaseData *loader)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_comments.failed(request) && tableViewOfUserComment)
-        tableViewOfUserComment->reloadData();
+    dropRequest(m_comments, request, tableViewOfUserComment);
     ListPage::RequestFailed(loader);
 }
 
 void UserCommentListGen::finishLoaded()
 {
-    if (labelEmpty) {
-        labelEmpty->setVisible(arrayUserComment().isEmpty());
-        labelEmpty->raise();
-    }
-    finishLoading(tableViewOfUserComment);
+    finishLoading(tableViewOfUserComment, labelEmpty, arrayUserComment().isEmpty());
 }
 
 int UserCommentListGen::tableViewNumberOfRowsInSection(TableView *, int) const
@@ -190,12 +148,8 @@ double UserCommentListGen::tableViewHeightForRowAtIndexPath(TableView *, int) co
 
 TableViewCell *UserCommentListGen::tableViewCellForRowAtIndexPath(TableView *tableView, int row)
 {
-    auto *cell =
-        qobject_cast<CommentListCell *>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CellIdentifier)));
-    const QList<CommentPtr> &comments = arrayUserComment();
-    if (cell && row >= 0 && row < comments.size() && comments.at(row))
-        fill(cell, *comments.at(row));
-    return cell;
+    return TableSource::dequeueFilled<CommentListCell>(tableView, CellIdentifier, arrayUserComment(), row,
+                                                       [this](auto *cell, const auto &comment) { fill(cell, comment); });
 }
 
 void UserCommentListGen::fill(CommentListCell *cell, const Comment &comment)

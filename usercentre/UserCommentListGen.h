@@ -4,11 +4,11 @@
 #include "CommentCollections.h"
 #include "CommentData.h"
 #include "CommentDataDelegate.h"
-#include "ListPage.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
 #include "UserInfo.h"
+#include "UserListPage.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +25,7 @@ class TableViewCell;
 // "我的评论": the comments the logged-in user wrote, five a page, with pull-down and pull-up; a
 // tap does nothing. Without a user the page shows a login button and loads its list when
 // "ReloadUserCommentGen" tells of a login. Its controls carry their field names as object names.
-class UserCommentListGen : public ListPage, public CommentDataDelegate
+class UserCommentListGen : public UserListPage, public CommentDataDelegate
 {
     Q_OBJECT
 public:
@@ -40,20 +40,12 @@ public:
     qint64 pageSize() const { return qint64(m_comments.pageSize()); }
     const QList<CommentPtr> &arrayUserComment() const { return m_comments.rows(); }
 
-    QPointer<CustomNavigationController> customNavigationController;
-    QPointer<LoadingCover> viewOfLoading;
     QPointer<TableView> tableViewOfUserComment;
     QPointer<Label> labelEmpty;
-    UserInfoPtr userInfo;
     SitePtr site;
     CommentDataPtr commentData;
     CommentCollectionsPtr commentCollections;
-    QPointer<Button> btnLogin;
 
-    void viewDidLoad() override;
-    void loadUserInfo();
-    void btnLoginClick();
-    void initLoading();
     void initTableView();
     void loadData();
     void finishLoaded();
@@ -61,7 +53,6 @@ public:
     void footerRereshing();
     void pullDown() override { headerRereshing(); }
     void pullUp() override { footerRereshing(); }
-    void receivedNotify();
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
@@ -69,6 +60,10 @@ public:
 
     // An answer that names no request of this page's: it counts as the current page.
     void ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &commentCollections) override;
+
+protected:
+    void clearList() override;
+    void startList() override;
 
 private:
     class Request;

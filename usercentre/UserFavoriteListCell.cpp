@@ -1,6 +1,7 @@
 #include "UserFavoriteListCell.h"
 
 #include "Button.h"
+#include "CellParts.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
@@ -66,20 +67,14 @@ void UserFavoriteListCell::setupImageView()
 
 void UserFavoriteListCell::setLabel()
 {
-    labelProductName = new Label(QRectF(kPicture + 15 + 10, 5, Screen::width() - kPicture - 50, 60), this);
-    labelProductName->setObjectName(QStringLiteral("labelProductName"));
-    labelProductName->setNumberOfLines(0);
-    labelProductName->setFont(Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 13));
-    labelProductName->setTextColor(Format::GetColorWithHex(0x8A8A8A));
-    labelProductName->setLineBreakMode(Label::LineBreakMode::CharWrapping);
+    labelProductName =
+        CellParts::wrappingLabel(this, QRectF(kPicture + 15 + 10, 5, Screen::width() - kPicture - 50, 60),
+                                 "labelProductName", Fonts::named(QStringLiteral("HelveticaNeue-Bold"), 13), 0x8A8A8A);
 }
 
 void UserFavoriteListCell::setLine()
 {
-    imageViewLine = new ImageView(this);
-    imageViewLine->setObjectName(QStringLiteral("imageViewLine"));
-    setFrame(imageViewLine, QRectF(10, kPicture + 20, Screen::width() - 20, 1));
-    imageViewLine->setImage(Images::named(QStringLiteral("line2")));
+    imageViewLine = CellParts::line(this, QRectF(10, kPicture + 20, Screen::width() - 20, 1));
 }
 
 void UserFavoriteListCell::showDeleteConfirmation()

@@ -39,7 +39,7 @@ private:
 };
 
 UserFavoriteListGen::UserFavoriteListGen(QWidget *parent)
-    : ListPage(parent)
+    : UserListPage(QStringLiteral("我的收藏"), QStringLiteral("ReloadUserFavoriteGen"), parent)
 {
     setObjectName(QStringLiteral("UserFavoriteListGen"));
     rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserFavorite, 0); };
@@ -48,55 +48,25 @@ UserFavoriteListGen::UserFavoriteListGen(QWidget *parent)
     rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfUserFavorite, row); };
 }
 
-void UserFavoriteListGen::viewDidLoad()
+void UserFavoriteListGen::clearList()
 {
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ReloadUserFavoriteGen"),
-                                                    [this](const QVariantMap &) { receivedNotify(); });
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    buildTitleBar(QStringLiteral("我的收藏"));
     m_favorites.clear();
     m_requests.clear();
-    loadUserInfo();
 }
 
-void UserFavoriteListGen::receivedNotify()
+void UserFavoriteListGen::startList()
 {
-    loadUserInfo();
-}
-
-void UserFavoriteListGen::loadUserInfo()
-{
-    userInfo = UserCentreLogin::showForUser(this, btnLogin, [this] { btnLoginClick(); });
-    if (userInfo) {
-        initLoading();
-        initTableView();
-        setupRefresh();
-    }
-}
-
-void UserFavoriteListGen::btnLoginClick()
-{
-    UserCentreRoutes::openUserLoginGen(this, 4);
-}
-
-void UserFavoriteListGen::initLoading()
-{
-    const QRectF whole(0, 0, Screen::width(), Screen::height());
-    viewOfLoading = cover(whole);
-    showCover(this, whole);
+    initTableView();
+    setupRefresh();
 }
 
 void UserFavoriteListGen::initTableView()
 {
     if (tableViewOfUserFavorite)
         return;
-    tableViewOfUserFavorite = addList(this, contentFrame(), &rows, Pull::DownAndUp);
-    tableViewOfUserFavorite->setObjectName(QStringLiteral("tableViewOfUserFavorite"));
-    tableViewOfUserFavorite->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableViewOfUserFavorite->registerCellClass(QLatin1String(CellIdentifier), [](const QString &identifier) {
-        return new UserFavoriteListCell(identifier);
-    });
-    tableViewOfUserFavorite->show();
+    tableViewOfUserFavorite =
+        addRowList(this, contentFrame(), &rows, Pull::DownAndUp, "tableViewOfUserFavorite", CellIdentifier,
+                   [](const QString &identifier) { return new UserFavoriteListCell(identifier); });
     if (viewOfLoading && viewOfLoading->isShown())
         viewOfLoading->raise();
 }
@@ -110,10 +80,9 @@ void UserFavoriteListGen::setupRefresh()
 void UserFavoriteListGen::loadData()
 {
     site = Site::fromConfig();
-    userFavoriteData = std::make_shared<UserFavoriteData>();
     auto request = std::make_shared<Request>(this);
     m_requests.append(request);
-    userFavoriteData->delegate.reset(request.get());
+    renewLoader(userFavoriteData, request.get());
     // Asked before the call: a stored page answers inside it.
     m_favorites.asking(request.get());
     if (userFavoriteData->GetList(site, userInfo, ListedTableType, pageIndex(), pageSize(), true) != 0)
@@ -152,9 +121,7 @@ void UserFavoriteListGen::ReturnUserFavoriteCollections(const UserFavoriteCollec
 
 void UserFavoriteListGen::requestFailed(const void *request, const BaseData *loader)
 {
-    // A page that waited behind the failed one shows now.
-    if (m_favorites.failed(request) && tableViewOfUserFavorite)
-        tableViewOfUserFavorite->reloadData();
+    dropRequest(m_favorites, request, tableViewOfUserFavorite);
     ListPage::RequestFailed(loader);
 }
 

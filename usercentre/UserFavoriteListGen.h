@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ListPage.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
@@ -9,6 +8,7 @@
 #include "UserFavoriteData.h"
 #include "UserFavoriteDataDelegate.h"
 #include "UserInfo.h"
+#include "UserListPage.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,7 +26,7 @@ class UserFavoriteListCell;
 // opens its item by the favourite's table type and can be swept away to delete it. Without a
 // user the page shows a login button and loads its list when "ReloadUserFavoriteGen" tells of
 // a login. Its controls carry their field names as object names.
-class UserFavoriteListGen : public ListPage, public UserFavoriteDataDelegate
+class UserFavoriteListGen : public UserListPage, public UserFavoriteDataDelegate
 {
     Q_OBJECT
 public:
@@ -36,7 +36,6 @@ public:
     // The table type the list asks the portal for; each favourite answered carries its own.
     static constexpr qint64 ListedTableType = 1;
 
-    UserInfoPtr userInfo;
     SitePtr site;
     QPointer<TableView> tableViewOfUserFavorite;
     std::shared_ptr<UserFavoriteData> userFavoriteData;
@@ -48,14 +47,7 @@ public:
     qint64 pageIndex() const { return qint64(m_favorites.pageIndex()); }
     qint64 pageSize() const { return qint64(m_favorites.pageSize()); }
     const QList<UserFavoritePtr> &arrayUserFavorite() const { return m_favorites.rows(); }
-    QPointer<CustomNavigationController> customNavigationController;
-    QPointer<Button> btnLogin;
-    QPointer<LoadingCover> viewOfLoading;
 
-    void viewDidLoad() override;
-    void loadUserInfo();
-    void btnLoginClick();
-    void initLoading();
     void initTableView();
     void loadData();
     void setupRefresh();
@@ -63,7 +55,6 @@ public:
     void footerRereshing();
     void pullDown() override { headerRereshing(); }
     void pullUp() override { footerRereshing(); }
-    void receivedNotify();
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
@@ -77,6 +68,10 @@ public:
     void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &userFavoriteCollections,
                                        const UserInfoPtr &userInfo) override;
     void ReturnUserFavoriteDeleteResult(int) override {}
+
+protected:
+    void clearList() override;
+    void startList() override;
 
 private:
     class Request;

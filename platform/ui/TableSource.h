@@ -2,7 +2,9 @@
 
 #include "TableView.h"
 
+#include <QList>
 #include <functional>
+#include <memory>
 
 // The rows of one table, given as functions: how many, the row at a position, its height and
 // what a tap on it does. A page keeps one source per table instead of implementing the whole
@@ -17,6 +19,19 @@ public:
     // 44 when unset, as a table asks by default.
     std::function<double(int row)> height;
     std::function<void(int row)> select;
+
+    // A row of class Cell from the table's queue under the identifier, filled by `fill` with the
+    // record at `row` when there is one (a row past the end or for a null record stays as it
+    // came). Null when the queue gives no such row.
+    template <class Cell, class Record, class Fill>
+    static Cell *dequeueFilled(TableView *table, const char *identifier, const QList<std::shared_ptr<Record>> &records,
+                               int row, Fill fill)
+    {
+        auto *cell = qobject_cast<Cell *>(table->dequeueReusableCellWithIdentifier(QLatin1String(identifier)));
+        if (cell && row >= 0 && row < records.size() && records.at(row))
+            fill(cell, *records.at(row));
+        return cell;
+    }
 
     // Makes this the table's data source and delegate.
     void attach(TableView *table);
