@@ -527,10 +527,13 @@ private slots:
         QVERIFY(item);
         QCOMPARE(frame(item).size(), QSizeF((W - 30) / 2, 230));
         QCOMPARE(frame(item->imageViewTitlePic1), QRectF(2, 2, (W - 30) / 2 - 4, ((W - 30) / 2 - 4) * 0.72));
+        // The card's picture comes in the background.
+        QVERIFY(driver->waitFor([&] {
+            item = qobject_cast<ActivityCollectionViewCell *>(
+                page->collectionViewOfActivityEnd->cellForItemAtIndexPath(IndexPath{0, 0}));
+            return item && !item->imageViewTitlePic1->image().isNull();
+        }));
         QVERIFY(driver->waitForIdle(200));
-        item = qobject_cast<ActivityCollectionViewCell *>(
-            page->collectionViewOfActivityEnd->cellForItemAtIndexPath(IndexPath{0, 0}));
-        QVERIFY(!item->imageViewTitlePic1->image().isNull());
         // Without a picture path the card shows no picture.
         auto *bare = qobject_cast<ActivityCollectionViewCell *>(
             page->collectionViewOfActivityEnd->cellForItemAtIndexPath(IndexPath{0, 1}));

@@ -195,9 +195,20 @@ private slots:
         QVERIFY(relative);
         QCOMPARE(relative->queryValue("document_news_id"), QStringLiteral("20001"));
         QCOMPARE(relative->queryValue("top"), QStringLiteral("5"));
-        // Every picture of the article was fetched, from the site's address.
+        // Every picture of the article was fetched, once, from the site's address. Pictures come
+        // in the background: wait until the last has been asked for.
+        const auto picturePath = [](int i) {
+            return QStringLiteral("/upload/news/640x400/long20001_%1.jpg").arg(i);
+        };
+        QVERIFY(m_driver->waitFor([&] {
+            for (int i = 1; i <= 20; ++i)
+                if (countPath(*m_portal, picturePath(i)) == 0)
+                    return false;
+            return true;
+        }));
+        QVERIFY(m_driver->waitForIdle());
         for (int i = 1; i <= 20; ++i)
-            QCOMPARE(countPath(*m_portal, QStringLiteral("/upload/news/640x400/long20001_%1.jpg").arg(i)), 1);
+            QCOMPARE(countPath(*m_portal, picturePath(i)), 1);
 
         // The scroll view holds the article and what follows it.
         auto *scroll = m_driver->find<ScrollView>("scrollView");
