@@ -6,6 +6,7 @@
 #include "Geometry.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,7 +21,8 @@ namespace {
 class EventCounter : public QObject
 {
 public:
-    EventCounter() { qApp->installEventFilter(this); }
+    // The core application: loader tests run without widgets.
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
     int count = 0;
 
 protected:
