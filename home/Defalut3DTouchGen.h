@@ -4,15 +4,8 @@
 #include "Previewing.h"
 
 #include <QImage>
-#include <QPointer>
-#include <memory>
 
-class Button;
 class ImageView;
-class Label;
-class QSlider;
-class ScrollView;
-class View;
 class WebView;
 
 // The preview of a news document that the home page shows while a news row is pressed firmly:

@@ -5,18 +5,10 @@
 #include "WebView.h"
 
 #include <QImage>
-#include <QPointer>
-#include <memory>
 
-class Button;
 class ImageView;
-class Label;
-class QSlider;
-class ScrollView;
 class TableView;
-
 class VideoPlayerView;
-class View;
 
 // The page of one news document: the document's own web page under the title bar when it has
 // one, otherwise the document itself — title, date and source, its video, the portal's HTML in
