@@ -193,16 +193,7 @@ void InnerWebView::btnClickOfbtnOfRefresh(QObject *)
 
 void InnerWebView::btnClickOfbtnOfTopShare(QObject *)
 {
-    const QString shareUrl = webUrl;
-    if (imageOfShare.isNull())
-        imageOfShare = Images::named(QStringLiteral("logo120"));
-    SharingKit::Content content;
-    content.text = webTitle;
-    content.images = {imageOfShare};
-    content.url = shareUrl;
-    content.title = webTitle;
-    content.contentType = 0;
-    SharingKit::showShareActionSheet({}, content, [](int state, int, const QString &error) {
+    SharingKit::showShareActionSheet({}, webShareContent(webTitle, webUrl, imageOfShare), [](int state, int, const QString &error) {
         if (state == SharingKit::Success) {
             (new AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("确定")))->show();
         } else if (state == SharingKit::Fail) {
@@ -210,6 +201,19 @@ void InnerWebView::btnClickOfbtnOfTopShare(QObject *)
                 ->show();
         }
     });
+}
+
+SharingKit::Content InnerWebView::webShareContent(const QString &title, const QString &url, QImage &imageOfShare)
+{
+    if (imageOfShare.isNull())
+        imageOfShare = Images::named(QStringLiteral("logo120"));
+    SharingKit::Content content;
+    content.text = title;
+    content.images = {imageOfShare};
+    content.url = url;
+    content.title = title;
+    content.contentType = 0;
+    return content;
 }
 
 void InnerWebView::onDeviceOrientationChange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "SharingKit.h"
 #include "WebView.h"
 
 #include <QImage>
@@ -45,6 +46,9 @@ public:
     bool isLink() const { return m_isLink; }
     // The web view's place below the title bar.
     static QRectF normalWebViewFrame();
+    // A share of a web page: its title and address with its share picture, the app's logo
+    // while the page has none of its own.
+    static SharingKit::Content webShareContent(const QString &title, const QString &url, QImage &imageOfShare);
 
 private:
     QPointer<WebView> m_webView;

@@ -15,25 +15,35 @@ PagePhotosView::PagePhotosView(const QRectF &frame, PagePhotosDataSource *source
     , m_tag(tag)
 {
     setFrame(this, frame);
-    const double W = frame.width();
-    const double H = frame.height();
-    m_scrollView = new ScrollView(this);
-    setFrame(m_scrollView, QRectF(0, 0, W, H));
-    m_pageControl = new PageControl(this);
-    setFrame(m_pageControl, QRectF(0, H - 20, W, 20));
-    m_pageControl->setVisible(showPageControl);
-
-    m_scrollView->setPagingEnabled(true);
+    makeStrip(this, frame.size(), showPageControl, m_scrollView, m_pageControl);
+    pageHorizontally(m_scrollView, this);
     setPageCount(source ? source->numberOfPages(m_tag) : 0);
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setScrollsToTop(false);
-    m_scrollView->setDelegate(this);
     m_pageControl->setCurrentPage(0);
-    if (showPageControl)
-        m_pageControl->raise();
     loadScrollViewWithPage(0);
     loadScrollViewWithPage(1);
+}
+
+void PagePhotosView::makeStrip(QWidget *owner, const QSizeF &size, bool showPageControl, ScrollView *&scrollView,
+                               PageControl *&pageControl)
+{
+    const double W = size.width();
+    const double H = size.height();
+    scrollView = new ScrollView(owner);
+    setFrame(scrollView, QRectF(0, 0, W, H));
+    pageControl = new PageControl(owner);
+    setFrame(pageControl, QRectF(0, H - 20, W, 20));
+    pageControl->setVisible(showPageControl);
+    if (showPageControl)
+        pageControl->raise();
+}
+
+void PagePhotosView::pageHorizontally(ScrollView *scrollView, ScrollViewDelegate *delegate)
+{
+    scrollView->setPagingEnabled(true);
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    scrollView->setShowsVerticalScrollIndicator(false);
+    scrollView->setScrollsToTop(false);
+    scrollView->setDelegate(delegate);
 }
 
 std::optional<QRectF> PagePhotosView::stripPartFrame(const QWidget *view, const QSizeF &size)

@@ -60,6 +60,14 @@ public:
     static std::optional<QRectF> stripPartFrame(const QWidget *view, const QSizeF &pageSize);
     // The page whose middle is nearest to a horizontal content offset.
     static int pageAt(double offsetX, double pageWidth);
+    // The strip's scroller filling the owner's size and the page indicator along its foot,
+    // which always exists and tracks the page but is only drawn when asked for. The picture
+    // slider is built the same way.
+    static void makeStrip(QWidget *owner, const QSizeF &size, bool showPageControl, ScrollView *&scrollView,
+                          PageControl *&pageControl);
+    // The scroller turns one page at a time, with no scroll bars, and leaves a tap on the status
+    // bar to the page; it tells the delegate of its moves.
+    static void pageHorizontally(ScrollView *scrollView, ScrollViewDelegate *delegate);
 
 private:
     void setPageCount(quint64 count);

@@ -34,9 +34,7 @@ QString alreadyFavouriteText()
 }
 
 Defalut3DTouchGen::Defalut3DTouchGen(QWidget *parent)
-    : ListPage(parent),
-      ReaderActions(this, ReaderComments::documentNews(alreadyFavouriteText()), ReaderComments::answering(this), &site,
-                    shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), &customNavigationController)
+    : DocumentNewsReadingPage(alreadyFavouriteText(), parent)
 {
     setObjectName(QStringLiteral("Defalut3DTouchGen"));
 }
@@ -63,100 +61,16 @@ WebView *Defalut3DTouchGen::webView() const
     return m_webView;
 }
 
-void Defalut3DTouchGen::viewDidLoad()
-{
-    ListPage::viewDidLoad();
-    // The page's background is white from the start.
-    initLoading();
-    site = Site::fromConfig();
-    makeLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
-
-    // Previewed, the page is on no navigation stack: no title bar is built then.
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QString());
-    if (bar.back) {
-        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Normal);
-        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Highlighted);
-    }
-    if (bar.fontSize) {
-        bar.fontSize->show();
-        bar.fontSize->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSetFontSize(sender); });
-    }
-    getFontSize();
-
-    documentNewsOfThis = currentSelectedDocumentNews;
-    if (documentNewsOfThis) {
-        // The loading view stays a second first, as on the news page. The build is dropped
-        // when the preview has ended by then.
-        MainQueue::postAfter(
-            1.0,
-            [this] {
-                initViewOfSetFontSize();
-                initView();
-            },
-            this);
-    } else if (currentDocumentNewsId != 0) {
-        // Not kept: the loader lives until it has answered, and the page hears it only when it
-        // is still there.
-        auto loader = std::make_shared<DocumentNewsData>();
-        loader->delegate.reset(static_cast<DocumentNewsDataDelegate *>(this));
-        loader->GetOne(site, qint64(currentDocumentNewsId), true);
-    }
-}
-
-void Defalut3DTouchGen::laodAd()
-{
-    auto channel = std::make_shared<Channel>();
-    channel->ChannelId = 100347;
-    picSliderData->GetList(site, channel, 10, -1, -1, true);
-}
-
-void Defalut3DTouchGen::ReturnPicSliderCollections(const PicSliderCollectionsPtr &, const ChannelPtr &, qint64, qint64)
-{
-}
-
-void Defalut3DTouchGen::ReturnDocumentNewsOfGetOne(int, const DocumentNewsPtr &documentNews)
-{
-    documentNewsOfThis = documentNews;
-    initViewOfSetFontSize();
-    initView();
-}
-
-void Defalut3DTouchGen::initLoading()
-{
-    const double W = Screen::width();
-    const double H = Screen::height();
-    LoadingCover *loading = cover(QRectF(0, 0, W, H));
-    viewOfLoading = loading;
-    loading->setPictureFrame(QRectF(W / 2 - 30, H / 2 - 80 + 8, 60, 60));
-    showCover(this, QRectF(0, 0, W, H));
-}
-
-void Defalut3DTouchGen::finishLoaded()
-{
-    takeDownCover();
-}
-
 void Defalut3DTouchGen::btnClickOfbuttonOfBack(Button *)
 {
     if (customNavigationController)
         customNavigationController->popViewControllerAnimated(true);
 }
 
-void Defalut3DTouchGen::viewTapped()
-{
-}
-
 void Defalut3DTouchGen::showLoadingView(bool)
 {
 }
 
-void Defalut3DTouchGen::btnClickOfbtnCancelShare(Button *)
-{
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
-        if (gen->viewOfShareBack)
-            gen->viewOfShareBack->hide();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Building
@@ -204,37 +118,12 @@ QString Defalut3DTouchGen::prepareHtml(const QString &content, const QString &si
 void Defalut3DTouchGen::buildNativeMode()
 {
     const double W = Screen::width();
-    const double H = Screen::height();
-    const double t = Screen::titleBarHeight();
-    const double s = Screen::statusBarHeight();
-    const double b = PageBottomBar::height();
-    const bool wide = Screen::isWide();
     const DocumentNews &news = *documentNewsOfThis;
 
     viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
+    QWidget *content = buildArticleHead(m_scrollView, m_labelTitle, m_labelShowDate);
 
-    m_scrollView = new ScrollView(this);
-    m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(m_scrollView, Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b)
-                                               : QRectF(0, t + s - 20, W, H - t - s - b - 20));
-    m_scrollView->setContentSize(QSizeF(W, H + 90));
-    m_scrollView->show();
-    QWidget *content = m_scrollView->contentView();
-
-    m_labelTitle = PageControls::label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21,
-                                       0x000000);
-    m_labelTitle->setObjectName(QStringLiteral("labelDocumentNewsTitle"));
-    m_labelTitle->setNumberOfLines(0);
-    m_labelTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    m_labelShowDate = PageControls::label(
-        content, QRectF(10, frameOf(m_labelTitle).bottom() + 10, W - 20, wide ? 19 : 17), "ArialMT", wide ? 15 : 13,
-        0x8a8889);
-    m_labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
-
-    m_labelContent = new TesseraAttributedLabel(content);
-    m_labelContent->setObjectName(QStringLiteral("labelDocumentNewsContent"));
-    m_labelContent->setDelegate(this);
-    m_labelContent->show();
+    makeContentLabel(content, m_contentFontSize);
 
     m_labelTitle->setText(news.DocumentNewsTitle);
     m_labelShowDate->setText(QStringLiteral("%1  来源：%2").arg(news.ShowDate, news.SourceName));
@@ -245,9 +134,6 @@ void Defalut3DTouchGen::buildNativeMode()
                                        QStringLiteral("document_news_title_pic1_%1").arg(news.DocumentNewsId), this,
                                        [this](const QImage &picture) { m_imageOfTitlePic1 = picture; });
 
-    m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
-    m_labelContent->setLineSpacing(10);
-    m_labelContent->setTextColor(Format::GetColorWithHex(0x555555));
     // The label reads its line breaks from the markup only: each line feed goes back to it as
     // the end of a paragraph, which it turns into exactly one line feed again. It answers
     // tesseraAttributedLabelFinishLoadHtml before the append returns.
@@ -283,14 +169,7 @@ void Defalut3DTouchGen::buildNativeMode()
 
 double Defalut3DTouchGen::fitContent()
 {
-    const double W = Screen::width();
-    const double fitted = m_labelContent->sizeThatFits(QSizeF(W - 20, std::numeric_limits<double>::max())).height();
-    const double top = frameOf(m_labelShowDate).bottom() + 20;
-    m_labelContent->setFrame(QRectF(10, top, W - 20, fitted));
-    const double height = fitted + top + 50;
-    if (m_scrollView)
-        m_scrollView->setContentSize(QSizeF(W, height));
-    return height;
+    return fitArticle(frameOf(m_labelShowDate).bottom() + 20, m_scrollView);
 }
 
 void Defalut3DTouchGen::tesseraAttributedLabelFinishLoadHtml()
@@ -354,12 +233,7 @@ void Defalut3DTouchGen::tesseraAttributedLabelLoadImageComponents(const QImage &
 }
 
 // ---------------------------------------------------------------------------------------------
-// Comments and favourite
-
-void Defalut3DTouchGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
-}
+// Favourite
 
 QString Defalut3DTouchGen::favouriteResultText(int resultCode)
 {

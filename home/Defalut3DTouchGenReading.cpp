@@ -4,7 +4,6 @@
 
 #include "AlertView.h"
 #include "Button.h"
-#include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "ReadingSizePanel.h"
 #include "Screen.h"
@@ -13,20 +12,6 @@
 #include "View.h"
 
 #include <QSlider>
-
-namespace {
-SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news, const QImage &picture)
-{
-    SharingKit::Content content;
-    content.text = news.DocumentNewsIntro;
-    if (!picture.isNull())
-        content.images = {picture};
-    content.url = DocumentNewsDetailGen::shareAddress(siteUrl, news);
-    content.title = news.DocumentNewsTitle;
-    content.contentType = 0;
-    return content;
-}
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading size
@@ -41,21 +26,12 @@ void Defalut3DTouchGen::initViewOfSetFontSize()
     if (viewOfSetFontSize)
         return;
     const double q = (Screen::width() - 40) / 6;
-    QSlider *slider = nullptr;
-    viewOfSetFontSize = ReadingSizePanel::make(
-        this, 11, 23, m_contentFontSize,
+    makeReadingSizePanel(
+        11, 23, m_contentFontSize,
         {{QStringLiteral("最小"), 20}, {QStringLiteral("小"), q + 23}, {QStringLiteral("稍小"), 2 * q + 14},
          {QStringLiteral("标准"), 3 * q + 9}, {QStringLiteral("稍大"), 4 * q + 7}, {QStringLiteral("大"), 5 * q + 7},
          {QStringLiteral("最大"), 6 * q + 2}},
-        q, &slider);
-    sliderOfFontSize = slider;
-    connect(sliderOfFontSize, &QSlider::valueChanged, this, [this] { sliderValueChanged(sliderOfFontSize); });
-    connect(sliderOfFontSize, &QSlider::sliderReleased, this, [this] { sliderDragUp(sliderOfFontSize); });
-}
-
-void Defalut3DTouchGen::btnClickOfSetFontSize(Button *)
-{
-    ReadingSizePanel::show(viewOfSetFontSize);
+        q);
 }
 
 double Defalut3DTouchGen::snapFontSize(double v)
@@ -72,12 +48,7 @@ void Defalut3DTouchGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    m_contentFontSize = ReadingSizePanel::keepFontSize(slider, &Defalut3DTouchGen::snapFontSize);
-    if (m_labelContent) {
-        m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
-        recountContentSize();
-    }
-    ReadingSizePanel::hide(viewOfSetFontSize);
+    m_contentFontSize = applyReadingSize(slider, &Defalut3DTouchGen::snapFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -94,11 +65,9 @@ void Defalut3DTouchGen::share()
         SharingKit::showShareActionSheet({}, *content, ShareParts::shareSheetState);
 }
 
-std::optional<SharingKit::Content> Defalut3DTouchGen::directShareContent() const
+QImage Defalut3DTouchGen::sharePicture() const
 {
-    if (!documentNewsOfThis)
-        return std::nullopt;
-    return shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1);
+    return m_imageOfTitlePic1;
 }
 
 void Defalut3DTouchGen::showShareActionSheet(QWidget *)
@@ -108,7 +77,7 @@ void Defalut3DTouchGen::showShareActionSheet(QWidget *)
         return;
     QPointer<Defalut3DTouchGen> self(this);
     SharingKit::showShareActionSheet(
-        {}, shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis, m_imageOfTitlePic1),
+        {}, *directShareContent(),
         [self](int state, int target, const QString &error) {
             ShareParts::shareActionSheetState(state, target, error, [self](bool show) {
                 if (self)

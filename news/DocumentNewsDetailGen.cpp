@@ -39,10 +39,7 @@ Label *label(QWidget *parent, const QRectF &frame, const char *font, double size
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
-    : ListPage(parent),
-      ReaderActions(this, ReaderComments::documentNews(QStringLiteral("你已经收藏过了")),
-                    ReaderComments::answering(this), &site,
-                    shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), &customNavigationController)
+    : DocumentNewsReadingPage(QStringLiteral("你已经收藏过了"), parent)
 {
     setObjectName(QStringLiteral("DocumentNewsDetailGen"));
     relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
@@ -109,7 +106,6 @@ void DocumentNewsDetailGen::viewWillDisappear(bool animated)
 
 void DocumentNewsDetailGen::viewDidLoad()
 {
-    ListPage::viewDidLoad();
     // Registered once, for the page's life; handlers look whether the page is the one shown and
     // the notification is about its own player.
     NotificationCenter &centre = NotificationCenter::defaultCenter();
@@ -130,79 +126,16 @@ void DocumentNewsDetailGen::viewDidLoad()
         if (isShown())
             onDeviceOrientationChange();
     });
-    initLoading();
     (new SwipeGestureRecognizer(SwipeGestureRecognizer::Direction::Right, [this] { handleSwipes(); }, this))
         ->attach(this);
     arrayDocumentNewsOfRelative.clear();
-    site = Site::fromConfig();
-    makeLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
-
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
-    const TitleBar &bar = buildTitleBar(QString());
-    if (bar.back) {
-        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Normal);
-        bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Highlighted);
-    }
-    if (bar.fontSize) {
-        bar.fontSize->show();
-        bar.fontSize->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfSetFontSize(sender); });
-    }
-    getFontSize();
-
-    documentNewsOfThis = currentSelectedDocumentNews;
-    makeLoader(documentNewsData, static_cast<DocumentNewsDataDelegate *>(this));
-    if (documentNewsOfThis) {
-        MainQueue::postAfter(
-            1.0,
-            [this] {
-                initViewOfSetFontSize();
-                initView();
-            },
-            this);
-    } else if (currentDocumentNewsId != 0) {
-        documentNewsData->GetOne(site, qint64(currentDocumentNewsId), true);
-    }
+    // Last: a record read from the cache may be built before it returns.
+    DocumentNewsReadingPage::viewDidLoad();
 }
 
 void DocumentNewsDetailGen::handleSwipes()
 {
     goBack();
-}
-
-void DocumentNewsDetailGen::laodAd()
-{
-    auto channel = std::make_shared<Channel>();
-    channel->ChannelId = 100347;
-    picSliderData->GetList(site, channel, 10, -1, -1, true);
-}
-
-void DocumentNewsDetailGen::ReturnPicSliderCollections(const PicSliderCollectionsPtr &, const ChannelPtr &, qint64,
-                                                       qint64)
-{
-}
-
-void DocumentNewsDetailGen::ReturnDocumentNewsOfGetOne(int, const DocumentNewsPtr &documentNews)
-{
-    documentNewsOfThis = documentNews;
-    initViewOfSetFontSize();
-    initView();
-}
-
-void DocumentNewsDetailGen::initLoading()
-{
-    const double W = Screen::width();
-    const double H = Screen::height();
-    // The loading picture stands where the page's animated one would, centred in a strip under
-    // the middle of the screen.
-    LoadingCover *loading = cover(QRectF(0, 0, W, H));
-    viewOfLoading = loading;
-    loading->setPictureFrame(QRectF(W / 2 - 30, H / 2 - 80 + 8, 60, 60));
-    showCover(this, QRectF(0, 0, W, H));
-}
-
-void DocumentNewsDetailGen::finishLoaded()
-{
-    takeDownCover();
 }
 
 void DocumentNewsDetailGen::btnClickOfbuttonOfBack(Button *)
@@ -220,10 +153,6 @@ void DocumentNewsDetailGen::goBack()
         customNavigationController->popViewControllerAnimated(true);
 }
 
-void DocumentNewsDetailGen::viewTapped()
-{
-}
-
 void DocumentNewsDetailGen::showLoadingView(QObject *)
 {
 }
@@ -232,13 +161,6 @@ void DocumentNewsDetailGen::btnClickOfRefresh(Button *)
 {
     if (webView)
         webView->reload();
-}
-
-void DocumentNewsDetailGen::btnClickOfbtnCancelShare(Button *)
-{
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
-        if (gen->viewOfShareBack)
-            gen->viewOfShareBack->hide();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,46 +268,21 @@ QString DocumentNewsDetailGen::prepareHtml(const QString &content, const QString
 void DocumentNewsDetailGen::buildNativeMode()
 {
     const double W = Screen::width();
-    const double H = Screen::height();
-    const double t = titleBarHeight();
-    const double s = statusBand();
-    const double b = bottomBarHeight();
-    const bool wide = Screen::isWide();
     const DocumentNews &news = *documentNewsOfThis;
 
     buildBottomBar();
-
-    scrollView = new ScrollView(this);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(scrollView, Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b) : QRectF(0, t + s - 20, W, H - t - s - b - 20));
-    scrollView->setContentSize(QSizeF(W, H + 90));
-    scrollView->show();
-    QWidget *content = scrollView->contentView();
-
-    labelDocumentNewsTitle = label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21, 0x000000);
-    labelDocumentNewsTitle->setObjectName(QStringLiteral("labelDocumentNewsTitle"));
-    labelDocumentNewsTitle->setNumberOfLines(0);
-    labelDocumentNewsTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    labelShowDate = label(content, QRectF(10, frameOf(labelDocumentNewsTitle).bottom() + 10, W - 20, wide ? 19 : 17),
-                          "ArialMT", wide ? 15 : 13, 0x8a8889);
-    labelShowDate->setObjectName(QStringLiteral("labelShowDate"));
+    QWidget *content = buildArticleHead(scrollView, labelDocumentNewsTitle, labelShowDate);
 
     if (!news.VideoUrl.isEmpty())
         buildVideo(videoFrame());
 
-    m_labelContent = new TesseraAttributedLabel(content);
-    m_labelContent->setObjectName(QStringLiteral("labelDocumentNewsContent"));
-    m_labelContent->setDelegate(this);
-    m_labelContent->show();
+    makeContentLabel(content, contentFontSize);
 
     labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
     labelShowDate->setText(QStringLiteral("%1  来源：%2")
                                .arg(Format::GetTimeInfoWithDateString(news.ShowFullDate), news.SourceName));
     setVideoCover();
 
-    m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
-    m_labelContent->setLineSpacing(10);
-    m_labelContent->setTextColor(Format::GetColorWithHex(0x555555));
     // The label answers tesseraAttributedLabelFinishLoadHtml before the append returns.
     m_labelContent->appendHtml(prepareHtml(news.DocumentNewsContent, site ? site->SiteUrl : QString()),
                                Images::named(QStringLiteral("left1")));
@@ -430,17 +327,10 @@ void DocumentNewsDetailGen::buildNativeMode()
 
 double DocumentNewsDetailGen::fitContent(double gap)
 {
-    const double W = Screen::width();
     // The player is made only for a document with a video; its place in the page is fixed even
     // while it is shown full screen.
     const double anchorBottom = videoPlayerView ? videoFrame().bottom() : frameOf(labelShowDate).bottom();
-    const double fitted = m_labelContent->sizeThatFits(QSizeF(W - 20, std::numeric_limits<double>::max())).height();
-    const double top = anchorBottom + gap;
-    m_labelContent->setFrame(QRectF(10, top, W - 20, fitted));
-    const double height = fitted + top + 50;
-    if (scrollView)
-        scrollView->setContentSize(QSizeF(W, height));
-    return height;
+    return fitArticle(anchorBottom + gap, scrollView);
 }
 
 void DocumentNewsDetailGen::tesseraAttributedLabelLoadImageComponents(const QImage &, const QVariantList &, qint32,
@@ -503,12 +393,4 @@ void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, con
     page->webUrl = clickedOnLink.toString();
     page->refType = 1;
     customNavigationController->pushHidingBar(page, true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Comments and favourite
-
-void DocumentNewsDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
 }

@@ -1,86 +1,43 @@
 #pragma once
 
-#include "CommentDataDelegate.h"
-#include "DocumentNewsDataDelegate.h"
-#include "DirectShares.h"
-#include "DocumentNews.h"
-#include "ListPage.h"
-#include "ReaderActions.h"
-#include "PicSliderDataDelegate.h"
-#include "Site.h"
+#include "DocumentNewsReadingPage.h"
 #include "TableSource.h"
-#include "TesseraAttributedLabel.h"
-#include "TesseraAttributedLabelDelegate.h"
 #include "WebView.h"
 
 #include <QImage>
-#include <QPointer>
-#include <memory>
 
-class Button;
-class DocumentNewsData;
 class ImageView;
-class Label;
-class PicSliderData;
-class QSlider;
-class ScrollView;
 class TableView;
-
 class VideoPlayerView;
-class View;
 
 // The page of one news document: the document's own web page under the title bar when it has
 // one, otherwise the document itself — title, date and source, its video, the portal's HTML in
 // the rich-text label, the author, related news, a share strip and a bottom bar with back,
 // comment, comment list, share and favourite. The reading size, sharing and the video are in
 // files of their own. Opened with a record (built a second later) or with an id (fetched).
-class DocumentNewsDetailGen : public ListPage,
-                              public WebViewDelegate,
-                              public DocumentNewsDataDelegate,
-                              public PicSliderDataDelegate,
-                              public CommentDataDelegate,
-                              public TesseraAttributedLabelDelegate,
-                              public ReaderActions,
-                              public DirectShares
+class DocumentNewsDetailGen : public DocumentNewsReadingPage, public WebViewDelegate
 {
     Q_OBJECT
 public:
     explicit DocumentNewsDetailGen(QWidget *parent = nullptr);
     ~DocumentNewsDetailGen() override;
 
-    // Set by the opener.
-    DocumentNewsPtr currentSelectedDocumentNews;
-    quint64 currentDocumentNewsId = 0;
-    quint64 refType = 0;
-    // Set by the page when its view loads.
-    SitePtr site;
-    // The record shown.
-    DocumentNewsPtr documentNewsOfThis;
-    // Up from the view's load until the article is laid out.
-    QPointer<LoadingCover> viewOfLoading;
-
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidLoad() override;
     void handleSwipes();
-    void laodAd();
-    void initLoading();
-    void finishLoaded();
     void btnClickOfbuttonOfBack(Button *sender) override;
     void goBack();
-    void initView();
-    void recountContentSize();
-    void viewTapped();
+    void initView() override;
+    void recountContentSize() override;
     void showLoadingView(QObject *sender);
     void btnClickOfRefresh(Button *sender);
-    void btnClickOfbtnCancelShare(Button *sender);
 
     // Reading size.
-    void btnClickOfSetFontSize(Button *sender);
-    void getFontSize();
-    void initViewOfSetFontSize();
-    void sliderValueChanged(QSlider *slider);
-    void sliderDragUp(QSlider *slider);
+    void getFontSize() override;
+    void initViewOfSetFontSize() override;
+    void sliderValueChanged(QSlider *slider) override;
+    void sliderDragUp(QSlider *slider) override;
     // The size the slider's value snaps to.
     static double snapFontSize(double value);
 
@@ -102,12 +59,8 @@ public:
     void toNormalOfWebView();
 
     // Loader and label answers.
-    void ReturnPicSliderCollections(const PicSliderCollectionsPtr &picSliderCollections, const ChannelPtr &channel,
-                                    qint64 tag, qint64 loadMode) override;
-    void ReturnDocumentNewsOfGetOne(int resultCode, const DocumentNewsPtr &documentNews) override;
     void ReturnDocumentNewsCollectionsOfRelative(const DocumentNewsCollectionsPtr &documentNewsCollections,
                                                  qint64 tag, qint64 loadMode, qint64 documentNewsId) override;
-    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     // The label never sends it.
     void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,
@@ -124,8 +77,6 @@ public:
     static double statusBand();
     static double bottomBarHeight();
 
-    TesseraAttributedLabel *labelDocumentNewsContent() const { return m_labelContent; }
-
 private:
     void buildWebMode();
     void buildNativeMode();
@@ -134,16 +85,13 @@ private:
     void buildVideo(const QRectF &frame);
     void setVideoCover();
     void releaseVideo();
-    std::optional<SharingKit::Content> directShareContent() const override;
+    QImage sharePicture() const override;
     QRectF videoFrame() const;
     // The label refitted under its anchor; returns the content height it gives.
     double fitContent(double gap);
     void placeBelowContent(double contentHeight, double stripGap);
     bool isShown() const;
 
-    QPointer<class CustomNavigationController> customNavigationController;
-    std::shared_ptr<DocumentNewsData> documentNewsData;
-    std::shared_ptr<PicSliderData> picSliderData;
     float contentFontSize = 0;
 
     // Web mode.
@@ -157,7 +105,6 @@ private:
     QPointer<ScrollView> scrollView;
     QPointer<Label> labelDocumentNewsTitle;
     QPointer<Label> labelShowDate;
-    QPointer<TesseraAttributedLabel> m_labelContent;
     QPointer<ImageView> imageViewLine;
     QPointer<Label> labelBotAuthor;
     QPointer<View> viewOfRelativeList;
@@ -167,8 +114,6 @@ private:
     QList<DocumentNewsPtr> arrayDocumentNewsOfRelative;
     TableSource relativeRows;
     QPointer<View> viewOfShareButton;
-    QPointer<View> viewOfSetFontSize;
-    QPointer<QSlider> sliderOfFontSize;
 
     // Video.
     QPointer<VideoPlayerView> videoPlayerView;

@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "Fonts.h"
 #include "Images.h"
+#include "InnerWebView.h"
 #include "ReadingSizePanel.h"
 #include "Screen.h"
 #include "ScrollView.h"
@@ -30,20 +31,11 @@ void DocumentNewsDetailGen::initViewOfSetFontSize()
     if (viewOfSetFontSize)
         return;
     const double q = (Screen::width() - 40) / 4;
-    QSlider *slider = nullptr;
-    viewOfSetFontSize = ReadingSizePanel::make(
-        this, 16, 28, contentFontSize,
+    makeReadingSizePanel(
+        16, 28, contentFontSize,
         {{QStringLiteral("最小"), 20}, {QStringLiteral("稍小"), q + 15}, {QStringLiteral("标准"), 2 * q + 10},
          {QStringLiteral("稍大"), 3 * q + 5}, {QStringLiteral("最大"), 4 * q}},
-        q, &slider);
-    sliderOfFontSize = slider;
-    connect(sliderOfFontSize, &QSlider::valueChanged, this, [this] { sliderValueChanged(sliderOfFontSize); });
-    connect(sliderOfFontSize, &QSlider::sliderReleased, this, [this] { sliderDragUp(sliderOfFontSize); });
-}
-
-void DocumentNewsDetailGen::btnClickOfSetFontSize(Button *)
-{
-    ReadingSizePanel::show(viewOfSetFontSize);
+        q);
 }
 
 double DocumentNewsDetailGen::snapFontSize(double v)
@@ -60,12 +52,7 @@ void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
 {
     if (!slider)
         return;
-    contentFontSize = ReadingSizePanel::keepFontSize(slider, &DocumentNewsDetailGen::snapFontSize);
-    if (m_labelContent) {
-        m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), contentFontSize));
-        recountContentSize();
-    }
-    ReadingSizePanel::hide(viewOfSetFontSize);
+    contentFontSize = applyReadingSize(slider, &DocumentNewsDetailGen::snapFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -79,19 +66,6 @@ QString DocumentNewsDetailGen::shareAddress(const QString &siteUrl, const Docume
                                                        QString::number(news.DocumentNewsId));
 }
 
-namespace {
-SharingKit::Content shareRecord(const QString &siteUrl, const DocumentNews &news)
-{
-    SharingKit::Content content;
-    content.text = news.DocumentNewsIntro;
-    content.images = {Images::named(QStringLiteral("logo120"))};
-    content.url = DocumentNewsDetailGen::shareAddress(siteUrl, news);
-    content.title = news.DocumentNewsTitle;
-    content.contentType = 0;
-    return content;
-}
-}
-
 void DocumentNewsDetailGen::buildShareStrip(double y)
 {
     viewOfShareButton = shareStrip(scrollView ? scrollView->contentView() : static_cast<QWidget *>(this), y);
@@ -103,24 +77,15 @@ void DocumentNewsDetailGen::btnClickOfbtnOfShare(Button *)
         SharingKit::showShareActionSheet({}, *content, ShareParts::shareSheetState);
 }
 
-std::optional<SharingKit::Content> DocumentNewsDetailGen::directShareContent() const
+QImage DocumentNewsDetailGen::sharePicture() const
 {
-    if (!documentNewsOfThis)
-        return std::nullopt;
-    return shareRecord(site ? site->SiteUrl : QString(), *documentNewsOfThis);
+    return Images::named(QStringLiteral("logo120"));
 }
 
 void DocumentNewsDetailGen::btnClickOfTopShare(Button *)
 {
     if (webUrl.isNull())
         return;
-    if (imageOfShare.isNull())
-        imageOfShare = Images::named(QStringLiteral("logo120"));
-    SharingKit::Content content;
-    content.text = webTitle;
-    content.images = {imageOfShare};
-    content.url = webUrl;
-    content.title = webTitle;
-    content.contentType = 0;
-    SharingKit::showShareActionSheet({}, content, ShareParts::shareSheetState);
+    SharingKit::showShareActionSheet({}, InnerWebView::webShareContent(webTitle, webUrl, imageOfShare),
+                                     ShareParts::shareSheetState);
 }

@@ -15,16 +15,7 @@
 PicSliderView::PicSliderView(const QRectF &frame, bool showPageControl, QWidget *parent)
     : View(frame, parent)
 {
-    const double W = frame.width();
-    const double H = frame.height();
-    m_scrollView = new ScrollView(this);
-    setFrame(m_scrollView, QRectF(0, 0, W, H));
-    m_pageControl = new PageControl(this);
-    setFrame(m_pageControl, QRectF(0, H - 20, W, 20));
-    // The indicator always exists and tracks the page; it is only drawn when asked for.
-    m_pageControl->setVisible(showPageControl);
-    if (showPageControl)
-        m_pageControl->raise();
+    PagePhotosView::makeStrip(this, frame.size(), showPageControl, m_scrollView, m_pageControl);
 
     if (!(m_timerInterval > 0))
         m_timerInterval = DefaultTimerInterval;
@@ -122,12 +113,8 @@ void PicSliderView::loadData()
     const double W = frameOf(m_scrollView).width();
     const double H = frameOf(m_scrollView).height();
     const int pages = m_pageCount;
-    m_scrollView->setPagingEnabled(true);
+    PagePhotosView::pageHorizontally(m_scrollView, this);
     m_scrollView->setContentSize(QSizeF(pages * W, H));
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setScrollsToTop(false);
-    m_scrollView->setDelegate(this);
     m_pageControl->setNumberOfPages(pages);
     m_pageControl->setCurrentPage(0);
     loadScrollViewWithPage(0);

@@ -43,6 +43,14 @@ Label *titleLabel(QWidget *parent, const QRectF &frame, const char *font, double
     return label;
 }
 
+// A title line that grows to as many lines as its text needs, broken as asked.
+void setWrappedText(Label *label, Label::LineBreakMode mode, const QString &text)
+{
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(mode);
+    label->setText(text);
+}
+
 template <class T>
 void discard(QPointer<T> &view)
 {
@@ -214,23 +222,17 @@ void NewspaperArticleDetailGen::initView()
     const double citeHeight = article.NewspaperArticleCiteTitle.isEmpty() ? 0 : (wide ? 19 : 17);
     labelNewsArticleCiteTitle = titleLabel(content, QRectF(10, 5, W - 20, citeHeight), "ArialMT", 15, 13, 0x666666,
                                            "labelNewsArticleCiteTitle");
-    labelNewsArticleCiteTitle->setNumberOfLines(0);
-    labelNewsArticleCiteTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    labelNewsArticleCiteTitle->setText(article.NewspaperArticleCiteTitle);
+    setWrappedText(labelNewsArticleCiteTitle, Label::LineBreakMode::CharWrapping, article.NewspaperArticleCiteTitle);
 
     labelNewsArticleTitle = titleLabel(content,
                                        QRectF(10, frameOf(labelNewsArticleCiteTitle).bottom() + 5, W - 20, wide ? 70 : 65),
                                        "Arial-BoldMT", 25, 21, 0x000000, "labelNewsArticleTitle");
-    labelNewsArticleTitle->setNumberOfLines(0);
-    labelNewsArticleTitle->setLineBreakMode(Label::LineBreakMode::WordWrapping);
-    labelNewsArticleTitle->setText(article.NewspaperArticleTitle);
+    setWrappedText(labelNewsArticleTitle, Label::LineBreakMode::WordWrapping, article.NewspaperArticleTitle);
 
     labelNewsArticleSubTitle = titleLabel(content,
                                           QRectF(10, frameOf(labelNewsArticleTitle).bottom() + 5, W - 20, wide ? 19 : 17),
                                           "ArialMT", 15, 13, 0x666666, "labelNewsArticleSubTitle");
-    labelNewsArticleSubTitle->setNumberOfLines(0);
-    labelNewsArticleSubTitle->setLineBreakMode(Label::LineBreakMode::CharWrapping);
-    labelNewsArticleSubTitle->setText(article.NewspaperArticleSubTitle);
+    setWrappedText(labelNewsArticleSubTitle, Label::LineBreakMode::CharWrapping, article.NewspaperArticleSubTitle);
 
     labelShowDate = titleLabel(content, QRectF(10, frameOf(labelNewsArticleSubTitle).bottom() + 5, W - 20, wide ? 19 : 17),
                                "ArialMT", 15, 13, 0x8A8889, "labelShowDate");
