@@ -5,7 +5,7 @@
 #include "ActivityCollections.h"
 #include "ActivityDetailGen.h"
 #include "ActivityUserCollections.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,41 +15,17 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
-
-QJsonObject answer(const QString &mod, const QString &name)
-{
-    QFile file(fixtures() + '/' + mod + '/' + name + ".json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = file.readAll();
-    text.replace("{{BASE}}", "http://127.0.0.1:8080");
-    return QJsonDocument::fromJson(text).object();
-}
+using SampleAnswers::ask;
+using SampleAnswers::fixtures;
 
 ActivityPtr activity(quint64 id)
 {
     auto one = std::make_shared<Activity>();
-    if (one->ParseJsonForOne(answer("activity", QString("get_one@activity_id=%1").arg(id))) != 1)
+    if (one->ParseJsonForOne(SampleAnswers::file("activity", QString("get_one@activity_id=%1").arg(id))) != 1)
         return nullptr;
     return one;
 }
 
-// The sample portal's answer to a request, read as the loaders read it.
-QJsonObject ask(const QByteArray &target, const QByteArray &form)
-{
-    SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-    HttpServerRequest request;
-    request.method = "POST";
-    request.setTarget(target);
-    request.contentType = "application/x-www-form-urlencoded";
-    request.body = form;
-    request.decodeBody();
-    return QJsonDocument::fromJson(sample.handle(request).body).object();
-}
 }
 
 class TestActivityFixtures : public QObject
@@ -59,18 +35,7 @@ class TestActivityFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"activity", "activity_user"}) {
-            const QDir dir(fixtures() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"activity", "activity_user"}), QString());
     }
 
     void channelsListTheirActivities()
@@ -81,7 +46,7 @@ private slots:
         const QDateTime now = QDateTime::fromString("2026-12-13 12:00:00", "yyyy-MM-dd HH:mm:ss");
         for (quint64 channel : {100034u, 100035u}) {
             ActivityCollections list;
-            QCOMPARE(list.ParseJson(answer("activity", QString("list_of_channel@channel_id=%1").arg(channel))), 1);
+            QCOMPARE(list.ParseJson(SampleAnswers::file("activity", QString("list_of_channel@channel_id=%1").arg(channel))), 1);
             QVERIFY(list.ArrayList.size() >= 5);
             for (const ActivityPtr &a : list.ArrayList) {
                 QCOMPARE(a->ChannelId, channel);
@@ -185,15 +150,12 @@ private slots:
         QFETCH(quint64, userId);
         QFETCH(bool, spoilDigest);
         QFETCH(QString, expected);
-        QString address = ActivityDetailGen::ticketAddress("http://127.0.0.1:8080", 1, activityId, userId, "k3y!Sam9");
+        QString address = ActivityDetailGen::ticketAddress(SampleAnswers::Base, 1, activityId, userId, "k3y!Sam9");
         if (spoilDigest)
             address.replace("&activity_id_md5=", "&activity_id_md5=0");
         const QUrl url(address);
-        HttpServerRequest request;
-        request.method = "GET";
-        request.setTarget(url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8());
-        SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-        const HttpServerResponse response = sample.handle(request);
+        const HttpServerResponse response = SampleAnswers::respond(
+            url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8(), {}, "GET");
         QCOMPARE(response.status, 200);
         const QString page = QString::fromUtf8(response.body);
         QVERIFY2(page.contains(expected), qPrintable(page.right(300)));

@@ -4,6 +4,7 @@
 #include "ForumPostCollections.h"
 #include "ForumTopicCollections.h"
 #include "PortalStub.h"
+#include "SampleAnswers.h"
 #include "SamplePortal.h"
 #include "UserFavoriteCollections.h"
 
@@ -18,19 +19,11 @@
 using Fields = QList<QPair<QString, QString>>;
 
 namespace {
-const QString kBase = QStringLiteral("http://127.0.0.1:8080");
+using SampleAnswers::Base;
 
 QJsonObject json(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
-}
-
-QJsonObject answer(const QString &mod, const QString &name)
-{
-    QFile file(PortalStub::fixturesDir() + '/' + mod + '/' + name + ".json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return json(file.readAll().replace("{{BASE}}", kBase.toUtf8()));
 }
 
 // A picture path the sample portal draws at the size it names.
@@ -90,27 +83,16 @@ class TestForumFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"forum", "forum_topic", "forum_post"}) {
-            const QDir dir(PortalStub::fixturesDir() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"forum", "forum_topic", "forum_post"}), QString());
     }
 
     void theReadersTopics()
     {
         ForumTopicCollections topics;
-        QCOMPARE(topics.ParseJson(answer("forum_topic", "list_of_user")), 1);
+        QCOMPARE(topics.ParseJson(SampleAnswers::file("forum_topic", "list_of_user")), 1);
         QCOMPARE(topics.ArrayList.size(), 12);
         ForumCollections boards;
-        QCOMPARE(boards.ParseJson(answer("forum", "list_by_rank")), 1);
+        QCOMPARE(boards.ParseJson(SampleAnswers::file("forum", "list_by_rank")), 1);
         QSet<quint64> boardIds;
         for (const ForumPtr &b : boards.ArrayList)
             boardIds.insert(b->ForumId);
@@ -136,7 +118,7 @@ private slots:
 
         // The reader's favourite forum topic is one of them, under the same title.
         UserFavoriteCollections favourites;
-        favourites.ParseJson(answer("user_favorite", "list@table_type=4"));
+        favourites.ParseJson(SampleAnswers::file("user_favorite", "list@table_type=4"));
         QVERIFY(!favourites.ArrayList.isEmpty());
         for (const UserFavoritePtr &f : favourites.ArrayList) {
             const auto found = std::find_if(topics.ArrayList.cbegin(), topics.ArrayList.cend(),
@@ -153,7 +135,7 @@ private slots:
         const QList<int> sizes = {5, 2};
         for (qsizetype n = 0; n < pages.size(); ++n) {
             ForumTopicCollections topics;
-            QCOMPARE(topics.ParseJson(answer("forum_post", pages[n])), 1);
+            QCOMPARE(topics.ParseJson(SampleAnswers::file("forum_post", pages[n])), 1);
             QCOMPARE(topics.ArrayList.size(), sizes[n]);
             for (const ForumTopicPtr &t : topics.ArrayList) {
                 QVERIFY(!seen.contains(t->ForumTopicId));
@@ -172,13 +154,13 @@ private slots:
             {"forum_topic", "list_of_user"}, {"forum_post", "list_of_user"}, {"forum_post", "list_of_user@p=2"}};
         for (const auto &[mod, name] : lists) {
             ForumTopicCollections list;
-            list.ParseJson(answer(mod, name));
+            list.ParseJson(SampleAnswers::file(mod, name));
             for (const ForumTopicPtr &t : list.ArrayList)
                 topics.insert(t->ForumTopicId, t);
         }
 
         static const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
-        const QDir dir(PortalStub::fixturesDir() + "/forum_post");
+        const QDir dir(SampleAnswers::fixtures() + "/forum_post");
         int withPosts = 0;
         for (const QString &file : dir.entryList({"list_of_forum_topic@forum_topic_id=*.json"}, QDir::Files)) {
             if (file.contains("@p="))
@@ -193,7 +175,7 @@ private slots:
                 if (!QFileInfo::exists(dir.filePath(name + ".json")))
                     break;
                 ForumPostCollections list;
-                QCOMPARE(list.ParseJson(answer("forum_post", name)), 1);
+                QCOMPARE(list.ParseJson(SampleAnswers::file("forum_post", name)), 1);
                 QVERIFY(list.ArrayList.size() <= 10); // the replies page asks ten at a time
                 posts += list.ArrayList;
             }
@@ -247,7 +229,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(int, code);
         QFETCH(int, count);
-        SamplePortal portal(PortalStub::fixturesDir(), kBase);
+        SamplePortal portal(SampleAnswers::fixtures(), Base);
         const QJsonObject reply = portalAnswer(portal, portalRequest(query));
         const bool posts = query.contains("list_of_forum_topic");
         ForumPostCollections postList;
@@ -292,7 +274,7 @@ private slots:
         QFETCH(QList<QByteArray>, pictures);
         QFETCH(int, code);
         QFETCH(quint64, topicId);
-        SamplePortal portal(PortalStub::fixturesDir(), kBase);
+        SamplePortal portal(SampleAnswers::fixtures(), Base);
         const HttpServerRequest request = portalRequest(query, fields, pictures);
         QCOMPARE(request.parts.size(), fields.size() + pictures.size());
         ForumTopic created;

@@ -1,6 +1,7 @@
 // The sample portal's answers for news, channels, sliders, users, favourites and search: each
 // one reads through our own records, and what one answer points at another one answers.
 #include "PortalStub.h"
+#include "SampleAnswers.h"
 #include "ChannelCollections.h"
 #include "DocumentNewsCollections.h"
 #include "PicSliderCollections.h"
@@ -15,25 +16,12 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
-
-QJsonObject answer(const QString &mod, const QString &name)
-{
-    QFile file(fixtures() + '/' + mod + '/' + name + ".json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = file.readAll();
-    text.replace("{{BASE}}", "http://127.0.0.1:8080");
-    return QJsonDocument::fromJson(text).object();
-}
+using SampleAnswers::fixtures;
 
 bool hasDocument(quint64 id)
 {
     DocumentNews document;
-    return document.ParseJsonForOne(answer("document_news", QString("get_one@document_news_id=%1").arg(id))) == 1
+    return document.ParseJsonForOne(SampleAnswers::file("document_news", QString("get_one@document_news_id=%1").arg(id))) == 1
            && document.DocumentNewsId == id && !document.DocumentNewsContent.isEmpty();
 }
 }
@@ -45,18 +33,7 @@ class TestSampleFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"document_news", "channel", "pic_slider", "user", "user_favorite", "search"}) {
-            const QDir dir(fixtures() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"document_news", "channel", "pic_slider", "user", "user_favorite", "search"}), QString());
     }
 
     void newsListsOpenRealDocuments_data()
@@ -71,7 +48,7 @@ private slots:
     {
         QFETCH(QString, name);
         DocumentNewsCollections list;
-        QCOMPARE(list.ParseJson(answer("document_news", name)), 1);
+        QCOMPARE(list.ParseJson(SampleAnswers::file("document_news", name)), 1);
         if (name == "list_of_site@p=4" || name == "list_of_channel@channel_id=100046") { // past the last page; a district without news
             QVERIFY(list.ArrayList.isEmpty());
             return;
@@ -95,7 +72,7 @@ private slots:
     void channelsHaveNews()
     {
         ChannelCollections menu;
-        QCOMPARE(menu.ParseJson(answer("channel", "list_by_site_id")), 1);
+        QCOMPARE(menu.ParseJson(SampleAnswers::file("channel", "list_by_site_id")), 1);
         QSet<quint64> ids;
         for (const ChannelPtr &c : menu.ArrayList) {
             ids.insert(c->ChannelId);
@@ -103,13 +80,13 @@ private slots:
             if (c->ChannelId == 100076 || c->ChannelId == 154)
                 continue; // the district grid and the special topics show no list of their own
             DocumentNewsCollections news;
-            news.ParseJson(answer("document_news", QString("list_of_channel@channel_id=%1").arg(c->ChannelId)));
+            news.ParseJson(SampleAnswers::file("document_news", QString("list_of_channel@channel_id=%1").arg(c->ChannelId)));
             QVERIFY2(!news.ArrayList.isEmpty(), qPrintable(c->ChannelName));
         }
         QVERIFY(ids.contains(100076));
 
         ChannelCollections topics;
-        QCOMPARE(topics.ParseJson(answer("channel", "all_child_list_by_parent_id")), 1);
+        QCOMPARE(topics.ParseJson(SampleAnswers::file("channel", "all_child_list_by_parent_id")), 1);
         QVERIFY(!topics.ArrayList.isEmpty());
         for (const ChannelPtr &c : topics.ArrayList)
             QVERIFY(c->DirectUrl.startsWith("http://") && c->TitlePic1UploadFilePath.startsWith("/upload/"));
@@ -131,7 +108,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, allKinds);
         PicSliderCollections list;
-        QCOMPARE(list.ParseJson(answer("pic_slider", name)), 1);
+        QCOMPARE(list.ParseJson(SampleAnswers::file("pic_slider", name)), 1);
         QVERIFY(!list.ArrayList.isEmpty());
         QSet<quint64> kinds;
         for (const PicSliderPtr &item : list.ArrayList) {
@@ -152,22 +129,22 @@ private slots:
     void usersAndFavourites()
     {
         UserInfo user;
-        QCOMPARE(user.ParseJsonForOne(answer("user", "login@UserPass=b2bcb42ce543982b21fc11a4ad8c7734")), 1);
+        QCOMPARE(user.ParseJsonForOne(SampleAnswers::file("user", "login@UserPass=b2bcb42ce543982b21fc11a4ad8c7734")), 1);
         QVERIFY(user.UserId != 0 && !user.GetUserAccount().isNull() && !user.UserPass.isEmpty());
-        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "login@UserAccount=nobody")), -1);
-        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "login")), -1); // any other password
+        QCOMPARE(UserInfo().ParseJsonForOne(SampleAnswers::file("user", "login@UserAccount=nobody")), -1);
+        QCOMPARE(UserInfo().ParseJsonForOne(SampleAnswers::file("user", "login")), -1); // any other password
         for (const char *f : {"register_with_user_mobile", "register_with_user_name", "register_with_user_email"}) {
             UserInfo registered;
-            QCOMPARE(registered.ParseJsonForOne(answer("user", f)), 1);
+            QCOMPARE(registered.ParseJsonForOne(SampleAnswers::file("user", f)), 1);
             QVERIFY(registered.UserId != 0 && !registered.GetUserAccount().isNull());
         }
-        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "register_with_user_mobile@UserMobile=13800138000")), -3);
-        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "modify_user_pass_with_sms_code")), 200);
-        QCOMPARE(UserInfo().ParseJsonForOne(answer("user", "modify_user_pass_with_sms_code@SmsCode=000000")), 468);
+        QCOMPARE(UserInfo().ParseJsonForOne(SampleAnswers::file("user", "register_with_user_mobile@UserMobile=13800138000")), -3);
+        QCOMPARE(UserInfo().ParseJsonForOne(SampleAnswers::file("user", "modify_user_pass_with_sms_code")), 200);
+        QCOMPARE(UserInfo().ParseJsonForOne(SampleAnswers::file("user", "modify_user_pass_with_sms_code@SmsCode=000000")), 468);
 
         for (int type : {2, 3, 4, 6}) {
             UserFavoriteCollections list;
-            QCOMPARE(list.ParseJson(answer("user_favorite", QString("list@table_type=%1").arg(type))), 1);
+            QCOMPARE(list.ParseJson(SampleAnswers::file("user_favorite", QString("list@table_type=%1").arg(type))), 1);
             QVERIFY(!list.ArrayList.isEmpty());
             for (const UserFavoritePtr &f : list.ArrayList) {
                 QCOMPARE(f->TableType, quint64(type));
@@ -177,9 +154,9 @@ private slots:
             }
         }
         UserFavorite created;
-        QCOMPARE(created.ParseJsonForOne(answer("user_favorite", "create")), 1);
+        QCOMPARE(created.ParseJsonForOne(SampleAnswers::file("user_favorite", "create")), 1);
         QVERIFY(created.UserFavoriteId != 0);
-        QCOMPARE(UserFavorite().ParseJsonForOne(answer("user_favorite", "delete")), 1);
+        QCOMPARE(UserFavorite().ParseJsonForOne(SampleAnswers::file("user_favorite", "delete")), 1);
     }
 
     // Every hit the search can give opens something: its web page, its news document, or a
@@ -187,7 +164,7 @@ private slots:
     void searchHitsLeadSomewhere()
     {
         SearchResultCollections hits;
-        QCOMPARE(hits.ParseJson(answer("search", "hits")), 1);
+        QCOMPARE(hits.ParseJson(SampleAnswers::file("search", "hits")), 1);
         QVERIFY(hits.ArrayList.size() > 20); // a common word fills more than one page
         const QString base = "http://127.0.0.1:8080";
         QSet<quint64> kinds;

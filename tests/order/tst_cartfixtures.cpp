@@ -1,7 +1,7 @@
 // The sample portal's answers for the cart, delivery addresses, order lines and shipments, read
 // through our own records, and the failure answers it picks by the fields a loader sends.
 #include "PortalStub.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 #include "UserCar.h"
 #include "UserCarCollections.h"
 #include "UserOrderProduct.h"
@@ -17,27 +17,11 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
+using SampleAnswers::ask;
 
 const QByteArray kReader = "UserAccount=reader&UserPass=4bbfebd3b3e739f5df7c96bcfdbb41da";
 const QByteArray kNewUser = "UserAccount=13900139000&UserPass=p";
 const QByteArray kBase = "/default.php?client=iphone&mod=";
-
-// The sample portal's answer to a form POST, read as the loaders read it.
-QJsonObject ask(const QByteArray &target, const QByteArray &form)
-{
-    SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-    HttpServerRequest request;
-    request.method = "POST";
-    request.setTarget(target);
-    request.contentType = "application/x-www-form-urlencoded";
-    request.body = form;
-    request.decodeBody();
-    return QJsonDocument::fromJson(sample.handle(request).body).object();
-}
 
 const QRegularExpression kPicture(QStringLiteral("^/upload/product/\\d+x\\d+/\\w+\\.jpg$"));
 }
@@ -49,18 +33,7 @@ class TestCartFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"user_car", "user_receive_info", "user_order_product", "user_order_send"}) {
-            const QDir dir(fixtures() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"user_car", "user_receive_info", "user_order_product", "user_order_send"}), QString());
     }
 
     void theReadersCart()

@@ -1,7 +1,7 @@
 // The sample portal's order and newspaper purchase answers read through our own records: the
 // list keeps the orders with a product, the create answers carry what the payment page needs.
 #include "PortalStub.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 #include "UserOrderCollections.h"
 #include "UserOrderData.h"
 #include "UserOrderNewspaperCollections.h"
@@ -11,22 +11,7 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
-
-QJsonObject ask(const QByteArray &target, const QByteArray &form)
-{
-    SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-    HttpServerRequest request;
-    request.method = "POST";
-    request.setTarget(target);
-    request.contentType = "application/x-www-form-urlencoded";
-    request.body = form;
-    request.decodeBody();
-    return QJsonDocument::fromJson(sample.handle(request).body).object();
-}
+using SampleAnswers::ask;
 
 const QByteArray kUser = "UserAccount=13800138000&UserPass=p";
 }

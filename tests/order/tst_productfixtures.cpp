@@ -5,7 +5,7 @@
 #include "ProductCollections.h"
 #include "ProductPicCollections.h"
 #include "ProductPriceCollections.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,26 +15,13 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
-
 const QByteArray kBase = "/default.php?client=iphone&mod=";
 
-// The sample portal's answer to a request, read as the loaders read it.
+// The sample portal's answer to a request, read as the loaders read it: a POST carries the
+// device's fields.
 QJsonObject ask(const QByteArray &method, const QByteArray &target)
 {
-    SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-    HttpServerRequest request;
-    request.method = method;
-    request.setTarget(target);
-    if (method == "POST") {
-        request.contentType = "application/x-www-form-urlencoded";
-        request.body = "UserPhoneIdentifier=x&device_id=y";
-        request.decodeBody();
-    }
-    return QJsonDocument::fromJson(sample.handle(request).body).object();
+    return SampleAnswers::ask(target, "UserPhoneIdentifier=x&device_id=y", method);
 }
 
 ProductPtr product(quint64 id)
@@ -55,18 +42,7 @@ class TestProductFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"product", "product_pic", "product_price"}) {
-            const QDir dir(fixtures() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"product", "product_pic", "product_price"}), QString());
     }
 
     void channelsListTheirProducts()

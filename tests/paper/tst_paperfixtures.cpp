@@ -5,7 +5,7 @@
 #include "NewspaperArticleCollections.h"
 #include "NewspaperArticlePicCollections.h"
 #include "NewspaperPageCollections.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 #include "SearchResultCollections.h"
 
 #include <QDir>
@@ -16,25 +16,12 @@
 #include <QTest>
 
 namespace {
-QString fixtures()
-{
-    return PortalStub::fixturesDir();
-}
-
-QJsonObject answer(const QString &mod, const QString &name)
-{
-    QFile file(fixtures() + '/' + mod + '/' + name + ".json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = file.readAll();
-    text.replace("{{BASE}}", "http://127.0.0.1:8080");
-    return QJsonDocument::fromJson(text).object();
-}
+using SampleAnswers::fixtures;
 
 NewspaperArticlePtr article(quint64 id)
 {
     auto one = std::make_shared<NewspaperArticle>();
-    if (one->ParseJsonForOne(answer("newspaper_article", QString("get_one@newspaper_article_id=%1").arg(id))) != 1)
+    if (one->ParseJsonForOne(SampleAnswers::file("newspaper_article", QString("get_one@newspaper_article_id=%1").arg(id))) != 1)
         return nullptr;
     return one;
 }
@@ -47,29 +34,18 @@ class TestPaperFixtures : public QObject
 private slots:
     void everyAnswerIsAnObjectWithACode()
     {
-        for (const char *mod : {"newspaper", "newspaper_page", "newspaper_article", "newspaper_article_pic"}) {
-            const QDir dir(fixtures() + '/' + mod);
-            QVERIFY2(dir.exists(), mod);
-            for (const QFileInfo &file : dir.entryInfoList({"*.json"}, QDir::Files)) {
-                QFile f(file.filePath());
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-                QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(file.fileName()));
-                QVERIFY2(doc.object().contains("result_code"), qPrintable(file.fileName()));
-            }
-        }
+        QCOMPARE(SampleAnswers::firstBadAnswer({"newspaper", "newspaper_page", "newspaper_article", "newspaper_article_pic"}), QString());
     }
 
     void issuePagesArticlesAndPicturesMeet()
     {
         Newspaper issue;
-        QCOMPARE(issue.ParseJsonForOne(answer("newspaper", "new")), 1);
+        QCOMPARE(issue.ParseJsonForOne(SampleAnswers::file("newspaper", "new")), 1);
         QVERIFY(issue.NewspaperId != 0);
         QVERIFY(!issue.NewspaperTitle.isEmpty());
 
         NewspaperPageCollections pages;
-        QCOMPARE(pages.ParseJson(answer("newspaper_page", QString("list_of_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
+        QCOMPARE(pages.ParseJson(SampleAnswers::file("newspaper_page", QString("list_of_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
         QVERIFY(pages.ArrayList.size() >= 4);
         // The sample portal draws a page picture at the size its path names.
         const QRegularExpression sized(QStringLiteral("^/upload/.*/\\d+x\\d+/.*\\.jpg$"));
@@ -80,7 +56,7 @@ private slots:
             QVERIFY(!page->NewspaperPageNo.isEmpty() && !page->NewspaperPageName.isEmpty());
             QVERIFY2(sized.match(page->PicUploadFileCompressPath1).hasMatch(), qPrintable(page->PicUploadFileCompressPath1));
             NewspaperArticleCollections articles;
-            QCOMPARE(articles.ParseJson(answer("newspaper_article", QString("list@newspaper_page_id=%1").arg(page->NewspaperPageId))), 1);
+            QCOMPARE(articles.ParseJson(SampleAnswers::file("newspaper_article", QString("list@newspaper_page_id=%1").arg(page->NewspaperPageId))), 1);
             if (articles.ArrayList.isEmpty())
                 pagesWithoutArticles.append(page->NewspaperPageNo);
             for (const NewspaperArticlePtr &a : articles.ArrayList) {
@@ -105,7 +81,7 @@ private slots:
 
         // The table of contents holds exactly the pages' articles.
         NewspaperArticleCollections contents;
-        QCOMPARE(contents.ParseJson(answer("newspaper_article", QString("list_by_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
+        QCOMPARE(contents.ParseJson(SampleAnswers::file("newspaper_article", QString("list_by_newspaper@newspaper_id=%1").arg(issue.NewspaperId))), 1);
         QSet<quint64> listed;
         for (const NewspaperArticlePtr &a : contents.ArrayList)
             listed.insert(a->NewspaperArticleId);
@@ -116,7 +92,7 @@ private slots:
         int withPictures = 0;
         for (const QString &file : picDir.entryList({"list@newspaper_article_id=*.json"}, QDir::Files)) {
             NewspaperArticlePicCollections pics;
-            QCOMPARE(pics.ParseJson(answer("newspaper_article_pic", QFileInfo(file).completeBaseName())), 1);
+            QCOMPARE(pics.ParseJson(SampleAnswers::file("newspaper_article_pic", QFileInfo(file).completeBaseName())), 1);
             QVERIFY(!pics.ArrayList.isEmpty());
             for (const NewspaperArticlePicPtr &pic : pics.ArrayList) {
                 QVERIFY(onPages.contains(pic->NewspaperArticleId));
@@ -131,7 +107,7 @@ private slots:
     void articlesNamedElsewhereExist()
     {
         SearchResultCollections hits;
-        QCOMPARE(hits.ParseJson(answer("search", "hits")), 1);
+        QCOMPARE(hits.ParseJson(SampleAnswers::file("search", "hits")), 1);
         int papers = 0;
         for (const SearchResultPtr &hit : hits.ArrayList) {
             if (hit->ChannelType != 15)
@@ -159,16 +135,11 @@ private slots:
     {
         QFETCH(QString, article);
         QFETCH(bool, bought);
-        SamplePortal sample(fixtures(), QStringLiteral("http://127.0.0.1:8080"));
-        HttpServerRequest request;
-        request.method = "POST";
-        request.setTarget("/default.php?client=iphone&mod=newspaper_article&f=check_is_bought&site_id=7");
-        request.contentType = "application/x-www-form-urlencoded";
-        request.body = "UserPhoneIdentifier=x&AppName=y&device_id=z&UserAccount=13800138000&UserPass=p&NewspaperArticleId="
-                       + article.toLatin1();
-        request.decodeBody();
         NewspaperArticle answer;
-        const int code = answer.ParseJsonForOne(QJsonDocument::fromJson(sample.handle(request).body).object());
+        const int code = answer.ParseJsonForOne(SampleAnswers::ask(
+            "/default.php?client=iphone&mod=newspaper_article&f=check_is_bought&site_id=7",
+            "UserPhoneIdentifier=x&AppName=y&device_id=z&UserAccount=13800138000&UserPass=p&NewspaperArticleId="
+                + article.toLatin1()));
         QCOMPARE(code >= 1, bought);
     }
 
@@ -193,7 +164,7 @@ private slots:
         NewspaperArticlePicCollections pics;
         const QString name = QString("list@newspaper_article_id=%1").arg(id);
         if (QFileInfo::exists(fixtures() + "/newspaper_article_pic/" + name + ".json"))
-            QCOMPARE(pics.ParseJson(answer("newspaper_article_pic", name)), 1);
+            QCOMPARE(pics.ParseJson(SampleAnswers::file("newspaper_article_pic", name)), 1);
         QCOMPARE(pics.ArrayList.size(), pictures);
         for (const NewspaperArticlePicPtr &pic : pics.ArrayList)
             QVERIFY(!pic->UploadFileWatermarkPath1.isEmpty() && !pic->UploadFileCompressPath1.isEmpty());

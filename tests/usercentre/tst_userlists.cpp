@@ -18,7 +18,7 @@
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "PageTestKit.h"
-#include "SamplePortal.h"
+#include "SampleAnswers.h"
 #include "TableView.h"
 #include "TesseraAttributedLabel.h"
 #include "UserCommentListGen.h"
@@ -468,15 +468,8 @@ private slots:
     // whose news documents it serves, and the comments two pages long, then nothing.
     void sampleAnswers()
     {
-        SamplePortal sample(PortalStub::fixturesDir(), QStringLiteral("http://127.0.0.1:8080"));
-        const auto ask = [&](const QByteArray &target) {
-            HttpServerRequest request;
-            request.method = "POST";
-            request.setTarget(target);
-            request.contentType = "application/x-www-form-urlencoded";
-            request.body = "UserAccount=reader&UserPass=x";
-            request.decodeBody();
-            return QJsonDocument::fromJson(sample.handle(request).body).object();
+        const auto ask = [](const QByteArray &target) {
+            return SampleAnswers::ask(target, "UserAccount=reader&UserPass=x");
         };
         UserFavoriteCollections favourites;
         QCOMPARE(favourites.ParseJson(ask("/default.php?client=iphone&mod=user_favorite&f=list&site_id=1&ps=20&p=1&table_type=1")), 1);
