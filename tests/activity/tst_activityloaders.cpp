@@ -82,21 +82,15 @@ public:
     void RequestFailed(const BaseData *loader) override { failures.append(loader); }
 };
 
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     std::shared_ptr<void> expectBack;
     std::shared_ptr<ActivityData> activities = std::make_shared<ActivityData>();
     std::shared_ptr<ActivityUserData> signUps = std::make_shared<ActivityUserData>();
 
     Loaders(const QString &siteUrl, Listener *page)
+        : SiteAndReader(3, siteUrl, 7)
     {
-        site->SiteId = 3;
-        site->SiteUrl = siteUrl;
-        user->UserId = 7;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
         activities->delegate.reset(page);
         signUps->delegate.reset(page);
     }
@@ -106,15 +100,11 @@ using Call = std::function<int(Loaders &, bool useCache)>;
 
 ActivityPtr activity(quint64 id)
 {
-    auto a = std::make_shared<Activity>();
-    a->ActivityId = id;
-    return a;
+    return LoaderRows::withId(&Activity::ActivityId, id);
 }
 ChannelPtr channel(quint64 id)
 {
-    auto c = std::make_shared<Channel>();
-    c->ChannelId = id;
-    return c;
+    return LoaderRows::withId(&Channel::ChannelId, id);
 }
 
 const QStringList kUser = {"UserAccount=13800138000", "UserPass=e10adc3949ba59abbe56e057f20f883e"};

@@ -127,10 +127,8 @@ ForumPostPtr postOf(const QString &title, const QString &content, quint64 isTopi
 
 // The loaders of one test, all answering one reader, with the site and user they use and what
 // an answer should hand back.
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     std::shared_ptr<void> expectBack;
     ForumTopicPtr sentTopic;
     ForumPostPtr sentPost;
@@ -139,12 +137,8 @@ struct Loaders
     std::shared_ptr<ForumPostData> posts = std::make_shared<ForumPostData>();
 
     Loaders(const QString &siteUrl, Reader *reader)
+        : SiteAndReader(3, siteUrl, 42)
     {
-        site->SiteId = 3;
-        site->SiteUrl = siteUrl;
-        user->UserId = 42;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = kPass;
         boards->delegate.reset(reader);
         topics->delegate.reset(reader);
         posts->delegate.reset(reader);

@@ -68,20 +68,14 @@ public:
     void RequestFailed(const BaseData *loader) override { failures.append(loader); }
 };
 
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     std::shared_ptr<UserCarData> cart = std::make_shared<UserCarData>();
     std::shared_ptr<UserReceiveInfoData> addresses = std::make_shared<UserReceiveInfoData>();
 
     Loaders(const QString &siteUrl, Listener *page)
+        : SiteAndReader(1, siteUrl, 7)
     {
-        site->SiteId = 1;
-        site->SiteUrl = siteUrl;
-        user->UserId = 7;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
         cart->delegate.reset(page);
         addresses->delegate.reset(page);
     }
@@ -91,21 +85,15 @@ using Call = std::function<int(Loaders &, bool useCache)>;
 
 ProductPtr product(quint64 id)
 {
-    auto p = std::make_shared<Product>();
-    p->ProductId = id;
-    return p;
+    return LoaderRows::withId(&Product::ProductId, id);
 }
 ProductPricePtr price(quint64 id)
 {
-    auto p = std::make_shared<ProductPrice>();
-    p->ProductPriceId = id;
-    return p;
+    return LoaderRows::withId(&ProductPrice::ProductPriceId, id);
 }
 UserCarPtr cartLine(quint64 id)
 {
-    auto l = std::make_shared<UserCar>();
-    l->UserCarId = id;
-    return l;
+    return LoaderRows::withId(&UserCar::UserCarId, id);
 }
 // A delivery address filled as a form would fill it, every field but the e-mail address.
 UserReceiveInfoPtr address(quint64 id)

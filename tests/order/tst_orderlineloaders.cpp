@@ -67,21 +67,15 @@ public:
     void RequestFailed(const BaseData *loader) override { failures.append(loader); }
 };
 
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     UserOrderPtr order = std::make_shared<UserOrder>();
     std::shared_ptr<UserOrderProductData> lines = std::make_shared<UserOrderProductData>();
     std::shared_ptr<UserOrderSendData> shipments = std::make_shared<UserOrderSendData>();
 
     Loaders(const QString &siteUrl, Listener *page)
+        : SiteAndReader(1, siteUrl, 7)
     {
-        site->SiteId = 1;
-        site->SiteUrl = siteUrl;
-        user->UserId = 7;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
         order->UserOrderId = 42;
         lines->delegate.reset(page);
         shipments->delegate.reset(page);

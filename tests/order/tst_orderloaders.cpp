@@ -86,20 +86,14 @@ public:
     void RequestFailed(const BaseData *loader) override { failures.append(loader); }
 };
 
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     std::shared_ptr<UserOrderData> orders = std::make_shared<UserOrderData>();
     std::shared_ptr<UserOrderNewspaperData> purchases = std::make_shared<UserOrderNewspaperData>();
 
     Loaders(const QString &siteUrl, Listener *page)
+        : SiteAndReader(3, siteUrl, 7)
     {
-        site->SiteId = 3;
-        site->SiteUrl = siteUrl;
-        user->UserId = 7;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
         orders->delegate.reset(page);
         purchases->delegate.reset(page);
     }
@@ -109,9 +103,7 @@ using Call = std::function<int(Loaders &, bool useCache)>;
 
 UserOrderPtr order(quint64 id)
 {
-    auto o = std::make_shared<UserOrder>();
-    o->UserOrderId = id;
-    return o;
+    return LoaderRows::withId(&UserOrder::UserOrderId, id);
 }
 
 UserOrderNewspaperPtr purchase(quint64 orderId, quint64 issue, quint64 article, const char *price)

@@ -115,15 +115,11 @@ using Call = std::function<int(Loaders &, bool useCache)>;
 
 ChannelPtr channel(quint64 id)
 {
-    auto c = std::make_shared<Channel>();
-    c->ChannelId = id;
-    return c;
+    return LoaderRows::withId(&Channel::ChannelId, id);
 }
 ProductPtr product(quint64 id)
 {
-    auto p = std::make_shared<Product>();
-    p->ProductId = id;
-    return p;
+    return LoaderRows::withId(&Product::ProductId, id);
 }
 
 Call ofChannel(quint64 channelId, qint64 pageIndex, qint64 pageSize, const QString &order)

@@ -91,10 +91,8 @@ public:
 };
 
 // The loaders of one test, all answering one reader, with the site and user they use.
-struct Loaders
+struct Loaders : LoaderRows::SiteAndReader
 {
-    SitePtr site = std::make_shared<Site>();
-    UserInfoPtr user = std::make_shared<UserInfo>();
     std::shared_ptr<void> expectBack;
     std::shared_ptr<NewspaperData> issues = std::make_shared<NewspaperData>();
     std::shared_ptr<NewspaperPageData> pages = std::make_shared<NewspaperPageData>();
@@ -102,12 +100,8 @@ struct Loaders
     std::shared_ptr<NewspaperArticlePicData> pictures = std::make_shared<NewspaperArticlePicData>();
 
     Loaders(const QString &siteUrl, Reader *reader)
+        : SiteAndReader(3, siteUrl, 42)
     {
-        site->SiteId = 3;
-        site->SiteUrl = siteUrl;
-        user->UserId = 42;
-        user->UserMobile = QStringLiteral("13800138000");
-        user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
         issues->delegate.reset(reader);
         pages->delegate.reset(reader);
         articles->delegate.reset(reader);
@@ -133,27 +127,19 @@ inline constexpr int kVoid = std::numeric_limits<int>::min();
 
 NewspaperPtr issue(quint64 id)
 {
-    auto n = std::make_shared<Newspaper>();
-    n->NewspaperId = id;
-    return n;
+    return LoaderRows::withId(&Newspaper::NewspaperId, id);
 }
 NewspaperPagePtr page(quint64 id)
 {
-    auto p = std::make_shared<NewspaperPage>();
-    p->NewspaperPageId = id;
-    return p;
+    return LoaderRows::withId(&NewspaperPage::NewspaperPageId, id);
 }
 NewspaperArticlePtr article(quint64 id)
 {
-    auto a = std::make_shared<NewspaperArticle>();
-    a->NewspaperArticleId = id;
-    return a;
+    return LoaderRows::withId(&NewspaperArticle::NewspaperArticleId, id);
 }
 ChannelPtr channel(quint64 id)
 {
-    auto c = std::make_shared<Channel>();
-    c->ChannelId = id;
-    return c;
+    return LoaderRows::withId(&Channel::ChannelId, id);
 }
 
 }

@@ -3,6 +3,15 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+LoaderRows::SiteAndReader::SiteAndReader(quint64 siteId, const QString &siteUrl, quint64 userId)
+{
+    site->SiteId = siteId;
+    site->SiteUrl = siteUrl;
+    user->UserId = userId;
+    user->UserMobile = QStringLiteral("13800138000");
+    user->UserPass = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
+}
+
 QString LoaderRows::modOf(const QByteArray &target)
 {
     return QUrlQuery(QUrl::fromEncoded(target).query()).queryItemValue(QStringLiteral("mod"));

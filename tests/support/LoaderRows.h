@@ -10,7 +10,9 @@
 #include "Folders.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
+#include "Site.h"
 #include "TestEnvironment.h"
+#include "UserInfo.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,6 +30,25 @@ namespace LoaderRows {
 
 // The stored entry a read must leave alone, in whatever folder a row uses.
 inline const QString kOther = QStringLiteral("left_by_an_earlier_read");
+
+// The site a test's loaders ask, and the reader they ask for: a phone number and the digest of
+// the password "123456", the account fields every loader sends.
+struct SiteAndReader
+{
+    SitePtr site = std::make_shared<Site>();
+    UserInfoPtr user = std::make_shared<UserInfo>();
+
+    SiteAndReader(quint64 siteId, const QString &siteUrl, quint64 userId);
+};
+
+// A record with only its id set, as a page hands one to a loader.
+template <class Record, class Id>
+std::shared_ptr<Record> withId(Id Record::*field, quint64 id)
+{
+    auto record = std::make_shared<Record>();
+    (*record).*field = id;
+    return record;
+}
 
 // The module and function a request target names.
 QString modOf(const QByteArray &target);
