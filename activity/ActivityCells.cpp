@@ -11,20 +11,6 @@
 #include "Screen.h"
 #include "View.h"
 
-ActivityTableViewCell1::ActivityTableViewCell1(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    setUpForReuse(Format::GetColorWithHex(0xFFFFFF));
-    setup();
-}
-
-ActivityTableViewCell1::ActivityTableViewCell1(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
-}
-
 void ActivityTableViewCell1::setup()
 {
     const double W = Screen::width();

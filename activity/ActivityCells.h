@@ -2,7 +2,7 @@
 
 #include "Activity.h"
 #include "CollectionView.h"
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -15,12 +15,12 @@ class View;
 // The activity row of the user's activity lists and of the index page's in-progress table:
 // the title in bold over the creation time and a thin line, 80 high. The picture and the two
 // icons are made but not shown.
-class ActivityTableViewCell1 : public TableViewCell
+class ActivityTableViewCell1 : public ListRow<ActivityTableViewCell1, 0xFFFFFF>
 {
     Q_OBJECT
 public:
-    explicit ActivityTableViewCell1(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    ActivityTableViewCell1(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a white background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     void setup();
     // The title and the creation time of the activity; a missing date shows no time.
@@ -33,6 +33,10 @@ public:
     QPointer<ImageView> imageViewLine;
     QPointer<ImageView> imageViewRecIcon;
     QPointer<ImageView> imageViewZtIcon;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };
 
 // A past activity in the index page's grid: its picture above its title in a white card with a

@@ -69,7 +69,7 @@ public:
     void loadActivity();
     void finishLoaded();
     void initView();
-    void headerRereshing();
+    void headerRereshing() override;
 
     // Sorts the activities by now: begun and not ended in progress, ended past (the first
     // four of the answer), not yet begun nowhere. A missing date counts as 1970.

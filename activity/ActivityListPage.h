@@ -57,10 +57,8 @@ public:
     // this returns.
     virtual void loadData();
     virtual void finishLoaded();
-    virtual void headerRereshing();
-    virtual void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
     void didReceiveMemoryWarning() override {}
 
 protected:

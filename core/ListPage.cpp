@@ -130,9 +130,9 @@ TableView *ListPage::addList(QWidget *parent, const QRectF &frame, TableSource *
     if (source)
         source->attach(table);
     if (pull != Pull::None)
-        table->addHeaderWithCallback([this] { pullDown(); });
+        table->addHeaderWithCallback([this] { headerRereshing(); });
     if (pull == Pull::DownAndUp)
-        table->addFooterWithCallback([this] { pullUp(); });
+        table->addFooterWithCallback([this] { footerRereshing(); });
     m_lists.append(table);
     return table;
 }
@@ -221,6 +221,15 @@ void ListPage::finishLoading(TableView *reload, Label *emptyText, bool empty)
             emptyText->raise();
     }
     finishLoading(reload);
+}
+
+void ListPage::showList(const QPointer<TableView> &list, const std::function<void()> &make)
+{
+    takeDownCover();
+    if (!list)
+        make();
+    if (list)
+        list->reloadData();
 }
 
 Label *ListPage::makeEmptyLabel(const QString &text)

@@ -22,8 +22,8 @@
 //           load();
 //       }
 //       void load() { news.asking(channel.get()); loader->GetListOfChannel(site, news.pageIndex(), ...); }
-//       void pullDown() override { news.restart(); load(); }
-//       void pullUp() override { news.advance(); load(); }
+//       void headerRereshing() override { news.restart(); load(); }
+//       void footerRereshing() override { news.advance(); load(); }
 //       void ReturnDocumentNewsCollectionsOfChannel(const DocumentNewsCollectionsPtr &list, qint64, qint64,
 //                                                   const ChannelPtr &asked) override
 //       {
@@ -110,7 +110,8 @@ public:
 
     enum class Pull { None, Down, DownAndUp };
     // A list in `parent` at the frame, its rows from `source` (which the page keeps), with the
-    // pull controls asked for: pulling runs pullDown and pullUp.
+    // pull controls asked for: pulling down runs headerRereshing, pulling up
+    // footerRereshing.
     TableView *addList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull);
     // A list as the pages show one: as addList makes it, named, without separators, on the
     // background when one is given, its rows made by `make` under the identifier; shown.
@@ -118,8 +119,8 @@ public:
     TableView *addRowList(QWidget *parent, const QRectF &frame, TableSource *source, Pull pull, const char *name,
                           const char *identifier, RowFactory make, const QColor &background = QColor());
     QList<TableView *> lists() const;
-    virtual void pullDown() {}
-    virtual void pullUp() {}
+    virtual void headerRereshing() {}
+    virtual void footerRereshing() {}
     void endRefreshing();
     enum class PullEnd { Header, Footer };
     // That end's pull control of the list stops after `seconds`, whatever the answer; with
@@ -130,6 +131,9 @@ public:
     // The same for a list with a text that says it is empty: the text shows, on top, when
     // `empty`.
     void finishLoading(TableView *reload, Label *emptyText, bool empty);
+    // The cover goes and the list shows what it holds; `make` makes the list first when the
+    // page has none yet.
+    void showList(const QPointer<TableView> &list, const std::function<void()> &make);
     // The centred grey text of a list with nothing in it, hidden until the list turns out empty.
     Label *makeEmptyLabel(const QString &text);
     // A request of the list that will bring no answer: a page that waited behind it shows now.

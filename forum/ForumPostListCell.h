@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -12,14 +12,12 @@ class View;
 // The row of a topic's replies: a white card on a light grey row holding the writer's avatar,
 // name and time, a rule and the post's title. The page adds the post's content label to the card
 // (tag 10) and sizes the card and that label for the row's height.
-class ForumPostListCell : public TableViewCell
+class ForumPostListCell : public ListRow<ForumPostListCell, 0xEFEFEF>
 {
     Q_OBJECT
 public:
-    // A row for a table's reuse queue, on a 0xEFEFEF background.
-    explicit ForumPostListCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // A row of the given frame, clear.
-    explicit ForumPostListCell(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a 0xEFEFEF background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     void setup();
 
@@ -29,4 +27,8 @@ public:
     QPointer<Label> labelPostTime;
     QPointer<ImageView> imageViewLine;
     QPointer<Label> labelForumPostTitle;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

@@ -48,9 +48,7 @@ ForumPostListGen::ForumPostListGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("ForumPostListGen"));
-    m_rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfForumPost, 0); };
-    m_rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfForumPost, row); };
-    m_rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    m_rows.answerFrom(this, tableViewOfForumPost);
     // Selecting a row does nothing.
 }
 

@@ -69,10 +69,8 @@ public:
     void loadData();
     void initTableView();
     void setupRefresh();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
     void receivedNotify();
 
     // The height of the post's content as measured once (plus 40), by its id.

@@ -2,6 +2,7 @@
 
 #include "CellParts.h"
 #include "Fonts.h"
+#include "ForumPosterBand.h"
 #include "Format.h"
 #include "Geometry.h"
 #include "ImageObject.h"
@@ -12,11 +13,6 @@
 #include "View.h"
 
 namespace {
-Label *greyLabel(QWidget *row, const QRectF &frame, double size, const char *name)
-{
-    return CellParts::label(row, frame, name, Fonts::named(QStringLiteral("STHeitiTC-Light"), size), 0x666666);
-}
-
 ImageView *contentPicture(QWidget *row, double x, const char *name)
 {
     auto *picture = new ImageView(row);
@@ -32,38 +28,18 @@ bool hasPath(const QString &path)
 }
 }
 
-ForumTopicListCell::ForumTopicListCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    setUpForReuse(Format::GetColorWithHex(0xEFEFEF));
-    setup();
-}
-
-ForumTopicListCell::ForumTopicListCell(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
-}
-
 void ForumTopicListCell::setup()
 {
     const double W = Screen::width();
 
-    viewOfBack = CellParts::card(this, QRectF(0, 5, W, 90));
-
     imageViewAvatar = new ImageView(this);
-    imageViewAvatar->setObjectName(QStringLiteral("imageViewAvatar"));
-    setFrame(imageViewAvatar, QRectF(20, 20, 40, 40));
     imageViewAvatar->setAspectFit(true);
     imageViewAvatar->setImage(Images::named(QStringLiteral("user_av")));
+    ForumPosterBand::build(this, imageViewAvatar, viewOfBack, labelUserName, labelPostTime, imageViewLine);
 
-    labelUserName = greyLabel(this, QRectF(70, 20, 150, 15), 15, "labelUserName");
-    labelPostTime = greyLabel(this, QRectF(70, 47, 180, 13), 13, "labelPostTime");
-    labelHitCount = greyLabel(this, QRectF(W - 140, 20, 120, 11), 11, "labelHitCount");
+    labelHitCount = ForumPosterBand::greyLabel(this, QRectF(W - 140, 20, 120, 11), 11, "labelHitCount");
     labelHitCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    imageViewLine = CellParts::line(this, QRectF(15, 65, W - 30, 1));
     labelForumTopicTitle = CellParts::wrappingLabel(this, QRectF(20, 75, W - 30, 34), "labelForumTopicTitle",
                                                     Fonts::named(QStringLiteral("STHeitiTC-Light"), 17), 0x333333);
 

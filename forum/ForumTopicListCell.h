@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ForumTopic.h"
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -14,14 +14,12 @@ class View;
 // The row of the forum's topic lists: a white card on a light grey row with the author's avatar,
 // name and posting time, the read and reply counts, the title, and up to three pictures of the
 // topic's content in fixed places below it. A row with pictures is 230 high, one without 130.
-class ForumTopicListCell : public TableViewCell
+class ForumTopicListCell : public ListRow<ForumTopicListCell, 0xEFEFEF>
 {
     Q_OBJECT
 public:
-    // A row for a table's reuse queue on a 0xEFEFEF background, not highlighted when selected.
-    explicit ForumTopicListCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // A clear row of the given frame with a clear selected background.
-    ForumTopicListCell(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a 0xEFEFEF background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     void setup();
 
@@ -49,4 +47,8 @@ public:
     QPointer<ImageView> imageViewOfContent3;
     // Never made: the counts share labelHitCount.
     QPointer<Label> labelReplyCount;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

@@ -46,10 +46,8 @@ public:
     void btnClickOfForumTopicCreate();
     void initTableView();
     void loadData();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
     void receivedNotify();
     void didReceiveMemoryWarning() override {}
 

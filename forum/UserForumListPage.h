@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class ActivityIndicatorView;
 class BaseData;
@@ -47,10 +48,8 @@ public:
     // Asks a new loader for page pageIndex of pageSize, the cache allowed; a cached answer
     // arrives before this returns.
     void loadData();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
     void didReceiveMemoryWarning() override {}
 
     // A failed request: the next pull-up asks for that page again. One of the current loader
@@ -80,4 +79,31 @@ private:
     // A request goes by its site, new at every load, and by its loader, new too, in a failure.
     PagedList<ForumTopicPtr> m_topics;
     ForumTopicRows m_rows;
+};
+
+// One of the user's two forum lists over its loader: a new loader for each request, the user's
+// page asked of it, and its answer taken as the topics of the page asked.
+template <class Loader, class Delegate>
+class UserForumListOf : public UserForumListPage, public Delegate
+{
+public:
+    void ReturnForumTopicCollectionsOfUser(const ForumTopicCollectionsPtr &list, const SitePtr &asked,
+                                           const UserInfoPtr &) override
+    {
+        receiveTopics(list, asked);
+    }
+
+protected:
+    using UserForumListPage::UserForumListPage;
+
+    void newLoader() override { renewLoader(loader, static_cast<Delegate *>(this)); }
+    void requestPage() override { loader->GetListOfUser(site, userInfo, pageIndex(), pageSize(), true); }
+    const BaseData *currentLoader() const override { return loader.get(); }
+    void removeListCache() override
+    {
+        if (loader)
+            loader->RemoveCacheDir();
+    }
+
+    std::shared_ptr<Loader> loader;
 };

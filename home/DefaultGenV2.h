@@ -72,14 +72,13 @@ public:
     void addLoading();
     void removeLoading();
     void finishLoadChannelLeft();
-    void headerRereshing();
+    void headerRereshing() override;
     void footerRefreshing();
     void enterHeaderRefreshing();
     QWidget *getViewOfPicSlider(const PicSliderCollectionsPtr &picSliderCollections, int index, qint64 tag);
     void GenTopNav();
     DocumentNewsCollectionsPtr getDocumentNewsCollectionsByTag(qint64 tag) const;
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRefreshing(); }
+    void footerRereshing() override { footerRefreshing(); }
 
     // Splash advertisement.
     void laodOpenAd();

@@ -69,12 +69,9 @@ void ChannelListGen::RequestFailed(const BaseData *loader)
 
 void ChannelListGen::finishLoaded()
 {
-    takeDownCover();
-    if (!tableViewOfChannel)
-        initTableView();
     // The rows of every answer show when it arrives, also of one that comes after the pull's
     // own reload.
-    tableViewOfChannel->reloadData();
+    showList(tableViewOfChannel, [this] { initTableView(); });
 }
 
 void ChannelListGen::initTableView()

@@ -44,8 +44,7 @@ public:
     void loadChannelData();
     void finishLoaded();
     void initTableView();
-    void headerRereshing();
-    void pullDown() override { headerRereshing(); }
+    void headerRereshing() override;
     // Opens the topic of that row in the in-app web page.
     void didSelectChannel(int row);
 

@@ -2,7 +2,6 @@
 
 #include "CellParts.h"
 #include "Fonts.h"
-#include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -15,20 +14,6 @@ Label *smallGreyLabel(QWidget *parent, const QRectF &frame, const char *name)
 {
     return CellParts::label(parent, frame, name, Fonts::named(QStringLiteral("ArialMT"), 13), 0x999999);
 }
-}
-
-CommentListCell::CommentListCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    setUpForReuse(Format::GetColorWithHex(0xEFEFEF));
-    setup();
-}
-
-CommentListCell::CommentListCell(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
 }
 
 void CommentListCell::setup()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -16,15 +16,12 @@ class View;
 //
 // labelTitle, labelContent and imageViewLine are made but stay hidden: pages set texts into them
 // that are not meant to show.
-class CommentListCell : public TableViewCell
+class CommentListCell : public ListRow<CommentListCell, 0xEFEFEF>
 {
     Q_OBJECT
 public:
-    // A row for a table's reuse queue, on a 0xEFEFEF background; its frame until the table sets
-    // one is (0, 0, W, 44).
-    explicit CommentListCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // A row of the given frame with a clear background.
-    CommentListCell(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a 0xEFEFEF background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     void setup();
 
@@ -34,4 +31,8 @@ public:
     QPointer<ImageView> imageViewLine;
     QPointer<Label> labelShowDate;
     QPointer<Label> labelName;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

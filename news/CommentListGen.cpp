@@ -36,30 +36,18 @@ constexpr double kRowExtra = 40;
 
 // The comment loader's answer does not say which request it answers: each request has a
 // delegate of its own, which hands the answer or the failure on as that request's.
-class CommentListGen::Request : public CommentDataDelegate
+class CommentListGen::Request : public ListRequest<CommentListGen, CommentDataDelegate>
 {
 public:
-    explicit Request(CommentListGen *page)
-        : m_page(page)
-    {
-    }
-    void ReturnCommentCollections(const CommentCollectionsPtr &list, quint64, quint64) override
-    {
-        m_page->receive(this, list);
-    }
-    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
-
-private:
-    CommentListGen *m_page;
+    using ListRequest::ListRequest;
+    void ReturnCommentCollections(const CommentCollectionsPtr &list, quint64, quint64) override { answered(list); }
 };
 
 CommentListGen::CommentListGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("CommentListGen"));
-    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfComment, 0); };
-    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfComment, row); };
-    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    rows.answerFrom(this, tableViewOfComment);
 }
 
 void CommentListGen::viewDidLoad()

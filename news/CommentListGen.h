@@ -5,6 +5,7 @@
 #include "CommentData.h"
 #include "CommentDataDelegate.h"
 #include "ListPage.h"
+#include "ListRequest.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
@@ -61,10 +62,8 @@ public:
     void initLoading();
     void loadData();
     void finishLoaded();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
 
     // The height of the comment's content as its row draws it (the row is 40 taller).
     double cellHeight(const CommentPtr &comment);
@@ -89,6 +88,7 @@ public:
 
 private:
     class Request;
+    friend class ListRequest<CommentListGen, CommentDataDelegate>;
     void receive(const void *request, const CommentCollectionsPtr &list);
     void requestFailed(const void *request, const BaseData *loader);
     void fill(CommentListCell *cell, const Comment &comment);

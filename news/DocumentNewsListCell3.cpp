@@ -2,26 +2,11 @@
 
 #include "CellParts.h"
 #include "Fonts.h"
-#include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
 #include "Screen.h"
-
-DocumentNewsListCell3::DocumentNewsListCell3(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    setUpForReuse(Format::GetColorWithHex(0xffffff));
-    setup();
-}
-
-DocumentNewsListCell3::DocumentNewsListCell3(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
-}
 
 void DocumentNewsListCell3::setup()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -10,18 +10,20 @@ class Label;
 class View;
 
 // A related document under a news page: its title on a white row, a hidden rule beneath.
-class DocumentNewsListCell3 : public TableViewCell
+class DocumentNewsListCell3 : public ListRow<DocumentNewsListCell3, 0xFFFFFF>
 {
     Q_OBJECT
 public:
-    explicit DocumentNewsListCell3(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // A row of the given frame with a clear background.
-    DocumentNewsListCell3(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a white background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     QPointer<View> viewOfBack; // never made
     QPointer<Label> labelDocumentNewsTitle;
     QPointer<ImageView> imageViewLine; // hidden
 
 private:
+    friend Built;
     void setup();
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

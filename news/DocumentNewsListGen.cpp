@@ -90,10 +90,7 @@ void DocumentNewsListGen::finishLoaded()
 {
     if (!loaded)
         return;
-    takeDownCover();
-    if (!tableViewOfDocumentNews)
-        initTableView();
-    tableViewOfDocumentNews->reloadData();
+    showList(tableViewOfDocumentNews, [this] { initTableView(); });
 }
 
 void DocumentNewsListGen::initTableView()

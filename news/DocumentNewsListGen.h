@@ -57,10 +57,8 @@ public:
     void loadData();
     void finishLoaded();
     void initTableView();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
     // Opens the news page of the document at that position of the list.
     void didSelectDocument(int index);
 

@@ -2,27 +2,11 @@
 
 #include "CellParts.h"
 #include "Fonts.h"
-#include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
 #include "Screen.h"
-
-SearchResultListCell::SearchResultListCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    // Rows are white on the list's grey, as the phone's rows are by default.
-    setUpForReuse(Qt::white);
-    setup();
-}
-
-SearchResultListCell::SearchResultListCell(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
-}
 
 void SearchResultListCell::setup()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -12,14 +12,12 @@ class View;
 // The row of the search results, 100 high: the hit's title in up to three lines, its date
 // below and a separator line. viewOfBack and the three pictures are never made: rows of this
 // list show no pictures.
-class SearchResultListCell : public TableViewCell
+class SearchResultListCell : public ListRow<SearchResultListCell, 0xFFFFFF>
 {
     Q_OBJECT
 public:
-    // A row for a table's reuse queue; its frame until the table sets one is (0, 0, W, 44).
-    explicit SearchResultListCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // A row of the given frame with a clear background.
-    SearchResultListCell(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a white background, or a clear row of the given frame.
+    using ListRow::ListRow;
 
     void setup();
 
@@ -30,4 +28,8 @@ public:
     QPointer<ImageView> imageViewRecIcon;
     QPointer<ImageView> imageViewZtIcon;
     QPointer<ImageView> imageViewLine;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

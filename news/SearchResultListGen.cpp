@@ -15,28 +15,19 @@
 
 // The search loader's answer does not say which request it answers: each request has a
 // delegate of its own, which hands the answer or the failure on as that request's.
-class SearchResultListGen::Request : public SearchResultDataDelegate
+class SearchResultListGen::Request : public ListRequest<SearchResultListGen, SearchResultDataDelegate>
 {
 public:
-    explicit Request(SearchResultListGen *page)
-        : m_page(page)
-    {
-    }
-    void ReturnSearchResultCollections(const SearchResultCollectionsPtr &list) override { m_page->receive(this, list); }
-    void RequestFailed(const BaseData *) override { m_page->requestFailed(this); }
-
-private:
-    SearchResultListGen *m_page;
+    using ListRequest::ListRequest;
+    void ReturnSearchResultCollections(const SearchResultCollectionsPtr &list) override { answered(list); }
 };
 
 SearchResultListGen::SearchResultListGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("SearchResultListGen"));
-    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfSearchResult, 0); };
+    rows.answerFrom(this, tableViewOfSearchResult);
     rows.height = [](int) { return RowHeight; };
-    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
-    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfSearchResult, row); };
 }
 
 QRectF SearchResultListGen::loadingFrame()
@@ -108,20 +99,17 @@ void SearchResultListGen::receive(const void *request, const SearchResultCollect
     finishLoaded();
 }
 
-void SearchResultListGen::requestFailed(const void *request)
+void SearchResultListGen::requestFailed(const void *request, const BaseData *loader)
 {
     dropRequest(m_hits, request, tableViewOfSearchResult);
-    ListPage::RequestFailed(nullptr);
+    ListPage::RequestFailed(loader);
 }
 
 void SearchResultListGen::finishLoaded()
 {
     if (!searchResultLoaded)
         return;
-    takeDownCover();
-    if (!tableViewOfSearchResult)
-        initTableView();
-    tableViewOfSearchResult->reloadData();
+    showList(tableViewOfSearchResult, [this] { initTableView(); });
 }
 
 void SearchResultListGen::initTableView()

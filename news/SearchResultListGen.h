@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListPage.h"
+#include "ListRequest.h"
 #include "PagedList.h"
 #include "SearchResult.h"
 #include "SearchResultCollections.h"
@@ -52,10 +53,8 @@ public:
     void loadData();
     void finishLoaded();
     void initTableView();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, int row);
@@ -69,8 +68,9 @@ public:
 
 private:
     class Request;
+    friend class ListRequest<SearchResultListGen, SearchResultDataDelegate>;
     void receive(const void *request, const SearchResultCollectionsPtr &list);
-    void requestFailed(const void *request);
+    void requestFailed(const void *request, const BaseData *loader);
     void showLoading();
     void fill(SearchResultListCell *cell, const SearchResult &hit);
 

@@ -2,27 +2,12 @@
 
 #include "CellParts.h"
 #include "Fonts.h"
-#include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "Label.h"
 #include "Screen.h"
 #include "View.h"
-
-NewspaperArticleListCell::NewspaperArticleListCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(reuseIdentifier, parent)
-{
-    setUpForReuse(Format::GetColorWithHex(0xEFEFEF));
-    setup();
-}
-
-NewspaperArticleListCell::NewspaperArticleListCell(const QRectF &frame, QWidget *parent)
-    : TableViewCell(QString(), parent)
-{
-    setUpAtFrame(frame);
-    setup();
-}
 
 NewspaperArticleListCell::~NewspaperArticleListCell()
 {

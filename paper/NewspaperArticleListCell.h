@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableView.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -12,14 +12,12 @@ class View;
 // A row of a page's articles: a white band, the article's title picture across the whole
 // width when it has one, its title below and a line under the row. The page that shows the row
 // sets the real frames for each article; the row only builds its views.
-class NewspaperArticleListCell : public TableViewCell
+class NewspaperArticleListCell : public ListRow<NewspaperArticleListCell, 0xEFEFEF>
 {
     Q_OBJECT
 public:
-    // Made by the table for its reuse queue.
-    explicit NewspaperArticleListCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    // Made at a frame of its own: clear, with a clear selected background.
-    NewspaperArticleListCell(const QRectF &frame, QWidget *parent = nullptr);
+    // A row for a table's reuse queue on a 0xEFEFEF background, or a clear row of the given frame.
+    using ListRow::ListRow;
     ~NewspaperArticleListCell() override;
 
     void setup();
@@ -33,4 +31,8 @@ public:
     QPointer<ImageView> imageViewTitlePic1;
     QPointer<Label> labelTitle;
     QPointer<ImageView> imageViewLine;
+
+private:
+    // Last: builds the pieces once every member above stands.
+    Built built{this};
 };

@@ -28,10 +28,7 @@ NewspaperArticleListGen::NewspaperArticleListGen(QWidget *parent)
     : ListPage(parent)
 {
     setObjectName(QStringLiteral("NewspaperArticleListGen"));
-    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfNewspaperArticle, 0); };
-    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfNewspaperArticle, row); };
-    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
-    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfNewspaperArticle, row); };
+    rows.answerFrom(this, tableViewOfNewspaperArticle);
 }
 
 void NewspaperArticleListGen::viewDidLoad()
@@ -91,10 +88,7 @@ void NewspaperArticleListGen::finishLoaded()
 {
     if (!newspaperArticleLoaded)
         return;
-    takeDownCover();
-    if (!tableViewOfNewspaperArticle)
-        initTableView();
-    tableViewOfNewspaperArticle->reloadData();
+    showList(tableViewOfNewspaperArticle, [this] { initTableView(); });
     tableViewOfNewspaperArticle->headerEndRefreshing();
 }
 

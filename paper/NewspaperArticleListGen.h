@@ -57,8 +57,7 @@ public:
     void loadData();
     void finishLoaded();
     void initTableView();
-    void headerRereshing();
-    void pullDown() override { headerRereshing(); }
+    void headerRereshing() override;
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row);

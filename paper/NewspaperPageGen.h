@@ -86,7 +86,7 @@ public:
     void btnClickOfbtnClose(Button *sender);
     void btnClickOfbtnCloseViewOfOld(Button *sender);
     void btnClickOfPicSlider1(Button *sender);
-    void headerRereshing();
+    void headerRereshing() override;
 
     void loadData();
     void initLoading();
@@ -105,7 +105,6 @@ public:
     static QRectF pageButtonFrame(int position);
 
 private:
-    void pullDown() override { headerRereshing(); }
     // Slides a panel to that top, after the short delay, for SlideSeconds.
     void slidePanel(View *panel, double top);
     View *makePanel(const QString &name);

@@ -19,27 +19,18 @@
 
 // The comment loader's answer does not say which request it answers: each request has a
 // delegate of its own, which hands the answer or the failure on as that request's.
-class UserCommentListGen::Request : public CommentDataDelegate
+class UserCommentListGen::Request : public ListRequest<UserCommentListGen, CommentDataDelegate>
 {
 public:
-    explicit Request(UserCommentListGen *page)
-        : m_page(page)
-    {
-    }
-    void ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &list) override { m_page->receive(this, list); }
-    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
-
-private:
-    UserCommentListGen *m_page;
+    using ListRequest::ListRequest;
+    void ReturnCommentCollectionsOfUser(const CommentCollectionsPtr &list) override { answered(list); }
 };
 
 UserCommentListGen::UserCommentListGen(QWidget *parent)
     : UserListPage(QStringLiteral("我的评论"), QStringLiteral("ReloadUserCommentGen"), parent)
 {
     setObjectName(QStringLiteral("UserCommentListGen"));
-    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserComment, 0); };
-    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfUserComment, row); };
-    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
+    rows.answerFrom(this, tableViewOfUserComment);
     // A tap on a comment does nothing.
 }
 

@@ -4,6 +4,7 @@
 #include "CommentCollections.h"
 #include "CommentData.h"
 #include "CommentDataDelegate.h"
+#include "ListRequest.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
@@ -49,10 +50,8 @@ public:
     void initTableView();
     void loadData();
     void finishLoaded();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
@@ -67,6 +66,7 @@ protected:
 
 private:
     class Request;
+    friend class ListRequest<UserCommentListGen, CommentDataDelegate>;
     void receive(const void *request, const CommentCollectionsPtr &list);
     void requestFailed(const void *request, const BaseData *loader);
     void fill(CommentListCell *cell, const Comment &comment);

@@ -21,31 +21,21 @@
 
 // The favourites loader's answer does not say which request it answers: each request has a
 // delegate of its own, which hands the answer or the failure on as that request's.
-class UserFavoriteListGen::Request : public UserFavoriteDataDelegate
+class UserFavoriteListGen::Request : public ListRequest<UserFavoriteListGen, UserFavoriteDataDelegate>
 {
 public:
-    explicit Request(UserFavoriteListGen *page)
-        : m_page(page)
-    {
-    }
+    using ListRequest::ListRequest;
     void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &list, const UserInfoPtr &) override
     {
-        m_page->receive(this, list);
+        answered(list);
     }
-    void RequestFailed(const BaseData *loader) override { m_page->requestFailed(this, loader); }
-
-private:
-    UserFavoriteListGen *m_page;
 };
 
 UserFavoriteListGen::UserFavoriteListGen(QWidget *parent)
     : UserListPage(QStringLiteral("我的收藏"), QStringLiteral("ReloadUserFavoriteGen"), parent)
 {
     setObjectName(QStringLiteral("UserFavoriteListGen"));
-    rows.count = [this] { return tableViewNumberOfRowsInSection(tableViewOfUserFavorite, 0); };
-    rows.height = [this](int row) { return tableViewHeightForRowAtIndexPath(tableViewOfUserFavorite, row); };
-    rows.cell = [this](TableView *table, int row) { return tableViewCellForRowAtIndexPath(table, row); };
-    rows.select = [this](int row) { tableViewDidSelectRowAtIndexPath(tableViewOfUserFavorite, row); };
+    rows.answerFrom(this, tableViewOfUserFavorite);
 }
 
 void UserFavoriteListGen::clearList()

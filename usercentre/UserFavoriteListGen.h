@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListRequest.h"
 #include "PagedList.h"
 #include "Site.h"
 #include "TableSource.h"
@@ -51,10 +52,8 @@ public:
     void initTableView();
     void loadData();
     void setupRefresh();
-    void headerRereshing();
-    void footerRereshing();
-    void pullDown() override { headerRereshing(); }
-    void pullUp() override { footerRereshing(); }
+    void headerRereshing() override;
+    void footerRereshing() override;
 
     int tableViewNumberOfRowsInSection(TableView *tableView, int section) const;
     double tableViewHeightForRowAtIndexPath(TableView *tableView, int row) const;
@@ -75,6 +74,7 @@ protected:
 
 private:
     class Request;
+    friend class ListRequest<UserFavoriteListGen, UserFavoriteDataDelegate>;
     void receive(const void *request, const UserFavoriteCollectionsPtr &list);
     void requestFailed(const void *request, const BaseData *loader);
     void removeEmptyLabel();

@@ -3,6 +3,7 @@
 #include "TableView.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,20 @@ public:
         if (cell && row >= 0 && row < records.size() && records.at(row))
             fill(cell, *records.at(row));
         return cell;
+    }
+
+    // The rows as the page's own table methods give them for `table` (a pointer the page keeps,
+    // read at each call): tableViewNumberOfRowsInSection and tableViewCellForRowAtIndexPath, and
+    // tableViewHeightForRowAtIndexPath and tableViewDidSelectRowAtIndexPath where the page has them.
+    template <class Page>
+    void answerFrom(Page *page, const QPointer<TableView> &table)
+    {
+        count = [page, &table] { return page->tableViewNumberOfRowsInSection(table, 0); };
+        cell = [page](TableView *shown, int row) { return page->tableViewCellForRowAtIndexPath(shown, row); };
+        if constexpr (requires { page->tableViewHeightForRowAtIndexPath(table, 0); })
+            height = [page, &table](int row) { return page->tableViewHeightForRowAtIndexPath(table, row); };
+        if constexpr (requires { page->tableViewDidSelectRowAtIndexPath(table, 0); })
+            select = [page, &table](int row) { page->tableViewDidSelectRowAtIndexPath(table, row); };
     }
 
     // Makes this the table's data source and delegate.

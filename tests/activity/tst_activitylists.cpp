@@ -374,7 +374,7 @@ private slots:
         // before an answer.
         const QStringList pages = ArrivalOrder::run(
             *portal, "activity", "list_of_user", pulls, activities,
-            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? list()->pullUp() : list()->pullDown(); }, "activity",
+            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? list()->footerRereshing() : list()->headerRereshing(); }, "activity",
             [size](const QString &page) { return QStringLiteral("GetListOfUser_7_10001_%1_%2").arg(page).arg(size); });
         QCOMPARE(pages.size(), pulls.size());
         QVERIFY(driver->waitFor([&] { return listed(int(shown.size())); }));

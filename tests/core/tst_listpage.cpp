@@ -53,8 +53,31 @@ public:
         table = addList(this, contentFrame(), &rows, Pull::DownAndUp);
         showCover();
     }
-    void pullDown() override { ++pulledDown; }
-    void pullUp() override { ++pulledUp; }
+    void headerRereshing() override { ++pulledDown; }
+    void footerRereshing() override { ++pulledUp; }
+};
+
+// Pages that give their rows through their own table methods: one with all four, asking for
+// the table they keep, and one with only the count and the rows.
+struct RowsOfEveryKind
+{
+    QPointer<TableView> table;
+    QList<TableView *> askedAbout;
+    int selected = -1;
+    int tableViewNumberOfRowsInSection(TableView *tableView, int) const { return tableView ? 7 : -1; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *, int) { return nullptr; }
+    double tableViewHeightForRowAtIndexPath(TableView *tableView, int row)
+    {
+        askedAbout.append(tableView);
+        return 100 + row;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView *, int row) { selected = row; }
+};
+struct CountAndRowsOnly
+{
+    QPointer<TableView> table;
+    int tableViewNumberOfRowsInSection(TableView *, int) const { return 2; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *, int) { return nullptr; }
 };
 }
 
@@ -356,6 +379,30 @@ private slots:
         QTest::mouseClick(page->titleBar().back, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !alive; }, 2000));
         QCOMPARE(nav->topViewController(), root);
+    }
+
+    // Rows wired to a page's table methods ask about the table the page has at the time of the
+    // question (pages wire them before their table is made), and a method the page lacks leaves
+    // the source's default: 44 high, a tap doing nothing.
+    void rowsAnsweredByThePage()
+    {
+        RowsOfEveryKind full;
+        TableSource fullRows;
+        fullRows.answerFrom(&full, full.table);
+        TableView table(QRectF(0, 0, 320, 400));
+        full.table = &table;
+        QCOMPARE(fullRows.tableViewNumberOfRowsInSection(nullptr, 0), 7);
+        QCOMPARE(fullRows.tableViewHeightForRowAtIndexPath(nullptr, IndexPath{0, 3}), 103.0);
+        QCOMPARE(full.askedAbout, QList<TableView *>{&table});
+        fullRows.tableViewDidSelectRowAtIndexPath(nullptr, IndexPath{0, 5});
+        QCOMPARE(full.selected, 5);
+
+        CountAndRowsOnly bare;
+        TableSource bareRows;
+        bareRows.answerFrom(&bare, bare.table);
+        QCOMPARE(bareRows.tableViewNumberOfRowsInSection(nullptr, 0), 2);
+        QCOMPARE(bareRows.tableViewHeightForRowAtIndexPath(nullptr, IndexPath{0, 1}), 44.0);
+        QVERIFY(!bareRows.select);
     }
 };
 

@@ -437,7 +437,7 @@ private slots:
             // second one through meanwhile.
             [&](TimedPull::Kind kind) {
                 ListPage *page = userList() ? static_cast<ListPage *>(userList()) : boardList();
-                kind == TimedPull::Up ? page->pullUp() : page->pullDown();
+                kind == TimedPull::Up ? page->footerRereshing() : page->headerRereshing();
             },
             mod(list), [&](const QString &page) { return cacheName.arg(page).arg(size); });
         QCOMPARE(pages.size(), pulls.size());
