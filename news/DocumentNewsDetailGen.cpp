@@ -12,7 +12,6 @@
 #include "Geometry.h"
 #include "ImageView.h"
 #include "Images.h"
-#include "InnerWebView.h"
 #include "Label.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -39,7 +38,13 @@ Label *label(QWidget *parent, const QRectF &frame, const char *font, double size
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
-    : DocumentNewsReadingPage(QStringLiteral("你已经收藏过了"), parent)
+    : DocumentNewsReadingPage(QStringLiteral("你已经收藏过了"),
+                              {16, 28,
+                               {{QStringLiteral("最小"), 0, 20}, {QStringLiteral("稍小"), 1, 15},
+                                {QStringLiteral("标准"), 2, 10}, {QStringLiteral("稍大"), 3, 5},
+                                {QStringLiteral("最大"), 4, 0}},
+                               &DocumentNewsDetailGen::snapFontSize},
+                              parent)
 {
     setObjectName(QStringLiteral("DocumentNewsDetailGen"));
     relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
@@ -166,15 +171,9 @@ void DocumentNewsDetailGen::btnClickOfRefresh(Button *)
 // ---------------------------------------------------------------------------------------------
 // Building
 
-void DocumentNewsDetailGen::initView()
+bool DocumentNewsDetailGen::isBuilt() const
 {
-    // A page builds once, whatever answers come later.
-    if (webView || scrollView || !documentNewsOfThis)
-        return;
-    if (!documentNewsOfThis->DirectUrl.isEmpty())
-        buildWebMode();
-    else
-        buildNativeMode();
+    return webView || scrollView;
 }
 
 void DocumentNewsDetailGen::buildWebMode()
@@ -276,7 +275,7 @@ void DocumentNewsDetailGen::buildNativeMode()
     if (!news.VideoUrl.isEmpty())
         buildVideo(videoFrame());
 
-    makeContentLabel(content, contentFontSize);
+    makeContentLabel(content, contentFontSize());
 
     labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
     labelShowDate->setText(QStringLiteral("%1  来源：%2")
@@ -330,7 +329,7 @@ double DocumentNewsDetailGen::fitContent(double gap)
     // The player is made only for a document with a video; its place in the page is fixed even
     // while it is shown full screen.
     const double anchorBottom = videoPlayerView ? videoFrame().bottom() : frameOf(labelShowDate).bottom();
-    return fitArticle(anchorBottom + gap, scrollView);
+    return fitArticle(m_labelContent, 10, anchorBottom + gap, scrollView);
 }
 
 void DocumentNewsDetailGen::tesseraAttributedLabelLoadImageComponents(const QImage &, const QVariantList &, qint32,
@@ -386,11 +385,6 @@ void DocumentNewsDetailGen::ReturnDocumentNewsCollectionsOfRelative(const Docume
 
 void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
 {
-    if (!customNavigationController)
-        return;
-    auto *page = new InnerWebView;
-    page->webTitle = QString();
-    page->webUrl = clickedOnLink.toString();
-    page->refType = 1;
-    customNavigationController->pushHidingBar(page, true);
+    if (customNavigationController)
+        pushWebPage(clickedOnLink.toString(), 1);
 }
