@@ -11,6 +11,7 @@
 #include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
+#include "InPageWeb.h"
 #include "Images.h"
 #include "Label.h"
 #include "Log.h"
@@ -71,9 +72,7 @@ DocumentNewsDetailGen::~DocumentNewsDetailGen()
     // Nothing posted while the page is taken apart (the player stopping) reaches it.
     NotificationCenter::defaultCenter().removeObserver(this);
     releaseVideo();
-    // A web view still in the window (full screen) goes with its page.
-    if (webView && webView->parentWidget() != this)
-        webView->deleteLater();
+    InPageWeb::release(webView, this);
 }
 
 double DocumentNewsDetailGen::titleBarHeight()
@@ -150,12 +149,7 @@ void DocumentNewsDetailGen::btnClickOfbuttonOfBack(Button *)
 
 void DocumentNewsDetailGen::goBack()
 {
-    if (webView && webView->canGoBack()) {
-        webView->goBack();
-        return;
-    }
-    if (customNavigationController)
-        customNavigationController->popViewControllerAnimated(true);
+    InPageWeb::back(webView, customNavigationController);
 }
 
 void DocumentNewsDetailGen::showLoadingView(QObject *)
@@ -181,12 +175,8 @@ void DocumentNewsDetailGen::buildWebMode()
     QString address = documentNewsOfThis->DirectUrl;
     address += address.contains(QLatin1Char('?')) ? QStringLiteral("&show_nav=0") : QStringLiteral("?show_nav=0");
     webUrl = BaseGen::GenAppendStringOfUUIDForUrl(address);
-    webView = new WebView(this);
+    webView = InPageWeb::open(this, contentFrame(), webUrl, this);
     webView->setObjectName(QStringLiteral("webView"));
-    setFrame(webView, contentFrame());
-    webView->setScalesPageToFit(true);
-    webView->setDelegate(this);
-    webView->loadRequest(QUrl(webUrl));
     webTitle = documentNewsOfThis->DocumentNewsTitle;
 
     const TitleBar &bar = titleBar();
@@ -200,18 +190,12 @@ void DocumentNewsDetailGen::buildWebMode()
         bar.refresh->show();
         bar.refresh->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfRefresh(sender); });
     }
-    webView->show();
     finishLoaded();
 }
 
 void DocumentNewsDetailGen::webViewDidFinishLoad(WebView *view)
 {
-    webUrl = view->currentUrl().toString(QUrl::FullyEncoded);
-    QPointer<DocumentNewsDetailGen> self(this);
-    view->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
-        if (self)
-            self->webTitle = title;
-    });
+    InPageWeb::readBack(view, this, &webUrl, &webTitle);
 }
 
 void DocumentNewsDetailGen::buildBottomBar()
