@@ -160,15 +160,9 @@ void ActivityDetailGen::initView()
     btnOfActivityTicketCreate = actionButton(this, QStringLiteral("生成电子券"), "btnOfActivityTicketCreate",
                                              [this](Button *sender) { btnClickOfActivityTicketCreate(sender); });
 
-    viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
-    setFrame(viewOfBot, QRectF(0, H - B, W, B));
-
+    viewOfBot = readerBottomBarAtFoot([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     const double T = Screen::contentTop();
-    scrollView = new ScrollView(this);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(scrollView, QRectF(0, T, W, H - T - B - 40));
-    scrollView->setContentSize(QSizeF(W, H + 90));
-    scrollView->show();
+    scrollView = makeArticleScroller(QRectF(0, T, W, H - T - B - 40), H + 90);
     QWidget *content = scrollView->contentView();
 
     // The title's height is fixed: a long title is cut at what fits.

@@ -177,12 +177,9 @@ QWidget *DocumentNewsReadingPage::buildArticleHead(QPointer<ScrollView> &scrollV
     const double b = PageBottomBar::height();
     const bool wide = Screen::isWide();
 
-    scrollView = new ScrollView(this);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(scrollView, Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b)
-                                             : QRectF(0, t + s - 20, W, H - t - s - b - 20));
-    scrollView->setContentSize(QSizeF(W, H + 90));
-    scrollView->show();
+    scrollView = makeArticleScroller(Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b)
+                                                         : QRectF(0, t + s - 20, W, H - t - s - b - 20),
+                                     H + 90);
     QWidget *content = scrollView->contentView();
 
     title = PageControls::label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21,

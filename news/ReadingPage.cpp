@@ -4,8 +4,10 @@
 #include "CustomNavigationController.h"
 #include "Fonts.h"
 #include "Format.h"
+#include "Geometry.h"
 #include "InnerWebView.h"
 #include "LoadingCover.h"
+#include "PageBottomBar.h"
 #include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
@@ -58,6 +60,24 @@ void ReadingPage::btnClickOfbtnCancelShare(Button *)
 void ReadingPage::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
 {
     commentAnswered(resultCode);
+}
+
+View *ReadingPage::readerBottomBarAtFoot(std::function<void(Button *)> share)
+{
+    View *bar = readerBottomBar(std::move(share));
+    const double B = PageBottomBar::height();
+    setFrame(bar, QRectF(0, Screen::height() - B, Screen::width(), B));
+    return bar;
+}
+
+ScrollView *ReadingPage::makeArticleScroller(const QRectF &frame, double contentHeight)
+{
+    auto *scroller = new ScrollView(this);
+    scroller->setObjectName(QStringLiteral("scrollView"));
+    setFrame(scroller, frame);
+    scroller->setContentSize(QSizeF(Screen::width(), contentHeight));
+    scroller->show();
+    return scroller;
 }
 
 TesseraAttributedLabel *ReadingPage::makeArticleLabel(QWidget *content, const char *name, double fontSize,

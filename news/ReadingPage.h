@@ -14,6 +14,7 @@ class CustomNavigationController;
 class LoadingCover;
 class ScrollView;
 class TesseraAttributedLabel;
+class View;
 
 // A page that shows one record to read (a news document, an activity, a newspaper article):
 // the site and the navigation it acts on, the reader's actions with comments sent through the
@@ -47,6 +48,12 @@ public:
 protected:
     ReadingPage(ReaderActions::Kind kind, ShownId shown, QWidget *parent);
 
+    // The reader's bottom bar along the foot of the screen on every system; share runs the
+    // page's own action.
+    View *readerBottomBarAtFoot(std::function<void(Button *)> share);
+    // The article's scroller in the page at the frame, its content `contentHeight` high until
+    // the article is fitted; shown.
+    ScrollView *makeArticleScroller(const QRectF &frame, double contentHeight);
     // The article label in the scroller's content: the font size given, ten points between
     // lines, the colour given.
     TesseraAttributedLabel *makeArticleLabel(QWidget *content, const char *name, double fontSize, qint64 colour);

@@ -172,18 +172,11 @@ void NewspaperArticleDetailGen::initView()
     const double B = PageBottomBar::height();
     const bool wide = Screen::isWide();
 
-    if (!viewOfBot) {
-        viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
-        // Along the bottom of the screen on every system.
-        setFrame(viewOfBot, QRectF(0, H - B, W, B));
-    }
+    if (!viewOfBot)
+        viewOfBot = readerBottomBarAtFoot([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     if (!scrollView) {
         const double T = Screen::contentTop();
-        scrollView = new ScrollView(this);
-        scrollView->setObjectName(QStringLiteral("scrollView"));
-        setFrame(scrollView, QRectF(0, T, W, H - T - B));
-        scrollView->setContentSize(QSizeF(W, H + 290));
-        scrollView->show();
+        scrollView = makeArticleScroller(QRectF(0, T, W, H - T - B), H + 290);
     }
     if (!newspaperArticleOfThis)
         return;
