@@ -2,16 +2,11 @@
 // key) and its sharing (the title picture goes with every share).
 #include "Defalut3DTouchGen.h"
 
-#include "AlertView.h"
 #include "Button.h"
-#include "Fonts.h"
 #include "ReadingSizePanel.h"
-#include "Screen.h"
 #include "ShareParts.h"
 #include "SharingKit.h"
 #include "View.h"
-
-#include <QSlider>
 
 // ---------------------------------------------------------------------------------------------
 // Reading size

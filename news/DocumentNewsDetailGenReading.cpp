@@ -3,19 +3,15 @@
 #include "DocumentNewsDetailGen.h"
 
 #include "Button.h"
-#include "Fonts.h"
 #include "Images.h"
 #include "InnerWebView.h"
 #include "ReadingSizePanel.h"
-#include "Screen.h"
 #include "ScrollView.h"
 #include "ShareParts.h"
 #include "SharingKit.h"
-#include "TesseraAttributedLabel.h"
 #include "View.h"
 
 #include <QLocale>
-#include <QSlider>
 #include <QTimeZone>
 
 // ---------------------------------------------------------------------------------------------
