@@ -21,8 +21,6 @@
 #include "Md5Unit.h"
 #include "Screen.h"
 #include "ScrollView.h"
-#include "ReaderComments.h"
-#include "ShareParts.h"
 #include "SharingKit.h"
 #include "TesseraAttributedLabel.h"
 #include "UserData.h"
@@ -31,7 +29,6 @@
 
 #include <QLocale>
 #include <QUrl>
-#include <limits>
 
 namespace {
 // The login page's reference: from the favourite, the sign-up and the e-ticket; from comments.
@@ -69,9 +66,7 @@ Button *actionButton(QWidget *parent, const QString &title, const char *name, co
 }
 
 ActivityDetailGen::ActivityDetailGen(QWidget *parent)
-    : ListPage(parent),
-      ReaderActions(this, activityKind(), ReaderComments::answering(this), &site,
-                    shownId(&activity, &Activity::ActivityId), &customNavigationController)
+    : ReadingPage(activityKind(), shownId(&activity, &Activity::ActivityId), parent)
 {
     setObjectName(QStringLiteral("ActivityDetailGen"));
 }
@@ -83,10 +78,7 @@ ActivityDetailGen::~ActivityDetailGen() = default;
 
 void ActivityDetailGen::viewDidLoad()
 {
-    ListPage::viewDidLoad();
-    initLoading();
-    site = Site::fromConfig();
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
+    ReadingPage::viewDidLoad();
     buildTitleBar(QStringLiteral("详情"));
 
     if (currentActivity) {
@@ -115,21 +107,6 @@ void ActivityDetailGen::viewDidAppear(bool animated)
 {
     ListPage::viewDidAppear(animated);
     finishLoaded();
-}
-
-void ActivityDetailGen::initLoading()
-{
-    showCover(this, QRectF(0, 0, Screen::width(), Screen::height()));
-}
-
-void ActivityDetailGen::finishLoaded()
-{
-    takeDownCover();
-}
-
-LoadingCover *ActivityDetailGen::viewOfLoading() const
-{
-    return findChild<LoadingCover *>(QStringLiteral("viewOfLoading"), Qt::FindDirectChildrenOnly);
 }
 
 void ActivityDetailGen::ReturnActivityOfGetOne(qint64, const ActivityPtr &answer)
@@ -183,15 +160,9 @@ void ActivityDetailGen::initView()
     btnOfActivityTicketCreate = actionButton(this, QStringLiteral("生成电子券"), "btnOfActivityTicketCreate",
                                              [this](Button *sender) { btnClickOfActivityTicketCreate(sender); });
 
-    viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
-    setFrame(viewOfBot, QRectF(0, H - B, W, B));
-
+    viewOfBot = readerBottomBarAtFoot([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     const double T = Screen::contentTop();
-    scrollView = new ScrollView(this);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(scrollView, QRectF(0, T, W, H - T - B - 40));
-    scrollView->setContentSize(QSizeF(W, H + 90));
-    scrollView->show();
+    scrollView = makeArticleScroller(QRectF(0, T, W, H - T - B - 40), H + 90);
     QWidget *content = scrollView->contentView();
 
     // The title's height is fixed: a long title is cut at what fits.
@@ -230,13 +201,7 @@ void ActivityDetailGen::initView()
     labelActivityTitle->setText(shown.ActivityTitle);
     labelShowDate->setText(Format::GetTimeInfoWithDateString(shown.CreateDate));
 
-    labelActivityContent = new TesseraAttributedLabel(content);
-    labelActivityContent->setObjectName(QStringLiteral("labelActivityContent"));
-    labelActivityContent->setDelegate(this);
-    labelActivityContent->show();
-    labelActivityContent->setFont(Fonts::named(QStringLiteral("ArialMT"), wide ? 22 : 19));
-    labelActivityContent->setLineSpacing(10);
-    labelActivityContent->setTextColor(Format::GetColorWithHex(0x666666));
+    labelActivityContent = makeArticleLabel(content, "labelActivityContent", wide ? 22 : 19, 0x666666);
     labelActivityContent->appendHtml(keepLineBreaks(prepareHtml(shown.ActivityContent, siteUrl)),
                                      Images::named(QStringLiteral("left1")));
     layoutContent();
@@ -244,15 +209,8 @@ void ActivityDetailGen::initView()
 
 void ActivityDetailGen::layoutContent()
 {
-    if (!labelActivityContent || !scrollView)
-        return;
-    // Measured at the width it is shown at, so that the whole rendered text fits.
-    const double W = Screen::width();
-    const double height =
-        labelActivityContent->sizeThatFits(QSizeF(W - 30, std::numeric_limits<double>::max())).height();
-    const double top = frameOf(labelShowDate).bottom() + 10;
-    labelActivityContent->setFrame(QRectF(20, top, W - 30, height));
-    scrollView->setContentSize(QSizeF(W, height + top + 50));
+    if (labelActivityContent && scrollView)
+        fitArticle(labelActivityContent, 20, frameOf(labelShowDate).bottom() + 10, scrollView);
 }
 
 void ActivityDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &)
@@ -260,10 +218,6 @@ void ActivityDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const Q
 }
 
 void ActivityDetailGen::tesseraAttributedLabelFinishLoadHtml()
-{
-}
-
-void ActivityDetailGen::showLoadingView(bool)
 {
 }
 
@@ -323,20 +277,9 @@ QString ActivityDetailGen::wxLinkAddress(const QString &siteUrl, const Activity 
 // ---------------------------------------------------------------------------------------------
 // Navigation
 
-NavigationController *ActivityDetailGen::stack() const
-{
-    return customNavigationController ? customNavigationController.data() : navigationController();
-}
-
-void ActivityDetailGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *nav = stack())
-        nav->popViewControllerAnimated(true);
-}
-
 void ActivityDetailGen::openWeb(const QString &address)
 {
-    NavigationController *nav = stack();
+    NavigationController *nav = navigationController();
     if (!nav)
         return;
     auto *page = new InnerWebView;
@@ -388,14 +331,6 @@ void ActivityDetailGen::btnClickOfActivityTicketCreate(Button *)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Comments
-
-void ActivityDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Sharing
 
 void ActivityDetailGen::btnClickOfbtnOfShare(Button *)
@@ -415,12 +350,7 @@ void ActivityDetailGen::showShareActionSheet(QWidget *)
     // Its own cache entry: the page's title picture is the phone-size one.
     const QString picture =
         activity->TitlePic1UploadFilePath.isEmpty() ? QString() : siteUrl + activity->TitlePic1UploadFilePath;
-    QPointer<ActivityDetailGen> self(this);
-    ShareParts::showShareSheet(this, content, picture, QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId),
-                               [self](bool show) {
-                                   if (self)
-                                       self->showLoadingView(show);
-                               });
+    showRecordShareSheet(content, picture, QStringLiteral("activity_title_pic_1_%1").arg(activity->ActivityId));
 }
 
 void ActivityDetailGen::wxShare(int scene)
@@ -442,9 +372,3 @@ void ActivityDetailGen::btnClickOfbtnWx2(Button *)
     wxShare(1);
 }
 
-void ActivityDetailGen::btnClickOfbtnCancelShare(Button *)
-{
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
-        if (gen->viewOfShareBack)
-            gen->viewOfShareBack->hide();
-}

@@ -3,24 +3,16 @@
 #include "Activity.h"
 #include "ActivityDataDelegate.h"
 #include "ActivityUserDataDelegate.h"
-#include "CommentDataDelegate.h"
-#include "ListPage.h"
-#include "ReaderActions.h"
-#include "SharingKit.h"
-#include "Site.h"
-#include "TesseraAttributedLabelDelegate.h"
+#include "ReadingPage.h"
 #include "UserInfo.h"
 
 #include <QImage>
 #include <QPointer>
 
 class Button;
-class CustomNavigationController;
 class Label;
-class NavigationController;
 class ScrollView;
 class TesseraAttributedLabel;
-class TextView;
 class View;
 
 // The page of one activity. Opened with the record, or with its id alone (read cache first).
@@ -28,12 +20,7 @@ class View;
 // the user's ids enciphered in the address; any other is shown here: title, date and text, the
 // sign-up or e-ticket button, and a bottom bar with back, comment, comment list, share and
 // favourite.
-class ActivityDetailGen : public ListPage,
-                          public ActivityDataDelegate,
-                          public ActivityUserDataDelegate,
-                          public CommentDataDelegate,
-                          public TesseraAttributedLabelDelegate,
-                          public ReaderActions
+class ActivityDetailGen : public ReadingPage, public ActivityDataDelegate, public ActivityUserDataDelegate
 {
     Q_OBJECT
 public:
@@ -45,7 +32,6 @@ public:
     quint64 currentActivityId = 0;
 
     // The page's own state.
-    SitePtr site;
     ActivityPtr activity;
     QPointer<View> viewOfBot;
     QPointer<Button> btnOfActivityUserCreate;
@@ -59,9 +45,6 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void initLoading();
-    void finishLoaded();
-    LoadingCover *viewOfLoading() const;
     void initView();
 
     // Loader and label answers.
@@ -70,21 +53,17 @@ public:
     void RequestFailed(const BaseData *loader) override;
     void ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &activity,
                                         const UserInfoPtr &userInfo) override;
-    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
 
     // Controls.
-    void btnClickOfbuttonOfBack(Button *sender) override;
     void btnClickOfbtnOfShare(Button *sender);
     void btnClickOfActivityUserCreate(Button *sender);
     void btnClickOfActivityTicketCreate(Button *sender);
     // Not wired to any control: the WeChat link (chat, timeline) and closing its panel.
     void btnClickOfbtnWx1(Button *sender);
     void btnClickOfbtnWx2(Button *sender);
-    void btnClickOfbtnCancelShare(Button *sender);
     void showShareActionSheet(QWidget *sender);
-    void showLoadingView(bool show);
 
     // An id as the activity's web pages take it: the decimal text enciphered with the
     // application's key (base64), and its MD5; both percent-escaped so that "+", "/" and "="
@@ -116,8 +95,6 @@ private:
     void layoutContent();
     void openWeb(const QString &address);
     void wxShare(int scene);
-    NavigationController *stack() const;
 
-    QPointer<CustomNavigationController> customNavigationController;
     bool m_built = false;
 };

@@ -53,26 +53,19 @@ Button *textButton(const QRectF &frame, QWidget *parent, const QString &title, d
     return button;
 }
 
-View *overlay(const QRectF &frame, QWidget *parent)
+// A panel over the foot of the page, 200 high with a rule along its top.
+View *panel(double top, QWidget *parent)
 {
-    auto *view = new View(frame, parent);
+    const double W = Screen::width();
+    auto *view = new View(QRectF(0, top, W, 200), parent);
     view->setBackgroundColor(Format::GetColorWithHexAlpha(0xffffff, 0.9));
     view->show();
     view->raise(); // on top of the parent's subviews
+    rule(QRectF(0, 0, W, 1), view);
     return view;
 }
-}
 
-void BaseGen::plainButton(Button *button, const QString &picture)
-{
-    button->setAdjustsImageWhenHighlighted(true);
-    button->setCornerRadius(0);
-    button->setBackgroundColor(Qt::transparent);
-    button->setBackgroundImage(Images::named(picture), Button::State::Normal);
-    button->setBackgroundImage(Images::named(picture), Button::State::Highlighted);
-}
-
-Button *BaseGen::panelButton(const QRectF &frame, QWidget *parent, const QColor &background, const QString &title)
+Button *panelButton(const QRectF &frame, QWidget *parent, const QColor &background, const QString &title)
 {
     auto *button = new Button(parent);
     setFrame(button, frame);
@@ -85,29 +78,43 @@ Button *BaseGen::panelButton(const QRectF &frame, QWidget *parent, const QColor 
     button->show();
     return button;
 }
+}
+
+void BaseGen::plainButton(Button *button, const QString &picture)
+{
+    button->setAdjustsImageWhenHighlighted(true);
+    button->setCornerRadius(0);
+    button->setBackgroundColor(Qt::transparent);
+    button->setBackgroundImage(Images::named(picture), Button::State::Normal);
+    button->setBackgroundImage(Images::named(picture), Button::State::Highlighted);
+}
+
+void BaseGen::GenBarStrip(QWidget *parentView, const QString &backPicture, const QColor &titleColour)
+{
+    const double W = Screen::width();
+    const double H = Screen::titleBarHeight();
+    viewOfTitleBar = new View(QRectF(0, Screen::isSystem7() ? 20 : -20, W, H), parentView);
+    viewOfTitleBar->show();
+
+    btnOfBack = new Button(viewOfTitleBar);
+    setFrame(btnOfBack, QRectF(10, 5, Screen::pick(66, 58, 48), H - 11));
+    plainButton(btnOfBack, backPicture);
+    btnOfBack->show();
+
+    labelOfTitle = new Label(QRectF(0, 0, W, H), viewOfTitleBar);
+    labelOfTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), Screen::pick(21, 17, 13)));
+    labelOfTitle->setTextColor(titleColour);
+    labelOfTitle->setAlignment(Qt::AlignCenter);
+    labelOfTitle->show();
+}
 
 void BaseGen::GenBar(QObject *, QWidget *parentView)
 {
     if (!parentView)
         return;
     const double W = Screen::width();
-    const double H = Screen::titleBarHeight();
-    const double S = H - 11;
-    const double top = Screen::isSystem7() ? 20 : -20;
-
-    viewOfTitleBar = new View(QRectF(0, top, W, H), parentView);
-    viewOfTitleBar->show();
-
-    btnOfBack = new Button(viewOfTitleBar);
-    setFrame(btnOfBack, QRectF(10, 5, Screen::pick(66, 58, 48), S));
-    plainButton(btnOfBack, QStringLiteral("arrow4"));
-    btnOfBack->show();
-
-    labelOfTitle = new Label(QRectF(0, 0, W, H), viewOfTitleBar);
-    labelOfTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), Screen::pick(21, 17, 13)));
-    labelOfTitle->setTextColor(Format::GetColorWithHex(0x333333));
-    labelOfTitle->setAlignment(Qt::AlignCenter);
-    labelOfTitle->show();
+    const double S = Screen::titleBarHeight() - 11;
+    GenBarStrip(parentView, QStringLiteral("arrow4"), Format::GetColorWithHex(0x333333));
 
     btnOfSetFontSize = new Button(viewOfTitleBar);
     setFrame(btnOfSetFontSize, QRectF(W - 10 - S, 5, S, S));
@@ -187,18 +194,14 @@ void BaseGen::GenShare(QObject *, QWidget *parentView)
     if (!parentView)
         return;
     const double W = Screen::width();
-    viewOfShareBack = overlay(QRectF(0, Screen::height() - 200, W, 200), parentView);
-    rule(QRectF(0, 0, W, 1), viewOfShareBack);
+    viewOfShareBack = panel(Screen::height() - 200, parentView);
     btnCancelShare = panelButton(QRectF(0, 150, W, 50), viewOfShareBack, Format::GetColorWithHex(0xf5f5f5),
                                  QStringLiteral("取消"));
     auto wx = [this](const QRectF &frame, const QString &picture) {
         auto *button = new Button(viewOfShareBack);
         setFrame(button, frame);
-        button->setAdjustsImageWhenHighlighted(true);
-        button->setCornerRadius(0);
+        plainButton(button, picture);
         button->setBackgroundColor(Format::GetColorWithHex(0xffffff));
-        button->setBackgroundImage(Images::named(picture), Button::State::Normal);
-        button->setBackgroundImage(Images::named(picture), Button::State::Highlighted);
         button->show();
         return button;
     };
@@ -226,8 +229,7 @@ void BaseGen::GenCommentCreate(QObject *, QWidget *parentView)
     if (!parentView)
         return;
     const double W = Screen::width();
-    viewOfCommentCreate = overlay(QRectF(0, Screen::height() - 460, W, 200), parentView);
-    rule(QRectF(0, 0, W, 1), viewOfCommentCreate);
+    viewOfCommentCreate = panel(Screen::height() - 460, parentView);
     btnCommentCreateSubmit = panelButton(QRectF(0, 150, W / 2, 50), viewOfCommentCreate,
                                          Format::GetColorWithHex(0xf5f5f5), QStringLiteral("提 交"));
     btnCommentCreateCancel = panelButton(QRectF(W / 2, 150, W / 2, 50), viewOfCommentCreate,

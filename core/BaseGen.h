@@ -56,8 +56,12 @@ public:
     // The same address with the values of "device_id" and "key_2" blanked, for log lines.
     static QString withoutDeviceId(const QString &address);
 
-    // Shared by BaseGenV2: the plain set-up of a picture button, the share panel and the
-    // composer are the same in both builders.
+    // A picture button with no frame of its own: the picture in both states, nothing drawn
+    // behind it.
     static void plainButton(Button *button, const QString &picture);
-    static Button *panelButton(const QRectF &frame, QWidget *parent, const QColor &background, const QString &title);
+
+protected:
+    // The title bar's strip with its back button in the picture given and the centred title in
+    // the colour given; what stands beside them is each builder's own.
+    void GenBarStrip(QWidget *parentView, const QString &backPicture, const QColor &titleColour);
 };

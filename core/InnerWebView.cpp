@@ -6,8 +6,8 @@
 #include "CustomNavigationController.h"
 #include "Device.h"
 #include "Format.h"
-#include "FullScreen.h"
 #include "Geometry.h"
+#include "InPageWeb.h"
 #include "Images.h"
 #include "Label.h"
 #include "Log.h"
@@ -65,9 +65,7 @@ InnerWebView::InnerWebView(QWidget *parent)
 InnerWebView::~InnerWebView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    // A web view still in the window (full screen) goes with its page.
-    if (m_webView && m_webView->parentWidget() != this)
-        m_webView->deleteLater();
+    InPageWeb::release(m_webView, this);
 }
 
 QRectF InnerWebView::normalWebViewFrame()
@@ -107,12 +105,7 @@ void InnerWebView::viewDidLoad()
 
     if (!webUrl.isEmpty()) {
         webUrl = BaseGen::GenAppendStringOfUUIDForUrl(webUrl);
-        m_webView = new WebView(this);
-        setFrame(m_webView, normalWebViewFrame());
-        m_webView->setScalesPageToFit(true);
-        m_webView->setDelegate(this);
-        m_webView->loadRequest(QUrl(webUrl));
-        m_webView->show();
+        m_webView = InPageWeb::open(this, normalWebViewFrame(), webUrl, this);
     }
 }
 
@@ -142,14 +135,8 @@ void InnerWebView::finishLoaded()
         m_loading->deleteLater();
         m_loading.clear();
     }
-    if (!m_webView)
-        return;
-    webUrl = m_webView->currentUrl().toString(QUrl::FullyEncoded);
-    QPointer<InnerWebView> self(this);
-    m_webView->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
-        if (self)
-            self->webTitle = title;
-    });
+    if (m_webView)
+        InPageWeb::readBack(m_webView, this, &webUrl, &webTitle);
 }
 
 bool InnerWebView::webViewShouldStartLoad(WebView *webView, const QUrl &url, NavigationType type)
@@ -177,12 +164,7 @@ void InnerWebView::webViewDidFinishLoad(WebView *)
 
 void InnerWebView::btnClickOfbuttonOfBack(QObject *)
 {
-    if (m_webView && m_webView->canGoBack()) {
-        m_webView->goBack();
-        return;
-    }
-    if (m_navigationController)
-        m_navigationController->popViewControllerAnimated(true);
+    InPageWeb::back(m_webView, m_navigationController);
 }
 
 void InnerWebView::btnClickOfbtnOfRefresh(QObject *)
@@ -235,19 +217,12 @@ void InnerWebView::onDeviceOrientationChange()
 
 void InnerWebView::toFullScreenOfWebViewWithInterfaceOrientation(int orientation)
 {
-    if (!m_webView)
-        return;
-    m_webView->setRotation(0);
-    m_webView->setRotation(FullScreen::turnOf(orientation));
-    FullScreen::enter(m_webView, this, orientation);
+    InPageWeb::toFullScreen(m_webView, this, orientation);
 }
 
 void InnerWebView::toNormalOfWebView()
 {
-    if (!m_webView)
-        return;
-    m_webView->setRotation(0);
-    FullScreen::leave(m_webView, this, normalWebViewFrame(), this);
+    InPageWeb::toNormal(m_webView, this, normalWebViewFrame());
 }
 
 QWidget *InnerWebView::loadingView() const

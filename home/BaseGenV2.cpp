@@ -1,15 +1,12 @@
 #include "BaseGenV2.h"
 
-#include "BaseGen.h"
 #include "Button.h"
 #include "Fonts.h"
 #include "Format.h"
 #include "Geometry.h"
 #include "Images.h"
-#include "Label.h"
 #include "Screen.h"
 #include "ScrollView.h"
-#include "TextView.h"
 #include "View.h"
 
 BaseGenV2::BaseGenV2() = default;
@@ -86,62 +83,16 @@ void BaseGenV2::GenBar(QObject *, QWidget *parentView)
 {
     if (!parentView)
         return;
-    const double W = Screen::width();
-    const double H = Screen::titleBarHeight();
-    const double S = H - 11;
-    viewOfTitleBar = new View(QRectF(0, Screen::isSystem7() ? 20 : -20, W, H), parentView);
-    viewOfTitleBar->show();
-    btnOfBack = new Button(viewOfTitleBar);
-    setFrame(btnOfBack, QRectF(10, 5, Screen::pick(66, 58, 48), S));
-    BaseGen::plainButton(btnOfBack, QStringLiteral("arrow2"));
-    btnOfBack->show();
-    labelOfTitle = new Label(QRectF(0, 0, W, H), viewOfTitleBar);
-    labelOfTitle->setFont(Fonts::named(QStringLiteral("ArialMT"), Screen::pick(21, 17, 13)));
-    labelOfTitle->setTextColor(Format::GetColorWithHex(0xffffff));
-    labelOfTitle->setAlignment(Qt::AlignCenter);
-    labelOfTitle->show();
+    GenBarStrip(parentView, QStringLiteral("arrow2"), Format::GetColorWithHex(0xffffff));
 }
 
 void BaseGenV2::GenBotNav(QObject *page, QWidget *parentView)
 {
     if (backViewOfBot || !parentView)
         return;
-    BaseGen gen;
-    gen.GenBotNav(page, parentView);
-    backViewOfBot = gen.backViewOfBot;
-    btnBot1 = gen.btnBot1;
-    btnBot2 = gen.btnBot2;
-    btnBot3 = gen.btnBot3;
-    btnBot4 = gen.btnBot4;
-    btnBot5 = gen.btnBot5;
+    BaseGen::GenBotNav(page, parentView);
     // Here the text buttons keep one size on every screen.
     for (Button *text : {btnBot2.data(), btnBot4.data()})
         if (text)
             text->setFont(Fonts::named(QStringLiteral("Arial-BoldMT"), 19));
-}
-
-void BaseGenV2::GenShare(QObject *page, QWidget *parentView)
-{
-    BaseGen gen;
-    gen.GenShare(page, parentView);
-    viewOfShareBack = gen.viewOfShareBack;
-    btnCancelShare = gen.btnCancelShare;
-    btnWx1 = gen.btnWx1;
-    btnWx2 = gen.btnWx2;
-}
-
-void BaseGenV2::WxShareSendLinkContent(int scene, const QString &title, const QString &description, const QImage &image,
-                                       const QString &linkUrl)
-{
-    BaseGen().WxShareSendLinkContent(scene, title, description, image, linkUrl);
-}
-
-void BaseGenV2::GenCommentCreate(QObject *page, QWidget *parentView)
-{
-    BaseGen gen;
-    gen.GenCommentCreate(page, parentView);
-    viewOfCommentCreate = gen.viewOfCommentCreate;
-    btnCommentCreateSubmit = gen.btnCommentCreateSubmit;
-    btnCommentCreateCancel = gen.btnCommentCreateCancel;
-    tvCommentCreateContent = gen.tvCommentCreateContent;
 }

@@ -34,7 +34,14 @@ QString alreadyFavouriteText()
 }
 
 Defalut3DTouchGen::Defalut3DTouchGen(QWidget *parent)
-    : DocumentNewsReadingPage(alreadyFavouriteText(), parent)
+    : DocumentNewsReadingPage(alreadyFavouriteText(),
+                              {11, 23,
+                               {{QStringLiteral("最小"), 0, 20}, {QStringLiteral("小"), 1, 23},
+                                {QStringLiteral("稍小"), 2, 14}, {QStringLiteral("标准"), 3, 9},
+                                {QStringLiteral("稍大"), 4, 7}, {QStringLiteral("大"), 5, 7},
+                                {QStringLiteral("最大"), 6, 2}},
+                               &Defalut3DTouchGen::snapFontSize},
+                              parent)
 {
     setObjectName(QStringLiteral("Defalut3DTouchGen"));
 }
@@ -67,23 +74,13 @@ void Defalut3DTouchGen::btnClickOfbuttonOfBack(Button *)
         customNavigationController->popViewControllerAnimated(true);
 }
 
-void Defalut3DTouchGen::showLoadingView(bool)
-{
-}
-
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
-void Defalut3DTouchGen::initView()
+bool Defalut3DTouchGen::isBuilt() const
 {
-    // A page builds once, whatever answers come later.
-    if (m_webView || m_scrollView || !documentNewsOfThis)
-        return;
-    if (!documentNewsOfThis->DirectUrl.isEmpty())
-        buildWebMode();
-    else
-        buildNativeMode();
+    return m_webView || m_scrollView;
 }
 
 void Defalut3DTouchGen::buildWebMode()
@@ -123,7 +120,7 @@ void Defalut3DTouchGen::buildNativeMode()
     viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     QWidget *content = buildArticleHead(m_scrollView, m_labelTitle, m_labelShowDate);
 
-    makeContentLabel(content, m_contentFontSize);
+    makeContentLabel(content, contentFontSize());
 
     m_labelTitle->setText(news.DocumentNewsTitle);
     m_labelShowDate->setText(QStringLiteral("%1  来源：%2").arg(news.ShowDate, news.SourceName));
@@ -169,7 +166,7 @@ void Defalut3DTouchGen::buildNativeMode()
 
 double Defalut3DTouchGen::fitContent()
 {
-    return fitArticle(frameOf(m_labelShowDate).bottom() + 20, m_scrollView);
+    return fitArticle(m_labelContent, 10, frameOf(m_labelShowDate).bottom() + 20, m_scrollView);
 }
 
 void Defalut3DTouchGen::tesseraAttributedLabelFinishLoadHtml()

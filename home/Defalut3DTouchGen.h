@@ -25,20 +25,12 @@ public:
     QSizeF preferredContentSize() const { return Previewing::preferredContentSize(this); }
 
     void btnClickOfbuttonOfBack(Button *sender) override;
-    void initView() override;
     void recountContentSize() override;
-    void showLoadingView(bool show);
 
     // The alert text of a favourite's answer.
     static QString favouriteResultText(int resultCode);
 
-    // Reading size.
-    void getFontSize() override;
-    void initViewOfSetFontSize() override;
-    void sliderValueChanged(QSlider *slider) override;
-    void sliderDragUp(QSlider *slider) override;
-    float contentFontSize() const { return m_contentFontSize; }
-    // The size the slider's value snaps to: 11, 13 ... 23; a value right between two stays.
+    // Reading size: the size the slider's value snaps to: 11, 13 ... 23; a value right between two stays.
     static double snapFontSize(double value);
 
     // Sharing.
@@ -68,13 +60,13 @@ public:
     WebView *webView() const;
 
 private:
-    void buildWebMode();
-    void buildNativeMode();
+    bool isBuilt() const override;
+    void buildWebMode() override;
+    void buildNativeMode() override;
     QImage sharePicture() const override;
     // The label refitted 20 below the date line; returns the content height it gives.
     double fitContent();
 
-    float m_contentFontSize = 0;
     QImage m_imageOfTitlePic1;
 
     QPointer<WebView> m_webView;

@@ -11,8 +11,8 @@
 #include "Format.h"
 #include "Geometry.h"
 #include "ImageView.h"
+#include "InPageWeb.h"
 #include "Images.h"
-#include "InnerWebView.h"
 #include "Label.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -39,7 +39,13 @@ Label *label(QWidget *parent, const QRectF &frame, const char *font, double size
 }
 
 DocumentNewsDetailGen::DocumentNewsDetailGen(QWidget *parent)
-    : DocumentNewsReadingPage(QStringLiteral("你已经收藏过了"), parent)
+    : DocumentNewsReadingPage(QStringLiteral("你已经收藏过了"),
+                              {16, 28,
+                               {{QStringLiteral("最小"), 0, 20}, {QStringLiteral("稍小"), 1, 15},
+                                {QStringLiteral("标准"), 2, 10}, {QStringLiteral("稍大"), 3, 5},
+                                {QStringLiteral("最大"), 4, 0}},
+                               &DocumentNewsDetailGen::snapFontSize},
+                              parent)
 {
     setObjectName(QStringLiteral("DocumentNewsDetailGen"));
     relativeRows.count = [this] { return int(arrayDocumentNewsOfRelative.size()); };
@@ -66,9 +72,7 @@ DocumentNewsDetailGen::~DocumentNewsDetailGen()
     // Nothing posted while the page is taken apart (the player stopping) reaches it.
     NotificationCenter::defaultCenter().removeObserver(this);
     releaseVideo();
-    // A web view still in the window (full screen) goes with its page.
-    if (webView && webView->parentWidget() != this)
-        webView->deleteLater();
+    InPageWeb::release(webView, this);
 }
 
 double DocumentNewsDetailGen::titleBarHeight()
@@ -145,12 +149,7 @@ void DocumentNewsDetailGen::btnClickOfbuttonOfBack(Button *)
 
 void DocumentNewsDetailGen::goBack()
 {
-    if (webView && webView->canGoBack()) {
-        webView->goBack();
-        return;
-    }
-    if (customNavigationController)
-        customNavigationController->popViewControllerAnimated(true);
+    InPageWeb::back(webView, customNavigationController);
 }
 
 void DocumentNewsDetailGen::showLoadingView(QObject *)
@@ -166,15 +165,9 @@ void DocumentNewsDetailGen::btnClickOfRefresh(Button *)
 // ---------------------------------------------------------------------------------------------
 // Building
 
-void DocumentNewsDetailGen::initView()
+bool DocumentNewsDetailGen::isBuilt() const
 {
-    // A page builds once, whatever answers come later.
-    if (webView || scrollView || !documentNewsOfThis)
-        return;
-    if (!documentNewsOfThis->DirectUrl.isEmpty())
-        buildWebMode();
-    else
-        buildNativeMode();
+    return webView || scrollView;
 }
 
 void DocumentNewsDetailGen::buildWebMode()
@@ -182,12 +175,8 @@ void DocumentNewsDetailGen::buildWebMode()
     QString address = documentNewsOfThis->DirectUrl;
     address += address.contains(QLatin1Char('?')) ? QStringLiteral("&show_nav=0") : QStringLiteral("?show_nav=0");
     webUrl = BaseGen::GenAppendStringOfUUIDForUrl(address);
-    webView = new WebView(this);
+    webView = InPageWeb::open(this, contentFrame(), webUrl, this);
     webView->setObjectName(QStringLiteral("webView"));
-    setFrame(webView, contentFrame());
-    webView->setScalesPageToFit(true);
-    webView->setDelegate(this);
-    webView->loadRequest(QUrl(webUrl));
     webTitle = documentNewsOfThis->DocumentNewsTitle;
 
     const TitleBar &bar = titleBar();
@@ -201,18 +190,12 @@ void DocumentNewsDetailGen::buildWebMode()
         bar.refresh->show();
         bar.refresh->addAction(Button::Event::TouchUpInside, [this](Button *sender) { btnClickOfRefresh(sender); });
     }
-    webView->show();
     finishLoaded();
 }
 
 void DocumentNewsDetailGen::webViewDidFinishLoad(WebView *view)
 {
-    webUrl = view->currentUrl().toString(QUrl::FullyEncoded);
-    QPointer<DocumentNewsDetailGen> self(this);
-    view->evaluateJavaScript(QStringLiteral("document.title"), [self](const QString &title) {
-        if (self)
-            self->webTitle = title;
-    });
+    InPageWeb::readBack(view, this, &webUrl, &webTitle);
 }
 
 void DocumentNewsDetailGen::buildBottomBar()
@@ -276,7 +259,7 @@ void DocumentNewsDetailGen::buildNativeMode()
     if (!news.VideoUrl.isEmpty())
         buildVideo(videoFrame());
 
-    makeContentLabel(content, contentFontSize);
+    makeContentLabel(content, contentFontSize());
 
     labelDocumentNewsTitle->setText(news.DocumentNewsTitle);
     labelShowDate->setText(QStringLiteral("%1  来源：%2")
@@ -330,7 +313,7 @@ double DocumentNewsDetailGen::fitContent(double gap)
     // The player is made only for a document with a video; its place in the page is fixed even
     // while it is shown full screen.
     const double anchorBottom = videoPlayerView ? videoFrame().bottom() : frameOf(labelShowDate).bottom();
-    return fitArticle(anchorBottom + gap, scrollView);
+    return fitArticle(m_labelContent, 10, anchorBottom + gap, scrollView);
 }
 
 void DocumentNewsDetailGen::tesseraAttributedLabelLoadImageComponents(const QImage &, const QVariantList &, qint32,
@@ -386,11 +369,6 @@ void DocumentNewsDetailGen::ReturnDocumentNewsCollectionsOfRelative(const Docume
 
 void DocumentNewsDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
 {
-    if (!customNavigationController)
-        return;
-    auto *page = new InnerWebView;
-    page->webTitle = QString();
-    page->webUrl = clickedOnLink.toString();
-    page->refType = 1;
-    customNavigationController->pushHidingBar(page, true);
+    if (customNavigationController)
+        pushWebPage(clickedOnLink.toString(), 1);
 }

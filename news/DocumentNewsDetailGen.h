@@ -28,17 +28,11 @@ public:
     void handleSwipes();
     void btnClickOfbuttonOfBack(Button *sender) override;
     void goBack();
-    void initView() override;
     void recountContentSize() override;
     void showLoadingView(QObject *sender);
     void btnClickOfRefresh(Button *sender);
 
-    // Reading size.
-    void getFontSize() override;
-    void initViewOfSetFontSize() override;
-    void sliderValueChanged(QSlider *slider) override;
-    void sliderDragUp(QSlider *slider) override;
-    // The size the slider's value snaps to.
+    // Reading size: the size the slider's value snaps to.
     static double snapFontSize(double value);
 
     // Sharing.
@@ -78,8 +72,9 @@ public:
     static double bottomBarHeight();
 
 private:
-    void buildWebMode();
-    void buildNativeMode();
+    bool isBuilt() const override;
+    void buildWebMode() override;
+    void buildNativeMode() override;
     void buildBottomBar();
     void buildShareStrip(double y);
     void buildVideo(const QRectF &frame);
@@ -91,8 +86,6 @@ private:
     double fitContent(double gap);
     void placeBelowContent(double contentHeight, double stripGap);
     bool isShown() const;
-
-    float contentFontSize = 0;
 
     // Web mode.
     QPointer<WebView> webView;

@@ -3,56 +3,23 @@
 #include "DocumentNewsDetailGen.h"
 
 #include "Button.h"
-#include "Fonts.h"
 #include "Images.h"
 #include "InnerWebView.h"
 #include "ReadingSizePanel.h"
-#include "Screen.h"
 #include "ScrollView.h"
 #include "ShareParts.h"
 #include "SharingKit.h"
-#include "TesseraAttributedLabel.h"
 #include "View.h"
 
 #include <QLocale>
-#include <QSlider>
 #include <QTimeZone>
 
 // ---------------------------------------------------------------------------------------------
 // Reading size
 
-void DocumentNewsDetailGen::getFontSize()
-{
-    contentFontSize = ReadingSizePanel::storedFontSize(16, 28);
-}
-
-void DocumentNewsDetailGen::initViewOfSetFontSize()
-{
-    if (viewOfSetFontSize)
-        return;
-    const double q = (Screen::width() - 40) / 4;
-    makeReadingSizePanel(
-        16, 28, contentFontSize,
-        {{QStringLiteral("最小"), 20}, {QStringLiteral("稍小"), q + 15}, {QStringLiteral("标准"), 2 * q + 10},
-         {QStringLiteral("稍大"), 3 * q + 5}, {QStringLiteral("最大"), 4 * q}},
-        q);
-}
-
 double DocumentNewsDetailGen::snapFontSize(double v)
 {
     return ReadingSizePanel::snapToStep(v, {16, 19, 22, 25, 28}, {17.5, 20.5, 23.5, 26.5});
-}
-
-void DocumentNewsDetailGen::sliderValueChanged(QSlider *slider)
-{
-    ReadingSizePanel::snapSlider(slider, &DocumentNewsDetailGen::snapFontSize);
-}
-
-void DocumentNewsDetailGen::sliderDragUp(QSlider *slider)
-{
-    if (!slider)
-        return;
-    contentFontSize = applyReadingSize(slider, &DocumentNewsDetailGen::snapFontSize);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "ImageObject.h"
 #include "Images.h"
+#include "InPageWeb.h"
 #include "Label.h"
 #include "Screen.h"
 #include "ScrollView.h"
@@ -153,19 +154,12 @@ void DocumentNewsDetailGen::toNormalOfVideo()
 
 void DocumentNewsDetailGen::toFullScreenOfWebViewWithInterfaceOrientation(qint64 orientation)
 {
-    if (!webView)
-        return;
-    webView->setRotation(0);
-    webView->setRotation(FullScreen::turnOf(orientation));
-    FullScreen::enter(webView, this, orientation);
+    InPageWeb::toFullScreen(webView, this, orientation);
 }
 
 void DocumentNewsDetailGen::toNormalOfWebView()
 {
-    if (!webView)
-        return;
-    webView->setRotation(0);
-    FullScreen::leave(webView, this, contentFrame(), this);
+    InPageWeb::toNormal(webView, this, contentFrame());
 }
 
 void DocumentNewsDetailGen::releaseVideo()

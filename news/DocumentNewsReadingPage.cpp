@@ -23,10 +23,11 @@
 #include <QSlider>
 #include <limits>
 
-DocumentNewsReadingPage::DocumentNewsReadingPage(const QString &alreadyFavouriteText, QWidget *parent)
-    : ListPage(parent),
-      ReaderActions(this, ReaderComments::documentNews(alreadyFavouriteText), ReaderComments::answering(this), &site,
-                    shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), &customNavigationController)
+DocumentNewsReadingPage::DocumentNewsReadingPage(const QString &alreadyFavouriteText, ReadingSizes sizes,
+                                                 QWidget *parent)
+    : ReadingPage(ReaderComments::documentNews(alreadyFavouriteText),
+                  shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), parent),
+      m_sizes(std::move(sizes))
 {
 }
 
@@ -34,14 +35,10 @@ DocumentNewsReadingPage::~DocumentNewsReadingPage() = default;
 
 void DocumentNewsReadingPage::viewDidLoad()
 {
-    ListPage::viewDidLoad();
-    // The page's background is white from the start.
-    initLoading();
-    site = Site::fromConfig();
+    ReadingPage::viewDidLoad();
     makeLoader(picSliderData, static_cast<PicSliderDataDelegate *>(this));
 
     // Previewed, the page is on no navigation stack: no title bar is built then.
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     const TitleBar &bar = buildTitleBar(QString());
     if (bar.back) {
         bar.back->setBackgroundImage(Images::named(QStringLiteral("arrow4")), Button::State::Normal);
@@ -89,32 +86,26 @@ void DocumentNewsReadingPage::ReturnDocumentNewsOfGetOne(int, const DocumentNews
     initView();
 }
 
-void DocumentNewsReadingPage::initLoading()
+void DocumentNewsReadingPage::initView()
 {
-    const double W = Screen::width();
-    const double H = Screen::height();
-    // The loading picture stands where the page's animated one would, centred in a strip under
-    // the middle of the screen.
-    LoadingCover *loading = cover(QRectF(0, 0, W, H));
-    viewOfLoading = loading;
-    loading->setPictureFrame(QRectF(W / 2 - 30, H / 2 - 80 + 8, 60, 60));
-    showCover(this, QRectF(0, 0, W, H));
+    if (isBuilt() || !documentNewsOfThis)
+        return;
+    if (!documentNewsOfThis->DirectUrl.isEmpty())
+        buildWebMode();
+    else
+        buildNativeMode();
 }
 
-void DocumentNewsReadingPage::finishLoaded()
+void DocumentNewsReadingPage::initLoading()
 {
-    takeDownCover();
+    ReadingPage::initLoading();
+    // The loading picture stands where the page's animated one would, centred in a strip under
+    // the middle of the screen.
+    viewOfLoading->setPictureFrame(QRectF(Screen::width() / 2 - 30, Screen::height() / 2 - 80 + 8, 60, 60));
 }
 
 void DocumentNewsReadingPage::viewTapped()
 {
-}
-
-void DocumentNewsReadingPage::btnClickOfbtnCancelShare(Button *)
-{
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
-        if (gen->viewOfShareBack)
-            gen->viewOfShareBack->hide();
 }
 
 void DocumentNewsReadingPage::btnClickOfSetFontSize(Button *)
@@ -122,27 +113,42 @@ void DocumentNewsReadingPage::btnClickOfSetFontSize(Button *)
     ReadingSizePanel::show(viewOfSetFontSize);
 }
 
-void DocumentNewsReadingPage::makeReadingSizePanel(double smallest, double largest, float size,
-                                                   const QList<std::pair<QString, double>> &steps, double labelWidth)
+void DocumentNewsReadingPage::getFontSize()
+{
+    m_contentFontSize = ReadingSizePanel::storedFontSize(m_sizes.smallest, m_sizes.largest);
+}
+
+void DocumentNewsReadingPage::initViewOfSetFontSize()
 {
     if (viewOfSetFontSize)
         return;
+    const double q = (Screen::width() - 40) / double(m_sizes.steps.size() - 1);
+    QList<std::pair<QString, double>> steps;
+    for (const ReadingSizes::Step &step : std::as_const(m_sizes.steps))
+        steps.append({step.name, step.at * q + step.offset});
     QSlider *slider = nullptr;
-    viewOfSetFontSize = ReadingSizePanel::make(this, smallest, largest, size, steps, labelWidth, &slider);
+    viewOfSetFontSize =
+        ReadingSizePanel::make(this, m_sizes.smallest, m_sizes.largest, m_contentFontSize, steps, q, &slider);
     sliderOfFontSize = slider;
     connect(sliderOfFontSize, &QSlider::valueChanged, this, [this] { sliderValueChanged(sliderOfFontSize); });
     connect(sliderOfFontSize, &QSlider::sliderReleased, this, [this] { sliderDragUp(sliderOfFontSize); });
 }
 
-float DocumentNewsReadingPage::applyReadingSize(QSlider *slider, double (*snap)(double))
+void DocumentNewsReadingPage::sliderValueChanged(QSlider *slider)
 {
-    const float size = ReadingSizePanel::keepFontSize(slider, snap);
+    ReadingSizePanel::snapSlider(slider, m_sizes.snap);
+}
+
+void DocumentNewsReadingPage::sliderDragUp(QSlider *slider)
+{
+    if (!slider)
+        return;
+    m_contentFontSize = ReadingSizePanel::keepFontSize(slider, m_sizes.snap);
     if (m_labelContent) {
-        m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), size));
+        m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), m_contentFontSize));
         recountContentSize();
     }
     ReadingSizePanel::hide(viewOfSetFontSize);
-    return size;
 }
 
 std::optional<SharingKit::Content> DocumentNewsReadingPage::directShareContent() const
@@ -171,12 +177,9 @@ QWidget *DocumentNewsReadingPage::buildArticleHead(QPointer<ScrollView> &scrollV
     const double b = PageBottomBar::height();
     const bool wide = Screen::isWide();
 
-    scrollView = new ScrollView(this);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
-    setFrame(scrollView, Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b)
-                                             : QRectF(0, t + s - 20, W, H - t - s - b - 20));
-    scrollView->setContentSize(QSizeF(W, H + 90));
-    scrollView->show();
+    scrollView = makeArticleScroller(Screen::isSystem7() ? QRectF(0, t + s, W, H - t - s - b)
+                                                         : QRectF(0, t + s - 20, W, H - t - s - b - 20),
+                                     H + 90);
     QWidget *content = scrollView->contentView();
 
     title = PageControls::label(content, QRectF(10, 10, W - 20, wide ? 70 : 65), "Arial-BoldMT", wide ? 25 : 21,
@@ -190,32 +193,7 @@ QWidget *DocumentNewsReadingPage::buildArticleHead(QPointer<ScrollView> &scrollV
     return content;
 }
 
-double DocumentNewsReadingPage::fitArticle(double top, ScrollView *scrollView)
-{
-    const double W = Screen::width();
-    const double fitted = m_labelContent->sizeThatFits(QSizeF(W - 20, std::numeric_limits<double>::max())).height();
-    m_labelContent->setFrame(QRectF(10, top, W - 20, fitted));
-    const double height = fitted + top + 50;
-    if (scrollView)
-        scrollView->setContentSize(QSizeF(W, height));
-    return height;
-}
-
 void DocumentNewsReadingPage::makeContentLabel(QWidget *content, float fontSize)
 {
-    m_labelContent = new TesseraAttributedLabel(content);
-    m_labelContent->setObjectName(QStringLiteral("labelDocumentNewsContent"));
-    m_labelContent->setDelegate(this);
-    m_labelContent->show();
-    m_labelContent->setFont(Fonts::named(QStringLiteral("ArialMT"), fontSize));
-    m_labelContent->setLineSpacing(10);
-    m_labelContent->setTextColor(Format::GetColorWithHex(0x555555));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Comments and favourite
-
-void DocumentNewsReadingPage::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
+    m_labelContent = makeArticleLabel(content, "labelDocumentNewsContent", fontSize, 0x555555);
 }

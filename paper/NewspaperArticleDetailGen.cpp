@@ -15,7 +15,6 @@
 #include "NotificationCenter.h"
 #include "PageBottomBar.h"
 #include "PageControls.h"
-#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
@@ -23,7 +22,6 @@
 #include "UserData.h"
 #include "View.h"
 
-#include <limits>
 
 namespace {
 const char *const kReloadNotice = "ReloadNewspaperArticleGen";
@@ -63,9 +61,7 @@ void discard(QPointer<T> &view)
 }
 
 NewspaperArticleDetailGen::NewspaperArticleDetailGen(QWidget *parent)
-    : ListPage(parent),
-      ReaderActions(this, articleKind(), ReaderComments::answering(this), &site,
-                    shownId(&newspaperArticleOfThis, &NewspaperArticle::NewspaperArticleId), &customNavigationController)
+    : ReadingPage(articleKind(), shownId(&newspaperArticleOfThis, &NewspaperArticle::NewspaperArticleId), parent)
 {
     setObjectName(QStringLiteral("NewspaperArticleDetailGen"));
 }
@@ -80,14 +76,10 @@ NewspaperArticleDetailGen::~NewspaperArticleDetailGen()
 
 void NewspaperArticleDetailGen::viewDidLoad()
 {
-    ListPage::viewDidLoad();
+    ReadingPage::viewDidLoad();
     NotificationCenter::defaultCenter().addObserver(this, QLatin1String(kReloadNotice),
                                                     [this](const QVariantMap &info) { receivedNotify(info); });
-    initLoading();
     hasNewspaperPic = false;
-    site = Site::fromConfig();
-
-    customNavigationController = qobject_cast<CustomNavigationController *>(navigationController());
     buildTitleBar(QStringLiteral("详情"));
 
     newspaperArticleOfThis = currentNewspaperArticle;
@@ -116,22 +108,6 @@ void NewspaperArticleDetailGen::viewDidAppear(bool animated)
 {
     ListPage::viewDidAppear(animated);
     finishLoaded();
-}
-
-void NewspaperArticleDetailGen::initLoading()
-{
-    const QRectF screen(0, 0, Screen::width(), Screen::height());
-    showCover(this, screen);
-}
-
-void NewspaperArticleDetailGen::finishLoaded()
-{
-    takeDownCover();
-}
-
-LoadingCover *NewspaperArticleDetailGen::viewOfLoading() const
-{
-    return findChild<LoadingCover *>(QStringLiteral("viewOfLoading"), Qt::FindDirectChildrenOnly);
 }
 
 void NewspaperArticleDetailGen::askForPictures(const NewspaperArticlePtr &article)
@@ -196,18 +172,11 @@ void NewspaperArticleDetailGen::initView()
     const double B = PageBottomBar::height();
     const bool wide = Screen::isWide();
 
-    if (!viewOfBot) {
-        viewOfBot = readerBottomBar([this](Button *sender) { btnClickOfbtnOfShare(sender); });
-        // Along the bottom of the screen on every system.
-        setFrame(viewOfBot, QRectF(0, H - B, W, B));
-    }
+    if (!viewOfBot)
+        viewOfBot = readerBottomBarAtFoot([this](Button *sender) { btnClickOfbtnOfShare(sender); });
     if (!scrollView) {
         const double T = Screen::contentTop();
-        scrollView = new ScrollView(this);
-        scrollView->setObjectName(QStringLiteral("scrollView"));
-        setFrame(scrollView, QRectF(0, T, W, H - T - B));
-        scrollView->setContentSize(QSizeF(W, H + 290));
-        scrollView->show();
+        scrollView = makeArticleScroller(QRectF(0, T, W, H - T - B), H + 290);
     }
     if (!newspaperArticleOfThis)
         return;
@@ -328,13 +297,7 @@ void NewspaperArticleDetailGen::initContent()
         }
     }
 
-    labelNewsArticleContent = new TesseraAttributedLabel(content);
-    labelNewsArticleContent->setObjectName(QStringLiteral("labelNewsArticleContent"));
-    labelNewsArticleContent->setDelegate(this);
-    labelNewsArticleContent->show();
-    labelNewsArticleContent->setFont(Fonts::named(QStringLiteral("ArialMT"), wide ? 22 : 19));
-    labelNewsArticleContent->setLineSpacing(10);
-    labelNewsArticleContent->setTextColor(Format::GetColorWithHex(0x666666));
+    labelNewsArticleContent = makeArticleLabel(content, "labelNewsArticleContent", wide ? 22 : 19, 0x666666);
     // The label answers tesseraAttributedLabelFinishLoadHtml before the append returns.
     labelNewsArticleContent->appendHtml(prepareHtml(newspaperArticleOfThis->NewspaperArticleContent, siteUrl),
                                         Images::named(QStringLiteral("left1")));
@@ -377,14 +340,8 @@ double NewspaperArticleDetailGen::contentAnchorBottom() const
 
 void NewspaperArticleDetailGen::layoutContent()
 {
-    if (!labelNewsArticleContent || !scrollView)
-        return;
-    const double W = Screen::width();
-    const double height =
-        labelNewsArticleContent->sizeThatFits(QSizeF(W - 30, std::numeric_limits<double>::max())).height();
-    const double top = contentAnchorBottom() + 10;
-    labelNewsArticleContent->setFrame(QRectF(20, top, W - 30, height));
-    scrollView->setContentSize(QSizeF(W, top + height + 50));
+    if (labelNewsArticleContent && scrollView)
+        fitArticle(labelNewsArticleContent, 20, contentAnchorBottom() + 10, scrollView);
 }
 
 void NewspaperArticleDetailGen::tesseraAttributedLabelFinishLoadHtml()
@@ -432,9 +389,5 @@ void NewspaperArticleDetailGen::initPic()
 }
 
 void NewspaperArticleDetailGen::viewTapped()
-{
-}
-
-void NewspaperArticleDetailGen::showLoadingView(bool)
 {
 }

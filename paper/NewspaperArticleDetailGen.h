@@ -1,42 +1,32 @@
 #pragma once
 
-#include "CommentDataDelegate.h"
-#include "ListPage.h"
 #include "Newspaper.h"
 #include "NewspaperArticle.h"
 #include "NewspaperArticleDataDelegate.h"
 #include "NewspaperArticlePicCollections.h"
 #include "NewspaperArticlePicDataDelegate.h"
 #include "PagePhotosView.h"
-#include "ReaderActions.h"
-#include "SharingKit.h"
-#include "Site.h"
-#include "TesseraAttributedLabelDelegate.h"
+#include "ReadingPage.h"
 
 #include <QHash>
 #include <QPointer>
 #include <memory>
 
 class Button;
-class CustomNavigationController;
 class Label;
 class NewspaperArticleData;
 class ScrollView;
 class TesseraAttributedLabel;
-class TextView;
 class View;
 
 // One article of the printed newspaper: cite title, title, subtitle and date, its pictures (one
 // as a tappable picture, several in a pager) and its text, over a bottom bar with back, comment,
 // comment list, share and favourite. Opened with the record, or with the id alone (fetched).
 // For a logged-in reader the text follows the portal's bought check, whatever it answers.
-class NewspaperArticleDetailGen : public ListPage,
+class NewspaperArticleDetailGen : public ReadingPage,
                                   public NewspaperArticleDataDelegate,
                                   public NewspaperArticlePicDataDelegate,
-                                  public CommentDataDelegate,
-                                  public TesseraAttributedLabelDelegate,
-                                  public PagePhotosDataSource,
-                                  public ReaderActions
+                                  public PagePhotosDataSource
 {
     Q_OBJECT
 public:
@@ -49,7 +39,6 @@ public:
     NewspaperPtr currentNewspaper;
 
     // The page's own state.
-    SitePtr site;
     NewspaperArticlePtr newspaperArticleOfThis;
     NewspaperPtr newspaper;
     std::shared_ptr<NewspaperArticleData> newspaperArticleData;
@@ -70,9 +59,6 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void initLoading();
-    void finishLoaded();
-    LoadingCover *viewOfLoading() const;
     void initView();
     void loadIsBought(quint64 newspaperArticleId);
     void initContent();
@@ -84,7 +70,6 @@ public:
         const NewspaperArticlePicCollectionsPtr &newspaperArticlePicCollections,
         const NewspaperArticlePtr &newspaperArticle) override;
     void ReturnNewspaperArticleCheckIsBought(qint64 resultCode, const NewspaperArticlePtr &newspaperArticle) override;
-    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void RequestFailed(const BaseData *loader) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
@@ -96,12 +81,9 @@ public:
     QWidget *imageAtIndex(int index, qint64 tag) override;
 
     // Controls.
-    void btnClickOfbuttonOfBack(Button *sender) override;
     void btnClickOfbtnOfShare(Button *sender);
     void showShareActionSheet(QWidget *sender);
-    void btnClickOfbtnCancelShare(Button *sender);
     void btnClickOfPic(Button *sender);
-    void showLoadingView(bool show);
     void viewTapped();
     void initPic();
 
@@ -125,9 +107,7 @@ private:
     void placeSinglePicture(const NewspaperArticlePicPtr &picture, QImage image, quint64 build);
     void layoutContent();
     double contentAnchorBottom() const;
-    NavigationController *stack() const;
 
-    QPointer<CustomNavigationController> customNavigationController;
     // Waiting for the single article.
     bool m_waitingForArticle = false;
     // Counts the builds of the content, so that a picture asked for by an earlier one is not shown.

@@ -2,26 +2,11 @@
 // and the pay action.
 #include "NewspaperArticleDetailGen.h"
 
-#include "BaseGen.h"
 #include "Button.h"
-#include "CustomNavigationController.h"
 #include "Images.h"
-#include "InnerWebView.h"
 #include "ShareParts.h"
 #include "SharingKit.h"
 #include "UserOrderConfirmGen.h"
-#include "View.h"
-
-NavigationController *NewspaperArticleDetailGen::stack() const
-{
-    return customNavigationController ? customNavigationController.data() : navigationController();
-}
-
-void NewspaperArticleDetailGen::btnClickOfbuttonOfBack(Button *)
-{
-    if (NavigationController *nav = stack())
-        nav->popViewControllerAnimated(true);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Pictures and links
@@ -32,32 +17,13 @@ void NewspaperArticleDetailGen::btnClickOfPic(Button *sender)
         return;
     const NewspaperArticlePicPtr picture = NewspaperArticlePicCollections::getNewspaperArticlePicByNewspaperArticlePicId(
         sender->tag(), newspaperArticlePicCollections);
-    NavigationController *nav = stack();
-    if (!picture || picture->UploadFileWatermarkPath1.isEmpty() || !nav)
-        return;
-    auto *page = new InnerWebView;
-    page->webTitle = QString();
-    page->webUrl = (site ? site->SiteUrl : QString()) + picture->UploadFileWatermarkPath1;
-    nav->pushHidingBar(page, true);
+    if (picture && !picture->UploadFileWatermarkPath1.isEmpty())
+        pushWebPage((site ? site->SiteUrl : QString()) + picture->UploadFileWatermarkPath1);
 }
 
 void NewspaperArticleDetailGen::tesseraAttributedLabel(TesseraAttributedLabel *, const QVariant &clickedOnLink)
 {
-    NavigationController *nav = stack();
-    if (!nav)
-        return;
-    auto *page = new InnerWebView;
-    page->webTitle = QString();
-    page->webUrl = clickedOnLink.toString();
-    nav->pushHidingBar(page, true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Comments
-
-void NewspaperArticleDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
+    pushWebPage(clickedOnLink.toString());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -100,18 +66,7 @@ void NewspaperArticleDetailGen::showShareActionSheet(QWidget *)
             cacheName = sharePictureCacheName(first->NewspaperArticlePicId);
         }
     }
-    QPointer<NewspaperArticleDetailGen> self(this);
-    ShareParts::showShareSheet(this, content, picture, cacheName, [self](bool show) {
-        if (self)
-            self->showLoadingView(show);
-    });
-}
-
-void NewspaperArticleDetailGen::btnClickOfbtnCancelShare(Button *)
-{
-    if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
-        if (gen->viewOfShareBack)
-            gen->viewOfShareBack->hide();
+    showRecordShareSheet(content, picture, cacheName);
 }
 
 // ---------------------------------------------------------------------------------------------

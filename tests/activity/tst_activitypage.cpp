@@ -120,7 +120,7 @@ class TestActivityPage : public PageTestCase
     {
         return m_driver->waitFor([] { return !AlertView::visibleAlerts().isEmpty(); });
     }
-    bool coverDown() const { return !m_page || !m_page->viewOfLoading() || !m_page->viewOfLoading()->isShown(); }
+    bool coverDown() const { return !m_page || !m_page->viewOfLoading || !m_page->viewOfLoading->isShown(); }
 
 private slots:
     void init()

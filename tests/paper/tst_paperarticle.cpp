@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(m_app->returnNewspaperArticleId, quint64(30104));
         QCOMPARE(m_driver->find<Label>("labelOfTitle")->text(), QStringLiteral("详情"));
         QVERIFY(!m_page->IsBought);
-        QVERIFY(!m_page->viewOfLoading() || !m_page->viewOfLoading()->isShown());
+        QVERIFY(!m_page->viewOfLoading || !m_page->viewOfLoading->isShown());
     }
 
     void opensByIdThroughGetOneThenPictures()
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(m_driver->isShowing("btnOfBack"));
         QVERIFY(!m_driver->isShowing("viewOfBot"));
         QVERIFY(!m_driver->isShowing("scrollView"));
-        QVERIFY(!m_page->viewOfLoading() || !m_page->viewOfLoading()->isShown());
+        QVERIFY(!m_page->viewOfLoading || !m_page->viewOfLoading->isShown());
     }
 
     void failedRequestsLeaveAWayBack_data()
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(byId ? openId(30103) : openRecord(record(30104))); // get_one unscripted: 404
         QVERIFY(m_driver->waitForRequest(byId ? kArticle : kPic, byId ? "get_one" : "list"));
         QVERIFY(m_driver->waitForIdle(100));
-        QVERIFY(!m_page->viewOfLoading() || !m_page->viewOfLoading()->isShown());
+        QVERIFY(!m_page->viewOfLoading || !m_page->viewOfLoading->isShown());
         QVERIFY(!m_page->labelNewsArticleContent);
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
