@@ -5,22 +5,17 @@
 
 const char *const ActivityData::CacheFolder = "activity";
 
+namespace {
+// The name ends in an underscore; the sign-up list names its entries the same way.
+const ListUnder ListOfChannel{"activity", "list_of_channel", "channel_id", ListUnder::SizeFirst,
+                              "GetList_{site_id}_{channel_id}_{p}_{ps}_"};
+}
+
 int ActivityData::GetListOfChannel(const SitePtr &site, const ChannelPtr &channel, qint64 pageIndex,
                                    qint64 pageSize, bool useCache)
 {
-    if (!site || !channel)
-        return -1;
-    if (site->SiteUrl.isEmpty() || channel->ChannelId == 0)
-        return -2;
-    // The name ends in an underscore; the sign-up list names its entries the same way.
-    const auto call = PortalCall(site, "activity", "list_of_channel")
-                          .query("site_id", site->SiteId)
-                          .query("channel_id", channel->ChannelId)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetList_{site_id}_{channel_id}_{p}_{ps}_");
-    ReadList(call, useCache, ListTo(delegate, &ActivityDataDelegate::ReturnActivityCollectionsOfChannel, channel));
-    return 0;
+    return ReadUnder(ListOfChannel, site, channel, &Channel::ChannelId, pageIndex, pageSize, useCache,
+                     ListTo(delegate, &ActivityDataDelegate::ReturnActivityCollectionsOfChannel, channel));
 }
 
 int ActivityData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,

@@ -1,21 +1,16 @@
 #include "ActivityUserData.h"
 
+namespace {
+// The portal lists sign-ups under the module "activity".
+const ListUnder ListOfActivity{"activity", "list", "activity_id", ListUnder::SizeFirst,
+                               "GetList_{site_id}_{activity_id}_{p}_{ps}_"};
+}
+
 int ActivityUserData::GetListOfActivity(const SitePtr &site, const ActivityPtr &activity, qint64 pageIndex,
                                         qint64 pageSize, bool useCache)
 {
-    if (!site || !activity)
-        return -1;
-    if (site->SiteUrl.isEmpty() || activity->ActivityId == 0)
-        return -2;
-    // The portal lists sign-ups under the module "activity".
-    const auto call = PortalCall(site, "activity", "list")
-                          .query("site_id", site->SiteId)
-                          .query("activity_id", activity->ActivityId)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetList_{site_id}_{activity_id}_{p}_{ps}_");
-    ReadList(call, useCache, ListTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserCollections, activity));
-    return 0;
+    return ReadUnder(ListOfActivity, site, activity, &Activity::ActivityId, pageIndex, pageSize, useCache,
+                     ListTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserCollections, activity));
 }
 
 int ActivityUserData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const ActivityPtr &activity)
