@@ -10,8 +10,14 @@
 
 #include <QLineEdit>
 
-AccountFormPage::AccountFormPage(QWidget *parent, const QString &failedTitle, const QString &notStoredTitle)
-    : ListPage(parent), m_failedTitle(failedTitle), m_notStoredTitle(notStoredTitle)
+AccountFormPage::AccountFormPage(QWidget *parent, QPointer<Button> AccountFormPage::*sendingButton,
+                                 const QString &sendingTitle, const QString &failedTitle,
+                                 const QString &notStoredTitle)
+    : ListPage(parent),
+      m_sendingButton(sendingButton),
+      m_sendingTitle(sendingTitle),
+      m_failedTitle(failedTitle),
+      m_notStoredTitle(notStoredTitle)
 {
 }
 
@@ -23,22 +29,21 @@ void AccountFormPage::mouseReleaseEvent(QMouseEvent *event)
 
 void AccountFormPage::viewTapped()
 {
-    for (QLineEdit *field : fields())
-        if (field)
-            field->clearFocus();
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->clearFocus();
 }
 
 bool AccountFormPage::enterWaiting()
 {
     if (indicator)
         return false;
-    indicator = AccountForm::enterWaiting(this, sendingButton());
+    indicator = AccountForm::enterWaiting(this, this->*m_sendingButton);
     return true;
 }
 
 void AccountFormPage::restore()
 {
-    AccountForm::restore(sendingButton(), sendingTitle(), indicator);
+    AccountForm::restore(this->*m_sendingButton, m_sendingTitle, indicator);
 }
 
 void AccountFormPage::sendWithPassword(const QString &password,

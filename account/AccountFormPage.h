@@ -4,7 +4,6 @@
 #include "Site.h"
 #include "UserDataDelegate.h"
 
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -31,8 +30,9 @@ public:
     QPointer<Button> btnRegister;
     QPointer<CustomNavigationController> customNavigationController;
     std::shared_ptr<UserData> userData;
-    // Check code: a picture drawn on the device and the code it shows (the registration page
-    // makes them; the login page declares them and never makes them).
+    // The check code: btnCheckCode shows the picture drawn on the device, genCheckCode the code
+    // it shows, and a tap draws a new one. The registration page makes them; the login page
+    // never does.
     QPointer<QLineEdit> textCheckCode;
     QPointer<Button> btnCheckCode;
     QPointer<ImageView> imgaeViewCheckCode;
@@ -41,7 +41,7 @@ public:
     QPointer<Label> labelUserMobile;
     QPointer<Label> labelUserPass;
 
-    // Takes the keyboard away: no field keeps the focus.
+    // Takes the keyboard away: none of the page's fields keeps the focus.
     void viewTapped();
 
     // No answer came (no connection, an error status, an answer that is not the portal's).
@@ -49,15 +49,11 @@ public:
     void UserNotStored(const BaseData *loader) override;
 
 protected:
-    // The alert titles of a request that brought no answer and of a user the device could not
-    // store.
-    AccountFormPage(QWidget *parent, const QString &failedTitle, const QString &notStoredTitle);
-
-    // The page's fields, in their order.
-    virtual QList<QLineEdit *> fields() const = 0;
-    // The button that sends the form, with its own title, which the wheel stands in for.
-    virtual Button *sendingButton() const = 0;
-    virtual QString sendingTitle() const = 0;
+    // The button that sends the form (btnLogin or btnRegister) with its own title, which the
+    // wheel stands in for; the alert titles of a request that brought no answer and of a user the
+    // device could not store.
+    AccountFormPage(QWidget *parent, QPointer<Button> AccountFormPage::*sendingButton, const QString &sendingTitle,
+                    const QString &failedTitle, const QString &notStoredTitle);
 
     // The waiting state of the sending button; false when a request is already waited for.
     bool enterWaiting();
@@ -70,6 +66,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPointer<Button> AccountFormPage::*m_sendingButton;
+    QString m_sendingTitle;
     QString m_failedTitle;
     QString m_notStoredTitle;
 };

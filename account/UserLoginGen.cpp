@@ -23,7 +23,8 @@ const QString LoginTitle = QStringLiteral("登 录");
 }
 
 UserLoginGen::UserLoginGen(QWidget *parent)
-    : AccountFormPage(parent, QStringLiteral("登录失败"), QStringLiteral("登录失败"))
+    : AccountFormPage(parent, &AccountFormPage::btnLogin, LoginTitle, QStringLiteral("登录失败"),
+                      QStringLiteral("登录失败"))
 {
     setObjectName(QStringLiteral("UserLoginGen"));
 }
@@ -57,21 +58,6 @@ void UserLoginGen::viewDidLoad()
                                                   AccountForm::controlFrame(Screen::height() - 60),
                                                   QStringLiteral("注 册 新 会 员"));
     btnRegister->addAction(Button::Event::TouchUpInside, [this](Button *) { btnRegisterClick(); });
-}
-
-QList<QLineEdit *> UserLoginGen::fields() const
-{
-    return {textUserAccount.data(), textUserPass.data()};
-}
-
-Button *UserLoginGen::sendingButton() const
-{
-    return btnLogin;
-}
-
-QString UserLoginGen::sendingTitle() const
-{
-    return LoginTitle;
 }
 
 void UserLoginGen::textFieldDidEdit(QLineEdit *field)

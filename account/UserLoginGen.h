@@ -42,11 +42,6 @@ public:
     // A field's text after the user changed it: the account field keeps its first 11 characters.
     void textFieldDidEdit(QLineEdit *field);
 
-protected:
-    QList<QLineEdit *> fields() const override;
-    Button *sendingButton() const override;
-    QString sendingTitle() const override;
-
 private:
     void openPasswordRecovery();
 };

@@ -48,7 +48,8 @@ QString refusalOf(int resultCode)
 // A user the device could not store has an account on the portal but is not logged in here:
 // not a success, and the page stays.
 UserRegisterGen::UserRegisterGen(QWidget *parent)
-    : AccountFormPage(parent, QStringLiteral("注册失败"), QStringLiteral("发生错误"))
+    : AccountFormPage(parent, &AccountFormPage::btnRegister, RegisterTitle, QStringLiteral("注册失败"),
+                      QStringLiteral("发生错误"))
 {
     setObjectName(QStringLiteral("UserRegisterGen"));
 }
@@ -89,21 +90,6 @@ void UserRegisterGen::viewDidLoad()
                                                AccountForm::controlFrame(Screen::height() - 60),
                                                QStringLiteral("我已经注册，马上登录"));
     btnLogin->addAction(Button::Event::TouchUpInside, [this](Button *) { btnClickOfLogin(); });
-}
-
-QList<QLineEdit *> UserRegisterGen::fields() const
-{
-    return {textUserMobile.data(), textUserPass.data(), textCheckCode.data()};
-}
-
-Button *UserRegisterGen::sendingButton() const
-{
-    return btnRegister;
-}
-
-QString UserRegisterGen::sendingTitle() const
-{
-    return RegisterTitle;
 }
 
 void UserRegisterGen::textFieldDidEdit(QLineEdit *field)

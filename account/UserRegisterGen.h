@@ -20,8 +20,6 @@ public:
     void setUserRegisterReference(qint32 reference) { UserRegisterReference = reference; }
 
     QPointer<QLineEdit> textUserMobile;
-    // btnCheckCode shows the code picture, genCheckCode the code shown now; a tap draws a new
-    // code.
 
     static constexpr int MobileLimit = 11;
     static constexpr int CheckCodeLimit = 5;
@@ -43,11 +41,6 @@ public:
     // A field's text after the user changed it: the mobile field keeps its first 11 characters,
     // the check-code field its first 5.
     void textFieldDidEdit(QLineEdit *field);
-
-protected:
-    QList<QLineEdit *> fields() const override;
-    Button *sendingButton() const override;
-    QString sendingTitle() const override;
 
 private:
     void openUserCenter();
