@@ -21,15 +21,11 @@ int ActivityData::GetListOfChannel(const SitePtr &site, const ChannelPtr &channe
 int ActivityData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,
                                 bool useCache)
 {
-    if (!site || !UserInfo::HasAccount(userInfo))
-        return -1;
-    if (site->SiteUrl.isEmpty())
-        return -2;
-    const auto call = AccountCall::Make(site, "activity", "list_of_user", userInfo)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
-    ReadList(call, useCache, ListTo(delegate, &ActivityDataDelegate::ReturnActivityListOfUser));
-    return 0;
+    const int refused = AccountCall::ListOfUserRefusal(site, userInfo);
+    if (refused == 0)
+        ReadList(AccountCall::ListOfUser(site, "activity", userInfo, pageIndex, pageSize), useCache,
+                 ListTo(delegate, &ActivityDataDelegate::ReturnActivityListOfUser));
+    return refused;
 }
 
 int ActivityData::GetOne(const SitePtr &site, qint64 activityId, bool useCache)
