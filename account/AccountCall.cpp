@@ -19,6 +19,12 @@ PortalCall AccountCall::Make(const SitePtr &site, const QString &module, const Q
         .cacheValue("user_id", userInfo->UserId);
 }
 
+PortalCall AccountCall::WithoutDevice(const SitePtr &site, const QString &module, const QString &function,
+                                      const UserInfoPtr &userInfo)
+{
+    return PortalCall(site, module, function).query("site_id", site->SiteId).form(userInfo->AccountFields());
+}
+
 int AccountCall::ListOfUserRefusal(const SitePtr &site, const UserInfoPtr &userInfo)
 {
     if (!site || !UserInfo::HasAccount(userInfo))

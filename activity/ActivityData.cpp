@@ -45,9 +45,7 @@ int ActivityData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo))
         return -6;
-    const auto call = PortalCall(site, "activity", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity", "create", userInfo)
                           .form("ActivityId", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it.
     Write(call, RecordTo(delegate, &ActivityDataDelegate::ReturnActivityCreateResult));
@@ -58,9 +56,7 @@ int ActivityData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo) || activity->ActivityId == 0)
         return -21;
-    const auto call = PortalCall(site, "activity", "delete")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity", "delete", userInfo)
                           .form("ActivityId", activity->ActivityId);
     Write(call, CodeTo(delegate, &ActivityDataDelegate::ReturnActivityDeleteResult));
     return 0;

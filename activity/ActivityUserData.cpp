@@ -1,5 +1,7 @@
 #include "ActivityUserData.h"
 
+#include "AccountCall.h"
+
 namespace {
 // The portal lists sign-ups under the module "activity".
 const ListUnder ListOfActivity{"activity", "list", "activity_id", ListUnder::SizeFirst,
@@ -18,9 +20,7 @@ int ActivityUserData::Create(const SitePtr &site, const UserInfoPtr &userInfo, c
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo))
         return -6;
     // The sign-up module spells the id in lower case.
-    const auto call = PortalCall(site, "activity_user", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity_user", "create", userInfo)
                           .form("activity_id", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it: a sign-up
     // changes the user's list and the activity itself.
@@ -32,9 +32,7 @@ int ActivityUserData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, c
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo) || activity->ActivityId == 0)
         return -21;
-    const auto call = PortalCall(site, "activity_user", "delete")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity_user", "delete", userInfo)
                           .form("activity_id", activity->ActivityId);
     Write(call, CodeTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserDeleteResult, activity, userInfo));
     return 0;

@@ -27,9 +27,7 @@ int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const 
     if (!HasSiteUrl(site) || !comment || !UserInfo::HasAccount(userInfo))
         return -6;
     // A missing content or password goes out empty: the composer always hands its text over.
-    const auto call = PortalCall(site, "comment", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "comment", "create", userInfo)
                           .form("table_id", comment->TableId)
                           .form("table_type", comment->TableType)
                           .form("content", comment->Content);
