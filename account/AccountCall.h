@@ -18,4 +18,18 @@ int Refusal(const SitePtr &site, const UserInfoPtr &userInfo);
 // "{user_id}". Needs a site and a user.
 PortalCall Make(const SitePtr &site, const QString &module, const QString &function, const UserInfoPtr &userInfo);
 
+// PortalCall(site, module, function) with the site's id in the query and the account name and
+// password in the form, without the device fields: the writes of the activity, sign-up and
+// comment modules. Needs a site and a user.
+PortalCall WithoutDevice(const SitePtr &site, const QString &module, const QString &function,
+                         const UserInfoPtr &userInfo);
+
+// The user's own entries of a module that asks for no user id (comments, activities): -1
+// without a site or an account name, -2 without the site's address, else 0.
+int ListOfUserRefusal(const SitePtr &site, const UserInfoPtr &userInfo);
+// Their call: the module's "list_of_user", the page with its size first, cached as
+// "GetListOfUser_{site_id}_{user_id}_{p}_{ps}". Needs what ListOfUserRefusal lets through.
+PortalCall ListOfUser(const SitePtr &site, const QString &module, const UserInfoPtr &userInfo, qint64 pageIndex,
+                      qint64 pageSize);
+
 } // namespace AccountCall

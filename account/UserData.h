@@ -3,18 +3,15 @@
 #include "BaseData.h"
 #include "UserDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // The portal's user module (login, registration, password change by SMS code) and the keeper
 // of the logged-in user's file. The user module has no answer cache; the site travels in the
 // form as "SiteId", never in the address.
-class UserData : public BaseData
+class UserData : public LoaderOf<UserDataDelegate>
 {
 public:
-    WeakRef<UserDataDelegate> delegate;
-
     // The user module keeps no answers: no cache folder.
-    UserData() : BaseData(nullptr, delegate) {}
+    UserData() : LoaderOf(nullptr) {}
 
     // The password goes out as its MD5. An empty answer to a login or a registration counts as
     // no answer: the delegate hears RequestFailed.

@@ -5,17 +5,14 @@
 #include "UserFavorite.h"
 #include "UserFavoriteDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // The logged-in user's favourites on the portal (module "user_favorite"): list by table type,
 // create by table type and item id, delete by UserFavoriteId. Lists are cached in the folder
 // "user_favorite", which every create and delete answer empties.
-class UserFavoriteData : public BaseData
+class UserFavoriteData : public LoaderOf<UserFavoriteDataDelegate>
 {
 public:
-    WeakRef<UserFavoriteDataDelegate> delegate;
-
-    UserFavoriteData() : BaseData(CacheFolder, delegate) {}
+    UserFavoriteData() : LoaderOf(CacheFolder) {}
 
     // -1 without site or user; -2 with an empty site address, a user without UserId or without
     // an account name; else 0. A page size below 1 is 20, a page index below 1 is 1.

@@ -23,7 +23,8 @@ const QString LoginTitle = QStringLiteral("登 录");
 }
 
 UserLoginGen::UserLoginGen(QWidget *parent)
-    : ListPage(parent)
+    : AccountFormPage(parent, &AccountFormPage::btnLogin, LoginTitle, QStringLiteral("登录失败"),
+                      QStringLiteral("登录失败"))
 {
     setObjectName(QStringLiteral("UserLoginGen"));
 }
@@ -59,19 +60,6 @@ void UserLoginGen::viewDidLoad()
     btnRegister->addAction(Button::Event::TouchUpInside, [this](Button *) { btnRegisterClick(); });
 }
 
-void UserLoginGen::mouseReleaseEvent(QMouseEvent *event)
-{
-    viewTapped();
-    ListPage::mouseReleaseEvent(event);
-}
-
-void UserLoginGen::viewTapped()
-{
-    for (QLineEdit *field : {textUserAccount.data(), textUserPass.data()})
-        if (field)
-            field->clearFocus();
-}
-
 void UserLoginGen::textFieldDidEdit(QLineEdit *field)
 {
     if (viewTag(field) == 1)
@@ -81,19 +69,12 @@ void UserLoginGen::textFieldDidEdit(QLineEdit *field)
 void UserLoginGen::btnClickOfLogin(Button *)
 {
     // One login at a time: the first one's answer ends the waiting.
-    if (indicator || !textUserAccount || !textUserPass)
+    if (!textUserAccount || !textUserPass || !enterWaiting())
         return;
-    indicator = AccountForm::enterWaiting(this, btnLogin);
     const QString password = textUserPass->text();
-    if (password.size() > 5) {
-        userData = std::make_shared<UserData>();
-        userData->delegate.reset(this);
-        AppDelegate *app = AppDelegate::shared();
-        userData->Login(app ? app->site : nullptr, textUserAccount->text(), password);
-    } else {
-        AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("密码必须多于6个字符！"), QStringLiteral("OK"));
-        restore();
-    }
+    sendWithPassword(password, [this, &password](UserData &data, const SitePtr &site) {
+        data.Login(site, textUserAccount->text(), password);
+    });
 }
 
 void UserLoginGen::ReturnLoginResult(const UserInfoPtr &userInfo, int resultCode)
@@ -115,25 +96,6 @@ void UserLoginGen::ReturnLoginResult(const UserInfoPtr &userInfo, int resultCode
     } else if (resultCode == -2) {
         AlertMessage::Show(QStringLiteral("登录失败"), QStringLiteral("参数错误！"), QStringLiteral("返回"));
     }
-}
-
-void UserLoginGen::RequestFailed(const BaseData *)
-{
-    // Without this the button would stay blank and the wheel turn until the user went back.
-    restore();
-    AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
-}
-
-void UserLoginGen::UserNotStored(const BaseData *)
-{
-    // The page stays, so the login can be tried again once there is room.
-    restore();
-    AlertMessage::Show(QStringLiteral("登录失败"), AccountForm::NotStoredMessage, QStringLiteral("返回"));
-}
-
-void UserLoginGen::restore()
-{
-    AccountForm::restore(btnLogin, LoginTitle, indicator);
 }
 
 void UserLoginGen::ReturnReference()

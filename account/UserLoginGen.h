@@ -1,23 +1,13 @@
 #pragma once
 
-#include "ListPage.h"
-#include "UserDataDelegate.h"
+#include "AccountFormPage.h"
 
 #include <QPointer>
-#include <memory>
-
-class ActivityIndicatorView;
-class Button;
-class CustomNavigationController;
-class ImageView;
-class Label;
-class QLineEdit;
-class UserData;
 
 // The login page, pushed by any page that needs a user and finds none. The opener sets the
 // reference code first; the page hands it on to the registration page it leads to. A login
 // that succeeds tells the user's pages to reload and takes the page off the stack.
-class UserLoginGen : public ListPage, public UserDataDelegate
+class UserLoginGen : public AccountFormPage
 {
     Q_OBJECT
 public:
@@ -29,21 +19,8 @@ public:
     qint32 UserLoginReference = 0;
     void setUserLoginReference(qint32 reference) { UserLoginReference = reference; }
 
-    QPointer<ActivityIndicatorView> indicator;
     QPointer<QLineEdit> textUserAccount;
-    QPointer<QLineEdit> textUserPass;
-    QPointer<Button> btnLogin;
-    QPointer<Button> btnRegister;
     QPointer<Button> btnForgetUserPass;
-    QPointer<CustomNavigationController> customNavigationController;
-    std::shared_ptr<UserData> userData;
-    // A check code as on the registration page: declared, never made on this page.
-    QPointer<QLineEdit> textCheckCode;
-    QPointer<Button> btnCheckCode;
-    QPointer<ImageView> imgaeViewCheckCode;
-    QString genCheckCode;
-    QPointer<Label> labelUserMobile;
-    QPointer<Label> labelUserPass;
 
     // The account field takes at most this many characters, as the registration page's mobile
     // field does; longer e-mail addresses and account names are cut.
@@ -54,7 +31,6 @@ public:
     void btnClickOfLogin(Button *sender);
     void btnForgetUserPassClick();
     void btnRegisterClick();
-    void viewTapped();
     // The check code is not asked on this page: both do nothing.
     void refreshCheckCode() {}
     void btnClickOfCheckCode() {}
@@ -62,17 +38,10 @@ public:
     void ReturnReference();
 
     void ReturnLoginResult(const UserInfoPtr &userInfo, int resultCode) override;
-    // No answer came (no connection, an error status, an answer that is not the portal's).
-    void RequestFailed(const BaseData *loader) override;
-    void UserNotStored(const BaseData *loader) override;
 
     // A field's text after the user changed it: the account field keeps its first 11 characters.
     void textFieldDidEdit(QLineEdit *field);
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
-    void restore();
     void openPasswordRecovery();
 };

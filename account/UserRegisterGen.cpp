@@ -45,8 +45,11 @@ QString refusalOf(int resultCode)
 }
 }
 
+// A user the device could not store has an account on the portal but is not logged in here:
+// not a success, and the page stays.
 UserRegisterGen::UserRegisterGen(QWidget *parent)
-    : ListPage(parent)
+    : AccountFormPage(parent, &AccountFormPage::btnRegister, RegisterTitle, QStringLiteral("注册失败"),
+                      QStringLiteral("发生错误"))
 {
     setObjectName(QStringLiteral("UserRegisterGen"));
 }
@@ -89,19 +92,6 @@ void UserRegisterGen::viewDidLoad()
     btnLogin->addAction(Button::Event::TouchUpInside, [this](Button *) { btnClickOfLogin(); });
 }
 
-void UserRegisterGen::mouseReleaseEvent(QMouseEvent *event)
-{
-    viewTapped();
-    ListPage::mouseReleaseEvent(event);
-}
-
-void UserRegisterGen::viewTapped()
-{
-    for (QLineEdit *field : {textUserMobile.data(), textUserPass.data(), textCheckCode.data()})
-        if (field)
-            field->clearFocus();
-}
-
 void UserRegisterGen::textFieldDidEdit(QLineEdit *field)
 {
     const qint64 tag = viewTag(field);
@@ -127,24 +117,17 @@ void UserRegisterGen::btnClickOfCheckCode()
 void UserRegisterGen::btnRegisterClick(Button *)
 {
     // One registration at a time: the first one's answer ends the waiting.
-    if (indicator || !textUserMobile || !textUserPass || !textCheckCode)
+    if (!textUserMobile || !textUserPass || !textCheckCode || !enterWaiting())
         return;
-    indicator = AccountForm::enterWaiting(this, btnRegister);
     if (!CheckCode::matches(textCheckCode->text(), genCheckCode)) {
         AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("验证码错误，请重试"), QStringLiteral("OK"));
         restore();
         return;
     }
     const QString password = textUserPass->text();
-    if (password.size() > 5) {
-        userData = std::make_shared<UserData>();
-        userData->delegate.reset(this);
-        AppDelegate *app = AppDelegate::shared();
-        userData->RegisterWithUserMobile(app ? app->site : nullptr, textUserMobile->text(), password, false);
-    } else {
-        AlertMessage::Show(QStringLiteral("发生错误"), QStringLiteral("密码必须多于6个字符！"), QStringLiteral("OK"));
-        restore();
-    }
+    sendWithPassword(password, [this, &password](UserData &data, const SitePtr &site) {
+        data.RegisterWithUserMobile(site, textUserMobile->text(), password, false);
+    });
 }
 
 void UserRegisterGen::ReturnRegisterResult(const UserInfoPtr &, int resultCode)
@@ -164,30 +147,10 @@ void UserRegisterGen::ReturnRegisterResult(const UserInfoPtr &, int resultCode)
     restore();
 }
 
-void UserRegisterGen::RequestFailed(const BaseData *)
-{
-    // Without this the button would stay blank and the wheel turn until the user went back.
-    restore();
-    AlertMessage::Show(QStringLiteral("注册失败"), AccountForm::NoAnswerMessage, QStringLiteral("返回"));
-}
-
-void UserRegisterGen::UserNotStored(const BaseData *)
-{
-    // The account exists on the portal but this device is not logged in to it: not a success,
-    // and the page stays.
-    restore();
-    AlertMessage::Show(QStringLiteral("发生错误"), AccountForm::NotStoredMessage, QStringLiteral("返回"));
-}
-
 void UserRegisterGen::alertViewClickedButtonAtIndex(AlertView *alertView, int)
 {
     if (alertView && alertView->tag() == SuccessAlertTag)
         ReturnReference();
-}
-
-void UserRegisterGen::restore()
-{
-    AccountForm::restore(btnRegister, RegisterTitle, indicator);
 }
 
 void UserRegisterGen::ReturnReference()

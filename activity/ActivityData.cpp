@@ -5,36 +5,27 @@
 
 const char *const ActivityData::CacheFolder = "activity";
 
+namespace {
+// The name ends in an underscore; the sign-up list names its entries the same way.
+const ListUnder ListOfChannel{"activity", "list_of_channel", "channel_id", ListUnder::SizeFirst,
+                              "GetList_{site_id}_{channel_id}_{p}_{ps}_"};
+}
+
 int ActivityData::GetListOfChannel(const SitePtr &site, const ChannelPtr &channel, qint64 pageIndex,
                                    qint64 pageSize, bool useCache)
 {
-    if (!site || !channel)
-        return -1;
-    if (site->SiteUrl.isEmpty() || channel->ChannelId == 0)
-        return -2;
-    // The name ends in an underscore; the sign-up list names its entries the same way.
-    const auto call = PortalCall(site, "activity", "list_of_channel")
-                          .query("site_id", site->SiteId)
-                          .query("channel_id", channel->ChannelId)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetList_{site_id}_{channel_id}_{p}_{ps}_");
-    ReadList(call, useCache, ListTo(delegate, &ActivityDataDelegate::ReturnActivityCollectionsOfChannel, channel));
-    return 0;
+    return ReadUnder(ListOfChannel, site, channel, &Channel::ChannelId, pageIndex, pageSize, useCache,
+                     ListTo(delegate, &ActivityDataDelegate::ReturnActivityCollectionsOfChannel, channel));
 }
 
 int ActivityData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,
                                 bool useCache)
 {
-    if (!site || !UserInfo::HasAccount(userInfo))
-        return -1;
-    if (site->SiteUrl.isEmpty())
-        return -2;
-    const auto call = AccountCall::Make(site, "activity", "list_of_user", userInfo)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
-    ReadList(call, useCache, ListTo(delegate, &ActivityDataDelegate::ReturnActivityListOfUser));
-    return 0;
+    const int refused = AccountCall::ListOfUserRefusal(site, userInfo);
+    if (refused == 0)
+        ReadList(AccountCall::ListOfUser(site, "activity", userInfo, pageIndex, pageSize), useCache,
+                 ListTo(delegate, &ActivityDataDelegate::ReturnActivityListOfUser));
+    return refused;
 }
 
 int ActivityData::GetOne(const SitePtr &site, qint64 activityId, bool useCache)
@@ -54,9 +45,7 @@ int ActivityData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo))
         return -6;
-    const auto call = PortalCall(site, "activity", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity", "create", userInfo)
                           .form("ActivityId", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it.
     Write(call, RecordTo(delegate, &ActivityDataDelegate::ReturnActivityCreateResult));
@@ -67,9 +56,7 @@ int ActivityData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, const
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo) || activity->ActivityId == 0)
         return -21;
-    const auto call = PortalCall(site, "activity", "delete")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity", "delete", userInfo)
                           .form("ActivityId", activity->ActivityId);
     Write(call, CodeTo(delegate, &ActivityDataDelegate::ReturnActivityDeleteResult));
     return 0;

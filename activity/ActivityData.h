@@ -5,7 +5,6 @@
 #include "BaseData.h"
 #include "Channel.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Activities (module "activity"): a channel's activities, the user's, one activity, and
 // creating or deleting one. Answers are kept in the folder "activity", which the sign-up loader
@@ -14,12 +13,10 @@
 // Each operation returns 0 when it was sent or answered from the cache, and a negative code,
 // sending nothing, when an input is missing. In the lists a page size below 1 is 20 and a page
 // index below 1 is 1.
-class ActivityData : public BaseData
+class ActivityData : public LoaderOf<ActivityDataDelegate>
 {
 public:
-    WeakRef<ActivityDataDelegate> delegate;
-
-    ActivityData() : BaseData(CacheFolder, delegate) {}
+    ActivityData() : LoaderOf(CacheFolder) {}
 
     // -1 without a site or a channel; -2 without a site address or with channel id 0.
     int GetListOfChannel(const SitePtr &site, const ChannelPtr &channel, qint64 pageIndex, qint64 pageSize,

@@ -1,21 +1,18 @@
 #include "ActivityUserData.h"
 
+#include "AccountCall.h"
+
+namespace {
+// The portal lists sign-ups under the module "activity".
+const ListUnder ListOfActivity{"activity", "list", "activity_id", ListUnder::SizeFirst,
+                               "GetList_{site_id}_{activity_id}_{p}_{ps}_"};
+}
+
 int ActivityUserData::GetListOfActivity(const SitePtr &site, const ActivityPtr &activity, qint64 pageIndex,
                                         qint64 pageSize, bool useCache)
 {
-    if (!site || !activity)
-        return -1;
-    if (site->SiteUrl.isEmpty() || activity->ActivityId == 0)
-        return -2;
-    // The portal lists sign-ups under the module "activity".
-    const auto call = PortalCall(site, "activity", "list")
-                          .query("site_id", site->SiteId)
-                          .query("activity_id", activity->ActivityId)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetList_{site_id}_{activity_id}_{p}_{ps}_");
-    ReadList(call, useCache, ListTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserCollections, activity));
-    return 0;
+    return ReadUnder(ListOfActivity, site, activity, &Activity::ActivityId, pageIndex, pageSize, useCache,
+                     ListTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserCollections, activity));
 }
 
 int ActivityUserData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const ActivityPtr &activity)
@@ -23,9 +20,7 @@ int ActivityUserData::Create(const SitePtr &site, const UserInfoPtr &userInfo, c
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo))
         return -6;
     // The sign-up module spells the id in lower case.
-    const auto call = PortalCall(site, "activity_user", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity_user", "create", userInfo)
                           .form("activity_id", activity->ActivityId);
     // Write empties "activity" whatever the answer's code, before the page hears it: a sign-up
     // changes the user's list and the activity itself.
@@ -37,9 +32,7 @@ int ActivityUserData::Delete(const SitePtr &site, const UserInfoPtr &userInfo, c
 {
     if (!HasSiteUrl(site) || !activity || !UserInfo::HasAccount(userInfo) || activity->ActivityId == 0)
         return -21;
-    const auto call = PortalCall(site, "activity_user", "delete")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "activity_user", "delete", userInfo)
                           .form("activity_id", activity->ActivityId);
     Write(call, CodeTo(delegate, &ActivityUserDataDelegate::ReturnActivityUserDeleteResult, activity, userInfo));
     return 0;

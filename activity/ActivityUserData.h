@@ -5,17 +5,14 @@
 #include "ActivityUserDataDelegate.h"
 #include "BaseData.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Sign-ups for activities (module "activity_user"; their list is a function of the module
 // "activity"). Answers share the activities' folder "activity", which every sign-up or
 // withdrawal answer empties.
-class ActivityUserData : public BaseData
+class ActivityUserData : public LoaderOf<ActivityUserDataDelegate>
 {
 public:
-    WeakRef<ActivityUserDataDelegate> delegate;
-
-    ActivityUserData() : BaseData(ActivityData::CacheFolder, delegate) {}
+    ActivityUserData() : LoaderOf(ActivityData::CacheFolder) {}
 
     // The sign-ups of an activity. A page size below 1 is 20 and a page index below 1 is 1.
     // -1 without a site or an activity; -2 without a site address or with activity id 0.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormFields.h"
+#include "ListUnder.h"
 #include "PortalCall.h"
 #include "PortalDataDelegate.h"
 #include "PortalRequest.h"
@@ -16,9 +17,10 @@
 // loader's cache folder; and it tells the delegate of every request that brought no answer.
 //
 // Loaders are always made with std::make_shared: their answers may arrive after their page
-// has let them go. A loader names its folder and its delegate field once:
+// has let them go. A loader names its folder and its delegate field once, mostly through
+// LoaderOf below:
 //
-//     DocumentNewsData() : BaseData(CacheFolder, delegate) {}
+//     DocumentNewsData() : LoaderOf(CacheFolder) {}
 class BaseData : public std::enable_shared_from_this<BaseData>
 {
 public:
@@ -77,6 +79,31 @@ protected:
     void ReadParsed(const PortalCall &call, bool useCache, PortalRequest::Parse parse,
                     PortalRequest::ParsedHandler onAnswer);
 
+    // Whether the records under `parent` can be asked for: -1 without a site or a parent; -2
+    // without the site's address or with the parent's id 0; else 0.
+    template <class Parent>
+    static int ParentRefusal(const SitePtr &site, const std::shared_ptr<Parent> &parent, quint64 Parent::*parentId)
+    {
+        if (!site || !parent)
+            return -1;
+        if (site->SiteUrl.isEmpty() || (*parent).*parentId == 0)
+            return -2;
+        return 0;
+    }
+
+    // ReadList of a page of the records under `parent`, when ParentRefusal lets it; returns
+    // what ParentRefusal said.
+    template <class Parent, class List>
+    int ReadUnder(const ListUnder &list, const SitePtr &site, const std::shared_ptr<Parent> &parent,
+                  quint64 Parent::*parentId, qint64 pageIndex, qint64 pageSize, bool useCache,
+                  std::function<void(const std::shared_ptr<List> &)> onList)
+    {
+        if (const int refused = ParentRefusal(site, parent, parentId))
+            return refused;
+        ReadList(list.call(site, (*parent).*parentId, pageIndex, pageSize), useCache, std::move(onList));
+        return 0;
+    }
+
     // Answer handlers that hand what came to one method of the loader's delegate, followed by
     // `values` (what the request was made with); nothing when the delegate has gone. `delegate`
     // is the loader's own field: the loader lives while its handler runs, so the field is read
@@ -128,4 +155,17 @@ private:
 
     QString m_cacheFolder;
     std::function<PortalDataDelegate *()> m_delegate;
+};
+
+// A loader with its own delegate protocol: the field `delegate` that its answers go to, handed to
+// BaseData so that failures reach it too.
+template <class Delegate>
+class LoaderOf : public BaseData
+{
+public:
+    WeakRef<Delegate> delegate;
+
+protected:
+    // `cacheFolder` as BaseData takes it: null for a loader that keeps no answers.
+    explicit LoaderOf(const char *cacheFolder) : BaseData(cacheFolder, delegate) {}
 };

@@ -3,15 +3,12 @@
 #include "BaseData.h"
 #include "ForumCollections.h"
 #include "ForumDataDelegate.h"
-#include "WeakRef.h"
 
 // Forum boards (module "forum"), cached in the folder "forum".
-class ForumData : public BaseData
+class ForumData : public LoaderOf<ForumDataDelegate>
 {
 public:
-    WeakRef<ForumDataDelegate> delegate;
-
-    ForumData() : BaseData(CacheFolder, delegate) {}
+    ForumData() : LoaderOf(CacheFolder) {}
 
     // The boards of a rank. Sends nothing without a site address.
     void GetListByRank(const SitePtr &site, quint64 rank, bool useCache);

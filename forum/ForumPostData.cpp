@@ -7,19 +7,16 @@
 
 const char *const ForumPostData::CacheFolder = "forum_post";
 
+namespace {
+const ListUnder ListOfForumTopic{"forum_post", "list_of_forum_topic", "forum_topic_id", ListUnder::IndexFirst,
+                                 "GetListOfForumTopic_{site_id}_{forum_topic_id}_{p}_{ps}"};
+}
+
 void ForumPostData::GetListOfForumTopic(const SitePtr &site, const ForumTopicPtr &forumTopic, qint64 pageIndex,
                                         qint64 pageSize, bool useCache)
 {
-    if (!HasSiteUrl(site) || !forumTopic || forumTopic->ForumTopicId == 0)
-        return;
-    const auto call = PortalCall(site, "forum_post", "list_of_forum_topic")
-                          .query("site_id", site->SiteId)
-                          .query("forum_topic_id", forumTopic->ForumTopicId)
-                          .page(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetListOfForumTopic_{site_id}_{forum_topic_id}_{p}_{ps}");
-    ReadList(call, useCache,
-             ListTo(delegate, &ForumPostDataDelegate::ReturnForumPostCollectionsOfForumTopic, site, forumTopic));
+    ReadUnder(ListOfForumTopic, site, forumTopic, &ForumTopic::ForumTopicId, pageIndex, pageSize, useCache,
+              ListTo(delegate, &ForumPostDataDelegate::ReturnForumPostCollectionsOfForumTopic, site, forumTopic));
 }
 
 void ForumPostData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex,

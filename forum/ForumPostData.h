@@ -5,7 +5,6 @@
 #include "ForumPostDataDelegate.h"
 #include "ForumTopic.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,12 +12,10 @@
 // Forum posts (module "forum_post"): a topic's posts, the topics the user posted in, and a new
 // post with its pictures. The lists are cached in the folder "forum_post", which every create
 // answer empties. A page size below 1 is 20; the page index is sent as given.
-class ForumPostData : public BaseData
+class ForumPostData : public LoaderOf<ForumPostDataDelegate>
 {
 public:
-    WeakRef<ForumPostDataDelegate> delegate;
-
-    ForumPostData() : BaseData(CacheFolder, delegate) {}
+    ForumPostData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing without a site address, a topic or a topic id.
     void GetListOfForumTopic(const SitePtr &site, const ForumTopicPtr &forumTopic, qint64 pageIndex,

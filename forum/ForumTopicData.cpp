@@ -6,19 +6,16 @@
 
 const char *const ForumTopicData::CacheFolder = "forum_topic";
 
+namespace {
+const ListUnder ListOfForum{"forum_topic", "list_of_forum", "forum_id", ListUnder::IndexFirst,
+                            "GetListOfForum_{site_id}_{forum_id}_{p}_{ps}"};
+}
+
 void ForumTopicData::GetListOfForum(const SitePtr &site, const ForumPtr &forum, qint64 pageIndex, qint64 pageSize,
                                     bool useCache)
 {
-    if (!HasSiteUrl(site) || !forum || forum->ForumId == 0)
-        return;
-    const auto call = PortalCall(site, "forum_topic", "list_of_forum")
-                          .query("site_id", site->SiteId)
-                          .query("forum_id", forum->ForumId)
-                          .page(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetListOfForum_{site_id}_{forum_id}_{p}_{ps}");
-    ReadList(call, useCache,
-             ListTo(delegate, &ForumTopicDataDelegate::ReturnForumTopicCollectionsOfForum, site, forum));
+    ReadUnder(ListOfForum, site, forum, &Forum::ForumId, pageIndex, pageSize, useCache,
+              ListTo(delegate, &ForumTopicDataDelegate::ReturnForumTopicCollectionsOfForum, site, forum));
 }
 
 void ForumTopicData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex,

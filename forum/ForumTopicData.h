@@ -5,19 +5,16 @@
 #include "ForumTopic.h"
 #include "ForumTopicDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 #include <QByteArray>
 
 // Forum topics (module "forum_topic"): a board's topics, the topics the user started, and a new
 // topic. The lists are cached in the folder "forum_topic", which every create answer empties.
 // A page size below 1 is 20; the page index is sent as given.
-class ForumTopicData : public BaseData
+class ForumTopicData : public LoaderOf<ForumTopicDataDelegate>
 {
 public:
-    WeakRef<ForumTopicDataDelegate> delegate;
-
-    ForumTopicData() : BaseData(CacheFolder, delegate) {}
+    ForumTopicData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing without a site address, a board or a board id.
     void GetListOfForum(const SitePtr &site, const ForumPtr &forum, qint64 pageIndex, qint64 pageSize,

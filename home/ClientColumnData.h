@@ -2,16 +2,13 @@
 
 #include "BaseData.h"
 #include "ClientColumnDataDelegate.h"
-#include "WeakRef.h"
 
 // A site's home columns from the portal (module "client_column"), cached in the folder
 // "client_column" under the site id.
-class ClientColumnData : public BaseData
+class ClientColumnData : public LoaderOf<ClientColumnDataDelegate>
 {
 public:
-    WeakRef<ClientColumnDataDelegate> delegate;
-
-    ClientColumnData() : BaseData(CacheFolder, delegate) {}
+    ClientColumnData() : LoaderOf(CacheFolder) {}
 
     // Form POST with the device fields only. Sends nothing and answers nothing without a site,
     // a site address or a site id. With useCache and a stored answer, the delegate hears it

@@ -3,17 +3,14 @@
 #include "BaseData.h"
 #include "Channel.h"
 #include "ChannelDataDelegate.h"
-#include "WeakRef.h"
 
 // Channels from the portal (module "channel"): a channel's children and all of a site's
 // channels, cached in the folder "channel". An answer with an empty body is neither answered
 // nor stored (the delegate hears RequestFailed); "{}" is an empty list, answered and stored.
-class ChannelData : public BaseData
+class ChannelData : public LoaderOf<ChannelDataDelegate>
 {
 public:
-    WeakRef<ChannelDataDelegate> delegate;
-
-    ChannelData() : BaseData(CacheFolder, delegate) {}
+    ChannelData() : LoaderOf(CacheFolder) {}
 
     // Form POST with the device fields; no site id. Sends nothing without a site address or a
     // parent id. A top below 1 is 30.

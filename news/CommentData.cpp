@@ -27,9 +27,7 @@ int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const 
     if (!HasSiteUrl(site) || !comment || !UserInfo::HasAccount(userInfo))
         return -6;
     // A missing content or password goes out empty: the composer always hands its text over.
-    const auto call = PortalCall(site, "comment", "create")
-                          .query("site_id", site->SiteId)
-                          .form(userInfo->AccountFields())
+    const auto call = AccountCall::WithoutDevice(site, "comment", "create", userInfo)
                           .form("table_id", comment->TableId)
                           .form("table_type", comment->TableType)
                           .form("content", comment->Content);
@@ -40,13 +38,9 @@ int CommentData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const 
 int CommentData::GetListOfUser(const SitePtr &site, const UserInfoPtr &userInfo, qint64 pageIndex, qint64 pageSize,
                                bool useCache)
 {
-    if (!site || !UserInfo::HasAccount(userInfo))
-        return -1;
-    if (site->SiteUrl.isEmpty())
-        return -2;
-    const auto call = AccountCall::Make(site, "comment", "list_of_user", userInfo)
-                          .pageSizeFirst(pageIndex, pageSize)
-                          .cachedAs("GetListOfUser_{site_id}_{user_id}_{p}_{ps}");
-    ReadList(call, useCache, ListTo(delegate, &CommentDataDelegate::ReturnCommentCollectionsOfUser));
-    return 0;
+    const int refused = AccountCall::ListOfUserRefusal(site, userInfo);
+    if (refused == 0)
+        ReadList(AccountCall::ListOfUser(site, "comment", userInfo, pageIndex, pageSize), useCache,
+                 ListTo(delegate, &CommentDataDelegate::ReturnCommentCollectionsOfUser));
+    return refused;
 }

@@ -5,18 +5,15 @@
 #include "CommentCollections.h"
 #include "CommentDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Comments on the portal (module "comment"): an item's comments by table type and item id, a
 // new comment, and the logged-in user's own comments. The two lists are cached in the folder
 // "comment", which every create answer empties. A page size below 1 is 20 and a page index
 // below 1 is 1, in the request and in its cache name alike.
-class CommentData : public BaseData
+class CommentData : public LoaderOf<CommentDataDelegate>
 {
 public:
-    WeakRef<CommentDataDelegate> delegate;
-
-    CommentData() : BaseData(CacheFolder, delegate) {}
+    CommentData() : LoaderOf(CacheFolder) {}
 
     // -1 without a site; -2 with an empty site address or table type 0 (an item id of 0 is
     // asked for); else 0.

@@ -4,18 +4,15 @@
 #include "Channel.h"
 #include "ChannelCollections.h"
 #include "DocumentNewsDataDelegate.h"
-#include "WeakRef.h"
 
 // News documents from the portal (module "document_news"): a site's, a channel's or several
 // channels' news a page at a time, the news related to a document, and one document. Every
 // request is a form POST with the device fields, cached in the folder "document_news".
 // Integers go into addresses and cache names as unsigned 64-bit decimals.
-class DocumentNewsData : public BaseData
+class DocumentNewsData : public LoaderOf<DocumentNewsDataDelegate>
 {
 public:
-    WeakRef<DocumentNewsDataDelegate> delegate;
-
-    DocumentNewsData() : BaseData(CacheFolder, delegate) {}
+    DocumentNewsData() : LoaderOf(CacheFolder) {}
 
     // The news of loadSite (asked of site). Sends nothing without a site address or a
     // loadSite id. A page size below 1 is 20.

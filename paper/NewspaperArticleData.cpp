@@ -4,20 +4,17 @@
 
 const char *const NewspaperArticleData::CacheFolder = "newspaper_article";
 
+namespace {
+const ListUnder ListOfNewspaperPage{"newspaper_article", "list", "newspaper_page_id", ListUnder::IndexFirst,
+                                    "GetListOfNewspaperPage_{site_id}_{newspaper_page_id}_{p}_{ps}"};
+}
+
 void NewspaperArticleData::GetListOfNewspaperPage(const SitePtr &site, qint64 pageIndex, qint64 pageSize,
                                                   const NewspaperPagePtr &newspaperPage, bool useCache)
 {
-    if (!HasSiteUrl(site) || !newspaperPage || newspaperPage->NewspaperPageId == 0)
-        return;
-    const auto call = PortalCall(site, "newspaper_article", "list")
-                          .query("site_id", site->SiteId)
-                          .query("newspaper_page_id", newspaperPage->NewspaperPageId)
-                          .page(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetListOfNewspaperPage_{site_id}_{newspaper_page_id}_{p}_{ps}");
-    ReadList(call, useCache,
-             ListTo(delegate, &NewspaperArticleDataDelegate::ReturnNewspaperArticleCollectionsOfNewspaperPage,
-                    newspaperPage));
+    ReadUnder(ListOfNewspaperPage, site, newspaperPage, &NewspaperPage::NewspaperPageId, pageIndex, pageSize, useCache,
+              ListTo(delegate, &NewspaperArticleDataDelegate::ReturnNewspaperArticleCollectionsOfNewspaperPage,
+                     newspaperPage));
 }
 
 void NewspaperArticleData::GetListOfNewspaper(const SitePtr &site, qint64 pageIndex, qint64 pageSize,

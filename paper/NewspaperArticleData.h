@@ -5,17 +5,14 @@
 #include "NewspaperArticleDataDelegate.h"
 #include "NewspaperPage.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // Printed-newspaper articles (module "newspaper_article"): the articles of a page or of a
 // whole issue, one article, and whether the reader has bought one. Everything but the bought
 // check is cached in the folder "newspaper_article".
-class NewspaperArticleData : public BaseData
+class NewspaperArticleData : public LoaderOf<NewspaperArticleDataDelegate>
 {
 public:
-    WeakRef<NewspaperArticleDataDelegate> delegate;
-
-    NewspaperArticleData() : BaseData(CacheFolder, delegate) {}
+    NewspaperArticleData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing without a site address or a page id. A page size below 1 is 20.
     void GetListOfNewspaperPage(const SitePtr &site, qint64 pageIndex, qint64 pageSize,

@@ -3,16 +3,13 @@
 #include "BaseData.h"
 #include "NewspaperArticle.h"
 #include "NewspaperArticlePicDataDelegate.h"
-#include "WeakRef.h"
 
 // The pictures of a printed-newspaper article (module "newspaper_article_pic"), cached in the
 // folder "newspaper_article_pic".
-class NewspaperArticlePicData : public BaseData
+class NewspaperArticlePicData : public LoaderOf<NewspaperArticlePicDataDelegate>
 {
 public:
-    WeakRef<NewspaperArticlePicDataDelegate> delegate;
-
-    NewspaperArticlePicData() : BaseData(CacheFolder, delegate) {}
+    NewspaperArticlePicData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing without a site address or an article id. A page size below 1 is 20.
     void GetList(const SitePtr &site, qint64 pageIndex, qint64 pageSize, const NewspaperArticlePtr &newspaperArticle,

@@ -3,15 +3,12 @@
 #include "BaseData.h"
 #include "Channel.h"
 #include "NewspaperDataDelegate.h"
-#include "WeakRef.h"
 
 // The issue of a date (module "newspaper"), cached in the folder "newspaper".
-class NewspaperData : public BaseData
+class NewspaperData : public LoaderOf<NewspaperDataDelegate>
 {
 public:
-    WeakRef<NewspaperDataDelegate> delegate;
-
-    NewspaperData() : BaseData(CacheFolder, delegate) {}
+    NewspaperData() : LoaderOf(CacheFolder) {}
 
     // The issue of the channel published on `publishDate` ("yyyy-MM-dd"; empty: the portal's
     // latest). The site id goes both into the query and into the form. Sends nothing without a

@@ -2,17 +2,14 @@
 
 const char *const NewspaperPageData::CacheFolder = "newspaper_page";
 
+namespace {
+const ListUnder ListOfNewspaper{"newspaper_page", "list_of_newspaper", "newspaper_id", ListUnder::IndexFirst,
+                                "GetListOfNewspaper_{site_id}_{newspaper_id}_{p}_{ps}"};
+}
+
 void NewspaperPageData::GetListOfNewspaper(const SitePtr &site, qint64 pageIndex, qint64 pageSize,
                                            const NewspaperPtr &newspaper, bool useCache)
 {
-    if (!HasSiteUrl(site) || !newspaper || newspaper->NewspaperId == 0)
-        return;
-    const auto call = PortalCall(site, "newspaper_page", "list_of_newspaper")
-                          .query("site_id", site->SiteId)
-                          .query("newspaper_id", newspaper->NewspaperId)
-                          .page(pageIndex, pageSize)
-                          .withDeviceFields()
-                          .cachedAs("GetListOfNewspaper_{site_id}_{newspaper_id}_{p}_{ps}");
-    ReadList(call, useCache,
-             ListTo(delegate, &NewspaperPageDataDelegate::ReturnNewspaperPageCollectionsOfNewspaper, newspaper));
+    ReadUnder(ListOfNewspaper, site, newspaper, &Newspaper::NewspaperId, pageIndex, pageSize, useCache,
+              ListTo(delegate, &NewspaperPageDataDelegate::ReturnNewspaperPageCollectionsOfNewspaper, newspaper));
 }

@@ -3,15 +3,12 @@
 #include "BaseData.h"
 #include "Newspaper.h"
 #include "NewspaperPageDataDelegate.h"
-#include "WeakRef.h"
 
 // The pages of an issue (module "newspaper_page"), cached in the folder "newspaper_page".
-class NewspaperPageData : public BaseData
+class NewspaperPageData : public LoaderOf<NewspaperPageDataDelegate>
 {
 public:
-    WeakRef<NewspaperPageDataDelegate> delegate;
-
-    NewspaperPageData() : BaseData(CacheFolder, delegate) {}
+    NewspaperPageData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing without a site address or an issue id. A page size below 1 is 20; the page
     // index goes out as given.

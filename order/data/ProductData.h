@@ -4,7 +4,6 @@
 #include "Channel.h"
 #include "Product.h"
 #include "ProductDataDelegate.h"
-#include "WeakRef.h"
 
 #include <QString>
 
@@ -15,12 +14,10 @@
 // The lists send nothing and answer nothing when an input is missing; the single product says
 // so with -3. A stored answer is used only when useCache is set, and then reaches the delegate
 // before the call returns.
-class ProductData : public BaseData
+class ProductData : public LoaderOf<ProductDataDelegate>
 {
 public:
-    WeakRef<ProductDataDelegate> delegate;
-
-    ProductData() : BaseData(CacheFolder, delegate) {}
+    ProductData() : LoaderOf(CacheFolder) {}
 
     // A plain GET without the device fields. A page size below 1 is 20, a page index below 1 is 1.
     // The order text goes into the address and the cache name as it stands.

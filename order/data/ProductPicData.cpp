@@ -4,14 +4,13 @@
 
 const char *const ProductPicData::CacheFolder = "product_pic";
 
+namespace {
+const ListUnder ListByProduct{"product_pic", "list_by_product", "product_id", ListUnder::Whole,
+                              "GetListByProduct_{site_id}_{product_id}_"};
+}
+
 void ProductPicData::GetListByProduct(const SitePtr &site, const ProductPtr &product, bool useCache)
 {
-    if (!HasSiteUrl(site) || !product || product->ProductId == 0)
-        return;
-    const auto call = PortalCall(site, "product_pic", "list_by_product")
-                          .query("site_id", site->SiteId)
-                          .query("product_id", product->ProductId)
-                          .withDeviceFields()
-                          .cachedAs("GetListByProduct_{site_id}_{product_id}_");
-    ReadList(call, useCache, ListTo(delegate, &ProductPicDataDelegate::ReturnProductPicCollectionsOfProduct, product));
+    ReadUnder(ListByProduct, site, product, &Product::ProductId, 0, 0, useCache,
+              ListTo(delegate, &ProductPicDataDelegate::ReturnProductPicCollectionsOfProduct, product));
 }

@@ -3,15 +3,12 @@
 #include "BaseData.h"
 #include "Product.h"
 #include "ProductPicDataDelegate.h"
-#include "WeakRef.h"
 
 // The pictures of a product (module "product_pic"), kept in the folder "product_pic" whatever their result code.
-class ProductPicData : public BaseData
+class ProductPicData : public LoaderOf<ProductPicDataDelegate>
 {
 public:
-    WeakRef<ProductPicDataDelegate> delegate;
-
-    ProductPicData() : BaseData(CacheFolder, delegate) {}
+    ProductPicData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing and answers nothing without a site address, a product or a product id. A
     // stored answer is used only when useCache is set, and then reaches the delegate before the

@@ -3,15 +3,12 @@
 #include "BaseData.h"
 #include "Product.h"
 #include "ProductPriceDataDelegate.h"
-#include "WeakRef.h"
 
 // The price options of a product (module "product_price"), kept in the folder "product_price" whatever their result code.
-class ProductPriceData : public BaseData
+class ProductPriceData : public LoaderOf<ProductPriceDataDelegate>
 {
 public:
-    WeakRef<ProductPriceDataDelegate> delegate;
-
-    ProductPriceData() : BaseData(CacheFolder, delegate) {}
+    ProductPriceData() : LoaderOf(CacheFolder) {}
 
     // Sends nothing and answers nothing without a site address, a product or a product id. A
     // stored answer is used only when useCache is set, and then reaches the delegate before the

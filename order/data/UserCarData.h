@@ -6,7 +6,6 @@
 #include "UserCar.h"
 #include "UserCarDataDelegate.h"
 #include "UserInfo.h"
-#include "WeakRef.h"
 
 // The user's cart on the portal (module "user_car"): its lines page by page, adding a line and
 // removing one. Lists are kept in the folder "user_car", which every add or remove answer
@@ -14,12 +13,10 @@
 //
 // Each operation returns 0 when it was sent or answered from the cache, and a negative code,
 // sending nothing, when an input is missing.
-class UserCarData : public BaseData
+class UserCarData : public LoaderOf<UserCarDataDelegate>
 {
 public:
-    WeakRef<UserCarDataDelegate> delegate;
-
-    UserCarData() : BaseData(CacheFolder, delegate) {}
+    UserCarData() : LoaderOf(CacheFolder) {}
 
     // A page size below 1 is 20 and a page index below 1 is 1.
     // -1 without a site or a user; -2 without a site address, with user id 0 or without an

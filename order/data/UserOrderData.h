@@ -7,18 +7,15 @@
 #include "UserOrder.h"
 #include "UserOrderDataDelegate.h"
 #include "UserReceiveInfo.h"
-#include "WeakRef.h"
 
 #include <optional>
 
 // The user's orders (module "user_order"). Lists are kept in the cache folder "user_order",
 // which every order write empties, whatever its answer.
-class UserOrderData : public BaseData
+class UserOrderData : public LoaderOf<UserOrderDataDelegate>
 {
 public:
-    WeakRef<UserOrderDataDelegate> delegate;
-
-    UserOrderData() : BaseData(CacheFolder, delegate) {}
+    UserOrderData() : LoaderOf(CacheFolder) {}
 
     // The user's orders in a state. A page size below 1 is 20 and a page index below 1 is 1.
     // -1 without a site or a user; -2 without a site address, a user id or an account name.

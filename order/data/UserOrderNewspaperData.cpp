@@ -1,22 +1,19 @@
 #include "UserOrderNewspaperData.h"
 
 #include "AccountCall.h"
+#include "UserOrderLines.h"
 
 const char *const UserOrderNewspaperData::CacheFolder = "user_order_newspaper";
 
 int UserOrderNewspaperData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,
                                     bool useCache)
 {
-    if (!userOrder || userOrder->UserOrderId == 0)
-        return -1;
-    if (const int refused = AccountCall::Refusal(site, userInfo))
-        return refused;
-    const auto call = AccountCall::Make(site, "user_order_newspaper", "list", userInfo)
-                          .query("user_order_id", userOrder->UserOrderId)
-                          .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
-    ReadList(call, useCache,
-             ListTo(delegate, &UserOrderNewspaperDataDelegate::ReturnUserOrderNewspaperCollections, userInfo));
-    return 0;
+    const int refused = UserOrderLines::Refusal(site, userInfo, userOrder);
+    if (refused == 0)
+        ReadList(UserOrderLines::Call(site, "user_order_newspaper", userInfo, userOrder), useCache,
+                 ListTo(delegate, &UserOrderNewspaperDataDelegate::ReturnUserOrderNewspaperCollections,
+                        userInfo));
+    return refused;
 }
 
 int UserOrderNewspaperData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,

@@ -5,17 +5,14 @@
 #include "UserOrder.h"
 #include "UserOrderNewspaper.h"
 #include "UserOrderNewspaperDataDelegate.h"
-#include "WeakRef.h"
 
 // Newspaper purchases (module "user_order_newspaper"): which order paid for which issue and
 // article. Lists are kept in the cache folder "user_order_newspaper", which a purchase write
 // empties, whatever its answer.
-class UserOrderNewspaperData : public BaseData
+class UserOrderNewspaperData : public LoaderOf<UserOrderNewspaperDataDelegate>
 {
 public:
-    WeakRef<UserOrderNewspaperDataDelegate> delegate;
-
-    UserOrderNewspaperData() : BaseData(CacheFolder, delegate) {}
+    UserOrderNewspaperData() : LoaderOf(CacheFolder) {}
 
     // The purchases of an order. -1 without a site, a user or an order, or with order id 0; -2
     // without a site address, a user id or an account name.

@@ -1,6 +1,7 @@
 #include "UserOrderProductData.h"
 
 #include "AccountCall.h"
+#include "UserOrderLines.h"
 
 const char *const UserOrderProductData::CacheFolder = "user_order_product";
 
@@ -16,16 +17,12 @@ QString priceText(const std::optional<Decimal> &price)
 int UserOrderProductData::GetList(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,
                                   bool useCache)
 {
-    if (!userOrder || userOrder->UserOrderId == 0)
-        return -1;
-    if (const int refused = AccountCall::Refusal(site, userInfo))
-        return refused;
-    const auto call = AccountCall::Make(site, "user_order_product", "list", userInfo)
-                          .query("user_order_id", userOrder->UserOrderId)
-                          .cachedAs("GetList_{site_id}_{user_id}_{user_order_id}_");
-    ReadList(call, useCache,
-             ListTo(delegate, &UserOrderProductDataDelegate::ReturnUserOrderProductCollections, userInfo));
-    return 0;
+    const int refused = UserOrderLines::Refusal(site, userInfo, userOrder);
+    if (refused == 0)
+        ReadList(UserOrderLines::Call(site, "user_order_product", userInfo, userOrder), useCache,
+                 ListTo(delegate, &UserOrderProductDataDelegate::ReturnUserOrderProductCollections,
+                        userInfo));
+    return refused;
 }
 
 int UserOrderProductData::Create(const SitePtr &site, const UserInfoPtr &userInfo, const UserOrderPtr &userOrder,

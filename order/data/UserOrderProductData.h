@@ -5,7 +5,6 @@
 #include "UserInfo.h"
 #include "UserOrder.h"
 #include "UserOrderProductDataDelegate.h"
-#include "WeakRef.h"
 
 // The lines of the user's orders (module "user_order_product"): the lines of one order, and a
 // new line made from a cart line. Lists are kept in the folder "user_order_product", which every
@@ -13,12 +12,10 @@
 //
 // Each operation returns 0 when it was sent or answered from the cache, and a negative code,
 // sending nothing, when an input is missing.
-class UserOrderProductData : public BaseData
+class UserOrderProductData : public LoaderOf<UserOrderProductDataDelegate>
 {
 public:
-    WeakRef<UserOrderProductDataDelegate> delegate;
-
-    UserOrderProductData() : BaseData(CacheFolder, delegate) {}
+    UserOrderProductData() : LoaderOf(CacheFolder) {}
 
     // -1 without a site, a user or an order, or with order id 0; -2 without a site address, with
     // user id 0 or without an account name.

@@ -4,17 +4,14 @@
 #include "UserInfo.h"
 #include "UserOrder.h"
 #include "UserOrderSendDataDelegate.h"
-#include "WeakRef.h"
 
 // The shipments of the user's orders (module "user_order_send"), kept in the folder
 // "user_order_send". The portal knows shipments by user and order alone: the list carries no
 // site id, and its cache name names none.
-class UserOrderSendData : public BaseData
+class UserOrderSendData : public LoaderOf<UserOrderSendDataDelegate>
 {
 public:
-    WeakRef<UserOrderSendDataDelegate> delegate;
-
-    UserOrderSendData() : BaseData(CacheFolder, delegate) {}
+    UserOrderSendData() : LoaderOf(CacheFolder) {}
 
     // A missing order goes out as order id 0. Returns 0 when sent or answered from the cache;
     // -1 without a site or a user; -2 without a site address, with user id 0 or without an

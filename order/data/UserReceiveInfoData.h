@@ -4,7 +4,6 @@
 #include "UserInfo.h"
 #include "UserReceiveInfo.h"
 #include "UserReceiveInfoDataDelegate.h"
-#include "WeakRef.h"
 
 // The user's delivery addresses (module "user_receive_info"): the list, adding, changing and
 // deleting an address, and choosing the default one. The list is kept in the folder
@@ -15,12 +14,10 @@
 //
 // Each operation returns 0 when it was sent or answered from the cache, and a negative code,
 // sending nothing, when an input is missing.
-class UserReceiveInfoData : public BaseData
+class UserReceiveInfoData : public LoaderOf<UserReceiveInfoDataDelegate>
 {
 public:
-    WeakRef<UserReceiveInfoDataDelegate> delegate;
-
-    UserReceiveInfoData() : BaseData(CacheFolder, delegate) {}
+    UserReceiveInfoData() : LoaderOf(CacheFolder) {}
 
     // -1 without a site or a user; -2 without a site address, with user id 0 or without an
     // account name.
