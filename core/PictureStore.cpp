@@ -156,12 +156,17 @@ void PictureStore::fetch(const QString &address, const QString &cacheName, const
     load.generation = ++m_generation;
     load.waiters.append(std::move(waiter));
     // Started after this call returns, so that what else the caller asks for now joins it.
+    postForLoad(key, load, &PictureStore::start);
+}
+
+void PictureStore::postForLoad(const QString &key, const Load &load, void (PictureStore::*step)(const QString &key))
+{
     const quint64 generation = load.generation;
     MainQueue::post(
-        [this, key, generation] {
+        [this, key, generation, step] {
             const auto found = m_loads.constFind(key);
             if (found != m_loads.constEnd() && found->generation == generation)
-                start(key);
+                (this->*step)(key);
         },
         this);
 }
@@ -185,14 +190,7 @@ void PictureStore::download(const QString &key, Load &load)
 {
     if (!isWebAddress(load.address)) {
         // Posted: a failure is never answered inside the call that asked.
-        const quint64 generation = load.generation;
-        MainQueue::post(
-            [this, key, generation] {
-                const auto found = m_loads.constFind(key);
-                if (found != m_loads.constEnd() && found->generation == generation)
-                    fail(key);
-            },
-            this);
+        postForLoad(key, load, &PictureStore::fail);
         return;
     }
     load.fromNetwork = true;

@@ -97,6 +97,9 @@ private:
     void decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds, const QString &readPath);
     void decoded(const QString &key, quint64 generation, const DecodedPicture &result);
     void fail(const QString &key);
+    // Runs `step` for the key once this call has returned, unless its load has ended or
+    // started again meanwhile.
+    void postForLoad(const QString &key, const Load &load, void (PictureStore::*step)(const QString &key));
     void rememberFailure(const QString &address, QObject *scope);
 
     QCache<QString, QImage> m_memory;

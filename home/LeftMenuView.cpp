@@ -2,229 +2,10 @@
 
 #include "Geometry.h"
 #include "MainQueue.h"
+#include "PointAnimation.h"
 #include "Screen.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QVariantAnimation>
-
-namespace {
-bool isMouseEvent(const QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
-}
-
-bool within(const QWidget *view, const QWidget *widget)
-{
-    return view && widget && (view == widget || view->isAncestorOf(widget));
-}
-
-bool beyondSlop(const QPointF &moved, double slop)
-{
-    return qAbs(moved.x()) >= slop || qAbs(moved.y()) >= slop;
-}
-
-// Takes the press away from the view under the finger, as a tapped button loses its touch when
-// a gesture claims it: a release far away from everything.
-void cancelPress(QWidget *pressed)
-{
-    if (!pressed)
-        return;
-    const QPointF far(-100000, -100000);
-    QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(pressed, &cancel);
-}
-}
-
-// ---- Tap ----
-
-TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
-    : QObject(parent)
-    , m_action(std::move(action))
-{
-}
-
-TapGestureRecognizer::~TapGestureRecognizer()
-{
-    detach();
-}
-
-void TapGestureRecognizer::attach(QWidget *view)
-{
-    detach();
-    if (!view || !qApp)
-        return;
-    m_view = view;
-    // Touches on any view inside the attached one count, so the whole application is watched.
-    qApp->installEventFilter(this);
-}
-
-void TapGestureRecognizer::detach()
-{
-    if (m_view && qApp)
-        qApp->removeEventFilter(this);
-    m_view.clear();
-    m_tracking = false;
-    m_pressed.clear();
-}
-
-bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_cancelling || !m_view || !isMouseEvent(event) || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF global = mouse->globalPosition();
-
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        // The same press handed on to the parent of a view that ignored it.
-        if (m_tracking && m_pressed && widget->isAncestorOf(m_pressed) && global == m_start)
-            return false;
-        // A control keeps its own tap: a button inside the view acts as a button, the view's
-        // tap is not recognised.
-        m_tracking = within(m_view, widget) && !qobject_cast<QAbstractButton *>(widget);
-        m_pressed = widget;
-        m_start = global;
-        return false;
-    case QEvent::MouseMove:
-        if (m_tracking && beyondSlop(global - m_start, PanGestureRecognizer::SlopPoints))
-            m_tracking = false;
-        return false;
-    default:
-        break;
-    }
-
-    // Release.
-    if (!m_tracking)
-        return false;
-    m_tracking = false;
-    if (beyondSlop(global - m_start, PanGestureRecognizer::SlopPoints))
-        return false;
-    m_cancelling = true;
-    cancelPress(m_pressed);
-    m_cancelling = false;
-    m_pressed.clear();
-    if (m_action)
-        m_action(this);
-    return true;
-}
-
-// ---- Pan ----
-
-PanGestureRecognizer::PanGestureRecognizer(Action action, QObject *parent)
-    : QObject(parent)
-    , m_action(std::move(action))
-{
-}
-
-PanGestureRecognizer::~PanGestureRecognizer()
-{
-    if (m_view && qApp)
-        qApp->removeEventFilter(this);
-}
-
-void PanGestureRecognizer::attach(QWidget *view)
-{
-    detach();
-    if (!view || !qApp)
-        return;
-    m_view = view;
-    qApp->installEventFilter(this);
-}
-
-void PanGestureRecognizer::detach()
-{
-    if (m_view && qApp)
-        qApp->removeEventFilter(this);
-    m_view.clear();
-    m_tracking = false;
-    if (m_state == State::Began || m_state == State::Changed)
-        report(State::Cancelled);
-}
-
-QPointF PanGestureRecognizer::translationInView(const QWidget *) const
-{
-    return m_translation;
-}
-
-void PanGestureRecognizer::setTranslationInView(const QPointF &translation, const QWidget *)
-{
-    m_translation = translation;
-}
-
-void PanGestureRecognizer::simulate(State state, const QPointF &translation)
-{
-    m_translation = translation;
-    report(state);
-}
-
-void PanGestureRecognizer::report(State state)
-{
-    m_state = state;
-    if (m_action)
-        m_action(this);
-}
-
-bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_cancelling || !m_view || !isMouseEvent(event) || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF global = mouse->globalPosition();
-
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton || (m_tracking && global == m_start))
-            return false;
-        m_tracking = within(m_view, widget);
-        m_state = State::Possible;
-        m_translation = QPointF();
-        m_start = m_last = global;
-        return false;
-    case QEvent::MouseMove: {
-        // The same move handed on to a parent moves nothing.
-        if (!m_tracking || !(mouse->buttons() & Qt::LeftButton) || global == m_last)
-            return false;
-        if (m_state == State::Possible) {
-            if (!beyondSlop(global - m_start, SlopPoints))
-                return false;
-            // The view under the finger loses its press once the drag is the container's.
-            m_cancelling = true;
-            cancelPress(widget);
-            m_cancelling = false;
-            m_translation += global - m_last;
-            m_last = global;
-            report(State::Began);
-            return false;
-        }
-        m_translation += global - m_last;
-        m_last = global;
-        report(State::Changed);
-        return false;
-    }
-    default:
-        break;
-    }
-
-    // Release.
-    if (!m_tracking)
-        return false;
-    m_tracking = false;
-    if (m_state == State::Began || m_state == State::Changed) {
-        m_translation += global - m_last;
-        m_last = global;
-        report(State::Ended);
-    }
-    return false;
-}
-
-// ---- Container ----
 
 double LeftMenuView::MenuWidth()
 {
@@ -333,26 +114,16 @@ void LeftMenuView::slideTo(const QPointF &target, std::function<void()> completi
         [this, generation, target, complete]() {
             if (generation != m_generation)
                 return;
-            const int ms = MainQueue::scaledMilliseconds(SlideSeconds);
-            if (ms <= 0 || center() == target) {
-                setCenter(target);
-                complete();
-                return;
-            }
-            auto *animation = new QVariantAnimation(this);
-            animation->setDuration(ms);
-            animation->setEasingCurve(QEasingCurve::InOutQuad);
-            animation->setStartValue(center());
-            animation->setEndValue(target);
-            connect(animation, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &value) { setCenter(value.toPointF()); });
-            connect(animation, &QVariantAnimation::finished, this, [this, target, complete]() {
-                setCenter(target);
-                m_animation.clear();
-                complete();
-            });
-            m_animation = animation;
-            animation->start(QAbstractAnimation::DeleteWhenStopped);
+            QVariantAnimation *animation = animatePoint(
+                this, center(), target, SlideSeconds, QEasingCurve::InOutQuad,
+                [this](const QPointF &point) { setCenter(point); },
+                [this, complete]() {
+                    m_animation.clear();
+                    complete();
+                });
+            // Arriving at once may already have started the next slide, which is the one kept.
+            if (animation)
+                m_animation = animation;
         },
         this);
 }

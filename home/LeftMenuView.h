@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LeftMenuViewDelegate.h"
+#include "PanGestureRecognizer.h"
+#include "TapGestureRecognizer.h"
 #include "View.h"
 #include "WeakRef.h"
 
@@ -8,81 +10,7 @@
 #include <QPointer>
 #include <functional>
 
-class QEvent;
-class QMouseEvent;
 class QVariantAnimation;
-
-// A tap on a view or anything inside it. While attached, a recognised tap is taken from the
-// view under the finger; a tap on a button inside stays the button's. While detached it sees
-// nothing.
-class TapGestureRecognizer : public QObject
-{
-    Q_OBJECT
-public:
-    using Action = std::function<void(TapGestureRecognizer *)>;
-    explicit TapGestureRecognizer(Action action, QObject *parent = nullptr);
-    ~TapGestureRecognizer() override;
-
-    void attach(QWidget *view);
-    void detach();
-    QWidget *view() const { return m_view; }
-    bool isAttached() const { return m_view != nullptr; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    Action m_action;
-    QPointer<QWidget> m_view;
-    QPointer<QWidget> m_pressed;
-    QPointF m_start;
-    bool m_tracking = false;
-    bool m_cancelling = false;
-};
-
-// A drag across a view or anything inside it: begins once the finger has moved a few points,
-// reports every move with the translation since the press (or since the last reset) and ends
-// when the finger lifts.
-class PanGestureRecognizer : public QObject
-{
-    Q_OBJECT
-public:
-    enum class State { Possible, Began, Changed, Ended, Cancelled };
-    using Action = std::function<void(PanGestureRecognizer *)>;
-    explicit PanGestureRecognizer(Action action, QObject *parent = nullptr);
-    ~PanGestureRecognizer() override;
-
-    void attach(QWidget *view);
-    void detach();
-    QWidget *view() const { return m_view; }
-    bool isAttached() const { return m_view != nullptr; }
-
-    State state() const { return m_state; }
-    // Views here are not rotated or scaled: a translation is the same in every view.
-    QPointF translationInView(const QWidget *view) const;
-    void setTranslationInView(const QPointF &translation, const QWidget *view);
-
-    // Reports one update as the finger would: the translation since the last reset and the
-    // state (tests drive whole drags with it).
-    void simulate(State state, const QPointF &translation);
-
-    static constexpr double SlopPoints = 10;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void report(State state);
-
-    Action m_action;
-    QPointer<QWidget> m_view;
-    State m_state = State::Possible;
-    QPointF m_translation;
-    QPointF m_last;
-    QPointF m_start;
-    bool m_tracking = false;
-    bool m_cancelling = false;
-};
 
 // The slide-out container of the home page: it holds the page's content view and slides right
 // by the menu's width to uncover the channel menu beneath, and back to cover it. While open, a

@@ -1,20 +1,9 @@
 #include "AlertView.h"
 
-#include "PhoneWindow.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QList<QPointer<AlertView>> &shown()
-{
-    static QList<QPointer<AlertView>> list;
-    return list;
-}
-}
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
                      const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
@@ -23,11 +12,13 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
     , m_delegate(delegate)
 {
     // An empty title is still a button (one that shows no caption); only an absent one is none.
+    QStringList titles;
     if (!cancelButtonTitle.isNull()) {
-        m_buttons.append(cancelButtonTitle);
+        titles.append(cancelButtonTitle);
         m_hasCancel = true;
     }
-    m_buttons.append(otherButtonTitles);
+    titles.append(otherButtonTitles);
+    setButtonTitles(titles);
 
     setObjectName(QStringLiteral("AlertView"));
     setFrameShape(QFrame::StyledPanel);
@@ -55,21 +46,16 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
         column->addWidget(label);
     }
     auto *row = new QHBoxLayout;
-    for (int i = 0; i < m_buttons.size(); ++i) {
-        auto *button = new QPushButton(m_buttons.at(i), this);
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *button = new QPushButton(titles.at(i), this);
         button->setFlat(true);
         // A button without a caption stays a strip that can be pressed, under a hairline.
-        if (m_buttons.at(i).isEmpty())
+        if (titles.at(i).isEmpty())
             button->setStyleSheet(QStringLiteral("QPushButton { border-top: 1px solid #c8c8c8; min-height: 28px; }"));
         connect(button, &QPushButton::clicked, this, [this, i]() { clickButtonAtIndex(i); });
         row->addWidget(button);
     }
     column->addLayout(row);
-}
-
-AlertView::~AlertView()
-{
-    shown().removeAll(this);
 }
 
 void AlertView::place()
@@ -84,37 +70,9 @@ void AlertView::place()
         resize(width, height);
 }
 
-void AlertView::show()
+void AlertView::report(int buttonIndex)
 {
-    if (PhoneWindow *window = PhoneWindow::keyWindow())
-        setParent(window);
-    else
-        setWindowFlags(Qt::Tool);
-    place();
-    QFrame::show();
-    raise();
-    shown().removeAll(this);
-    shown().append(this);
-}
-
-void AlertView::clickButtonAtIndex(int buttonIndex)
-{
-    if (m_done || buttonIndex < 0 || buttonIndex >= m_buttons.size())
-        return;
-    m_done = true;
-    hide();
-    shown().removeAll(this);
     emit dismissed(buttonIndex);
     if (AlertViewDelegate *delegate = m_delegate.get())
         delegate->alertViewClickedButtonAtIndex(this, buttonIndex);
-    deleteLater();
-}
-
-QList<AlertView *> AlertView::visibleAlerts()
-{
-    QList<AlertView *> out;
-    for (const auto &alert : shown())
-        if (alert)
-            out.append(alert);
-    return out;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ViewTag.h"
+#include "ButtonPanel.h"
 #include "WeakRef.h"
 
-#include <QFrame>
 #include <QStringList>
 
 class AlertView;
@@ -21,38 +20,31 @@ public:
 // A non-modal alert over the key window: title, message and buttons, the cancel button first
 // (index 0; an empty title makes a blank button, a null one none) and the others after it. It goes away when a button is pressed and then tells its
 // delegate which one.
-class AlertView : public QFrame
+class AlertView : public ButtonPanel
 {
     Q_OBJECT
 public:
     AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
               const QString &cancelButtonTitle, const QStringList &otherButtonTitles = QStringList());
-    ~AlertView() override;
 
-    qint64 tag() const { return viewTag(this); }
-    void setTag(qint64 tag) { setViewTag(this, tag); }
     QString title() const { return m_title; }
     QString message() const { return m_message; }
-    QStringList buttonTitles() const { return m_buttons; }
     int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
 
-    void show();
-    // Presses a button: the alert is dismissed, then the delegate hears of it.
-    void clickButtonAtIndex(int buttonIndex);
-
     // Alerts on screen now, oldest first.
-    static QList<AlertView *> visibleAlerts();
+    static QList<AlertView *> visibleAlerts() { return visiblePanels<AlertView>(); }
 
 signals:
     void dismissed(int buttonIndex);
 
-private:
-    void place();
+protected:
+    void place() override;
+    // The alert is gone by now; the delegate hears which button it was.
+    void report(int buttonIndex) override;
 
+private:
     QString m_title;
     QString m_message;
-    QStringList m_buttons;
     bool m_hasCancel = false;
-    bool m_done = false;
     WeakRef<AlertViewDelegate> m_delegate;
 };

@@ -6,7 +6,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -74,7 +73,7 @@ CollectionViewFlowLayout::layoutAttributesForElementsInRect(const QRectF &rect) 
 // ---- CollectionView ----
 
 CollectionView::CollectionView(const QRectF &frame, CollectionViewFlowLayout *layout, QWidget *parent)
-    : ScrollView(parent)
+    : CellListView(parent)
     , m_layout(layout ? layout : new CollectionViewFlowLayout)
 {
     m_layout->m_collectionView = this;
@@ -89,21 +88,13 @@ CollectionView::~CollectionView()
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {
     m_dataSource.reset(dataSource);
-    m_loaded = false;
+    setNeedsLoad();
 }
 
 void CollectionView::setCollectionDelegate(CollectionViewDelegate *delegate)
 {
     m_collectionDelegate.reset(delegate);
     setDelegate(delegate);
-}
-
-void CollectionView::setBackgroundColor(const QColor &color)
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    setAutoFillBackground(color.isValid() && color.alpha() > 0);
 }
 
 void CollectionView::registerCellClass(const QString &reuseIdentifier,
@@ -128,97 +119,41 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
         [&](CollectionViewCell *cell) { setFrame(cell, frame); });
 }
 
-void CollectionView::reloadData()
+bool CollectionView::loadData()
 {
-    if (m_laying) {
-        m_reloadPending = true;
-        return;
-    }
     QPointer<CollectionView> self(this);
-    m_loaded = true;
     m_cells.retireAllPlaced();
     m_itemCount = 0;
     if (CollectionViewDataSource *dataSource = m_dataSource.get()) {
         const int sections = dataSource->numberOfSectionsInCollectionView(this);
         if (!self)
-            return;
+            return false;
         if (sections > 0 && (dataSource = m_dataSource.get()))
             m_itemCount = qMax(0, dataSource->collectionViewNumberOfItemsInSection(this, 0));
         if (!self)
-            return;
+            return false;
     }
     setContentSize(m_layout->collectionViewContentSize());
-    // Content that shrank below the offset comes back to its end, unless a finger holds it.
-    if (!isDragging()) {
-        const QMarginsF inset = contentInset();
-        const QPointF maxOffset(qMax(0.0, contentSize().width() - width()) + inset.right(),
-                                qMax(0.0, contentSize().height() - height()) + inset.bottom());
-        const QPointF offset = contentOffset();
-        if (offset.x() > maxOffset.x() || offset.y() > maxOffset.y())
-            setContentOffset(QPointF(qMin(offset.x(), maxOffset.x()), qMin(offset.y(), maxOffset.y())));
-    }
-    layoutItems();
+    return true;
 }
 
-void CollectionView::layoutItems()
+bool CollectionView::layoutCells()
 {
-    if (m_laying) {
-        m_layoutPending = true;
-        return;
-    }
-    if (!m_loaded && m_dataSource) {
-        reloadData();
-        return;
-    }
-    QPointer<CollectionView> self(this);
-    m_laying = true;
     const QRectF visible(contentOffset(), QSizeF(size()));
-    QList<CollectionViewLayoutAttributes> wanted;
+    QList<Placement> wanted;
     QSet<qint64> wantedKeys;
     if (!visible.isEmpty()) {
         for (const CollectionViewLayoutAttributes &attributes : m_layout->layoutAttributesForElementsInRect(visible)) {
             const IndexPath &indexPath = attributes.indexPath;
-            if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount
-                || wantedKeys.contains(Cells::keyOf(indexPath)))
+            if (!isItem(indexPath) || wantedKeys.contains(Cells::keyOf(indexPath)))
                 continue;
-            wanted.append(attributes);
+            wanted.append({indexPath, attributes.frame});
             wantedKeys.insert(Cells::keyOf(indexPath));
         }
     }
-    m_cells.retirePlacedExcept(wantedKeys);
-    for (const CollectionViewLayoutAttributes &attributes : std::as_const(wanted)) {
-        CollectionViewCell *cell = m_cells.cellAt(attributes.indexPath);
-        if (!cell) {
-            CollectionViewDataSource *dataSource = m_dataSource.get();
-            if (!dataSource)
-                break;
-            cell = dataSource->collectionViewCellForItemAtIndexPath(this, attributes.indexPath);
-            if (!self)
-                return;
-            m_cells.takeBackLent(cell);
-            if (m_reloadPending) {
-                m_cells.retire(cell);
-                break;
-            }
-            if (!cell)
-                continue;
-            m_cells.place(attributes.indexPath, cell, contentView(), this);
-        }
-        setFrame(cell, attributes.frame);
-        cell->show();
-    }
-    m_laying = false;
-    if (std::exchange(m_reloadPending, false)) {
-        m_layoutPending = false;
-        reloadData();
-    } else if (std::exchange(m_layoutPending, false)) {
-        layoutItems();
-    }
-}
-
-void CollectionView::layoutSubviews()
-{
-    layoutItems();
+    return placeCells(m_cells, wanted, [this](const IndexPath &indexPath) {
+        return m_dataSource->collectionViewCellForItemAtIndexPath(this, indexPath);
+    });
 }
 
 void CollectionView::willEndDragging(const QPointF &velocity, QPointF *targetContentOffset)
@@ -228,16 +163,9 @@ void CollectionView::willEndDragging(const QPointF &velocity, QPointF *targetCon
 
 void CollectionView::resizeEvent(QResizeEvent *event)
 {
-    if (m_loaded && m_layout->shouldInvalidateLayoutForBoundsChange(QRectF(contentOffset(), QSizeF(event->size()))))
+    if (isLoaded() && m_layout->shouldInvalidateLayoutForBoundsChange(QRectF(contentOffset(), QSizeF(event->size()))))
         setContentSize(m_layout->collectionViewContentSize());
     ScrollView::resizeEvent(event);
-}
-
-void CollectionView::showEvent(QShowEvent *event)
-{
-    ScrollView::showEvent(event);
-    if (!m_loaded && m_dataSource)
-        reloadData();
 }
 
 int CollectionView::numberOfItemsInSection(int section) const
@@ -245,9 +173,14 @@ int CollectionView::numberOfItemsInSection(int section) const
     return section == 0 ? m_itemCount : 0;
 }
 
+bool CollectionView::isItem(const IndexPath &indexPath) const
+{
+    return indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < m_itemCount;
+}
+
 CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &indexPath) const
 {
-    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount)
+    if (!isItem(indexPath))
         return nullptr;
     return m_cells.cellAt(indexPath);
 }
@@ -264,7 +197,7 @@ QList<CollectionViewCell *> CollectionView::visibleCells() const
 
 void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated)
 {
-    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount)
+    if (!isItem(indexPath))
         return;
     const QRectF frame = m_layout->layoutAttributesForItemAtIndexPath(indexPath).frame;
     double x = contentOffset().x();
@@ -286,7 +219,7 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollP
 
 void CollectionView::selectItemAtIndexPath(const IndexPath &indexPath)
 {
-    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_itemCount)
+    if (!isItem(indexPath))
         return;
     if (CollectionViewDelegate *delegate = m_collectionDelegate.get())
         delegate->collectionViewDidSelectItemAtIndexPath(this, indexPath);

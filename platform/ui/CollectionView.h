@@ -1,9 +1,8 @@
 #pragma once
 
+#include "CellListView.h"
 #include "CellReusePool.h"
 #include "IndexPath.h"
-#include "ScrollView.h"
-#include "TableView.h"
 #include "View.h"
 #include "WeakRef.h"
 
@@ -113,7 +112,7 @@ public:
 // A scrolling view of items placed by its flow layout (one section is enough here). Items are
 // made through the data source from registered cell classes and reused by identifier. When
 // a drag is released, the layout decides where the content comes to rest.
-class CollectionView : public ScrollView
+class CollectionView : public CellListView
 {
     Q_OBJECT
 public:
@@ -126,7 +125,6 @@ public:
     CollectionViewFlowLayout *collectionViewLayout() const { return m_layout.get(); }
     void setDataSource(CollectionViewDataSource *dataSource);
     void setCollectionDelegate(CollectionViewDelegate *delegate);
-    void setBackgroundColor(const QColor &color);
 
     void registerCellClass(const QString &reuseIdentifier,
                            std::function<CollectionViewCell *(const QRectF &frame)> factory);
@@ -134,7 +132,6 @@ public:
     CollectionViewCell *dequeueReusableCellWithReuseIdentifier(const QString &reuseIdentifier,
                                                                const IndexPath &indexPath);
 
-    void reloadData();
     int numberOfItemsInSection(int section) const;
     CollectionViewCell *cellForItemAtIndexPath(const IndexPath &indexPath) const;
     // The position of an item shown by this view, or {-1, -1}.
@@ -146,14 +143,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void layoutSubviews() override;
+    bool hasDataSource() const override { return m_dataSource.get() != nullptr; }
+    bool loadData() override;
+    bool layoutCells() override;
     // The layout decides where a released drag comes to rest.
     void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset) override;
 
 private:
-    void layoutItems();
+    bool isItem(const IndexPath &indexPath) const;
 
     std::unique_ptr<CollectionViewFlowLayout> m_layout;
     WeakRef<CollectionViewDataSource> m_dataSource;
@@ -161,8 +159,4 @@ private:
     QHash<QString, std::function<CollectionViewCell *(const QRectF &)>> m_factories;
     CellReusePool<CollectionViewCell> m_cells; // items on screen, in the queues and lent out
     int m_itemCount = 0;
-    bool m_loaded = false;
-    bool m_laying = false;
-    bool m_reloadPending = false;
-    bool m_layoutPending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "PreviewOverlay.h"
+#include "ScrollGesture.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -121,10 +122,8 @@ private:
         m_fired = true;
         // What was pressed loses its press, as when a drag takes it over: released far away.
         if (m_pressed) {
-            QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-100000, -100000), QPointF(-100000, -100000),
-                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             m_cancelling = true;
-            QCoreApplication::sendEvent(m_pressed, &cancel);
+            ScrollGesture::cancelPress(m_pressed);
             m_cancelling = false;
         }
         if (kept)

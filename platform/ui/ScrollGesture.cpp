@@ -15,6 +15,15 @@ void ScrollGesture::install()
     }
 }
 
+void ScrollGesture::cancelPress(QWidget *pressed)
+{
+    if (!pressed)
+        return;
+    const QPointF far(-100000, -100000);
+    QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pressed, &cancel);
+}
+
 void ScrollGesture::holdMouse(ScrollView *view)
 {
     // A grab someone else holds (a popup's) is theirs to keep.
@@ -125,10 +134,8 @@ bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
             }
             // The view under the finger loses its press: release it far away from itself.
             if (m_pressed && m_pressed != m_active) {
-                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-100000, -100000), QPointF(-100000, -100000),
-                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 m_tracking = false;
-                QCoreApplication::sendEvent(m_pressed, &cancel);
+                cancelPress(m_pressed);
                 m_tracking = true;
             }
             // The drag carries on even when it takes the pressed widget out of sight.

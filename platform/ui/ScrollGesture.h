@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QPointer>
 
+class QWidget;
 class ScrollView;
 
 // Watches the mouse over every scroll view: a press that moves far enough along an axis that
@@ -22,6 +23,10 @@ class ScrollGesture : public QObject
 public:
     static void install();
     static constexpr double SlopPoints = 8;
+
+    // Takes the press away from the widget under the finger, as a tapped button loses its
+    // touch when a gesture claims it: a release far away from everything.
+    static void cancelPress(QWidget *pressed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "ScrollView.h"
 
-#include "MainQueue.h"
+#include "PointAnimation.h"
+#include "RefreshControl.h"
 #include "ScrollGesture.h"
 
 #include <QVariantAnimation>
@@ -48,7 +49,7 @@ void ScrollView::applyOffset(const QPointF &offset)
         return;
     m_offset = offset;
     m_content->move(-int(std::lround(offset.x())), -int(std::lround(offset.y())));
-    layoutSubviews();
+    layoutContent();
     if (ScrollViewDelegate *delegate = m_delegate.get())
         delegate->scrollViewDidScroll(this);
 }
@@ -91,35 +92,22 @@ void ScrollView::stopAnimation()
 void ScrollView::animateTo(const QPointF &target, bool deceleration)
 {
     stopAnimation();
-    const int ms = MainQueue::scaledMilliseconds(DecelerationSeconds);
-    auto finish = [this, deceleration]() {
-        if (deceleration) {
-            m_decelerating = false;
-            if (ScrollViewDelegate *delegate = m_delegate.get())
-                delegate->scrollViewDidEndDecelerating(this);
-        } else if (ScrollViewDelegate *delegate = m_delegate.get()) {
-            delegate->scrollViewDidEndScrollingAnimation(this);
-        }
-    };
-    if (ms <= 0 || target == m_offset) {
-        applyOffset(target);
-        finish();
-        return;
-    }
-    auto *animation = new QVariantAnimation(this);
-    animation->setDuration(ms);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(m_offset);
-    animation->setEndValue(target);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { applyOffset(value.toPointF()); });
-    connect(animation, &QVariantAnimation::finished, this, [this, target, finish]() {
-        applyOffset(target);
-        m_animation.clear();
-        finish();
-    });
-    m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QVariantAnimation *animation = animatePoint(
+        this, m_offset, target, DecelerationSeconds, QEasingCurve::OutCubic,
+        [this](const QPointF &offset) { applyOffset(offset); },
+        [this, deceleration]() {
+            m_animation.clear();
+            if (deceleration) {
+                m_decelerating = false;
+                if (ScrollViewDelegate *delegate = m_delegate.get())
+                    delegate->scrollViewDidEndDecelerating(this);
+            } else if (ScrollViewDelegate *delegate = m_delegate.get()) {
+                delegate->scrollViewDidEndScrollingAnimation(this);
+            }
+        });
+    // Arriving at once may already have started the next move, which is the one kept.
+    if (animation)
+        m_animation = animation;
 }
 
 void ScrollView::beginDrag()
@@ -182,6 +170,7 @@ void ScrollView::endDrag(const QPointF &velocity)
     } else {
         target = clamp(m_offset + velocity * 0.25);
     }
+    keepRefreshingControlInSight(&target);
     willEndDragging(velocity, &target);
     if (ScrollViewDelegate *delegate = m_delegate.get())
         delegate->scrollViewWillEndDragging(this, velocity, &target);
@@ -212,5 +201,88 @@ void ScrollView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     setContentSize(m_contentSize);
+    layoutContent();
+}
+
+void ScrollView::layoutContent()
+{
     layoutSubviews();
+    if (m_refreshHeader)
+        m_refreshHeader->scrollViewDidScroll();
+    if (m_refreshFooter)
+        m_refreshFooter->scrollViewDidScroll();
+}
+
+void ScrollView::keepRefreshingControlInSight(QPointF *targetContentOffset)
+{
+    // A control that starts refreshing on this release keeps itself in sight.
+    if (m_refreshHeader && !m_refreshHeader->isRefreshing()) {
+        m_refreshHeader->scrollViewDidEndDragging();
+        if (m_refreshHeader && m_refreshHeader->isRefreshing())
+            targetContentOffset->setY(-contentInset().top());
+    }
+    if (m_refreshFooter && !m_refreshFooter->isRefreshing()) {
+        m_refreshFooter->scrollViewDidEndDragging();
+        if (m_refreshFooter && m_refreshFooter->isRefreshing())
+            targetContentOffset->setY(qMax(0.0, contentSize().height() - height()) + contentInset().bottom());
+    }
+}
+
+void ScrollView::addHeaderWithCallback(std::function<void()> action)
+{
+    delete m_refreshHeader.data();
+    m_refreshHeader = new RefreshHeader(this, std::move(action));
+    // Pulled even when the content fits the frame.
+    setAlwaysBounceVertical(true);
+}
+
+void ScrollView::addFooterWithCallback(std::function<void()> action)
+{
+    delete m_refreshFooter.data();
+    m_refreshFooter = new RefreshFooter(this, std::move(action));
+    setAlwaysBounceVertical(true);
+}
+
+RefreshHeader *ScrollView::refreshHeader() const
+{
+    return m_refreshHeader;
+}
+
+RefreshFooter *ScrollView::refreshFooter() const
+{
+    return m_refreshFooter;
+}
+
+void ScrollView::headerBeginRefreshing()
+{
+    if (m_refreshHeader)
+        m_refreshHeader->beginRefreshing();
+}
+
+void ScrollView::headerEndRefreshing()
+{
+    if (m_refreshHeader)
+        m_refreshHeader->endRefreshing();
+}
+
+void ScrollView::footerBeginRefreshing()
+{
+    if (m_refreshFooter)
+        m_refreshFooter->beginRefreshing();
+}
+
+void ScrollView::footerEndRefreshing()
+{
+    if (m_refreshFooter)
+        m_refreshFooter->endRefreshing();
+}
+
+bool ScrollView::isHeaderRefreshing() const
+{
+    return m_refreshHeader && m_refreshHeader->isRefreshing();
+}
+
+bool ScrollView::isFooterRefreshing() const
+{
+    return m_refreshFooter && m_refreshFooter->isRefreshing();
 }

@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
+#include <functional>
 
 class QVariantAnimation;
+class RefreshFooter;
+class RefreshHeader;
 class ScrollView;
 
 class ScrollViewDelegate : public Referable
@@ -98,11 +101,26 @@ public:
     // Seconds of the deceleration and paging animations, before MainQueue's time scale.
     static constexpr double DecelerationSeconds = 0.3;
 
+    // Pull-down refresh and pull-up load-more controls; each runs its action when the user
+    // pulls far enough, or when refreshing is started by code. Adding one again replaces it.
+    void addHeaderWithCallback(std::function<void()> action);
+    void addFooterWithCallback(std::function<void()> action);
+    RefreshHeader *refreshHeader() const;
+    RefreshFooter *refreshFooter() const;
+    void headerBeginRefreshing();
+    void headerEndRefreshing();
+    void footerBeginRefreshing();
+    void footerEndRefreshing();
+    bool isHeaderRefreshing() const;
+    bool isFooterRefreshing() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Called after every change of the content offset and of the frame's size, before the
     // delegate hears of a scroll; lists place their visible rows here.
     virtual void layoutSubviews() {}
+    // layoutSubviews, then the refresh controls follow the content.
+    void layoutContent();
     // The subclass's say on the resting point of a released drag, before the delegate's.
     virtual void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset)
     {
@@ -115,6 +133,7 @@ private:
     void applyOffset(const QPointF &offset);
     void animateTo(const QPointF &target, bool deceleration);
     void stopAnimation();
+    void keepRefreshingControlInSight(QPointF *targetContentOffset);
 
     QWidget *m_content = nullptr;
     WeakRef<ScrollViewDelegate> m_delegate;
@@ -134,4 +153,6 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     QPointer<QVariantAnimation> m_animation;
+    QPointer<RefreshHeader> m_refreshHeader;
+    QPointer<RefreshFooter> m_refreshFooter;
 };

@@ -1,30 +1,15 @@
 #include "SwipeGestureRecognizer.h"
 
 #include <QAbstractSlider>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
 
 SwipeGestureRecognizer::SwipeGestureRecognizer(Direction direction, std::function<void()> action, QObject *parent)
-    : QObject(parent)
+    : GestureRecognizer(parent)
     , m_direction(direction)
     , m_action(std::move(action))
 {
-}
-
-SwipeGestureRecognizer::~SwipeGestureRecognizer()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
-}
-
-void SwipeGestureRecognizer::attach(QWidget *view)
-{
-    m_view = view;
-    qApp->removeEventFilter(this);
-    if (view)
-        qApp->installEventFilter(this);
 }
 
 bool SwipeGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
@@ -34,7 +19,7 @@ bool SwipeGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     // The window hears of each event before the widget under the finger does: only that copy.
-    if (!widget || !m_view || widget->isWindow() || (widget != m_view && !m_view->isAncestorOf(widget)))
+    if (!widget || widget->isWindow() || !isWithinView(widget))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
@@ -43,7 +28,7 @@ bool SwipeGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         // A sideways sweep along a horizontal slider moves the slider, as a control's own
         // action comes before the gesture.
         auto *slider = qobject_cast<QAbstractSlider *>(widget);
-        m_tracking = m_view->isVisible() && !(slider && slider->orientation() == Qt::Horizontal);
+        m_tracking = view()->isVisible() && !(slider && slider->orientation() == Qt::Horizontal);
         m_start = mouse->globalPosition();
         m_clock.start();
         return false;

@@ -1,25 +1,21 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QPointF>
-#include <QPointer>
-#include <functional>
+#include "GestureRecognizer.h"
 
-class QWidget;
+#include <QElapsedTimer>
+#include <QPointF>
+#include <functional>
 
 // A quick sweep of the finger in one direction over a view or anything inside it. It only
 // watches: the touches still go where they would go. A sweep along a horizontal slider is the
 // slider's.
-class SwipeGestureRecognizer : public QObject
+class SwipeGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
 public:
     enum class Direction { Right, Left };
     SwipeGestureRecognizer(Direction direction, std::function<void()> action, QObject *parent = nullptr);
-    ~SwipeGestureRecognizer() override;
 
-    void attach(QWidget *view);
     Direction direction() const { return m_direction; }
 
     // How far and how fast a sweep must go.
@@ -32,7 +28,6 @@ protected:
 private:
     Direction m_direction;
     std::function<void()> m_action;
-    QPointer<QWidget> m_view;
     QPointF m_start;
     QElapsedTimer m_clock;
     bool m_tracking = false;

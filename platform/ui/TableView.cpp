@@ -1,11 +1,9 @@
 #include "TableView.h"
 
 #include "Geometry.h"
-#include "RefreshControl.h"
 #include "Screen.h"
 
 #include <QPainter>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -65,7 +63,7 @@ void TableViewCell::setUpAtFrame(const QRectF &frame)
 }
 
 TableView::TableView(const QRectF &frame, QWidget *parent)
-    : ScrollView(parent)
+    : CellListView(parent)
 {
     setFrame(this, frame);
     setBackgroundColor(Qt::white);
@@ -99,7 +97,7 @@ TableView::~TableView() = default;
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource.reset(dataSource);
-    m_loaded = false; // loaded at the next layout unless reloadData comes first
+    setNeedsLoad();
 }
 
 void TableView::setTableDelegate(TableViewDelegate *delegate)
@@ -113,14 +111,6 @@ void TableView::setSeparatorStyle(SeparatorStyle style)
     m_separatorStyle = style;
     if (m_separatorOverlay)
         m_separatorOverlay->update();
-}
-
-void TableView::setBackgroundColor(const QColor &color)
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    setAutoFillBackground(color.isValid() && color.alpha() > 0);
 }
 
 void TableView::registerCellClass(const QString &reuseIdentifier,
@@ -229,50 +219,23 @@ void TableView::placeHeaderAndFooter()
             setFrame(view, QRectF(0, m_headerHeight + m_sections[section].top, width(), m_sections[section].headerHeight));
 }
 
-void TableView::reloadData()
+bool TableView::loadData()
 {
-    if (m_laying) {
-        // Asked from inside a data source call: done once that layout pass is over.
-        m_reloadPending = true;
-        return;
-    }
     QPointer<TableView> self(this);
-    m_laying = true;
-    m_loaded = true;
     m_cells.retireAllPlaced();
     askHeights();
     if (!self)
-        return;
+        return false;
     placeSectionHeaders();
     if (!self)
-        return;
+        return false;
     placeHeaderAndFooter();
-    m_laying = false;
-
-    // Content that shrank below the offset comes back to its end, unless a finger holds it.
-    if (!isDragging()) {
-        const QMarginsF inset = contentInset();
-        const double maxY = qMax(0.0, contentSize().height() - height()) + inset.bottom();
-        if (contentOffset().y() > maxY)
-            setContentOffset(QPointF(contentOffset().x(), maxY));
-    }
-    layoutSubviews();
+    return true;
 }
 
-void TableView::layoutRows()
+bool TableView::layoutCells()
 {
-    if (m_laying) {
-        m_layoutPending = true;
-        return;
-    }
-    if (!m_loaded && m_dataSource) {
-        reloadData();
-        return;
-    }
-    QPointer<TableView> self(this);
-    m_laying = true;
-    const double offsetY = contentOffset().y();
-    const double top = offsetY - m_headerHeight;
+    const double top = contentOffset().y() - m_headerHeight;
     const double bottom = top + height();
 
     // The rows that meet the visible band: the first one by bisection, then in order.
@@ -280,106 +243,40 @@ void TableView::layoutRows()
         const double end = slot.top + slot.height;
         return end < top || (end == top && slot.height > 0);
     });
-    QList<const RowSlot *> wanted;
+    QList<Placement> wanted;
     for (auto it = first; it != m_slots.cend() && it->top < bottom && height() > 0; ++it)
-        wanted.append(&*it);
-    QSet<qint64> wantedKeys;
-    for (const RowSlot *slot : wanted)
-        wantedKeys.insert(Cells::keyOf(slot->indexPath));
-    m_cells.retirePlacedExcept(wantedKeys);
-
-    for (const RowSlot *slot : wanted) {
-        TableViewCell *cell = m_cells.cellAt(slot->indexPath);
-        if (!cell) {
-            TableViewDataSource *dataSource = m_dataSource.get();
-            if (!dataSource)
-                break;
-            const IndexPath indexPath = slot->indexPath;
-            const int slotNumber = int(slot - m_slots.constData());
-            cell = dataSource->tableViewCellForRowAtIndexPath(this, indexPath);
-            if (!self)
-                return;
-            m_cells.takeBackLent(cell);
-            if (cell)
-                ++m_cellsBuilt;
-            if (m_reloadPending || slotNumber >= m_slots.size() || !(m_slots[slotNumber].indexPath == indexPath)) {
-                // The rows changed under us; the pending reload places them.
-                m_cells.retire(cell);
-                break;
-            }
-            if (!cell)
-                continue;
-            m_cells.place(indexPath, cell, contentView(), this);
-        }
-        setFrame(cell, QRectF(0, m_headerHeight + slot->top, width(), slot->height));
-        cell->show();
-    }
-    m_laying = false;
+        wanted.append({it->indexPath, QRectF(0, m_headerHeight + it->top, width(), it->height)});
+    const bool alive = placeCells(m_cells, wanted, [this](const IndexPath &indexPath) {
+        return m_dataSource->tableViewCellForRowAtIndexPath(this, indexPath);
+    });
+    if (!alive)
+        return false;
     if (m_separatorOverlay) {
         m_separatorOverlay->setGeometry(rect());
         m_separatorOverlay->raise();
         m_separatorOverlay->update();
     }
-    if (std::exchange(m_reloadPending, false)) {
-        m_layoutPending = false;
-        reloadData();
-    } else if (std::exchange(m_layoutPending, false)) {
-        layoutRows();
-    }
+    return true;
 }
 
 void TableView::relayoutVisible()
 {
     placeHeaderAndFooter();
-    layoutSubviews();
-}
-
-void TableView::layoutSubviews()
-{
-    layoutRows();
-    if (m_refreshHeader)
-        m_refreshHeader->scrollViewDidScroll();
-    if (m_refreshFooter)
-        m_refreshFooter->scrollViewDidScroll();
-}
-
-void TableView::willEndDragging(const QPointF &velocity, QPointF *targetContentOffset)
-{
-    Q_UNUSED(velocity);
-    // A control that starts refreshing on this release keeps itself in sight.
-    if (m_refreshHeader && !m_refreshHeader->isRefreshing()) {
-        m_refreshHeader->scrollViewDidEndDragging();
-        if (m_refreshHeader && m_refreshHeader->isRefreshing())
-            targetContentOffset->setY(-contentInset().top());
-    }
-    if (m_refreshFooter && !m_refreshFooter->isRefreshing()) {
-        m_refreshFooter->scrollViewDidEndDragging();
-        if (m_refreshFooter && m_refreshFooter->isRefreshing())
-            targetContentOffset->setY(qMax(0.0, contentSize().height() - height()) + contentInset().bottom());
-    }
+    layoutContent();
 }
 
 void TableView::resizeEvent(QResizeEvent *event)
 {
     // Heights may follow the width: ask again when it changed since they were asked.
-    if (m_loaded && width() != m_heightsWidth && !m_laying) {
-        QPointer<TableView> self(this);
-        m_laying = true;
-        m_cells.retireAllPlaced();
-        askHeights();
-        if (!self)
+    if (isLoaded() && width() != m_heightsWidth && !isLaying()) {
+        if (!whileLaying([this] {
+                m_cells.retireAllPlaced();
+                askHeights();
+            }))
             return;
-        m_laying = false;
     }
     placeHeaderAndFooter();
     ScrollView::resizeEvent(event);
-}
-
-void TableView::showEvent(QShowEvent *event)
-{
-    ScrollView::showEvent(event);
-    if (!m_loaded && m_dataSource)
-        reloadData();
 }
 
 int TableView::numberOfRowsInSection(int section) const
@@ -451,82 +348,27 @@ void TableView::selectRowAtIndexPath(const IndexPath &indexPath)
 
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (m_headerView == view)
-        return;
-    if (m_headerView)
-        m_headerView->deleteLater();
-    m_headerView = view;
-    if (view) {
-        view->setParent(contentView());
-        view->show();
-    }
-    relayoutVisible();
+    replaceBandView(m_headerView, view);
 }
 
 void TableView::setTableFooterView(QWidget *view)
 {
-    if (m_footerView == view)
+    replaceBandView(m_footerView, view);
+}
+
+void TableView::replaceBandView(QPointer<QWidget> &band, QWidget *view)
+{
+    if (band == view)
         return;
-    if (m_footerView)
-        m_footerView->deleteLater();
-    m_footerView = view;
+    // The table owns the view it shows above or below the rows.
+    if (band)
+        band->deleteLater();
+    band = view;
     if (view) {
         view->setParent(contentView());
         view->show();
     }
     relayoutVisible();
-}
-
-void TableView::addHeaderWithCallback(std::function<void()> action)
-{
-    if (m_refreshHeader)
-        delete m_refreshHeader;
-    m_refreshHeader = new RefreshHeader(this, std::move(action));
-    setAlwaysBounceVertical(true);
-    m_refreshHeader->scrollViewDidScroll();
-}
-
-void TableView::addFooterWithCallback(std::function<void()> action)
-{
-    if (m_refreshFooter)
-        delete m_refreshFooter;
-    m_refreshFooter = new RefreshFooter(this, std::move(action));
-    setAlwaysBounceVertical(true);
-    m_refreshFooter->scrollViewDidScroll();
-}
-
-void TableView::headerBeginRefreshing()
-{
-    if (m_refreshHeader)
-        m_refreshHeader->beginRefreshing();
-}
-
-void TableView::headerEndRefreshing()
-{
-    if (m_refreshHeader)
-        m_refreshHeader->endRefreshing();
-}
-
-void TableView::footerBeginRefreshing()
-{
-    if (m_refreshFooter)
-        m_refreshFooter->beginRefreshing();
-}
-
-void TableView::footerEndRefreshing()
-{
-    if (m_refreshFooter)
-        m_refreshFooter->endRefreshing();
-}
-
-bool TableView::isHeaderRefreshing() const
-{
-    return m_refreshHeader && m_refreshHeader->isRefreshing();
-}
-
-bool TableView::isFooterRefreshing() const
-{
-    return m_refreshFooter && m_refreshFooter->isRefreshing();
 }
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CellListView.h"
 #include "CellReusePool.h"
 #include "IndexPath.h"
 #include "RefreshControl.h"
-#include "ScrollView.h"
 #include "View.h"
 #include "WeakRef.h"
 
@@ -105,7 +105,7 @@ public:
 // A vertically scrolling list of rows. Rows are asked from the data source only for the
 // visible part of the list; rows scrolled away go to the reuse queue of their identifier.
 // Heights are asked from the delegate for every row at each reload.
-class TableView : public ScrollView
+class TableView : public CellListView
 {
     Q_OBJECT
 public:
@@ -124,7 +124,6 @@ public:
     void setTableDelegate(TableViewDelegate *delegate);
     void setSeparatorStyle(SeparatorStyle style);
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
-    void setBackgroundColor(const QColor &color);
 
     // Rows made by the factory when the queue of that identifier is empty.
     void registerCellClass(const QString &reuseIdentifier,
@@ -133,7 +132,6 @@ public:
     // nullptr when nothing is registered under it.
     TableViewCell *dequeueReusableCellWithIdentifier(const QString &reuseIdentifier);
 
-    void reloadData();
     int numberOfRowsInSection(int section) const;
     // The row shown at that position, or nullptr when it is not on screen.
     TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath) const;
@@ -154,28 +152,12 @@ public:
     QWidget *tableHeaderView() const { return m_headerView; }
     QWidget *tableFooterView() const { return m_footerView; }
 
-    // Pull-down refresh and pull-up load-more controls; each runs its action when the user
-    // pulls far enough, or when refreshing is started by code.
-    void addHeaderWithCallback(std::function<void()> action);
-    void addFooterWithCallback(std::function<void()> action);
-    RefreshHeader *refreshHeader() const { return m_refreshHeader; }
-    RefreshFooter *refreshFooter() const { return m_refreshFooter; }
-    void headerBeginRefreshing();
-    void headerEndRefreshing();
-    void footerBeginRefreshing();
-    void footerEndRefreshing();
-    bool isHeaderRefreshing() const;
-    bool isFooterRefreshing() const;
-
-    // How many rows the data source has built since the table was made (tests read it).
-    int cellsBuilt() const { return m_cellsBuilt; }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void layoutSubviews() override;
-    void willEndDragging(const QPointF &velocity, QPointF *targetContentOffset) override;
+    bool hasDataSource() const override { return m_dataSource.get() != nullptr; }
+    bool loadData() override;
+    bool layoutCells() override;
 
 private:
     struct RowSlot
@@ -194,8 +176,9 @@ private:
     void askHeights();
     void placeSectionHeaders();
     void placeHeaderAndFooter();
-    void layoutRows();
     void relayoutVisible();
+    // Shows `view` in place of the table's header or footer view.
+    void replaceBandView(QPointer<QWidget> &band, QWidget *view);
     int slotIndex(const IndexPath &indexPath) const;
 
     WeakRef<TableViewDataSource> m_dataSource;
@@ -215,11 +198,4 @@ private:
     QPointer<QWidget> m_separatorOverlay;
     QPointer<QWidget> m_headerView;
     QPointer<QWidget> m_footerView;
-    QPointer<RefreshHeader> m_refreshHeader;
-    QPointer<RefreshFooter> m_refreshFooter;
-    int m_cellsBuilt = 0;
-    bool m_laying = false;
-    bool m_loaded = false;
-    bool m_reloadPending = false;
-    bool m_layoutPending = false;
 };

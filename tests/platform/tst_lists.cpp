@@ -133,7 +133,15 @@ public:
         view->setCollectionDelegate(this);
     }
 
-    int collectionViewNumberOfItemsInSection(CollectionView *, int) override { return count; }
+    std::function<void(CollectionView *)> onCountAsked;
+
+    int collectionViewNumberOfItemsInSection(CollectionView *view, int) override
+    {
+        const int given = count;
+        if (onCountAsked)
+            onCountAsked(view);
+        return given;
+    }
     CollectionViewCell *collectionViewCellForItemAtIndexPath(CollectionView *view, const IndexPath &indexPath) override
     {
         return view->dequeueReusableCellWithReuseIdentifier("item", indexPath);
@@ -1068,6 +1076,30 @@ private slots:
         QTRY_COMPARE(view->contentOffset().x(), offset);
         if (item < items.count)
             QVERIFY(view->cellForItemAtIndexPath({0, item}));
+    }
+
+    void reloadFromInsideACountRequestWaitsForThePass()
+    {
+        // The data shrinks while the view asks for its count: the count given is the old one,
+        // and the reload asked for then must win over it.
+        auto *layout = new CollectionViewFlowLayout;
+        layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+        layout->setItemSize(QSizeF(50, 44));
+        layout->setMinimumLineSpacing(0);
+        auto *view = new CollectionView(QRectF(0, 0, 200, 44), layout, m_window.get());
+        Items items;
+        items.count = 12;
+        items.onCountAsked = [&](CollectionView *asking) {
+            if (items.count == 12) {
+                items.count = 3;
+                asking->reloadData();
+            }
+        };
+        items.attach(view);
+        view->show();
+        QCOMPARE(view->numberOfItemsInSection(0), 3);
+        QCOMPARE(view->contentSize(), QSizeF(150, 44));
+        QCOMPARE(view->visibleCells().size(), 3);
     }
 
     void emptyCollectionView()
