@@ -178,6 +178,21 @@ class TestForumReplies : public QObject
         driver->waitFor([&] { return (cell = qobject_cast<ForumPostListCell *>(table->cellForRowAtIndexPath({0, row}))); });
         return cell;
     }
+    // The posts' pictures come in the background: whether every row on screen has its pictures
+    // (or their failures) rather than their places.
+    bool shownPicturesCame()
+    {
+        TableView *table = page->tableViewOfForumPost;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            auto *cell = qobject_cast<ForumPostListCell *>(table->cellForRowAtIndexPath({0, row}));
+            if (!cell)
+                continue;
+            for (const auto &attachment : ForumPostListGen::contentLabelOf(cell)->attachments())
+                if (attachment->isWaiting())
+                    return false;
+        }
+        return true;
+    }
     bool alertIs(const QString &message)
     {
         if (!driver->waitFor([&] { return driver->alert() != nullptr; }))
@@ -882,9 +897,11 @@ private slots:
         QCOMPARE(cell->labelUserName->textColor(), Format::GetColorWithHex(0x666666));
         QCOMPARE(cell->labelPostTime->text(), QStringLiteral("60分钟前"));
         QCOMPARE(ForumPostListGen::contentLabelOf(cell)->attachments().size(), 3);
+        QVERIFY(driver->waitFor([&] { return shownPicturesCame(); }));
         QVERIFY(driver->waitForIdle(200));
         driver->screenshot("forum-replies-" + screen.size());
         QVERIFY(cellAt(2));
+        QVERIFY(driver->waitFor([&] { return shownPicturesCame(); }));
         QVERIFY(driver->waitForIdle(200));
         driver->screenshot("forum-replies-rows-" + screen.size());
         QVERIFY(driver->tap("btnOfShare"));
