@@ -13,6 +13,7 @@ public:
     QList<NewspaperArticlePtr> ArrayList;
 
     // Fills the list from a whole list answer and returns its "result_code".
-    int ParseJson(const QJsonObject &answer);};
+    int ParseJson(const QJsonObject &answer);
+};
 
 using NewspaperArticleCollectionsPtr = std::shared_ptr<NewspaperArticleCollections>;

@@ -13,6 +13,7 @@ public:
     QList<NewspaperPtr> ArrayList;
 
     // Fills the list from a whole list answer and returns its "result_code".
-    int ParseJson(const QJsonObject &answer);};
+    int ParseJson(const QJsonObject &answer);
+};
 
 using NewspaperCollectionsPtr = std::shared_ptr<NewspaperCollections>;

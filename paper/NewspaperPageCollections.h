@@ -13,6 +13,7 @@ public:
     QList<NewspaperPagePtr> ArrayList;
 
     // Fills the list from a whole list answer and returns its "result_code".
-    int ParseJson(const QJsonObject &answer);};
+    int ParseJson(const QJsonObject &answer);
+};
 
 using NewspaperPageCollectionsPtr = std::shared_ptr<NewspaperPageCollections>;
