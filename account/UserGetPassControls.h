@@ -6,7 +6,6 @@
 
 class AlertViewDelegate;
 class Button;
-class Page;
 class QLineEdit;
 class QWidget;
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 class ActivityIndicatorView;
-class Button;
 class CustomNavigationController;
 class Label;
 class LoadingCover;

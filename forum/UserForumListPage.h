@@ -15,10 +15,7 @@
 
 class ActivityIndicatorView;
 class BaseData;
-class Button;
-class CustomNavigationController;
 class Label;
-class LoadingCover;
 class TableView;
 
 // What the user's two forum lists share: the topics the user started and the topics the user

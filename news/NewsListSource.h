@@ -8,7 +8,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
 
 // The rows of a news list: a row per document, filled and measured by NewsRow, after a slider
 // row when the list has one. A list with no documents shows no rows, not even the slider.

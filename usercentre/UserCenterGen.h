@@ -11,7 +11,6 @@
 
 class Button;
 class CustomNavigationController;
-class ImageView;
 class Label;
 class ScrollView;
 class View;

@@ -15,11 +15,8 @@
 #include <QPointer>
 #include <memory>
 
-class Button;
 class CommentListCell;
-class CustomNavigationController;
 class Label;
-class LoadingCover;
 class TableView;
 class TableViewCell;
 

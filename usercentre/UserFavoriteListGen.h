@@ -15,13 +15,9 @@
 #include <QPointer>
 #include <memory>
 
-class Button;
-class CustomNavigationController;
 class Label;
-class LoadingCover;
 class TableView;
 class TableViewCell;
-class UserFavoriteListCell;
 
 // "我的收藏": the logged-in user's favourites, twenty a page, with pull-down and pull-up. A row
 // opens its item by the favourite's table type and can be swept away to delete it. Without a
