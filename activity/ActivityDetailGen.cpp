@@ -18,6 +18,7 @@
 #include "MainQueue.h"
 #include "PageBottomBar.h"
 #include "PageControls.h"
+#include "ReaderComments.h"
 #include "Md5Unit.h"
 #include "Screen.h"
 #include "ScrollView.h"
@@ -66,7 +67,7 @@ Button *actionButton(QWidget *parent, const QString &title, const char *name, co
 }
 
 ActivityDetailGen::ActivityDetailGen(QWidget *parent)
-    : ReadingPage(activityKind(), shownId(&activity, &Activity::ActivityId), parent)
+    : ReadingPage(activityKind(), ReaderComments::answering(this), shownId(&activity, &Activity::ActivityId), parent)
 {
     setObjectName(QStringLiteral("ActivityDetailGen"));
 }
@@ -101,6 +102,11 @@ void ActivityDetailGen::RequestFailed(const BaseData *loader)
         return;
     }
     ListPage::RequestFailed(loader);
+}
+
+void ActivityDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    commentAnswered(resultCode);
 }
 
 void ActivityDetailGen::viewDidAppear(bool animated)

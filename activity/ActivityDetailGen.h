@@ -3,6 +3,7 @@
 #include "Activity.h"
 #include "ActivityDataDelegate.h"
 #include "ActivityUserDataDelegate.h"
+#include "CommentDataDelegate.h"
 #include "ReadingPage.h"
 #include "UserInfo.h"
 
@@ -20,7 +21,10 @@ class View;
 // the user's ids enciphered in the address; any other is shown here: title, date and text, the
 // sign-up or e-ticket button, and a bottom bar with back, comment, comment list, share and
 // favourite.
-class ActivityDetailGen : public ReadingPage, public ActivityDataDelegate, public ActivityUserDataDelegate
+class ActivityDetailGen : public ReadingPage,
+                          public ActivityDataDelegate,
+                          public ActivityUserDataDelegate,
+                          public CommentDataDelegate
 {
     Q_OBJECT
 public:
@@ -51,6 +55,7 @@ public:
     void ReturnActivityOfGetOne(qint64 resultCode, const ActivityPtr &activity) override;
     // Without its activity the page says it could not load it.
     void RequestFailed(const BaseData *loader) override;
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void ReturnActivityUserCreateResult(int resultCode, const ActivityPtr &activity,
                                         const UserInfoPtr &userInfo) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;

@@ -25,13 +25,18 @@
 
 DocumentNewsReadingPage::DocumentNewsReadingPage(const QString &alreadyFavouriteText, ReadingSizes sizes,
                                                  QWidget *parent)
-    : ReadingPage(ReaderComments::documentNews(alreadyFavouriteText),
+    : ReadingPage(ReaderComments::documentNews(alreadyFavouriteText), ReaderComments::answering(this),
                   shownId(&documentNewsOfThis, &DocumentNews::DocumentNewsId), parent),
       m_sizes(std::move(sizes))
 {
 }
 
 DocumentNewsReadingPage::~DocumentNewsReadingPage() = default;
+
+void DocumentNewsReadingPage::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    commentAnswered(resultCode);
+}
 
 void DocumentNewsReadingPage::viewDidLoad()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommentDataDelegate.h"
 #include "DirectShares.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDataDelegate.h"
@@ -26,7 +27,8 @@ class View;
 class DocumentNewsReadingPage : public ReadingPage,
                                 public DocumentNewsDataDelegate,
                                 public PicSliderDataDelegate,
-                                public DirectShares
+                                public DirectShares,
+                                public CommentDataDelegate
 {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ public:
     void initLoading() override;
     void viewTapped();
     void btnClickOfSetFontSize(Button *sender);
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
 
     // Builds the page once the record is at hand: its own web page when it has an address of
     // its own, else the article. Once only, whatever answers come later.

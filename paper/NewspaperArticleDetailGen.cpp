@@ -15,6 +15,7 @@
 #include "NotificationCenter.h"
 #include "PageBottomBar.h"
 #include "PageControls.h"
+#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
@@ -61,7 +62,7 @@ void discard(QPointer<T> &view)
 }
 
 NewspaperArticleDetailGen::NewspaperArticleDetailGen(QWidget *parent)
-    : ReadingPage(articleKind(), shownId(&newspaperArticleOfThis, &NewspaperArticle::NewspaperArticleId), parent)
+    : ReadingPage(articleKind(), ReaderComments::answering(this), shownId(&newspaperArticleOfThis, &NewspaperArticle::NewspaperArticleId), parent)
 {
     setObjectName(QStringLiteral("NewspaperArticleDetailGen"));
 }
@@ -136,6 +137,11 @@ void NewspaperArticleDetailGen::ReturnNewspaperArticlePicCollectionsOfNewspaperA
         hasNewspaperPic = false;
     }
     initView();
+}
+
+void NewspaperArticleDetailGen::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
+{
+    commentAnswered(resultCode);
 }
 
 void NewspaperArticleDetailGen::RequestFailed(const BaseData *loader)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Newspaper.h"
+#include "CommentDataDelegate.h"
 #include "NewspaperArticle.h"
 #include "NewspaperArticleDataDelegate.h"
 #include "NewspaperArticlePicCollections.h"
@@ -26,7 +27,8 @@ class View;
 class NewspaperArticleDetailGen : public ReadingPage,
                                   public NewspaperArticleDataDelegate,
                                   public NewspaperArticlePicDataDelegate,
-                                  public PagePhotosDataSource
+                                  public PagePhotosDataSource,
+                                  public CommentDataDelegate
 {
     Q_OBJECT
 public:
@@ -71,6 +73,7 @@ public:
         const NewspaperArticlePtr &newspaperArticle) override;
     void ReturnNewspaperArticleCheckIsBought(qint64 resultCode, const NewspaperArticlePtr &newspaperArticle) override;
     void RequestFailed(const BaseData *loader) override;
+    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
     void tesseraAttributedLabel(TesseraAttributedLabel *label, const QVariant &clickedOnLink) override;
     void tesseraAttributedLabelFinishLoadHtml() override;
     void tesseraAttributedLabelLoadImageComponents(const QImage &image, const QVariantList &components, qint32 i,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CommentDataDelegate.h"
 #include "ListPage.h"
 #include "ReaderActions.h"
 #include "SharingKit.h"
@@ -17,13 +16,10 @@ class TesseraAttributedLabel;
 class View;
 
 // A page that shows one record to read (a news document, an activity, a newspaper article):
-// the site and the navigation it acts on, the reader's actions with comments sent through the
-// comment loader, the loading cover until the record is laid out, the rich-text article, the
+// the site and the navigation it acts on, the reader's actions with the comments the page hands
+// in (the page hears their answers itself), the loading cover until the record is laid out, the rich-text article, the
 // in-app web page its links open, and the share sheet.
-class ReadingPage : public ListPage,
-                    public CommentDataDelegate,
-                    public TesseraAttributedLabelDelegate,
-                    public ReaderActions
+class ReadingPage : public ListPage, public TesseraAttributedLabelDelegate, public ReaderActions
 {
     Q_OBJECT
 public:
@@ -43,10 +39,9 @@ public:
     // The share sheet has no loading view to show here.
     void showLoadingView(bool show);
     void btnClickOfbtnCancelShare(Button *sender);
-    void ReturnCommentCreateResult(int resultCode, const CommentPtr &comment) override;
 
 protected:
-    ReadingPage(ReaderActions::Kind kind, ShownId shown, QWidget *parent);
+    ReadingPage(ReaderActions::Kind kind, ReaderActions::Comments comments, ShownId shown, QWidget *parent);
 
     // The reader's bottom bar along the foot of the screen on every system; share runs the
     // page's own action.

@@ -8,7 +8,6 @@
 #include "InnerWebView.h"
 #include "LoadingCover.h"
 #include "PageBottomBar.h"
-#include "ReaderComments.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "ShareParts.h"
@@ -17,9 +16,9 @@
 
 #include <limits>
 
-ReadingPage::ReadingPage(ReaderActions::Kind kind, ShownId shown, QWidget *parent)
+ReadingPage::ReadingPage(ReaderActions::Kind kind, ReaderActions::Comments comments, ShownId shown, QWidget *parent)
     : ListPage(parent),
-      ReaderActions(this, std::move(kind), ReaderComments::answering(this), &site, std::move(shown),
+      ReaderActions(this, std::move(kind), std::move(comments), &site, std::move(shown),
                     &customNavigationController)
 {
 }
@@ -55,11 +54,6 @@ void ReadingPage::btnClickOfbtnCancelShare(Button *)
     if (BaseGen *gen = CustomNavigationController::baseGenOf(this))
         if (gen->viewOfShareBack)
             gen->viewOfShareBack->hide();
-}
-
-void ReadingPage::ReturnCommentCreateResult(int resultCode, const CommentPtr &)
-{
-    commentAnswered(resultCode);
 }
 
 View *ReadingPage::readerBottomBarAtFoot(std::function<void(Button *)> share)
