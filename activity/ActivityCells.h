@@ -2,7 +2,7 @@
 
 #include "Activity.h"
 #include "CollectionView.h"
-#include "TableViewCell.h"
+#include "ListRow.h"
 
 #include <QPointer>
 #include <QRectF>

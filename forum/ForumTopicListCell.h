@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ForumTopic.h"
-#include "TableViewCell.h"
+#include "ListRow.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableViewCell.h"
+#include "ListRow.h"
 
 #include <QPointer>
 #include <QRectF>
