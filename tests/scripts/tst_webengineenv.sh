@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web engine's sandbox is turned off by scripts/run for the super-user only.
+# The web engine's sandbox is turned off by scripts/run for the super-user only, whatever other
+# flags the caller set.
 set -u
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 failed=0
@@ -29,8 +30,12 @@ check() {
 check 0     -                   --no-sandbox
 check 1000  -                   '<unset>'
 check 65534 -                   '<unset>'
-check 0     --disable-gpu       --disable-gpu
+check 0     --disable-gpu       '--disable-gpu --no-sandbox'
 check 1000  --disable-gpu       --disable-gpu
+check 0     '--no-sandbox --disable-gpu' '--no-sandbox --disable-gpu'
+check 0     '--disable-gpu --no-sandbox' '--disable-gpu --no-sandbox'
+check 0     ''                  --no-sandbox
+check 0     --no-sandboxed      '--no-sandboxed --no-sandbox'
 
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"
