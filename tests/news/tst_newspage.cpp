@@ -985,9 +985,7 @@ private slots:
         const QList<QRectF> late = layout();
         QVERIFY(late != waiting);
 
-        // The same article again, its pictures now at hand when it is built. (The driver before
-        // puts the default screen back when it goes: it goes first.)
-        m_driver.reset();
+        // The same article again, its pictures now at hand when it is built.
         QVERIFY(openRecord(shortNews(content), screen));
         QVERIFY(nativeShown());
         QVERIFY(relatedListed(5));
@@ -1062,8 +1060,8 @@ private slots:
                                                                fixture("static/h/special.html", base()), 0, false});
         QVERIFY(openRecord(sampleNews(20016, base()), screen));
         QVERIFY(m_driver->waitFor([this] { return countPath(*m_portal, "/h/special.html") == 1; }, 15000));
-        QTest::qWait(1500); // the web engine paints on its own
-
+        // The web engine paints in its own time.
+        QVERIFY(PageTestKit::waitUntilShown(m_driver->window(), {m_driver->find("webView")}));
         QVERIFY(PageTestKit::screenshotShowing(*m_driver, "news-web-" + size, {"webView"}));
     }
 

@@ -120,16 +120,30 @@ void PageDriver::addScreenRows()
         QTest::newRow(qPrintable(screen.size())) << screen;
 }
 
-PageDriver::PageDriver(const ScreenClass &screen, PortalStub *portal)
-    : m_portal(portal)
+namespace {
+// The drivers alive, oldest first. The screen is the newest one's: a driver made to replace
+// another (`driver = std::make_unique<PageDriver>(...)`) is made before the old one goes, and the
+// old one's going must not take its screen away.
+QList<const PageDriver *> &liveDrivers()
 {
+    static QList<const PageDriver *> drivers;
+    return drivers;
+}
+}
+
+PageDriver::PageDriver(const ScreenClass &screen, PortalStub *portal)
+    : m_portal(portal), m_screen(screen)
+{
+    liveDrivers().append(this);
     PageTestKit::useScreen(screen.points, screen.systemVersion);
 }
 
 PageDriver::~PageDriver()
 {
     m_window.reset();
-    PageTestKit::useScreen(Wide.points, Wide.systemVersion);
+    liveDrivers().removeOne(this);
+    const ScreenClass &screen = liveDrivers().isEmpty() ? Wide : liveDrivers().last()->m_screen;
+    PageTestKit::useScreen(screen.points, screen.systemVersion);
 }
 
 bool PageDriver::fail(const QString &message, const Where &where)

@@ -148,6 +148,7 @@ private:
     bool pressButtonOf(QWidget *box, const QStringList &titles, int index, const char *kind, const Where &where);
 
     PortalStub *m_portal = nullptr;
+    ScreenClass m_screen;
     std::unique_ptr<PhoneWindow> m_window;
     QPointer<CustomNavigationController> m_navigation;
     QString m_failure;
