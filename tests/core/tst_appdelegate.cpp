@@ -58,6 +58,20 @@ QVariantMap push(const QVariant &id, const QVariant &type)
 }
 }
 
+// The application delegate, counting the version answers it has heard, so that a test can wait
+// for the answer rather than for a while.
+class VersionCountingDelegate : public AppDelegate
+{
+public:
+    using AppDelegate::AppDelegate;
+    int versionAnswers = 0;
+    void ReturnClientAppOfGetOne(qint64 resultCode, const SitePtr &site, const ClientAppPtr &clientApp) override
+    {
+        AppDelegate::ReturnClientAppOfGetOne(resultCode, site, clientApp);
+        ++versionAnswers;
+    }
+};
+
 class TestAppDelegate : public QObject
 {
     Q_OBJECT
@@ -65,7 +79,7 @@ class TestAppDelegate : public QObject
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<PortalStub> m_portal;
     std::unique_ptr<FakeParts> m_parts;
-    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<VersionCountingDelegate> m_app;
     std::unique_ptr<NotificationRecorder> m_notifications;
 
     void writeConfig(const QString &siteUrl, const QString &versionCode = "3")
@@ -110,7 +124,7 @@ private slots:
         WeChatLibrary::reset();
         m_notifications = std::make_unique<NotificationRecorder>();
         m_parts = std::make_unique<FakeParts>();
-        m_app = std::make_unique<AppDelegate>(m_parts.get());
+        m_app = std::make_unique<VersionCountingDelegate>(m_parts.get());
     }
     void cleanup()
     {
@@ -356,8 +370,7 @@ private slots:
                              "/store.example/app\"}")
                          .arg(version, force).toUtf8(), code);
         launch();
-        QTRY_VERIFY(m_portal->requestCount() == 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(m_app->versionAnswers, 1);
         const auto alerts = AlertView::visibleAlerts();
         QCOMPARE(alerts.size(), tag ? 1 : 0);
         QCOMPARE(bool(m_app->serverClientApp), code == "1");

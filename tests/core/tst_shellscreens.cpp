@@ -106,9 +106,10 @@ private slots:
         web->webTitle = QStringLiteral("政务");
         nav->pushViewController(web, false);
         QTRY_VERIFY_WITH_TIMEOUT(!web->loadingView(), 30000);
-        QTest::qWait(1500); // the page paints after it loads
+        // The page paints in its own time after it loads.
+        QVERIFY(PageTestKit::waitUntilShown(&window, {web->webView()}));
         QVERIFY(PageTestKit::screenshotShowingControls(&window, "shell-webpage" + suffix,
-                                                       {gen->labelOfTitle, web->view()}));
+                                                       {gen->labelOfTitle, web->webView()}));
 
         // The forced-update page.
         auto *force = new ClientAppForceUpdateGen;

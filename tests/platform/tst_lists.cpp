@@ -9,9 +9,11 @@
 #include "TableView.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractAnimation>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -233,6 +235,15 @@ class TestLists : public QObject
         rows.attach(table);
         table->show();
         return table;
+    }
+
+    // Whether the view's content is being moved by an animation.
+    static bool scrolling(ScrollView *view)
+    {
+        const auto animations = view->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation *animation) {
+            return animation->state() == QAbstractAnimation::Running;
+        });
     }
 
     // A finger pulling the content by `finger` points and lifting without speed. Past an
@@ -758,7 +769,8 @@ private slots:
             QVERIFY(y != (footer ? start + RefreshFooter::Height : -RefreshHeader::Height));
         }
         footer ? table->footerEndRefreshing() : table->headerEndRefreshing();
-        QTest::qWait(MainQueue::scaledMilliseconds(ScrollView::DecelerationSeconds) + 150);
+        // Whatever move is still under way arrives first.
+        QTRY_VERIFY(!scrolling(table));
 
         QCOMPARE(table->contentOffset().y(), start);
         QCOMPARE(table->contentInset(), QMarginsF());

@@ -4,10 +4,12 @@
 #include "PageTestKit.h"
 #include "PhoneWindow.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 QString PageTestKit::missingFromScreenshot(const QImage &picture, const QWidget *control)
 {
@@ -75,4 +77,34 @@ bool PageTestKit::screenshotShowingControls(QWidget *window, const QString &name
     QTest::qFail(qPrintable(QStringLiteral("screenshot \"%1\": %2").arg(name, problem)), where.file_name(),
                  int(where.line()));
     return false;
+}
+
+bool PageTestKit::waitUntilShown(QWidget *window, const QList<QWidget *> &controls, int timeoutMs)
+{
+    // Judged inside the control's edges: a line of the page around it is not its painting.
+    const auto painted = [](const QImage &picture, const QWidget *control) {
+        if (!control || !control->isVisible())
+            return false;
+        const QRect frame =
+            QRect(control->mapTo(control->window(), QPoint()) * 2, control->size() * 2).adjusted(4, 4, -4, -4);
+        if (frame.isEmpty() || !picture.rect().contains(frame))
+            return false;
+        const QRgb first = picture.pixel(frame.topLeft());
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                if (picture.pixel(x, y) != first)
+                    return true;
+        return false;
+    };
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const QImage picture = window ? drawScreenshot(window) : QImage();
+        if (!picture.isNull()
+            && std::all_of(controls.begin(), controls.end(),
+                           [&](const QWidget *control) { return painted(picture, control); }))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
 }

@@ -35,4 +35,8 @@ QString missingFromScreenshot(const QImage &picture, const QWidget *control);
 [[nodiscard]] bool screenshotShowingControls(QWidget *window, const QString &name, const QList<QWidget *> &controls,
                                              std::source_location where = std::source_location::current());
 
+// Waits until a picture of the window would show each of the controls, for controls that paint
+// in their own time (the web engine); false when one is still missing after `timeoutMs`.
+[[nodiscard]] bool waitUntilShown(QWidget *window, const QList<QWidget *> &controls, int timeoutMs = 15000);
+
 }
