@@ -189,7 +189,7 @@ void ActivityDetailGen::initView()
         QPointer<ActivityDetailGen> self(this);
         MainQueue::post([self, address] {
             if (self)
-                self->openWeb(address);
+                self->openWeb(address, WebPlace::InsteadOfThisPage);
         }, this);
         return;
     }
@@ -283,16 +283,20 @@ QString ActivityDetailGen::wxLinkAddress(const QString &siteUrl, const Activity 
 // ---------------------------------------------------------------------------------------------
 // Navigation
 
-void ActivityDetailGen::openWeb(const QString &address)
+void ActivityDetailGen::openWeb(const QString &address, WebPlace place)
 {
     NavigationController *nav = navigationController();
     if (!nav)
         return;
     auto *page = new InnerWebView;
     page->webUrl = address;
+    if (place == WebPlace::OverThisPage) {
+        nav->pushHidingBar(page, true);
+        return;
+    }
     nav->setNavigationBarHidden(true);
-    // The web page stands in for this one, which has nothing of its own to show: back from it
-    // returns to where the reader came from, not to an empty page.
+    // The activity's own web page stands in for this one, which has nothing of its own to
+    // show: back from it returns to where the reader came from, not to an empty page.
     nav->replaceTopViewController(page, true);
 }
 
@@ -332,8 +336,10 @@ void ActivityDetailGen::btnClickOfActivityTicketCreate(Button *)
         UserCentreLogin::openUserLoginGen(this, kLoginFromActivity);
         return;
     }
+    // Over this page: back from the e-ticket returns to the activity.
     openWeb(ticketAddress(site ? site->SiteUrl : QString(), site ? site->SiteId : 0, activity ? activity->ActivityId : 0,
-                          user->UserId, AppConfig::desKey()));
+                          user->UserId, AppConfig::desKey()),
+            WebPlace::OverThisPage);
 }
 
 // ---------------------------------------------------------------------------------------------

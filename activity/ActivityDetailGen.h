@@ -17,10 +17,10 @@ class TesseraAttributedLabel;
 class View;
 
 // The page of one activity. Opened with the record, or with its id alone (read cache first).
-// An activity with its own web address opens that page over this one, with the activity's and
-// the user's ids enciphered in the address; any other is shown here: title, date and text, the
-// sign-up or e-ticket button, and a bottom bar with back, comment, comment list, share and
-// favourite.
+// An activity with its own web address opens that page in this one's place, with the
+// activity's and the user's ids enciphered in the address; any other is shown here: title, date
+// and text, the sign-up or e-ticket button (the e-ticket opens over this page), and a bottom bar
+// with back, comment, comment list, share and favourite.
 class ActivityDetailGen : public ReadingPage,
                           public ActivityDataDelegate,
                           public ActivityUserDataDelegate,
@@ -98,7 +98,10 @@ public:
 
 private:
     void layoutContent();
-    void openWeb(const QString &address);
+    // Where a web page goes: the activity's own one takes this page's place, the e-ticket is
+    // pushed over it.
+    enum class WebPlace { InsteadOfThisPage, OverThisPage };
+    void openWeb(const QString &address, WebPlace place);
     void wxShare(int scene);
 
     bool m_built = false;

@@ -206,10 +206,17 @@ void HomeColumnPager::scrollViewWillBeginDragging(ScrollView *scrollView)
         startContentOffsetX = float(scrollView->contentOffset().x());
 }
 
-void HomeColumnPager::scrollViewWillEndDragging(ScrollView *scrollView, const QPointF &, QPointF *)
+void HomeColumnPager::scrollViewWillEndDragging(ScrollView *scrollView, const QPointF &, QPointF *targetContentOffset)
 {
-    if (scrollView->tag() == PagerTag && scrollView == scrollViewOfRoot)
-        willEndContentOffsetX = float(scrollView->contentOffset().x());
+    if (scrollView->tag() != PagerTag || scrollView != scrollViewOfRoot)
+        return;
+    willEndContentOffsetX = float(scrollView->contentOffset().x());
+    // With the menu open, a drag to the left only closes the menu (moveLeft): the pager glides
+    // back to the current column rather than resting on the next, so that the list shown stays
+    // the one of the column the bar marks and the page refreshes.
+    if (targetContentOffset && willEndContentOffsetX > startContentOffsetX && menuIsOpen())
+        if (View *current = container(currentLoadMode))
+            targetContentOffset->setX(frameOf(current).x());
 }
 
 void HomeColumnPager::scrollViewDidEndDecelerating(ScrollView *scrollView)

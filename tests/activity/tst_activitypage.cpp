@@ -455,6 +455,24 @@ private slots:
         const QUrlQuery query(QUrl(web->webUrl).query(QUrl::FullyEncoded));
         QCOMPARE(query.queryItemValue("activity_id", QUrl::FullyDecoded), QStringLiteral("w91/7gv+X3Y="));
     }
+    // Unlike the activity's own web page, the e-ticket lies over the activity page, and back
+    // from it returns there, the e-ticket button still offered.
+    void eTicketIsPushedOverTheActivity()
+    {
+        UserData().setUser(reader());
+        QVERIFY(openRecord(fields(1, "1")));
+        QVERIFY(built());
+        QVERIFY(m_driver->tap("btnOfActivityTicketCreate"));
+        QVERIFY(m_driver->waitForTopPage("InnerWebView"));
+        QVERIFY(m_driver->waitForIdle());
+        QCOMPARE(m_driver->stack(), (QStringList{"RootPage", "ActivityDetailGen", "InnerWebView"}));
+        QVERIFY(m_page);
+        QVERIFY(m_driver->tap(m_driver->navigation()->baseGen()->btnOfBack));
+        QVERIFY(m_driver->waitForTopPage("ActivityDetailGen"));
+        QCOMPARE(m_driver->topPage(), m_page.data());
+        QCOMPARE(m_driver->stack(), (QStringList{"RootPage", "ActivityDetailGen"}));
+        QVERIFY(m_driver->waitFor([this] { return m_driver->isShowing("btnOfActivityTicketCreate"); }));
+    }
 
     // MARK: comments and favourite
     void commentIsSentAndAnswered_data()

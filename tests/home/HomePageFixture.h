@@ -137,6 +137,18 @@ protected:
         }
         return nullptr;
     }
+    // The position of the title that the top bar marks as the current column's (red), or -1.
+    int markedTitle() const
+    {
+        auto *bar = m_home ? m_home->findChild<CollectionView *>("collectionViewOfNav") : nullptr;
+        const QColor red(0xE0, 0x3E, 0x3C);
+        for (int item = 0; bar && item < bar->numberOfItemsInSection(0); ++item) {
+            auto *cell = qobject_cast<TopNavUICollectionViewCell *>(bar->cellForItemAtIndexPath(IndexPath{0, item}));
+            if (cell && cell->labelTitle && cell->labelTitle->textColor() == red)
+                return item;
+        }
+        return -1;
+    }
     int rowsOf(const QString &table) const
     {
         auto *found = m_home ? m_home->findChild<TableView *>(table) : nullptr;

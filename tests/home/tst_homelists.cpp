@@ -312,6 +312,41 @@ private slots:
         QVERIFY(m_driver->waitFor([menu] { return menu->isOpen; }));
     }
 
+    // With the menu open, a drag to the left only closes the menu: the pager comes back to the
+    // current column, so the marked title, the list shown and the column that a pull-down
+    // refreshes stay one, the first column's news from its first document.
+    void aDragThatClosesTheMenuStaysOnTheColumn_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::newRow("narrow") << PageDriver::Narrow;
+        QTest::newRow("wide") << PageDriver::Wide;
+    }
+    void aDragThatClosesTheMenuStaysOnTheColumn()
+    {
+        QFETCH(ScreenClass, screen);
+        scriptPortal();
+        startAndSettle(screen);
+        auto *menu = m_driver->find<LeftMenuView>("customView");
+        auto *pager = m_driver->find<ScrollView>("scrollViewOfRoot");
+        QVERIFY(m_driver->tap("btnBot1"));
+        QVERIFY(m_driver->waitFor([menu] { return menu->isOpen && !menu->isAnimating(); }));
+        QVERIFY(m_driver->drag(pager, QPointF(-frame(pager).width() * 0.6, 0), 300));
+        QVERIFY(m_driver->waitFor([menu, pager] { return !menu->isOpen && !menu->isAnimating() && !pager->isDecelerating(); }));
+
+        QCOMPARE(markedTitle(), 0);
+        QCOMPARE(pager->contentOffset().x(), 0.0);
+        QVERIFY(shownTable());
+        QCOMPARE(shownTable()->objectName(), QStringLiteral("tableView1"));
+        QCOMPARE(titleAt(shownTable(), 1), kSiteFirst);
+
+        const int asked = int(m_portal->requestsOf("document_news", "list_of_site").size());
+        QVERIFY(m_driver->drag(shownTable(), QPointF(0, 300), 300));
+        QVERIFY(m_driver->waitForRequest("document_news", "list_of_site", asked + 1));
+        QVERIFY(m_driver->waitFor([this] { return loadEnded(); }));
+        QCOMPARE(shownTable()->objectName(), QStringLiteral("tableView1"));
+        QCOMPARE(titleAt(shownTable(), 1), kSiteFirst);
+    }
+
     void channelMenu()
     {
         scriptPortal();
