@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
 #include <memory>
@@ -416,6 +417,52 @@ private slots:
         QVERIFY(!marked(QDate(2026, 11, 1)) && !marked(QDate(2026, 12, 1)));
         calendar->setCurrentPage(2019, 12);
         QCOMPARE(calendar->markedDates(), QList<QDate>({QDate(2019, 12, 1), QDate(2019, 12, 5)}));
+    }
+
+    // The calendar marks the program's today (whatever day the system says) in its own cell, on
+    // both calendars: a Sunday in the first column, a day of a month other than the system's.
+    void calendarMarksToday_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("selectDatePage");
+        for (const bool page : {false, true}) {
+            const char *where = page ? "calendar page" : "reader";
+            QTest::addRow("%s, Monday 14 December", where) << QDate(2026, 12, 14) << page;
+            QTest::addRow("%s, Sunday 13 December", where) << QDate(2026, 12, 13) << page;
+            QTest::addRow("%s, 1 March 2027", where) << QDate(2027, 3, 1) << page;
+        }
+    }
+    void calendarMarksToday()
+    {
+        QFETCH(QDate, today);
+        QFETCH(bool, selectDatePage);
+        Clock::setNow(QDateTime(today, QTime(9, 0)));
+        NewspaperCalendarView *calendar = nullptr;
+        if (selectDatePage) {
+            driver = std::make_unique<PageDriver>(PageDriver::Narrow, portal.get());
+            auto *page = new NewspaperSelectDateGen;
+            QVERIFY(driver->openPushed(page));
+            calendar = page->calendarView;
+        } else {
+            serve(issue(301, "城市日报"), pages(301, 3));
+            QVERIFY(open());
+            QVERIFY(driver->waitFor([&] { return shows(3); }));
+            calendar = reader->calendarView;
+        }
+        QVERIFY(calendar);
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(calendar->selectedDate(), today);
+        QCOMPARE(calendar->yearShown(), today.year());
+        QCOMPARE(calendar->monthShown(), today.month());
+        // The cell the calendar paints as marked holds that day, in that day's column.
+        auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        const QModelIndexList marked = days->selectionModel()->selectedIndexes();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.first().data().toInt(), today.day());
+        QCOMPARE(marked.first().column(), today.dayOfWeek() % 7);
+        QCOMPARE(calendar->markedDates(), QList<QDate>({QDate(today.year(), today.month(), 1),
+                                                        QDate(today.year(), today.month(), 5)}));
     }
 
     // MARK: another day
