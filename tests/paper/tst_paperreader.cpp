@@ -612,9 +612,10 @@ private slots:
         QCOMPARE(pageButtons().size(), 0);
         QVERIFY(reader->findChild<Button *>(QStringLiteral("btnClose")));
         QCOMPARE(portal->requestsOf(kPagesMod, "list_of_newspaper").size(), pagesAsked ? 1 : 0);
-        // The label stands in the middle of the page area.
+        // The label stands in the middle of the part of the page area that the open calendar
+        // leaves uncovered.
         const QRectF area = frame(reader->scrollViewOfNewspaperPage);
-        QCOMPARE(frame(reader->labelOfEmpty).center().y(), area.height() / 2);
+        QCOMPARE(frame(reader->labelOfEmpty).center().y(), (568 - NewspaperPageGen::PanelHeight - area.top()) / 2);
         if (QTest::currentDataTag() == QByteArray("no issue"))
             driver->screenshot(QStringLiteral("paper_reader_no_issue_320x568"));
         // The calendar can be opened to choose another day.
@@ -650,6 +651,21 @@ private slots:
         QCOMPARE(pageButtons().size(), 0);
         const double panelTop = screen.points.height() - NewspaperPageGen::PanelHeight;
         QVERIFY(panelAt(reader->viewOfOld, panelTop));
+        // The reason is seen with the calendar open: whole, inside the page area, above the
+        // panel, its text painted there.
+        Label *reason = reader->labelOfEmpty;
+        const QRectF shown(reason->mapTo(reader, QPoint(0, 0)), QSizeF(reason->size()));
+        QVERIFY(frame(reader->scrollViewOfNewspaperPage).contains(shown));
+        QVERIFY(shown.bottom() <= panelTop);
+        QVERIFY(shown.height() >= reason->fontMetrics().height());
+        // Its text is painted where the reader sees the page.
+        const QImage page = reader->grab().toImage();
+        const double ratio = page.devicePixelRatio();
+        int textPixels = 0;
+        for (int y = int(shown.top() * ratio); y < int(shown.bottom() * ratio); ++y)
+            for (int x = int(shown.left() * ratio); x < int(shown.right() * ratio); ++x)
+                textPixels += qGray(page.pixel(x, y)) < 0xc0;
+        QVERIFY(textPixels > 50);
         driver->screenshot(QStringLiteral("paper_reader_no_issue_after_one_") + screen.size());
 
         // No contents to open: the earlier issue's are out of reach, and nothing is asked.
