@@ -177,10 +177,17 @@ void PictureLibraryModel::askThumbnail(const QString &path) const
 void PictureLibraryModel::thumbnailDecoded(const QString &path, const QImage &image)
 {
     m_decoding.remove(path);
-    if (image.isNull())
+    if (image.isNull()) {
         m_undecodable.insert(path);
-    else
-        m_thumbnails.insert(path, new QPixmap(QPixmap::fromImage(image)));
+    } else {
+        // Centred on a square, so that every row's name starts at the same place.
+        auto *square = new QPixmap(blankSquare());
+        QPainter painter(square);
+        const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();
+        painter.drawImage(QRectF(QPointF((IconSide - size.width()) / 2, (IconSide - size.height()) / 2), size), image);
+        painter.end();
+        m_thumbnails.insert(path, square);
+    }
     const QModelIndex row = mapFromSource(m_files->index(path));
     if (row.isValid())
         emit dataChanged(row, row, {Qt::DecorationRole});

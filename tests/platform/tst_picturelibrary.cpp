@@ -103,10 +103,12 @@ private slots:
         row(QStringLiteral("broken.jpg")).data(Qt::DecorationRole);
         QTRY_COMPARE(model.markOf(row(QStringLiteral("red.png"))), Mark::Thumbnail);
         const QImage thumbnail = model.thumbnail(folder.path() + QStringLiteral("/red.png")).toImage();
-        // Small, the picture's shape kept, in its colour.
+        // Small and square, the picture in its colour and shape in the middle.
         const int side = int(PictureLibraryModel::IconSide * thumbnail.devicePixelRatio());
-        QCOMPARE(thumbnail.size(), QSize(side, side / 2));
-        QCOMPARE(thumbnail.pixelColor(side / 2, side / 4), QColor(Qt::red));
+        QCOMPARE(thumbnail.size(), QSize(side, side));
+        QCOMPARE(thumbnail.pixelColor(side / 2, side / 2), QColor(Qt::red));
+        QCOMPARE(thumbnail.pixelColor(side / 2, side / 4 - 2).alpha(), 0);
+        QCOMPARE(thumbnail.pixelColor(side / 2, 3 * side / 4 + 1).alpha(), 0);
         QTRY_COMPARE(model.markOf(row(QStringLiteral("broken.jpg"))), Mark::NoPicture);
         // Each asked once, whatever is asked again.
         row(QStringLiteral("red.png")).data(Qt::DecorationRole);
