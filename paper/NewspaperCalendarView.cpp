@@ -19,6 +19,10 @@ NewspaperCalendarView::NewspaperCalendarView(double x, double y, NewspaperCalend
     setGridVisible(false);
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setFirstDayOfWeek(Qt::Sunday);
+    // The calendar chose its day from the system's date when it was made and, once the locale
+    // has moved the first day of the week, marks the cell where that day stood (the day
+    // before). Choosing the program's today again marks the right cell and the right day.
+    setSelectedDate(Clock::now().toLocalTime().date());
     connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         if (NewspaperCalendarViewDelegate *d = m_delegate.get())
             d->calendarViewSwitchedToMonth(this, year, month);

@@ -72,6 +72,16 @@ QRectF NewspaperPageGen::closeStripFrame()
     return QRectF(0, 360, Screen::width(), 40);
 }
 
+QRectF NewspaperPageGen::emptyLabelFrame()
+{
+    // The reader chooses another day with the calendar open, and the open panel covers the
+    // page area's middle: the text stands in the middle of the part above the panel.
+    const QRectF area = pageAreaFrame();
+    const double uncovered = qMax(0.0, Screen::height() - PanelHeight - area.top());
+    const double height = qMin(60.0, uncovered);
+    return QRectF(20, (uncovered - height) / 2, area.width() - 40, height);
+}
+
 QRectF NewspaperPageGen::pageButtonFrame(int position)
 {
     const double W = Screen::width();
@@ -314,9 +324,7 @@ void NewspaperPageGen::showEmptyState(const QString &text)
     if (!scrollViewOfNewspaperPage)
         return;
     if (!labelOfEmpty) {
-        const QRectF area = frameOf(scrollViewOfNewspaperPage);
-        labelOfEmpty = new Label(QRectF(20, area.height() / 2 - 30, area.width() - 40, 60),
-                                 scrollViewOfNewspaperPage->contentView());
+        labelOfEmpty = new Label(emptyLabelFrame(), scrollViewOfNewspaperPage->contentView());
         labelOfEmpty->setObjectName(QStringLiteral("labelOfEmpty"));
         labelOfEmpty->setAlignment(Qt::AlignCenter);
         labelOfEmpty->setNumberOfLines(0);

@@ -103,6 +103,8 @@ public:
     static QRectF footBarFrame();
     static QRectF closeStripFrame();
     static QRectF pageButtonFrame(int position);
+    // The text of an empty page area, in the page area's coordinates.
+    static QRectF emptyLabelFrame();
 
 private:
     // Slides a panel to that top, after the short delay, for SlideSeconds.

@@ -272,6 +272,13 @@ void UserCenterGen::loadUserInfo()
         delete btnLogout.data();
     }
     fitContent();
+    if (btnLogout && btnLogout->parentWidget() != scrollView->contentView()) {
+        // The button held over the content would cover the last row's foot: from the first
+        // view on, the content stands scrolled so far that the last row ends where it begins.
+        const double clearing = lastRowBottom() - (frameOf(scrollView).height() - frameOf(btnLogout).height());
+        if (scrollView->contentOffset().y() < clearing)
+            scrollView->setContentOffset(QPointF(0, clearing));
+    }
 }
 
 void UserCenterGen::receivedNotify()

@@ -1,18 +1,17 @@
 #include "PictureLibraryView.h"
 
 #include "Fonts.h"
+#include "PictureLibraryModel.h"
 #include "Screen.h"
 
 #include <QDir>
 #include <QFileSystemModel>
-#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScroller>
 #include <QStandardPaths>
 
-const QString PictureLibraryView::Title = QStringLiteral("选择图片");
 const QString PictureLibraryView::CancelTitle = QStringLiteral("取消");
 const QString PictureLibraryView::UpTitle = QStringLiteral("上一级");
 
@@ -64,11 +63,12 @@ PictureLibraryView::PictureLibraryView(const QString &folder, QWidget *window)
     const int bar = int(Screen::titleBarHeight());
     const int W = screen.width();
 
-    auto *title = new QLabel(Title, this);
-    title->setObjectName(QStringLiteral("labelOfTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(Fonts::boldSystem(18));
-    title->setGeometry(70, top, W - 140, bar);
+    // Titled by the folder shown, as an album is by its name.
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("labelOfTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(Fonts::boldSystem(18));
+    m_title->setGeometry(70, top, W - 140, bar);
 
     m_up = barButton(UpTitle, this);
     m_up->setObjectName(QStringLiteral("btnUp"));
@@ -87,37 +87,23 @@ PictureLibraryView::PictureLibraryView(const QString &folder, QWidget *window)
             cancelled();
     });
 
-    // Where the list stands: the folder's own name.
-    m_path = new QLabel(this);
-    m_path->setObjectName(QStringLiteral("labelOfFolder"));
-    m_path->setFont(Fonts::system(13));
-    m_path->setStyleSheet(QStringLiteral("QLabel { color: #999999; background: #f1f1f1; padding-left: 10px; "
-                                         "border-top: 1px solid #dddddd; }"));
-    m_path->setGeometry(0, top + bar, W, 24);
-
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    m_model->setNameFilters(patterns);
-    m_model->setNameFilterDisables(false); // other files are left out, not greyed
-    m_model->setReadOnly(true);
+    m_model = new PictureLibraryModel(this);
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("listOfPictures"));
     m_list->setModel(m_model);
     m_list->setFont(Fonts::system(16));
-    m_list->setIconSize(QSize(28, 28));
+    m_list->setIconSize(QSize(PictureLibraryModel::IconSide, PictureLibraryModel::IconSide));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setStyleSheet(QStringLiteral("QListView::item { height: 44px; padding-left: 10px; "
+    m_list->setStyleSheet(QStringLiteral("QListView { border: none; border-top: 1px solid #dddddd; }"
+                                         "QListView::item { height: 44px; padding-left: 10px; "
                                          "border-bottom: 1px solid #eeeeee; color: #333333; }"));
-    m_list->setGeometry(0, top + bar + 24, W, height() - top - bar - 24);
+    m_list->setGeometry(0, top + bar, W, height() - top - bar);
     // A finger drags the list as on the phone; a tap without moving still taps.
     QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
     connect(m_list, &QListView::clicked, this, &PictureLibraryView::tapped);
@@ -128,10 +114,10 @@ PictureLibraryView::PictureLibraryView(const QString &folder, QWidget *window)
 void PictureLibraryView::openFolder(const QString &path)
 {
     m_folder = QDir(path).absolutePath();
-    m_list->setRootIndex(m_model->setRootPath(m_folder));
-    m_model->sort(0);
+    m_list->setRootIndex(m_model->openFolder(m_folder));
     const QString name = QDir(m_folder).dirName();
-    m_path->setText(name.isEmpty() ? m_folder : name);
+    m_title->setText(m_title->fontMetrics().elidedText(name.isEmpty() ? m_folder : name, Qt::ElideMiddle,
+                                                       m_title->width()));
     m_up->setEnabled(!QDir(m_folder).isRoot());
 }
 
@@ -140,7 +126,7 @@ QStringList PictureLibraryView::shownNames() const
     QStringList names;
     const QModelIndex root = m_list->rootIndex();
     for (int row = 0; row < m_model->rowCount(root); ++row)
-        names.append(m_model->fileName(m_model->index(row, 0, root)));
+        names.append(m_model->index(row, 0, root).data().toString());
     return names;
 }
 
@@ -149,7 +135,7 @@ bool PictureLibraryView::tapName(const QString &name)
     const QModelIndex root = m_list->rootIndex();
     for (int row = 0; row < m_model->rowCount(root); ++row) {
         const QModelIndex index = m_model->index(row, 0, root);
-        if (m_model->fileName(index) == name) {
+        if (index.data().toString() == name) {
             tapped(index);
             return true;
         }
@@ -161,8 +147,9 @@ void PictureLibraryView::tapped(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    const QString path = m_model->filePath(index);
-    if (m_model->isDir(index)) {
+    const QModelIndex file = m_model->mapToSource(index);
+    const QString path = m_model->files()->filePath(file);
+    if (m_model->files()->isDir(file)) {
         openFolder(path);
         return;
     }

@@ -5,15 +5,16 @@
 #include <QWidget>
 #include <functional>
 
-class QFileSystemModel;
+class PictureLibraryModel;
 class QLabel;
 class QListView;
 class QPushButton;
 
 // The picture library as a phone shows it: a page over the whole phone screen, inside the
-// phone's window, that lists the folders and picture files of one folder (the user's pictures
-// folder to begin with). A tap on a folder opens it, "上一级" goes up, a tap on a picture
-// chooses it, "取消" gives up. Only pictures are listed.
+// phone's window, titled by the folder it lists: its folders, each marked as one, and its
+// picture files, each with its thumbnail (the user's pictures folder to begin with, else the
+// home folder). A tap on a folder opens it, "上一级" goes up, a tap on a picture chooses it,
+// "取消" gives up. Only pictures are listed.
 class PictureLibraryView : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     std::function<void()> cancelled;
 
     QString folder() const { return m_folder; }
+    PictureLibraryModel *model() const { return m_model; }
     // Opens a folder (what a tap on it does).
     void openFolder(const QString &path);
     // The names listed now, folders first, once the folder has been read.
@@ -31,7 +33,6 @@ public:
     // Taps the entry of that name: opens a folder, chooses a picture.
     bool tapName(const QString &name);
 
-    static const QString Title;       // "选择图片"
     static const QString CancelTitle; // "取消"
     static const QString UpTitle;     // "上一级"
 
@@ -44,8 +45,8 @@ private:
     void tapped(const QModelIndex &index);
 
     QString m_folder;
-    QFileSystemModel *m_model = nullptr;
+    PictureLibraryModel *m_model = nullptr;
     QListView *m_list = nullptr;
-    QLabel *m_path = nullptr;
+    QLabel *m_title = nullptr;
     QPushButton *m_up = nullptr;
 };

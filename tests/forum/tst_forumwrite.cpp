@@ -26,6 +26,7 @@
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
+#include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
 #include "PortalStub.h"
 #include "Screen.h"
@@ -579,21 +580,23 @@ private slots:
     }
 
     // "从相册选择" shows the picture library inside the phone's window, over its screen below the
-    // status bar, in the program's language, on the pictures folder, with pictures and folders
-    // only; a tap on a folder opens it, a tap on a picture hands it to the page.
+    // status bar, in the program's language, on the pictures folder and titled by its name, with
+    // pictures (their thumbnails shown) and folders only; a tap on a folder opens it, a tap on a
+    // picture hands it to the page.
     void theLibraryIsShownInThePhone_data() { PageDriver::addScreenRows(); }
     void theLibraryIsShownInThePhone()
     {
         QFETCH(ScreenClass, screen);
-        QTemporaryDir pictures;
-        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("旅行")));
-        QVERIFY(QFile::copy(red, pictures.path() + "/red.jpg"));
-        QVERIFY(QFile::copy(blue, pictures.path() + "/旅行/blue.png"));
-        QFile notes(pictures.path() + "/notes.txt");
+        QTemporaryDir root;
+        const QString album = root.path() + QStringLiteral("/照片");
+        QVERIFY(QDir().mkpath(album + QStringLiteral("/旅行")));
+        QVERIFY(QFile::copy(red, album + "/red.jpg"));
+        QVERIFY(QFile::copy(blue, album + "/旅行/blue.png"));
+        QFile notes(album + "/notes.txt");
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("not a picture");
         notes.close();
-        PictureLibraryView::setStartFolderForTesting(pictures.path());
+        PictureLibraryView::setStartFolderForTesting(album);
         const auto restore = qScopeGuard([] { PictureLibraryView::setStartFolderForTesting(QString()); });
 
         storeUser();
@@ -604,12 +607,15 @@ private slots:
         QVERIFY(library && library->isVisible() && !library->isWindow());
         const double status = Screen::statusBarHeight();
         QCOMPARE(QRectF(library->geometry()), QRectF(0, status, screen.points.width(), screen.points.height() - status));
-        QCOMPARE(library->findChild<QLabel *>(QStringLiteral("labelOfTitle"))->text(), QStringLiteral("选择图片"));
+        QCOMPARE(library->findChild<QLabel *>(QStringLiteral("labelOfTitle"))->text(), QStringLiteral("照片"));
         QCOMPARE(library->findChild<QPushButton *>(QStringLiteral("btnCancel"))->text(), QStringLiteral("取消"));
         QCOMPARE(library->findChild<QPushButton *>(QStringLiteral("btnUp"))->text(), QStringLiteral("上一级"));
-        QCOMPARE(library->folder(), QDir(pictures.path()).absolutePath());
+        QCOMPARE(library->folder(), QDir(album).absolutePath());
         QVERIFY(driver->waitFor([library] { return library->shownNames() == QStringList({"red.jpg", "旅行"})
                                                    || library->shownNames() == QStringList({"旅行", "red.jpg"}); }));
+        QVERIFY(driver->waitFor([library, &album] {
+            return !library->model()->thumbnail(album + "/red.jpg").isNull();
+        }));
         driver->screenshot(QStringLiteral("forum-picture-library-") + screen.size());
 
         // Into a folder and back up.

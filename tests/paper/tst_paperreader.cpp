@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
 #include <memory>
@@ -418,6 +419,52 @@ private slots:
         QCOMPARE(calendar->markedDates(), QList<QDate>({QDate(2019, 12, 1), QDate(2019, 12, 5)}));
     }
 
+    // The calendar marks the program's today (whatever day the system says) in its own cell, on
+    // both calendars: a Sunday in the first column, a day of a month other than the system's.
+    void calendarMarksToday_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("selectDatePage");
+        for (const bool page : {false, true}) {
+            const char *where = page ? "calendar page" : "reader";
+            QTest::addRow("%s, Monday 14 December", where) << QDate(2026, 12, 14) << page;
+            QTest::addRow("%s, Sunday 13 December", where) << QDate(2026, 12, 13) << page;
+            QTest::addRow("%s, 1 March 2027", where) << QDate(2027, 3, 1) << page;
+        }
+    }
+    void calendarMarksToday()
+    {
+        QFETCH(QDate, today);
+        QFETCH(bool, selectDatePage);
+        Clock::setNow(QDateTime(today, QTime(9, 0)));
+        NewspaperCalendarView *calendar = nullptr;
+        if (selectDatePage) {
+            driver = std::make_unique<PageDriver>(PageDriver::Narrow, portal.get());
+            auto *page = new NewspaperSelectDateGen;
+            QVERIFY(driver->openPushed(page));
+            calendar = page->calendarView;
+        } else {
+            serve(issue(301, "城市日报"), pages(301, 3));
+            QVERIFY(open());
+            QVERIFY(driver->waitFor([&] { return shows(3); }));
+            calendar = reader->calendarView;
+        }
+        QVERIFY(calendar);
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(calendar->selectedDate(), today);
+        QCOMPARE(calendar->yearShown(), today.year());
+        QCOMPARE(calendar->monthShown(), today.month());
+        // The cell the calendar paints as marked holds that day, in that day's column.
+        auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        const QModelIndexList marked = days->selectionModel()->selectedIndexes();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.first().data().toInt(), today.day());
+        QCOMPARE(marked.first().column(), today.dayOfWeek() % 7);
+        QCOMPARE(calendar->markedDates(), QList<QDate>({QDate(today.year(), today.month(), 1),
+                                                        QDate(today.year(), today.month(), 5)}));
+    }
+
     // MARK: another day
 
     // A chosen day: the cover, the pager and the page panel go, that day's issue is asked for
@@ -565,9 +612,10 @@ private slots:
         QCOMPARE(pageButtons().size(), 0);
         QVERIFY(reader->findChild<Button *>(QStringLiteral("btnClose")));
         QCOMPARE(portal->requestsOf(kPagesMod, "list_of_newspaper").size(), pagesAsked ? 1 : 0);
-        // The label stands in the middle of the page area.
+        // The label stands in the middle of the part of the page area that the open calendar
+        // leaves uncovered.
         const QRectF area = frame(reader->scrollViewOfNewspaperPage);
-        QCOMPARE(frame(reader->labelOfEmpty).center().y(), area.height() / 2);
+        QCOMPARE(frame(reader->labelOfEmpty).center().y(), (568 - NewspaperPageGen::PanelHeight - area.top()) / 2);
         if (QTest::currentDataTag() == QByteArray("no issue"))
             driver->screenshot(QStringLiteral("paper_reader_no_issue_320x568"));
         // The calendar can be opened to choose another day.
@@ -603,6 +651,21 @@ private slots:
         QCOMPARE(pageButtons().size(), 0);
         const double panelTop = screen.points.height() - NewspaperPageGen::PanelHeight;
         QVERIFY(panelAt(reader->viewOfOld, panelTop));
+        // The reason is seen with the calendar open: whole, inside the page area, above the
+        // panel, its text painted there.
+        Label *reason = reader->labelOfEmpty;
+        const QRectF shown(reason->mapTo(reader, QPoint(0, 0)), QSizeF(reason->size()));
+        QVERIFY(frame(reader->scrollViewOfNewspaperPage).contains(shown));
+        QVERIFY(shown.bottom() <= panelTop);
+        QVERIFY(shown.height() >= reason->fontMetrics().height());
+        // Its text is painted where the reader sees the page.
+        const QImage page = reader->grab().toImage();
+        const double ratio = page.devicePixelRatio();
+        int textPixels = 0;
+        for (int y = int(shown.top() * ratio); y < int(shown.bottom() * ratio); ++y)
+            for (int x = int(shown.left() * ratio); x < int(shown.right() * ratio); ++x)
+                textPixels += qGray(page.pixel(x, y)) < 0xc0;
+        QVERIFY(textPixels > 50);
         driver->screenshot(QStringLiteral("paper_reader_no_issue_after_one_") + screen.size());
 
         // No contents to open: the earlier issue's are out of reach, and nothing is asked.

@@ -34,6 +34,11 @@ QStringList cacheEntries()
     return QDir(Folders::caches()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+QRectF inWindow(QWidget *w)
+{
+    return QRectF(w->mapTo(w->window(), QPoint(0, 0)), QSizeF(w->size()));
+}
+
 void fillCaches()
 {
     QVERIFY(FileCache::Set("document_news", "a", "1"));
@@ -129,7 +134,6 @@ private slots:
         ScrollView *scroll = m_page->scrollView;
         const QRectF visible = frame(scroll);
         QVERIFY(UserCenterGen::lastRowBottom() > visible.height() - 34);
-        const auto inWindow = [](QWidget *w) { return QRectF(w->mapTo(w->window(), QPoint(0, 0)), QSizeF(w->size())); };
         const QRectF logout = inWindow(m_page->btnLogout);
         QCOMPARE(logout, QRectF(0, visible.bottom() - 34, 320, 34));
         QVERIFY(inWindow(scroll).contains(logout));
@@ -143,6 +147,43 @@ private slots:
         QVERIFY(f.driver->waitForIdle());
         Button *lastRow = button("btnAboutUs");
         QVERIFY(inWindow(lastRow).bottom() <= logout.top());
+    }
+
+    // On first view every menu row is whole on screen, the last one clear of the logout bar,
+    // which stands whole on the screen's bottom edge.
+    void rowsClearOfTheLogoutBar_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::addColumn<bool>("loggedIn");
+        for (const ScreenClass &screen : {PageDriver::Narrow, PageDriver::Wide})
+            for (const bool loggedIn : {true, false})
+                QTest::addRow("%s, %s", qPrintable(screen.size()), loggedIn ? "logged in" : "logged out")
+                    << screen << loggedIn;
+    }
+    void rowsClearOfTheLogoutBar()
+    {
+        QFETCH(ScreenClass, screen);
+        QFETCH(bool, loggedIn);
+        if (loggedIn)
+            UserCentreFixture::storeUser();
+        QVERIFY(openCentre(screen));
+        QVERIFY(f.driver->waitForIdle());
+        const QRectF visible = inWindow(m_page->scrollView);
+        const QRectF firstRow = inWindow(button("btnRecCode")->parentWidget());
+        const QRectF lastRow = inWindow(button("btnAboutUs")->parentWidget());
+        QVERIFY(visible.contains(firstRow) && visible.contains(lastRow));
+        QCOMPARE(lastRow.height(), UserCenterGen::rowHeight());
+        if (!loggedIn) {
+            QVERIFY(!m_page->btnLogout);
+            QCOMPARE(m_page->scrollView->contentOffset().y(), 0.0);
+            return;
+        }
+        const QRectF logout = inWindow(m_page->btnLogout);
+        QCOMPARE(logout, QRectF(0, screen.points.height() - UserCenterGen::rowHeight(), screen.points.width(),
+                                UserCenterGen::rowHeight()));
+        QVERIFY(lastRow.bottom() <= logout.top());
+        // The header's name stays in view above the rows.
+        QVERIFY(visible.contains(inWindow(m_page->labelUserName)));
     }
 
     void logoutButtonOnTheBottomEdgeWhereItFits()

@@ -1,0 +1,194 @@
+#include "PictureLibraryModel.h"
+
+#include "ImageDownloader.h"
+#include "ImagePicker.h"
+#include "MainQueue.h"
+#include "PictureDecoding.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+// One pool for every library opened: a library that closes does not wait for its decodes.
+PictureDecoderPool &thumbnailDecoders()
+{
+    static PictureDecoderPool pool(QStringLiteral("PictureLibrary"));
+    return pool;
+}
+
+qreal pixelRatio()
+{
+    return qMax(ImageDownloader::leastPixelRatio(), qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap blankSquare()
+{
+    const qreal ratio = pixelRatio();
+    const int side = int(std::ceil(PictureLibraryModel::IconSide * ratio));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A folder drawn as one: a tab on the back, the body in front.
+const QIcon &folderIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap = blankSquare();
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double s = PictureLibraryModel::IconSide;
+        painter.setBrush(QColor(0x4a8fd6));
+        painter.drawRoundedRect(QRectF(s * 0.06, s * 0.16, s * 0.4, s * 0.2), 2, 2);
+        painter.drawRoundedRect(QRectF(s * 0.06, s * 0.24, s * 0.88, s * 0.62), 3, 3);
+        painter.setBrush(QColor(0x6cb0f0));
+        painter.drawRoundedRect(QRectF(s * 0.06, s * 0.34, s * 0.88, s * 0.52), 3, 3);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+// The place of a picture whose thumbnail has not come, or cannot.
+const QIcon &tileIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap = blankSquare();
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xeeeeee));
+        const double s = PictureLibraryModel::IconSide;
+        painter.drawRoundedRect(QRectF(0, 0, s, s), 3, 3);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+}
+
+PictureLibraryModel::PictureLibraryModel(QObject *parent)
+    : QIdentityProxyModel(parent)
+    , m_files(new QFileSystemModel(this))
+    , m_folderGeneration(std::make_shared<std::atomic<quint64>>(0))
+    , m_thumbnails(KeptThumbnails)
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    m_files->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    m_files->setNameFilters(patterns);
+    m_files->setNameFilterDisables(false); // other files are left out, not greyed
+    m_files->setReadOnly(true);
+    setSourceModel(m_files);
+}
+
+PictureLibraryModel::~PictureLibraryModel()
+{
+    // Decodes not yet begun for this library are skipped.
+    ++*m_folderGeneration;
+}
+
+QModelIndex PictureLibraryModel::openFolder(const QString &path)
+{
+    ++*m_folderGeneration;
+    m_decoding.clear();
+    m_asked = 0;
+    m_thumbnails.clear();
+    m_undecodable.clear();
+    const QModelIndex root = mapFromSource(m_files->setRootPath(path));
+    m_files->sort(0);
+    return root;
+}
+
+PictureLibraryModel::Mark PictureLibraryModel::markOf(const QModelIndex &index) const
+{
+    const QModelIndex source = mapToSource(index);
+    if (!source.isValid())
+        return Mark::None;
+    if (m_files->isDir(source))
+        return Mark::Folder;
+    const QString path = m_files->filePath(source);
+    if (m_thumbnails.contains(path))
+        return Mark::Thumbnail;
+    return m_undecodable.contains(path) ? Mark::NoPicture : Mark::Waiting;
+}
+
+QPixmap PictureLibraryModel::thumbnail(const QString &path) const
+{
+    const QPixmap *kept = m_thumbnails.object(path);
+    return kept ? *kept : QPixmap();
+}
+
+QVariant PictureLibraryModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DecorationRole)
+        return QIdentityProxyModel::data(index, role);
+    switch (markOf(index)) {
+    case Mark::None:
+        return QVariant();
+    case Mark::Folder:
+        return folderIcon();
+    case Mark::Thumbnail:
+        return QIcon(thumbnail(m_files->filePath(mapToSource(index))));
+    case Mark::Waiting:
+        askThumbnail(m_files->filePath(mapToSource(index)));
+        return tileIcon();
+    case Mark::NoPicture:
+        return tileIcon();
+    }
+    return QVariant();
+}
+
+void PictureLibraryModel::askThumbnail(const QString &path) const
+{
+    if (m_decoding.contains(path))
+        return;
+    m_decoding.insert(path);
+    ++m_asked;
+    const qreal ratio = pixelRatio();
+    const int side = int(std::ceil(IconSide * ratio));
+    const std::shared_ptr<std::atomic<quint64>> generation = m_folderGeneration;
+    const quint64 asked = *generation;
+    QPointer<PictureLibraryModel> self(const_cast<PictureLibraryModel *>(this));
+    thumbnailDecoders().start([self, generation, asked, path, side, ratio] {
+        // The folder was left before this decode began.
+        if (*generation != asked)
+            return;
+        const DecodedPicture decoded =
+            PictureDecoding::decode(QByteArray(), path, {QSize(side, side)}, ImagePicker::MaxFileBytes);
+        QImage image = decoded.ok ? decoded.images.first().second : QImage();
+        image.setDevicePixelRatio(ratio);
+        MainQueue::post([self, generation, asked, path, image] {
+            if (self && *generation == asked)
+                self->thumbnailDecoded(path, image);
+        });
+    });
+}
+
+void PictureLibraryModel::thumbnailDecoded(const QString &path, const QImage &image)
+{
+    m_decoding.remove(path);
+    if (image.isNull()) {
+        m_undecodable.insert(path);
+    } else {
+        // Centred on a square, so that every row's name starts at the same place.
+        auto *square = new QPixmap(blankSquare());
+        QPainter painter(square);
+        const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();
+        painter.drawImage(QRectF(QPointF((IconSide - size.width()) / 2, (IconSide - size.height()) / 2), size), image);
+        painter.end();
+        m_thumbnails.insert(path, square);
+    }
+    const QModelIndex row = mapFromSource(m_files->index(path));
+    if (row.isValid())
+        emit dataChanged(row, row, {Qt::DecorationRole});
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCache>
+#include <QIdentityProxyModel>
+#include <QPixmap>
+#include <QSet>
+#include <atomic>
+#include <memory>
+
+class QFileSystemModel;
+
+// The rows of the picture library: the folders and picture files of one folder, as the file
+// system model reads them on its own thread, each with a small picture at its head: a folder's
+// sign for a folder, a thumbnail for a picture file. A thumbnail is decoded on a picture decoder
+// pool the first time its row is painted, so a large folder costs only the rows seen and the
+// window never waits for a decode; until it comes, and for a file that does not decode, the row
+// shows a plain tile.
+class PictureLibraryModel : public QIdentityProxyModel
+{
+    Q_OBJECT
+public:
+    // The side of the small pictures, in points.
+    static constexpr int IconSide = 36;
+    // Thumbnails kept at once; scrolled far away, the oldest are decoded again when seen.
+    static constexpr int KeptThumbnails = 300;
+
+    enum class Mark { None, Folder, Waiting, Thumbnail, NoPicture };
+
+    explicit PictureLibraryModel(QObject *parent = nullptr);
+    ~PictureLibraryModel() override;
+
+    QFileSystemModel *files() const { return m_files; }
+    // Lists that folder (its index in this model); thumbnails on their way for another folder
+    // are dropped, and those not yet begun are not decoded at all.
+    QModelIndex openFolder(const QString &path);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // What a row shows at its head now (asks for nothing).
+    Mark markOf(const QModelIndex &index) const;
+    // The thumbnail of a picture file, once decoded.
+    QPixmap thumbnail(const QString &path) const;
+    // Thumbnails asked of the decoders since the folder was opened.
+    int thumbnailsAsked() const { return m_asked; }
+
+private:
+    void askThumbnail(const QString &path) const;
+    void thumbnailDecoded(const QString &path, const QImage &image);
+
+    QFileSystemModel *m_files = nullptr;
+    // Moves on with each folder; a decode that finds it moved on is not wanted any more.
+    std::shared_ptr<std::atomic<quint64>> m_folderGeneration;
+    // Asking happens while the list paints, through the const data().
+    mutable QSet<QString> m_decoding;
+    mutable int m_asked = 0;
+    QCache<QString, QPixmap> m_thumbnails;
+    QSet<QString> m_undecodable;
+};

@@ -1,0 +1,208 @@
+// The picture library: folders marked as folders, pictures with thumbnails decoded off the main
+// thread and only for the rows seen, files that do not decode, and the folder it opens on and
+// its title when there is no pictures folder.
+#include "PageTestKit.h"
+#include "PictureLibraryModel.h"
+#include "PictureLibraryView.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Mark = PictureLibraryModel::Mark;
+
+namespace {
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The phone's window with the library over it; shown, its rows paint.
+struct Shown
+{
+    QWidget window;
+    PictureLibraryView *library;
+
+    explicit Shown(const QString &folder)
+    {
+        window.resize(320, 568);
+        library = new PictureLibraryView(folder, &window);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    int rows() const { return library->model()->rowCount(list()->rootIndex()); }
+    QString firstName() const { return library->model()->index(0, 0, list()->rootIndex()).data().toString(); }
+    QListView *list() const { return library->findChild<QListView *>(QStringLiteral("listOfPictures")); }
+    QModelIndex row(const QString &name) const
+    {
+        const QModelIndex root = list()->rootIndex();
+        for (int r = 0; r < library->model()->rowCount(root); ++r) {
+            const QModelIndex index = library->model()->index(r, 0, root);
+            if (index.data().toString() == name)
+                return index;
+        }
+        return QModelIndex();
+    }
+    Mark mark(const QString &name) const { return library->model()->markOf(row(name)); }
+    QString title() const { return library->findChild<QLabel *>(QStringLiteral("labelOfTitle"))->text(); }
+    // Paints the list now, as the screen would: the rows in view ask for their thumbnails.
+    QImage paint() const { return list()->viewport()->grab().toImage(); }
+};
+}
+
+class TestPictureLibrary : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        PageTestKit::useScreen(QSize(320, 568), QStringLiteral("9.0"));
+    }
+    void cleanup() { env.reset(); }
+
+    // A folder shows a folder's sign; a picture a plain tile at once (nothing is decoded while
+    // the window paints) and then its own thumbnail, painted in its row; a file named as a
+    // picture that does not decode keeps the tile.
+    void thumbnailsAndFolders()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("旅行")));
+        QVERIFY(writeFile(folder.path() + "/red.png", PageTestKit::png(QSize(400, 200), Qt::red)));
+        QVERIFY(writeFile(folder.path() + "/broken.jpg", "no picture here"));
+        QVERIFY(writeFile(folder.path() + "/notes.txt", "not listed"));
+
+        // The rows alone, no list painting them.
+        PictureLibraryModel model;
+        const QModelIndex root = model.openFolder(folder.path());
+        QTRY_COMPARE(model.rowCount(root), 3);
+        const auto row = [&](const QString &name) {
+            return model.mapFromSource(model.files()->index(folder.path() + QLatin1Char('/') + name));
+        };
+        QCOMPARE(model.markOf(row(QStringLiteral("旅行"))), Mark::Folder);
+        QVERIFY(!row(QStringLiteral("旅行")).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(model.thumbnailsAsked(), 0);
+        QVERIFY(!row(QStringLiteral("red.png")).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(model.markOf(row(QStringLiteral("red.png"))), Mark::Waiting);
+        QCOMPARE(model.thumbnailsAsked(), 1);
+        row(QStringLiteral("broken.jpg")).data(Qt::DecorationRole);
+        QTRY_COMPARE(model.markOf(row(QStringLiteral("red.png"))), Mark::Thumbnail);
+        const QImage thumbnail = model.thumbnail(folder.path() + QStringLiteral("/red.png")).toImage();
+        // Small and square, the picture in its colour and shape in the middle.
+        const int side = int(PictureLibraryModel::IconSide * thumbnail.devicePixelRatio());
+        QCOMPARE(thumbnail.size(), QSize(side, side));
+        QCOMPARE(thumbnail.pixelColor(side / 2, side / 2), QColor(Qt::red));
+        QCOMPARE(thumbnail.pixelColor(side / 2, side / 4 - 2).alpha(), 0);
+        QCOMPARE(thumbnail.pixelColor(side / 2, 3 * side / 4 + 1).alpha(), 0);
+        QTRY_COMPARE(model.markOf(row(QStringLiteral("broken.jpg"))), Mark::NoPicture);
+        // Each asked once, whatever is asked again.
+        row(QStringLiteral("red.png")).data(Qt::DecorationRole);
+        row(QStringLiteral("broken.jpg")).data(Qt::DecorationRole);
+        QCOMPARE(model.thumbnailsAsked(), 2);
+
+        // In the library, the thumbnail is what the row paints at its head.
+        Shown shown(folder.path());
+        QVERIFY(shown.show());
+        QTRY_COMPARE(shown.rows(), 3);
+        shown.paint();
+        QTRY_COMPARE(shown.mark(QStringLiteral("red.png")), Mark::Thumbnail);
+        const QImage painted = shown.paint();
+        const QRect head = shown.list()->visualRect(shown.row(QStringLiteral("red.png")));
+        bool redPainted = false;
+        for (int x = head.left(); x < head.left() + 60 && !redPainted; ++x)
+            redPainted = painted.pixelColor(x * painted.devicePixelRatio(), head.center().y() * painted.devicePixelRatio())
+                         == QColor(Qt::red);
+        QVERIFY(redPainted);
+        QCOMPARE(shown.mark(QStringLiteral("旅行")), Mark::Folder);
+    }
+
+    // A folder of many pictures asks only for the thumbnails of the rows in view, and those of
+    // further rows once they are scrolled to.
+    void aLargeFolderDecodesTheRowsSeen()
+    {
+        QTemporaryDir folder;
+        const QByteArray picture = PageTestKit::png(QSize(8, 8), Qt::blue);
+        const int count = 400;
+        for (int n = 0; n < count; ++n)
+            QVERIFY(writeFile(folder.path() + QStringLiteral("/p%1.png").arg(n, 3, 10, QLatin1Char('0')), picture));
+        // Shown once read and sorted, so that only the rows of the first screen are ever in view.
+        Shown shown(folder.path());
+        QTRY_VERIFY(shown.rows() == count && shown.firstName() == QLatin1String("p000.png"));
+        QVERIFY(shown.show());
+        shown.paint();
+        // The rows of the screen, and the one the list measures its rows by.
+        const int rowHeight = shown.list()->visualRect(shown.row("p000.png")).height();
+        const int inView = (shown.list()->viewport()->height() + rowHeight - 1) / rowHeight + 1;
+        QVERIFY(shown.library->model()->thumbnailsAsked() > 0);
+        QVERIFY(shown.library->model()->thumbnailsAsked() <= inView);
+        QTRY_COMPARE(shown.mark(QStringLiteral("p000.png")), Mark::Thumbnail);
+        QCOMPARE(shown.mark(QStringLiteral("p200.png")), Mark::Waiting);
+
+        shown.list()->scrollTo(shown.row(QStringLiteral("p200.png")));
+        shown.paint();
+        QTRY_COMPARE(shown.mark(QStringLiteral("p200.png")), Mark::Thumbnail);
+        QVERIFY(shown.library->model()->thumbnailsAsked() <= 2 * inView);
+    }
+
+    // Without a pictures folder the library opens on the home folder, titled by its name; with
+    // one, on that. The title follows the folder opened.
+    void startFolderAndTitle_data()
+    {
+        QTest::addColumn<bool>("picturesFolder");
+        QTest::newRow("no pictures folder") << false;
+        QTest::newRow("pictures folder") << true;
+    }
+    void startFolderAndTitle()
+    {
+        QFETCH(bool, picturesFolder);
+        QTemporaryDir root;
+        const QString homePath = QDir(root.path()).absolutePath() + QStringLiteral("/小明");
+        QVERIFY(QDir().mkpath(homePath));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", homePath.toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(homePath + QLatin1Char('/')));
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir(homePath).mkdir(QStringLiteral("相册")));
+
+        const QString expected = picturesFolder ? QDir(pictures).absolutePath() : homePath;
+        QCOMPARE(PictureLibraryView::startFolder(), expected);
+        Shown shown(PictureLibraryView::startFolder());
+        QVERIFY(shown.show());
+        QCOMPARE(shown.library->folder(), expected);
+        QCOMPARE(shown.title(), QDir(expected).dirName());
+        if (!picturesFolder) {
+            QTRY_VERIFY(shown.library->shownNames().contains(QStringLiteral("相册")));
+            QVERIFY(shown.library->tapName(QStringLiteral("相册")));
+            QCOMPARE(shown.title(), QStringLiteral("相册"));
+        }
+    }
+};
+
+QTEST_MAIN(TestPictureLibrary)
+#include "tst_picturelibrary.moc"
