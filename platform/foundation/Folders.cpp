@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,4 +184,50 @@ int Folders::openFolder(const QString &path, bool create, QString *why)
             makeOwnerOnly(fd);
     }
     return fd;
+}
+
+QString Folders::problem()
+{
+    const QString root = dataRoot();
+    QString why;
+    int caches = -1;
+    for (const QString name : {"Caches", "Documents", "Settings", "Logs"}) {
+        const int fd = openFolder(root + QLatin1Char('/') + name, true, &why);
+        if (fd < 0)
+            break;
+        if (caches < 0)
+            caches = fd;
+        else
+            ::close(fd);
+    }
+    // The cache folders are made as answers come; those found made must be ours too.
+    if (why.isEmpty() && caches >= 0) {
+        if (DIR *entries = ::fdopendir(::dup(caches))) {
+            while (const dirent *entry = ::readdir(entries)) {
+                const QByteArray name(entry->d_name);
+                if (name == "." || name == "..")
+                    continue;
+                struct stat info {};
+                if (::fstatat(caches, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                const QString path = root + QStringLiteral("/Caches/") + QFile::decodeName(name);
+                if (S_ISLNK(info.st_mode)) {
+                    refuse(&why, path, QStringLiteral("is a link"));
+                    break;
+                }
+                if (S_ISDIR(info.st_mode) && info.st_uid != ::geteuid()) {
+                    refuse(&why, path, QStringLiteral("belongs to another account"));
+                    break;
+                }
+            }
+            ::closedir(entries);
+        }
+    }
+    if (caches >= 0)
+        ::close(caches);
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("Data folder refused: %1. The program does not start on it; remove it, or name another "
+                          "data folder with --data-dir.")
+        .arg(why);
 }

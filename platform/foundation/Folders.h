@@ -32,6 +32,12 @@ public:
     // Whether the folder can be opened as openFolder opens it (and is made, when `create`).
     static bool isOwn(const QString &path, bool create = false);
 
+    // Why the data root or one of the program's folders in it cannot be used, naming it: a link,
+    // not a folder, another account's, or a root that others may change (writable by them without
+    // the sticky bit). Empty when all is well. Makes the folders that are missing. The program
+    // does not start on a data root with a problem.
+    static QString problem();
+
     // A descriptor of the folder (the caller closes it). Below the data root every step from the
     // root down is opened without following a link, and must be a folder of this account;
     // `create` makes the missing ones, owner-only. A folder outside the data root is opened

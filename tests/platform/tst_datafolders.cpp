@@ -1,7 +1,7 @@
 // A data folder that other accounts could write to, where one of them put links (or files and
 // folders of its own) in the places of the program's folders and files, pointing at the user's
 // own files. The program must neither read through them, nor write, append or change modes
-// through them.
+// through them, and it does not start on a data folder whose folders are not its own.
 #include "Device.h"
 #include "FileCache.h"
 #include "FileWriter.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +267,90 @@ private slots:
         const QString fault = p.act();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(stateOf(theirs), before);
+    }
+
+    void aDataFolderThatIsNotOursIsRefused_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("refused"); // under the root; null when nothing is refused
+        QTest::newRow("root is a link") << "root is a link" << "";
+        QTest::newRow("root of another account") << "root of another account" << "";
+        QTest::newRow("root others may change") << "root others may change" << "";
+        QTest::newRow("shared root with the sticky bit") << "shared root with the sticky bit" << QString();
+        QTest::newRow("caches folder is a link") << "Caches" << "Caches";
+        QTest::newRow("log folder is a link") << "Logs" << "Logs";
+        QTest::newRow("documents folder is a file") << "Documents" << "Documents";
+        QTest::newRow("settings folder of another account") << "Settings" << "Settings";
+        QTest::newRow("cache folder is a link") << "Caches/pic_slider" << "Caches/pic_slider";
+        QTest::newRow("cache folder of another account") << "Caches/news" << "Caches/news";
+    }
+    void aDataFolderThatIsNotOursIsRefused()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, refused);
+        const QTemporaryDir outside;
+        const QString theirs = outside.path() + "/mine";
+        QVERIFY(QDir().mkpath(theirs + "/kept"));
+        QString root = m_env->root() + "/data";
+        QVERIFY(QDir().mkpath(root));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const bool ofAnother = tag.contains("another account");
+        if (ofAnother && ::geteuid() != 0)
+            QSKIP("only root can give a folder to another account");
+
+        if (row == "root is a link") {
+            root = m_env->root() + "/linked";
+            QVERIFY(QFile::link(theirs, root));
+        } else if (row == "root of another account") {
+            QVERIFY(giveToNobody(root));
+        } else if (row == "root others may change") {
+            QCOMPARE(::chmod(QFile::encodeName(root).constData(), 0777), 0);
+        } else if (row == "shared root with the sticky bit") {
+            QCOMPARE(::chmod(QFile::encodeName(root).constData(), 01777), 0);
+        } else {
+            const QString at = root + '/' + row;
+            QVERIFY(QDir().mkpath(QFileInfo(at).absolutePath()));
+            if (ofAnother) {
+                QVERIFY(QDir().mkpath(at));
+                QVERIFY(giveToNobody(at));
+            } else if (tag.contains("is a file")) {
+                QFile file(at);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else {
+                QVERIFY(QFile::link(theirs, at));
+            }
+        }
+        const QString before = stateOf(theirs);
+        Folders::setDataRoot(root);
+
+        const QString problem = Folders::problem();
+        if (refused.isNull()) {
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        } else {
+            const QString named = refused.isEmpty() ? root : root + '/' + refused;
+            QVERIFY2(problem.contains(named + QLatin1Char(' ')) || problem.contains(named + QLatin1Char(':')),
+                     qPrintable(problem));
+        }
+        QCOMPARE(stateOf(theirs), before);
+    }
+
+    // The program says which folder it refuses and ends, before it shows anything.
+    void theProgramDoesNotStartOnARefusedFolder()
+    {
+        const QTemporaryDir outside;
+        const QString logs = m_env->root() + "/Logs";
+        QVERIFY(QFile::link(outside.path(), logs));
+        QProcess program;
+        program.start(QStringLiteral(PORTAL_CLIENT_PROGRAM), {"--data-dir", m_env->root()});
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "the program started on the refused folder");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(said.contains(logs), qPrintable(said));
+        QVERIFY(QDir(outside.path()).isEmpty());
     }
 
 private:
