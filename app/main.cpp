@@ -63,6 +63,14 @@ int main(int argc, char *argv[])
     if (parser.isSet(config))
         Bundle::setConfigPath(parser.value(config));
 
+    // A data folder that another account put in place of one of ours (a link, a folder of its
+    // own) would have the program read and write the user's files through it: refuse to start.
+    const QString dataProblem = Folders::problem();
+    if (!dataProblem.isEmpty()) {
+        Log::write(dataProblem);
+        return 1;
+    }
+
     // A wrong key would give every request a device id the portal cannot read: refuse to start.
     const QString configProblem = AppConfig::desKeyProblem();
     if (!configProblem.isEmpty()) {

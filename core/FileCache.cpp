@@ -5,6 +5,7 @@
 #include "Folders.h"
 #include "Format.h"
 #include "KeyedArchive.h"
+#include "OwnFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,13 +67,12 @@ QString FileCache::GetFileDir(const QString &folder)
     if (!isPlainName(folder))
         return QString();
     const QString path = Folders::caches() + QLatin1Char('/') + folder;
+    // Something other than a folder in its place goes; a link there is refused instead (nothing
+    // of the module is then stored or read), never followed.
     const QFileInfo info(path);
-    if (!info.isDir()) {
-        if (info.exists() || info.isSymLink())
-            QFile::remove(path);
-        QDir().mkpath(path);
-    }
-    return path;
+    if (!info.isSymLink() && info.exists() && !info.isDir())
+        QFile::remove(path);
+    return Folders::isOwn(path, true) ? path : QString();
 }
 
 QString FileCache::GetFilePath(const QString &folder, const QString &cacheName)
@@ -116,10 +116,8 @@ QString FileCache::Get(const QString &folder, const QString &cacheName)
     const QString path = GetFilePath(folder, cacheName);
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    const auto bytes = OwnFile::read(path);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
 std::optional<QJsonObject> FileCache::GetForNSDictionary(const QString &folder, const QString &cacheName)
@@ -127,10 +125,10 @@ std::optional<QJsonObject> FileCache::GetForNSDictionary(const QString &folder, 
     const QString path = GetFilePath(folder, cacheName);
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = OwnFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    return KeyedArchive::unarchiveObject(file.readAll(), QString::fromLatin1(ArchiveKey));
+    return KeyedArchive::unarchiveObject(*bytes, QString::fromLatin1(ArchiveKey));
 }
 
 bool FileCache::RemoveDir(const QString &folder)
@@ -171,6 +169,9 @@ bool FileCache::RemoveAll()
 FileCache::Removal FileCache::RemoveAllEntries()
 {
     const QString caches = Folders::caches();
+    // A caches folder that is refused is not ours to empty.
+    if (!Folders::isOwn(caches))
+        return Removal();
     const QStringList entries =
         QDir(caches).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     // Every entry is tried, and each failure counts: one that stays behind must not be hidden by
@@ -195,5 +196,5 @@ bool FileCache::HasCached(const QString &folder, const QString &cacheName)
     if (folder.isEmpty())
         return false;
     const QString path = GetFilePath(folder, cacheName);
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && OwnFile::exists(path);
 }

@@ -13,6 +13,9 @@
 // only through the results; a file that cannot be written whole is not stored (the earlier one
 // stays), and only the first such failure in a folder is logged.
 //
+// Only the program's own folders and files are used: a link in the place of the caches folder, a
+// module's folder or a file is never followed (a module whose folder is refused stores nothing).
+//
 // A name is always one file directly inside its folder: a name that could reach outside it
 // (a "/", "..", or one too long for a file name) is stored under a name derived from it.
 class FileCache

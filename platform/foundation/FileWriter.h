@@ -7,6 +7,10 @@
 // takes the place of the earlier one, so a full disk leaves the earlier file as it was and the
 // caller hears of it; the temporary file does not stay behind. Every file the program writes
 // whole goes through here (the log, which is appended to, does not).
+//
+// Nothing is written through a link: the temporary file is made new beside the path, in a folder
+// that Folders does not refuse, and then takes the path's place, replacing whatever stood there
+// (a link included) rather than writing into what it points at.
 class FileWriter
 {
 public:

@@ -4,6 +4,11 @@
 
 // The application's one data root and the folders beneath it. Caches, documents and settings
 // never live directly in the user's home folder or in a shared cache folder.
+//
+// The root may be a folder that others share (mode 1777, say): what the program keeps there is
+// then reached only through folders it made itself. A folder that is a link, not a folder, or
+// another account's is never followed or used, so whatever another account put in the place of
+// one of them reaches none of the user's own files.
 class Folders
 {
 public:
@@ -20,6 +25,23 @@ public:
     static QString settings();  // user defaults and device identifiers
     static QString logs();
 
-    // Creates the folder when it is missing and makes it the owner's alone; returns the path.
+    // Makes the folder when missing (with those between the data root and it) and makes it the
+    // owner's alone; returns the path. A folder that is refused is neither changed nor used: its
+    // path comes back all the same, and nothing beneath it can be opened (openFolder).
     static QString ensure(const QString &path);
+    // Whether the folder can be opened as openFolder opens it (and is made, when `create`).
+    static bool isOwn(const QString &path, bool create = false);
+
+    // Why the data root or one of the program's folders in it cannot be used, naming it: a link,
+    // not a folder, another account's, or a root that others may change (writable by them without
+    // the sticky bit). Empty when all is well. Makes the folders that are missing. The program
+    // does not start on a data root with a problem.
+    static QString problem();
+
+    // A descriptor of the folder (the caller closes it). Below the data root every step from the
+    // root down is opened without following a link, and must be a folder of this account;
+    // `create` makes the missing ones, owner-only. A folder outside the data root is opened
+    // without following a link in its own place. -1 when refused or missing, with `why` saying
+    // which folder and what is wrong with it.
+    static int openFolder(const QString &path, bool create, QString *why = nullptr);
 };

@@ -1,10 +1,10 @@
 #include "KeyedArchive.h"
 
 #include "FileWriter.h"
+#include "OwnFile.h"
 
 #include <QCborStreamReader>
 #include <QCborValue>
-#include <QFile>
 
 namespace {
 // Marks our files so that a stray file of another kind is not taken for an archive.
@@ -35,10 +35,11 @@ bool KeyedArchive::writeFile(const QString &path, const QCborMap &root, bool own
 
 std::optional<QCborMap> KeyedArchive::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never through a link: another account's link would hand us someone else's file.
+    const auto bytes = OwnFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    return decode(file.readAll());
+    return decode(*bytes);
 }
 
 QByteArray KeyedArchive::archiveObject(const QString &key, const QJsonObject &object)

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Our archive format for dictionaries: one CBOR map per file, written atomically. A file that
-// is missing or damaged reads as absent.
+// is missing or damaged, or that is not the program's own (a link in its place), reads as absent.
 class KeyedArchive
 {
 public:

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "Folders.h"
+#include "OwnFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,29 +19,33 @@ struct LogState
     int nextId = 1;
     bool quiet = false;
     qint64 rotationBytes = Log::DefaultRotationBytes;
-    QString privateFile; // the file last made the owner's alone
+    QString refusedFile; // the log file last found not to be ours, said once
     QSet<QString> writtenOnce;
 };
 
 // A file that would pass the limit with the line is moved aside first, replacing the one moved
-// aside before, so the log takes at most twice the limit.
+// aside before, so the log takes at most twice the limit. Only a file of ours is appended to
+// (OwnFile): a link or another account's file in its place leaves the log to standard error.
 void append(LogState &s, const QString &path, const QByteArray &stamped)
 {
-    QFile file(path);
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!file.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnly))
+    QFile file;
+    QString why;
+    const auto open = [&] { return OwnFile::open(file, path, QIODevice::WriteOnly | QIODevice::Append, &why); };
+    if (!open()) {
+        if (s.refusedFile != path && !s.quiet)
+            std::fputs(qPrintable(QStringLiteral("The log goes to standard error only: %1\n").arg(why)), stderr);
+        s.refusedFile = path;
         return;
+    }
     if (file.size() > 0 && file.size() + stamped.size() > s.rotationBytes) {
         file.close();
-        const QString old = path + QStringLiteral(".1");
-        QFile::remove(old);
-        QFile::rename(path, old);
-        if (!file.open(QIODevice::Append | QIODevice::WriteOnly, ownerOnly))
+        // rename takes the place of whatever stands at the older name, a link too, without
+        // writing into what it points at.
+        const QByteArray old = QFile::encodeName(path + QStringLiteral(".1"));
+        std::rename(QFile::encodeName(path).constData(), old.constData());
+        if (!open())
             return;
     }
-    // A log found with a wider mode (made by an earlier version) is narrowed once.
-    if (s.privateFile != path && file.setPermissions(ownerOnly))
-        s.privateFile = path;
     file.write(stamped);
 }
 

@@ -3,6 +3,7 @@
 #include "FileWriter.h"
 #include "KeyedArchive.h"
 #include "Log.h"
+#include "OwnFile.h"
 
 #include <QCborValue>
 #include <QFile>
@@ -15,7 +16,8 @@ SettingsFile::SettingsFile(const QString &path, const QString &iniPath) : m_path
             m_values.insert(it.key().toString(), it.value().toVariant());
         return;
     }
-    if (iniPath.isEmpty() || !QFile::exists(iniPath))
+    // The INI file is read only when it is our own file: QSettings would read through a link.
+    if (iniPath.isEmpty() || !OwnFile::exists(iniPath))
         return;
     // Only read here: the INI writer commits a file cut short when the disk is full.
     {
