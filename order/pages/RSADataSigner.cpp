@@ -3,9 +3,10 @@
 #include "FileWriter.h"
 #include "Folders.h"
 #include "Log.h"
+#include "OwnFile.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <openssl/bio.h>
@@ -13,6 +14,7 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 template <class T, void (*Free)(T *)>
@@ -31,12 +33,12 @@ void freeBio(BIO *bio)
 using Bio = std::unique_ptr<BIO, Freer<BIO, freeBio>>;
 
 // Writes the PEM block readable by the owner alone; false when it cannot be written whole.
+// The folder is made owner-only; one that another account put in its place (a link, say) is
+// neither changed nor written into.
 bool writeKeyFile(const QString &path, const QByteArray &pem)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!Folders::isOwn(QFileInfo(path).absolutePath(), true))
         return false;
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Whatever stood at the path (a link included) goes, rather than being written through.
     QFile::remove(path);
     return FileWriter::write(path, pem, FileWriter::Access::Private);
@@ -44,11 +46,10 @@ bool writeKeyFile(const QString &path, const QByteArray &pem)
 
 Key readKeyFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> pem = OwnFile::read(path);
+    if (!pem)
         return Key();
-    const QByteArray pem = file.readAll();
-    Bio bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    Bio bio(BIO_new_mem_buf(pem->constData(), int(pem->size())));
     if (!bio)
         return Key();
     return Key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
@@ -106,10 +107,11 @@ QString RSADataSigner::signString(const QString &text) const
 {
     const QString path = keyFilePath();
     Key key;
-    if (writeKeyFile(path, formatPrivateKey(m_privateKey)))
+    if (writeKeyFile(path, formatPrivateKey(m_privateKey))) {
         key = readKeyFile(path);
-    // The key does not stay on disk longer than it takes to read it back.
-    QFile::remove(path);
+        // The key does not stay on disk longer than it takes to read it back.
+        QFile::remove(path);
+    }
     if (!key) {
         Log::write(QStringLiteral("rsa_private read error : private key is NULL"));
         return QString();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <openssl/bio.h>
@@ -421,6 +422,34 @@ private slots:
                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & others, QFileDevice::Permissions());
     }
+    // A link planted in the key folder's place (the data folder may be one that others can
+    // write to) is not followed: the folder it names keeps its mode and its file, and nothing
+    // is signed.
+    void aKeyFolderPlantedAsALinkIsNotFollowed()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString theirs = elsewhere.filePath("folder");
+        QVERIFY(QDir().mkpath(theirs));
+        const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(theirs, mode));
+        const QString file = theirs + "/" + QFileInfo(RSADataSigner::keyFilePath()).fileName();
+        {
+            QFile own(file);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("mine");
+        }
+        QVERIFY(QFile::link(theirs, QFileInfo(RSADataSigner::keyFilePath()).absolutePath()));
+
+        QVERIFY(RSADataSigner(keyText(m_key)).signString("x").isEmpty());
+        QCOMPARE(QFileInfo(theirs).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+        QFile own(file);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("mine"));
+        QCOMPARE(QDir(theirs).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(file).fileName()}));
+    }
+
     void keyFileIsOwnerOnlyWhileItExists()
     {
 #ifndef Q_OS_LINUX
