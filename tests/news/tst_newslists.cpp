@@ -80,14 +80,14 @@ FormFields deviceForm()
 }
 
 // A news answer of one document per kind, in this order: normal, three pictures, big picture,
-// text only. Titles, short titles and the two dates differ, so a row that shows the wrong one
-// is caught.
-QByteArray fourKinds()
+// text only, numbered from firstId, each with pictures of its own. Titles, short titles and the
+// two dates differ, so a row that shows the wrong one is caught.
+QByteArray fourKinds(quint64 firstId = 31000)
 {
     QJsonArray list;
     const int kinds[] = {0, 1, 2, 3};
     for (int kind : kinds) {
-        const QString id = QString::number(31000 + kind);
+        const QString id = QString::number(firstId + quint64(kind));
         list.append(QJsonObject{
             {"DocumentNewsId", id},
             {"ChannelId", "100048"},
@@ -318,22 +318,33 @@ private slots:
     }
 
     // A slow page 2 that arrives after a pull-down's page 1 neither wipes page 1 nor joins the
-    // new list: the pull-down started it afresh.
+    // new list: the pull-down started it afresh. Nor is it kept: the next pull-up asks the portal
+    // for page 2 again.
     void aLatePageKeepsItsPlace()
     {
         QVERIFY(openNorthLake());
         QVERIFY(listed(10));
+        const int slow = 400;
         m_portal->reply(kNews, kOfChannel,
-                        ScriptedReply{200, "text/html; charset=utf-8", fixture(kNorthLakePage2, base()), 400, false});
+                        ScriptedReply{200, "text/html; charset=utf-8", fixture(kNorthLakePage2, base()), slow, false});
         m_list->footerRereshing();
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 2));
         QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage1));
         m_list->headerRereshing();
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 3));
-        QVERIFY(m_driver->waitFor([] { return FileCache::HasCached(kNews, "GetListOfChannel_7_100048_2_10"); }));
+        QVERIFY(ArrivalOrder::settle(*m_portal, slow));
         QVERIFY(listed(10));
         QCOMPARE(m_list->arrayDocumentNews().first()->DocumentNewsId, 21021u);
         QCOMPARE(m_list->pageIndex(), 1);
+        QVERIFY(FileCache::HasCached(kNews, "GetListOfChannel_7_100048_1_10"));
+        QVERIFY(!FileCache::HasCached(kNews, "GetListOfChannel_7_100048_2_10"));
+
+        QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage2));
+        m_list->footerRereshing();
+        const auto again = m_driver->waitForRequest(kNews, kOfChannel, 4);
+        QVERIFY(again);
+        compareRequest(*again, listTarget(kNorthLake, 2));
+        QVERIFY(listed(14));
     }
 
     // Pulls whose answers overtake each other: the list ends with its pages in order.
