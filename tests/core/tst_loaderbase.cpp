@@ -317,6 +317,19 @@ private slots:
         QVERIFY(FileCache::HasCached("sample", "GenOne8"));
     }
 
+    // Every request carries the application's name and version: the information list they come
+    // from is read once, not for each request.
+    void requestsReadTheInformationListOnce()
+    {
+        for (int i = 0; i < 20; ++i) {
+            FormFields form;
+            BaseData::addDevicePostInfo(&form);
+            QCOMPARE(form.value("AppVersion"), QString("1.0"));
+            QCOMPARE(form.value("AppVersionNum"), QString("1"));
+        }
+        QCOMPARE(Bundle::infoReads(), 1);
+    }
+
     void deviceFieldsInOrder()
     {
         m_portal->replyJson("sample", "create", R"({"result_code":1})");
