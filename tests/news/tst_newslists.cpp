@@ -24,6 +24,7 @@
 #include "Label.h"
 #include "LoadingCover.h"
 #include "MainQueue.h"
+#include "NewsRow.h"
 #include "PageDriver.h"
 #include "PageTestCase.h"
 #include "PageTestKit.h"
@@ -429,6 +430,43 @@ private slots:
         QVERIFY(m_driver->waitForIdle(200));
         QCOMPARE(m_portal->requestCount(), 0);
         QVERIFY(!table());
+    }
+
+    // Every row shows the same two placeholders until its own pictures come, which drop them
+    // from the rows: page after page of rows, each placeholder is still decoded once.
+    void placeholdersAreDecodedOnce()
+    {
+        Images::clearKept();
+        QHash<QString, int> before;
+        for (const QString &name : NewsRow::placeholders())
+            before.insert(name, Images::decodes(name));
+        // No picture slot shows an application picture, drawn at twice its size, as placeholders
+        // are and downloaded pictures are not (the half-point separator lines are no slots).
+        auto picturesCame = [this] {
+            for (const ImageView *view : table()->findChildren<ImageView *>())
+                if (view->isVisibleTo(table()) && view->height() > 1 && view->image().devicePixelRatio() == 2.0)
+                    return false;
+            return true;
+        };
+        const int pages = 4;
+        QByteArray answer = fourKinds(40000);
+        servePictures(*m_portal, answer);
+        m_portal->replyJson(kNews, kOfChannel, answer);
+        QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区"))));
+        QVERIFY(listed(4));
+        for (int page = 2; page <= pages; ++page) {
+            QVERIFY(m_driver->waitFor(picturesCame));
+            answer = fourKinds(40000 + quint64(page) * 10);
+            servePictures(*m_portal, answer);
+            m_portal->replyJson(kNews, kOfChannel, answer);
+            m_list->footerRereshing();
+            QVERIFY(listed(4 * page));
+            scrollToEnd(table());
+        }
+        QVERIFY(m_driver->waitFor(picturesCame));
+        for (const QString &name : NewsRow::placeholders())
+            QVERIFY2(Images::decodes(name) - before.value(name) == 1,
+                     qPrintable(QStringLiteral("%1 decoded %2 times").arg(name).arg(Images::decodes(name) - before.value(name))));
     }
 
     // Each kind of row: its sub-layout, what it shows and its height, at both screen classes.
