@@ -4,7 +4,6 @@
 #include "Bundle.h"
 #include "Des.h"
 #include "Device.h"
-#include "FileCache.h"
 #include "Md5Unit.h"
 
 void BaseData::addDevicePostInfo(FormFields *form)
@@ -41,7 +40,7 @@ QString BaseData::DeviceIdCipherText()
 void BaseData::RemoveCacheDir()
 {
     if (!m_cacheFolder.isEmpty())
-        FileCache::RemoveDir(m_cacheFolder);
+        PortalRequest::emptyFolder(m_cacheFolder);
 }
 
 PortalRequest BaseData::prepare(const PortalCall &call, PortalRequest::Handler &onAnswer)

@@ -41,7 +41,8 @@ public:
     // Whether a site can be asked at all: given, with a non-empty address.
     static bool HasSiteUrl(const SitePtr &site) { return site && !site->SiteUrl.isEmpty(); }
 
-    // Deletes the loader's cache folder; nothing for a loader without one.
+    // Deletes the loader's cache folder, and what its requests on their way bring is no longer
+    // stored there (see PortalRequest::emptyFolder); nothing for a loader without one.
     void RemoveCacheDir();
 
 protected:

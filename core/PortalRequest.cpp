@@ -4,6 +4,7 @@
 #include "Format.h"
 #include "Log.h"
 
+#include <QHash>
 #include <QJsonValue>
 
 void PortalRequest::send(HttpClient::Prepare prepare, HttpClient::Success onAnswer) const
@@ -55,6 +56,20 @@ struct ReadAnswer
     std::shared_ptr<void> parsed;
     QByteArray stored;
 };
+
+// How many times each cache folder has been emptied: a read stores its answer only while the
+// count is what it was when the read went out.
+QHash<QString, quint64> &emptyings()
+{
+    static QHash<QString, quint64> counts;
+    return counts;
+}
+}
+
+void PortalRequest::emptyFolder(const QString &folder)
+{
+    ++emptyings()[folder];
+    FileCache::RemoveDir(folder);
 }
 
 void PortalRequest::read(const QString &folder, const QString &cacheName, bool useCache, Parse parse,
@@ -72,11 +87,11 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
         made->stored = FileCache::ArchiveOfNSDictionary(answer);
         return made;
     };
-    send(std::move(prepare), [folder, cacheName, keep = keep,
+    send(std::move(prepare), [folder, cacheName, keep = keep, emptied = emptyings().value(folder),
                               onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
         const auto made = std::static_pointer_cast<ReadAnswer>(answer.prepared);
         onAnswer(answer.object, made ? made->parsed : nullptr);
-        if (keep && !keep(answer.object))
+        if ((keep && !keep(answer.object)) || emptyings().value(folder) != emptied)
             return;
         if (made)
             FileCache::Set(folder, cacheName, made->stored);
@@ -88,7 +103,7 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
 void PortalRequest::write(const QString &folder, Handler onAnswer) const
 {
     send([folder, onAnswer = std::move(onAnswer)](const QJsonObject &answer) {
-        FileCache::RemoveDir(folder);
+        emptyFolder(folder);
         onAnswer(answer);
     });
 }

@@ -43,7 +43,8 @@ public:
     // Cache-first read: with useCache set and the answer stored under `cacheName` in `folder`,
     // `onAnswer` runs with it before this call returns and nothing is sent. Otherwise the
     // request goes out; its answer is handed to `onAnswer` and then stored, whatever its
-    // "result_code" (unless `keep` refuses it). A stored answer that cannot be read counts as none.
+    // "result_code" (unless `keep` refuses it, or the folder was emptied since the request went
+    // out). A stored answer that cannot be read counts as none.
     void read(const QString &folder, const QString &cacheName, bool useCache, Handler onAnswer) const;
     // The same with the answer parsed by `parse` before it is handed on.
     void read(const QString &folder, const QString &cacheName, bool useCache, Parse parse,
@@ -52,6 +53,12 @@ public:
     // Write: no cache lookup; on an answer, whatever its "result_code", `folder` is emptied
     // and then `onAnswer` runs. Nothing is stored.
     void write(const QString &folder, Handler onAnswer) const;
+
+    // Empties a cache folder. A read that went out before still hands its answer on, but no
+    // longer stores it: the answer belongs to what the folder held before (the page 2 of a list
+    // pulled down since), and kept, it would come back from the cache as if it were new.
+    // Main thread only, like the answers.
+    static void emptyFolder(const QString &folder);
 
     // The "result_code" of an answer: a number or the leading decimal number of a text, as a
     // signed 32-bit integer; 0 when absent.

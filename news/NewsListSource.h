@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentNews.h"
+#include "Images.h"
 #include "NewsRow.h"
 #include "TableSource.h"
 
@@ -35,4 +36,5 @@ private:
 
     QString m_reuseIdentifier;
     NewsRowStyle m_style;
+    Images::Hold m_placeholders{NewsRow::placeholders()};
 };

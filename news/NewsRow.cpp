@@ -13,6 +13,10 @@
 using Kind = NewsRowLayout::Kind;
 
 namespace {
+// The thumbnail's and the three pictures' placeholder, and the big picture's.
+const char *const kSmallPlaceholder = "logo320_230";
+const char *const kBigPlaceholder = "logo480_150";
+
 bool hasPath(const QString &path)
 {
     return !path.isNull() && !path.isEmpty();
@@ -61,6 +65,11 @@ double NewsRowStyle::gap(Kind kind) const
     return gapNormal;
 }
 
+QStringList NewsRow::placeholders()
+{
+    return {QLatin1String(kSmallPlaceholder), QLatin1String(kBigPlaceholder)};
+}
+
 double NewsRow::height(const DocumentNews &news, const NewsRowStyle &style)
 {
     const Kind kind = NewsRowLayout::kindOf(news.ShowMutiPicInClientList);
@@ -92,14 +101,14 @@ void NewsRow::fill(DocumentNewsListCell *row, const DocumentNews &news, const QS
     QWidget *layout = nullptr;
     switch (kind) {
     case Kind::ThreePictures:
-        picture(siteUrl, news.TitlePic1UploadFileMobilePath, row->imageViewMutiTitlePic1, "logo320_230");
-        picture(siteUrl, news.TitlePic2UploadFilePath, row->imageViewMutiTitlePic2, "logo320_230");
-        picture(siteUrl, news.TitlePic3UploadFilePath, row->imageViewMutiTitlePic3, "logo320_230");
+        picture(siteUrl, news.TitlePic1UploadFileMobilePath, row->imageViewMutiTitlePic1, kSmallPlaceholder);
+        picture(siteUrl, news.TitlePic2UploadFilePath, row->imageViewMutiTitlePic2, kSmallPlaceholder);
+        picture(siteUrl, news.TitlePic3UploadFilePath, row->imageViewMutiTitlePic3, kSmallPlaceholder);
         row->labelDocumentNewsTitleOfMutiPic->setText(news.DocumentNewsTitle);
         layout = row->viewOfPic;
         break;
     case Kind::BigPicture:
-        picture(siteUrl, news.TitlePic2UploadFilePath, row->imageViewBigTitlePic1, "logo480_150");
+        picture(siteUrl, news.TitlePic2UploadFilePath, row->imageViewBigTitlePic1, kBigPlaceholder);
         row->labelDocumentNewsTitleOfBigPic->setText(news.DocumentNewsTitle);
         layout = row->viewOfBigPic;
         break;
@@ -114,7 +123,7 @@ void NewsRow::fill(DocumentNewsListCell *row, const DocumentNews &news, const QS
         layout = row->viewOfOnlyText;
         break;
     case Kind::Normal:
-        picture(siteUrl, news.TitlePic1UploadFileMobilePath, row->imageViewTitlePic1, "logo320_230");
+        picture(siteUrl, news.TitlePic1UploadFileMobilePath, row->imageViewTitlePic1, kSmallPlaceholder);
         if (home) {
             setTextWithLineSpacing(row->labelDocumentNewsTitle, news.DocumentNewsTitle, 3);
             row->labelShowDate->setText(Format::GetTimeInfoWithDateString(news.ShowFullDate));

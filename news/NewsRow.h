@@ -4,6 +4,7 @@
 #include "NewsRowLayout.h"
 
 #include <QString>
+#include <QStringList>
 
 class DocumentNewsListCell;
 class TableView;
@@ -38,6 +39,10 @@ struct NewsRowStyle
 namespace NewsRow {
 
 double height(const DocumentNews &news, const NewsRowStyle &style);
+
+// The pictures rows show in place of their own until those come: a list keeps them decoded
+// while it lives (Images::Hold), as every row shows them again.
+QStringList placeholders();
 
 // The row that shows the document in the table: a normal row comes from the table's reuse
 // queue of that identifier, any other kind is made afresh. Null when the queue has nothing

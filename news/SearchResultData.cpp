@@ -1,6 +1,5 @@
 #include "SearchResultData.h"
 
-#include "FileCache.h"
 #include "PortalCall.h"
 
 const char *const SearchResultData::CacheFolder = "search_result";
@@ -43,5 +42,5 @@ int SearchResultData::GetList(const SitePtr &site, const QString &searchKey, qin
 
 void SearchResultData::RemoveCacheDir()
 {
-    FileCache::RemoveDir(QLatin1String(CacheFolder));
+    PortalRequest::emptyFolder(QLatin1String(CacheFolder));
 }

@@ -2,6 +2,7 @@
 
 #include "PropertyList.h"
 
+#include <QMutex>
 #include <atomic>
 
 namespace {
@@ -12,6 +13,13 @@ QString &configOverride()
 }
 
 std::atomic<quint64> g_configGeneration{0};
+std::atomic<int> g_infoReads{0};
+
+QVariantMap readInfo()
+{
+    ++g_infoReads;
+    return PropertyList::readDictionary(QStringLiteral(":/bundle/Info.plist"));
+}
 }
 
 QString Bundle::pathForResource(const QString &name, const QString &type)
@@ -23,7 +31,18 @@ QString Bundle::pathForResource(const QString &name, const QString &type)
 
 QVariant Bundle::infoValue(const QString &key)
 {
-    return PropertyList::readDictionary(QStringLiteral(":/bundle/Info.plist")).value(key);
+    static QMutex mutex;
+    static QVariantMap info;
+    QMutexLocker lock(&mutex);
+    // A read that found nothing (the resources not yet there) is not kept.
+    if (info.isEmpty())
+        info = readInfo();
+    return info.value(key);
+}
+
+int Bundle::infoReads()
+{
+    return g_infoReads;
 }
 
 void Bundle::setConfigPath(const QString &path)

@@ -11,7 +11,11 @@ class Bundle
 public:
     // Path of a resource of the main bundle, e.g. pathForResource("config", "plist").
     static QString pathForResource(const QString &name, const QString &type);
+    // A value of the information dictionary, which is read once: it is compiled in and never
+    // changes, and every portal request asks it for the application's name and version.
     static QVariant infoValue(const QString &key);
+    // How many times the information dictionary has been read; tests count with it.
+    static int infoReads();
 
     static void setConfigPath(const QString &path); // empty: the built-in one
     static QString configPath();

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QThreadPool>
 #include <atomic>
 #include <future>
@@ -27,20 +28,45 @@ QHash<QString, QImage> &inUse()
     return pictures;
 }
 
+// How many Holds name each picture.
+QHash<QString, int> &held()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
+
 void dropUnused()
 {
     for (auto it = inUse().begin(); it != inUse().end();) {
-        if (it->isDetached())
+        if (it->isDetached() && !held().contains(it.key()))
             it = inUse().erase(it);
         else
             ++it;
     }
 }
 
+// Decodes so far, by name; decodes ahead run on workers.
+struct DecodeCounts
+{
+    QMutex mutex;
+    QHash<QString, int> counts;
+};
+
+DecodeCounts &decodeCounts()
+{
+    static DecodeCounts counts;
+    return counts;
+}
+
 QImage load(const QString &name)
 {
     QImage image;
     if (!name.isEmpty() && QFile::exists(pathFor(name))) {
+        {
+            DecodeCounts &decoded = decodeCounts();
+            QMutexLocker lock(&decoded.mutex);
+            ++decoded.counts[name];
+        }
         image.load(pathFor(name));
         // Pictures are drawn at twice their size in points.
         image.setDevicePixelRatio(2.0);
@@ -108,6 +134,29 @@ void Images::decodeAhead(const QStringList &names)
                 decode->promise.set_value(load(decode->name));
         });
     }
+}
+
+Images::Hold::Hold(const QStringList &names)
+    : m_names(names)
+{
+    for (const QString &name : m_names)
+        ++held()[name];
+}
+
+Images::Hold::~Hold()
+{
+    for (const QString &name : m_names) {
+        const auto it = held().find(name);
+        if (it != held().end() && --*it <= 0)
+            held().erase(it);
+    }
+}
+
+int Images::decodes(const QString &name)
+{
+    DecodeCounts &decoded = decodeCounts();
+    QMutexLocker lock(&decoded.mutex);
+    return decoded.counts.value(name);
 }
 
 qint64 Images::keptBytes()

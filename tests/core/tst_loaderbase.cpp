@@ -291,6 +291,45 @@ private slots:
         QTRY_VERIFY(FileCache::HasCached("sample", "GenOne9"));
     }
 
+    // A read on its way when its folder is emptied (a list pulled down) still answers, but is not
+    // kept: kept, it would come back from the cache as the new round's. Another folder's
+    // emptying leaves it alone, and a read sent after the emptying is kept.
+    void aReadOnItsWayWhenItsFolderIsEmptiedIsNotKept_data()
+    {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::newRow("its own folder") << true;
+        QTest::newRow("another folder") << false;
+    }
+    void aReadOnItsWayWhenItsFolderIsEmptiedIsNotKept()
+    {
+        QFETCH(bool, ownFolder);
+        m_portal->replyJson("sample", "get_one", R"({"result_code":"1"})");
+        m_loader->Get(7, 0, false);
+        if (ownFolder)
+            m_loader->RemoveCacheDir();
+        else
+            PortalRequest::emptyFolder("other");
+        QTRY_COMPARE(m_page->reads.size(), 1);
+        QCOMPARE(FileCache::HasCached("sample", "GenOne7"), !ownFolder);
+
+        m_loader->Get(8, 0, false);
+        QTRY_COMPARE(m_page->reads.size(), 2);
+        QVERIFY(FileCache::HasCached("sample", "GenOne8"));
+    }
+
+    // Every request carries the application's name and version: the information list they come
+    // from is read once, not for each request.
+    void requestsReadTheInformationListOnce()
+    {
+        for (int i = 0; i < 20; ++i) {
+            FormFields form;
+            BaseData::addDevicePostInfo(&form);
+            QCOMPARE(form.value("AppVersion"), QString("1.0"));
+            QCOMPARE(form.value("AppVersionNum"), QString("1"));
+        }
+        QCOMPARE(Bundle::infoReads(), 1);
+    }
+
     void deviceFieldsInOrder()
     {
         m_portal->replyJson("sample", "create", R"({"result_code":1})");

@@ -137,7 +137,7 @@ private slots:
         scriptPortal();
         startAndSettle();
         // Page 2 is slow; a pull-down meanwhile asks page 1 again. The late page 2 neither wipes
-        // page 1 nor joins it: the pull-down started the column afresh.
+        // page 1 nor joins it, nor is it kept: the pull-down started the column afresh.
         QFile second(PortalStub::fixturesDir() + "/document_news/list_of_site@p=2.json");
         QVERIFY(second.open(QIODevice::ReadOnly));
         m_portal->reply("document_news", "list_of_site", ScriptedReply{200, "text/html", second.readAll(), 500, false});
@@ -146,7 +146,8 @@ private slots:
         QVERIFY(m_driver->waitForRequest("document_news", "list_of_site", asked + 1));
         QVERIFY(m_portal->replyFixture("document_news", "list_of_site", "document_news/list_of_site.json"));
         m_home->headerRereshing();
-        QVERIFY(m_driver->waitFor([] { return FileCache::HasCached("document_news", siteNewsCache("2")); }, 3000));
+        QVERIFY(ArrivalOrder::settle(*m_portal, 500));
+        QVERIFY(!FileCache::HasCached("document_news", siteNewsCache("2")));
         QVERIFY(m_driver->waitFor([this] { return rowsOf("tableView1") == 11 && loadEnded(); }));
         QVERIFY(!m_driver->waitFor([this] { return rowsOf("tableView1") != 11; }, 300));
         QCOMPARE(titleAt(shownTable(), 1), kSiteFirst);

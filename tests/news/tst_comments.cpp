@@ -1,6 +1,7 @@
 // Comments: the record and list parse, every request of the comment loader against the portal
 // stub, and the comment list page driven through the page driver.
 #include "AppDelegate.h"
+#include "ArrivalOrder.h"
 #include "Bundle.h"
 #include "Clock.h"
 #include "CommentData.h"
@@ -125,16 +126,6 @@ const QByteArray kLaterListAnswer = R"({"result_code":"1","comment":{"comment_li
 const QByteArray kCreateAnswer = R"({"result_code":"1","comment":{"CommentId":"99","TableId":"20001",
   "TableType":"7","Content":"好"}})";
 
-// A pull of the list and the answer the portal gives it: comments first to first + count - 1,
-// sent after delayMs.
-struct Pull
-{
-    enum Kind { Up, Down } kind;
-    quint64 first;
-    int count;
-    int delayMs;
-};
-
 QByteArray commentsAnswer(quint64 first, int count)
 {
     QJsonArray list;
@@ -146,17 +137,13 @@ QByteArray commentsAnswer(quint64 first, int count)
 
 QList<quint64> ids(quint64 first, quint64 last)
 {
-    QList<quint64> made;
-    for (quint64 id = first; id <= last; ++id)
-        made.append(id);
-    return made;
+    return ArrivalOrder::ids(first, int(last - first + 1));
 }
 
 }
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Spoil)
-Q_DECLARE_METATYPE(Pull)
 
 class TestComments : public PageTestCase
 {
@@ -722,54 +709,65 @@ private slots:
     // answer is held back at the portal for its delay.
     void answersInAnyOrder_data()
     {
-        QTest::addColumn<QList<Pull>>("pulls");
+        QTest::addColumn<QList<TimedPull>>("pulls");
         QTest::addColumn<QList<quint64>>("shown");
         const int slow = 1500;
-        QTest::newRow("page 3 before page 2") << QList<Pull>{{Pull::Up, 21, 20, slow}, {Pull::Up, 41, 5, 0}}
+        QTest::newRow("page 3 before page 2") << QList<TimedPull>{{TimedPull::Up, 21, 20, slow}, {TimedPull::Up, 41, 5, 0}}
                                               << ids(1, 45);
-        QTest::newRow("page 2 before page 3") << QList<Pull>{{Pull::Up, 21, 20, 0}, {Pull::Up, 41, 5, 0}}
+        QTest::newRow("page 2 before page 3") << QList<TimedPull>{{TimedPull::Up, 21, 20, 0}, {TimedPull::Up, 41, 5, 0}}
                                               << ids(1, 45);
         QTest::newRow("old page 2 after the new page 1")
-            << QList<Pull>{{Pull::Up, 21, 2, slow}, {Pull::Down, 101, 6, 0}} << ids(101, 106);
+            << QList<TimedPull>{{TimedPull::Up, 21, 2, slow}, {TimedPull::Down, 101, 6, 0}} << ids(101, 106);
         QTest::newRow("old page 2 before the new page 1")
-            << QList<Pull>{{Pull::Up, 21, 2, slow}, {Pull::Down, 101, 6, slow + 500}} << ids(101, 106);
+            << QList<TimedPull>{{TimedPull::Up, 21, 2, slow}, {TimedPull::Down, 101, 6, slow + 500}} << ids(101, 106);
     }
     void answersInAnyOrder()
     {
-        QFETCH(QList<Pull>, pulls);
+        QFETCH(QList<TimedPull>, pulls);
         QFETCH(QList<quint64>, shown);
         m_portal->replyJson("comment", "list", commentsAnswer(1, 20));
         open(PageDriver::Narrow);
         QVERIFY(m_driver->waitFor([this] { return loaded(20); }));
-        QStringList pages;
-        int sent = 1;
-        for (const Pull &pull : pulls) {
-            m_portal->reply("comment", "list", ScriptedReply{200, "text/html", commentsAnswer(pull.first, pull.count),
-                                                            pull.delayMs, false});
-            if (pull.kind == Pull::Up)
-                m_page->footerRereshing();
-            else
-                m_page->headerRereshing();
-            // The answer is chosen when the request comes in: the next pull gets its own.
-            const auto request = m_driver->waitForRequest("comment", "list", ++sent);
-            QVERIFY(request);
-            pages << request->queryValue("p");
-        }
-        // Every answer has come (the loader keeps each page it receives), page or not.
-        QVERIFY(m_driver->waitFor(
-            [&] {
-                for (const QString &page : pages)
-                    if (!FileCache::HasCached("comment", QStringLiteral("GetList_7_7_20001_%1_20_").arg(page)))
-                        return false;
-                return true;
-            },
-            15000));
+        const QStringList pages = ArrivalOrder::run(
+            *m_portal, "comment", "list", pulls, commentsAnswer,
+            [this](TimedPull::Kind kind) { kind == TimedPull::Up ? m_page->footerRereshing() : m_page->headerRereshing(); },
+            "comment", [](const QString &page) { return QStringLiteral("GetList_7_7_20001_%1_20_").arg(page); });
+        QCOMPARE(pages.size(), pulls.size());
         QVERIFY(m_driver->waitForIdle());
         QList<quint64> ids;
         for (const CommentPtr &comment : m_page->arrayComment())
             ids.append(comment->CommentId);
         QCOMPARE(ids, shown);
         QCOMPARE(rows(), int(shown.size()));
+    }
+
+    // A page 2 still on its way when the list is pulled down is not kept when it comes: the next
+    // pull-up asks the portal for page 2 rather than showing the old one after the new page 1.
+    void aLatePageOfTheRoundBeforeIsAskedAgain()
+    {
+        m_portal->replyJson("comment", "list", commentsAnswer(1, 20));
+        open(PageDriver::Narrow);
+        QVERIFY(m_driver->waitFor([this] { return loaded(20); }));
+        const int slow = 1000;
+        m_portal->reply("comment", "list", ScriptedReply{200, "text/html", commentsAnswer(21, 20), slow, false});
+        m_page->footerRereshing();
+        QVERIFY(m_driver->waitForRequest("comment", "list", 2));
+        m_portal->replyJson("comment", "list", commentsAnswer(101, 20));
+        m_page->headerRereshing();
+        QVERIFY(m_driver->waitForRequest("comment", "list", 3));
+        QVERIFY(ArrivalOrder::settle(*m_portal, slow));
+        QVERIFY(m_driver->waitFor([this] { return loaded(20); }));
+        QVERIFY(FileCache::HasCached("comment", "GetList_7_7_20001_1_20_"));
+        QVERIFY(!FileCache::HasCached("comment", "GetList_7_7_20001_2_20_"));
+
+        m_portal->replyJson("comment", "list", commentsAnswer(121, 20));
+        m_page->footerRereshing();
+        const auto again = m_driver->waitForRequest("comment", "list", 4);
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("p"), QStringLiteral("2"));
+        QVERIFY(m_driver->waitFor([this] { return loaded(40); }));
+        QCOMPARE(m_page->arrayComment().first()->CommentId, 101u);
+        QCOMPARE(m_page->arrayComment().last()->CommentId, 140u);
     }
 
     // The list answers with a failure: the cover goes, nothing else changes.

@@ -24,6 +24,7 @@
 #include "Label.h"
 #include "LoadingCover.h"
 #include "MainQueue.h"
+#include "NewsRow.h"
 #include "PageDriver.h"
 #include "PageTestCase.h"
 #include "PageTestKit.h"
@@ -80,14 +81,14 @@ FormFields deviceForm()
 }
 
 // A news answer of one document per kind, in this order: normal, three pictures, big picture,
-// text only. Titles, short titles and the two dates differ, so a row that shows the wrong one
-// is caught.
-QByteArray fourKinds()
+// text only, numbered from firstId, each with pictures of its own. Titles, short titles and the
+// two dates differ, so a row that shows the wrong one is caught.
+QByteArray fourKinds(quint64 firstId = 31000)
 {
     QJsonArray list;
     const int kinds[] = {0, 1, 2, 3};
     for (int kind : kinds) {
-        const QString id = QString::number(31000 + kind);
+        const QString id = QString::number(firstId + quint64(kind));
         list.append(QJsonObject{
             {"DocumentNewsId", id},
             {"ChannelId", "100048"},
@@ -318,22 +319,33 @@ private slots:
     }
 
     // A slow page 2 that arrives after a pull-down's page 1 neither wipes page 1 nor joins the
-    // new list: the pull-down started it afresh.
+    // new list: the pull-down started it afresh. Nor is it kept: the next pull-up asks the portal
+    // for page 2 again.
     void aLatePageKeepsItsPlace()
     {
         QVERIFY(openNorthLake());
         QVERIFY(listed(10));
+        const int slow = 400;
         m_portal->reply(kNews, kOfChannel,
-                        ScriptedReply{200, "text/html; charset=utf-8", fixture(kNorthLakePage2, base()), 400, false});
+                        ScriptedReply{200, "text/html; charset=utf-8", fixture(kNorthLakePage2, base()), slow, false});
         m_list->footerRereshing();
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 2));
         QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage1));
         m_list->headerRereshing();
         QVERIFY(m_driver->waitForRequest(kNews, kOfChannel, 3));
-        QVERIFY(m_driver->waitFor([] { return FileCache::HasCached(kNews, "GetListOfChannel_7_100048_2_10"); }));
+        QVERIFY(ArrivalOrder::settle(*m_portal, slow));
         QVERIFY(listed(10));
         QCOMPARE(m_list->arrayDocumentNews().first()->DocumentNewsId, 21021u);
         QCOMPARE(m_list->pageIndex(), 1);
+        QVERIFY(FileCache::HasCached(kNews, "GetListOfChannel_7_100048_1_10"));
+        QVERIFY(!FileCache::HasCached(kNews, "GetListOfChannel_7_100048_2_10"));
+
+        QVERIFY(m_portal->replyFixture(kNews, kOfChannel, kNorthLakePage2));
+        m_list->footerRereshing();
+        const auto again = m_driver->waitForRequest(kNews, kOfChannel, 4);
+        QVERIFY(again);
+        compareRequest(*again, listTarget(kNorthLake, 2));
+        QVERIFY(listed(14));
     }
 
     // Pulls whose answers overtake each other: the list ends with its pages in order.
@@ -418,6 +430,43 @@ private slots:
         QVERIFY(m_driver->waitForIdle(200));
         QCOMPARE(m_portal->requestCount(), 0);
         QVERIFY(!table());
+    }
+
+    // Every row shows the same two placeholders until its own pictures come, which drop them
+    // from the rows: page after page of rows, each placeholder is still decoded once.
+    void placeholdersAreDecodedOnce()
+    {
+        Images::clearKept();
+        QHash<QString, int> before;
+        for (const QString &name : NewsRow::placeholders())
+            before.insert(name, Images::decodes(name));
+        // No picture slot shows an application picture, drawn at twice its size, as placeholders
+        // are and downloaded pictures are not (the half-point separator lines are no slots).
+        auto picturesCame = [this] {
+            for (const ImageView *view : table()->findChildren<ImageView *>())
+                if (view->isVisibleTo(table()) && view->height() > 1 && view->image().devicePixelRatio() == 2.0)
+                    return false;
+            return true;
+        };
+        const int pages = 4;
+        QByteArray answer = fourKinds(40000);
+        servePictures(*m_portal, answer);
+        m_portal->replyJson(kNews, kOfChannel, answer);
+        QVERIFY(openList(channel(kNorthLake, QStringLiteral("北湖区"))));
+        QVERIFY(listed(4));
+        for (int page = 2; page <= pages; ++page) {
+            QVERIFY(m_driver->waitFor(picturesCame));
+            answer = fourKinds(40000 + quint64(page) * 10);
+            servePictures(*m_portal, answer);
+            m_portal->replyJson(kNews, kOfChannel, answer);
+            m_list->footerRereshing();
+            QVERIFY(listed(4 * page));
+            scrollToEnd(table());
+        }
+        QVERIFY(m_driver->waitFor(picturesCame));
+        for (const QString &name : NewsRow::placeholders())
+            QVERIFY2(Images::decodes(name) - before.value(name) == 1,
+                     qPrintable(QStringLiteral("%1 decoded %2 times").arg(name).arg(Images::decodes(name) - before.value(name))));
     }
 
     // Each kind of row: its sub-layout, what it shows and its height, at both screen classes.

@@ -1,5 +1,5 @@
 // Bundle pictures decoded ahead on worker threads are the same pictures named() gives, and
-// named() never waits for a decode that no worker has started.
+// named() never waits for a decode that no worker has started; a held picture is decoded once.
 #include "Images.h"
 
 #include <QCoreApplication>
@@ -50,6 +50,24 @@ private slots:
         // Asked again after it was taken: the picture kept, no second decode.
         Images::decodeAhead({name});
         QVERIFY(Images::named(name) == expected);
+    }
+
+    // A large picture that no view keeps between its uses is decoded once while a hold names it,
+    // and goes like any other once the hold has gone.
+    void aHeldPictureIsDecodedOnce()
+    {
+        const QString name = QStringLiteral("logo480_150");
+        Images::clearKept();
+        const int before = Images::decodes(name);
+        {
+            const Images::Hold hold({name, QStringLiteral("logo320_230")});
+            for (int use = 0; use < 5; ++use)
+                QVERIFY(Images::named(name) == direct(name)); // nobody keeps it after the use
+            QCOMPARE(Images::decodes(name), before + 1);
+        }
+        Images::named(QStringLiteral("b1")); // any later use drops what nobody shows
+        QVERIFY(!Images::named(name).isNull());
+        QCOMPARE(Images::decodes(name), before + 2);
     }
 
     void namedDoesNotWaitForABusyPool()

@@ -1,6 +1,7 @@
 #include "ArrivalOrder.h"
 
 #include "FileCache.h"
+#include "HttpClient.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
 
@@ -42,6 +43,9 @@ QStringList ArrivalOrder::run(PortalStub &portal, const QString &mod, const QStr
                               const std::function<QString(const QString &)> &cacheName)
 {
     QStringList pages;
+    // The pages of the round that the last pull-down started, or of the only round.
+    QStringList lastRound;
+    int heldBackMs = 0;
     for (const TimedPull &each : pulls) {
         const int sent = int(portal.requestsOf(mod, f).size());
         portal.reply(mod, f, ScriptedReply{200, "text/html", answer(each.first, each.count), each.delayMs, false});
@@ -50,15 +54,26 @@ QStringList ArrivalOrder::run(PortalStub &portal, const QString &mod, const QStr
         if (!request)
             return {};
         pages << request->queryValue("p");
+        if (each.kind == TimedPull::Down)
+            lastRound.clear();
+        lastRound << pages.last();
+        heldBackMs = qMax(heldBackMs, each.delayMs);
     }
-    // The loader keeps an answer just after handing it on.
-    const bool answered = PageTestKit::waitFor(
-        [&] {
-            for (const QString &page : pages)
-                if (!FileCache::HasCached(cacheFolder, cacheName(page)))
-                    return false;
-            return true;
-        },
-        15000);
-    return answered ? pages : QStringList();
+    if (!settle(portal, heldBackMs))
+        return {};
+    for (const QString &page : lastRound)
+        if (!FileCache::HasCached(cacheFolder, cacheName(page)))
+            return {};
+    return pages;
+}
+
+bool ArrivalOrder::settle(PortalStub &portal, int heldBackMs)
+{
+    const QString path = QStringLiteral("/settled");
+    portal.replyPath(path, ScriptedReply{200, "text/html", "{}", heldBackMs + 100, false});
+    auto came = std::make_shared<bool>(false);
+    HttpClient::get(
+        portal.baseUrl() + path, [came](const HttpClient::JsonAnswer &) { *came = true; },
+        [came](const QString &) { *came = true; });
+    return PageTestKit::waitFor([came] { return *came; }, heldBackMs + 15000);
 }

@@ -43,12 +43,18 @@ void addRows(int pageSize);
 
 // Makes the pulls one after the other, the portal's answer to the mod and f scripted before
 // each: the portal picks an answer as a request comes in, so every pull waits for its own
-// request. Then waits until every answer has been handed to the list, which the loader marks by
-// keeping it in the cache folder under cacheName(page). The pages the requests asked for ("p"),
-// in order; empty when a request or an answer never came.
+// request. Then waits until every answer has been handed to the list (settle), and checks that
+// the loader kept those of the last round in the cache folder under cacheName(page) (an answer
+// of a round before a pull-down is not kept). The pages the requests asked for ("p"), in order;
+// empty when a request or an answer never came, or an answer of the last round was not kept.
 QStringList run(PortalStub &portal, const QString &mod, const QString &f, const QList<TimedPull> &pulls,
                 const std::function<QByteArray(quint64 first, int count)> &answer,
                 const std::function<void(TimedPull::Kind)> &pull, const QString &cacheFolder,
                 const std::function<QString(const QString &page)> &cacheName);
+
+// Waits until every answer the portal has been asked for so far, each held back at most
+// heldBackMs, has been handed to the program: a last request, held back longer, is answered
+// after them all, and answers are handed on in the order they come. False when it never came.
+bool settle(PortalStub &portal, int heldBackMs);
 
 }
