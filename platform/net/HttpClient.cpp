@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUtf8StringView>
 #include <deque>
 #include <memory>
 
@@ -52,6 +53,72 @@ QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> 
         multipart->append(part);
     }
     return multipart;
+}
+
+// The bytes as a browser decodes UTF-8: each maximal part of a broken sequence becomes one
+// U+FFFD, and the bytes after it are read afresh.
+QByteArray replacingBrokenUtf8(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto put = [&text](char32_t code) {
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    };
+    char32_t code = 0;
+    int needed = 0;
+    int seen = 0;
+    uchar lower = 0x80;
+    uchar upper = 0xBF;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes.at(i));
+        if (needed == 0) {
+            if (b <= 0x7F) {
+                put(b);
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                needed = 1;
+                code = b & 0x1F;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                lower = b == 0xE0 ? 0xA0 : 0x80;
+                upper = b == 0xED ? 0x9F : 0xBF;
+                needed = 2;
+                code = b & 0x0F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                lower = b == 0xF0 ? 0x90 : 0x80;
+                upper = b == 0xF4 ? 0x8F : 0xBF;
+                needed = 3;
+                code = b & 0x07;
+            } else {
+                put(QChar::ReplacementCharacter);
+            }
+            continue;
+        }
+        if (b < lower || b > upper) {
+            // The sequence broke off: this byte starts afresh.
+            code = 0;
+            needed = seen = 0;
+            lower = 0x80;
+            upper = 0xBF;
+            put(QChar::ReplacementCharacter);
+            --i;
+            continue;
+        }
+        lower = 0x80;
+        upper = 0xBF;
+        code = (code << 6) | (b & 0x3F);
+        if (++seen == needed) {
+            put(code);
+            code = 0;
+            needed = seen = 0;
+        }
+    }
+    if (needed != 0)
+        put(QChar::ReplacementCharacter);
+    return text.toUtf8();
 }
 
 // Requests of one main-thread manager: a bounded number on the wire, the rest first come first
@@ -276,7 +343,12 @@ std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray
     if (mime != "text/html")
         return fail(QStringLiteral("unacceptable content type \"%1\"").arg(QString::fromUtf8(mime)));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    // Valid answers take the fast path alone; one that fails and is not UTF-8 is read again with
+    // its broken byte sequences replaced by U+FFFD (the reader may report a broken sequence
+    // before a quote as some other fault).
+    if (parseError.error != QJsonParseError::NoError && !QUtf8StringView(body).isValidUtf8())
+        doc = QJsonDocument::fromJson(replacingBrokenUtf8(body), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(QStringLiteral("the answer is not JSON: %1").arg(parseError.errorString()));
     if (!doc.isObject())

@@ -71,7 +71,8 @@ public:
 
     // Checks an HTTP answer and decodes it. An empty body is an empty answer (and sets
     // `emptyBody`); anything but a 2xx status, a "text/html" answer holding one JSON object is an
-    // error.
+    // error. Byte sequences that are not UTF-8 read as U+FFFD, as a browser reads them, so that
+    // one damaged text does not cost the whole answer.
     static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
                                                    QString *error, bool *emptyBody = nullptr);
 
