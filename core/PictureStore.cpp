@@ -227,7 +227,7 @@ void PictureStore::decodeOffThread(const QString &key, const Load &load, const Q
                                    const QString &readPath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
         const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes);
         MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);

@@ -20,6 +20,10 @@
 namespace {
 double g_timeoutSeconds = 30.0;
 qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
+// What Qt's HTTP thread may hold of an answer that we have not read yet. Without a bound it
+// reads the socket as fast as the peer sends and queues the data for the main thread, which
+// then sees neither the data nor its progress in time to stop an answer that never ends.
+const qint64 kReadAheadBytes = 256 * 1024;
 
 // A request as it waits for its turn: plain values, so that nothing is opened before it goes.
 struct Outgoing
@@ -126,8 +130,8 @@ QByteArray replacingBrokenUtf8(const QByteArray &bytes)
 class SendQueue
 {
 public:
-    SendQueue(QNetworkAccessManager *(*manager)(), int bound)
-        : m_manager(manager), m_bound(bound)
+    SendQueue(QNetworkAccessManager *(*manager)(), int bound, qint64 (*maxBytes)())
+        : m_manager(manager), m_bound(bound), m_maxBytes(maxBytes)
     {
     }
 
@@ -157,7 +161,7 @@ private:
             contentType = "multipart/form-data; boundary=" + multipart->boundary();
         }
         HttpClient::send(m_manager(), request.address, request.verb, contentType, request.body, multipart,
-                         g_timeoutSeconds, g_maxAnswerBytes,
+                         g_timeoutSeconds, m_maxBytes(),
                          [this, done = std::move(request.done)](const HttpAnswer &answer) {
                              --m_inFlight;
                              pump();
@@ -167,19 +171,21 @@ private:
 
     QNetworkAccessManager *(*m_manager)();
     int m_bound;
+    qint64 (*m_maxBytes)();
     int m_inFlight = 0;
     std::deque<Outgoing> m_waiting;
 };
 
 SendQueue &sendQueue()
 {
-    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight);
+    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight, &HttpClient::maxAnswerBytes);
     return queue;
 }
 
 SendQueue &pictureQueue()
 {
-    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight);
+    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight,
+                           &HttpClient::maxPictureBytes);
     return queue;
 }
 
@@ -243,9 +249,19 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
         reply = nam->post(request, body);
     if (multipart)
         multipart->setParent(reply);
+    // A request with a body starts on the manager's next turn, and Qt's HTTP thread learns the
+    // bound only once it has started: it is told again then.
+    reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(reply, [reply]() { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
 
-    // Why we aborted the reply, if we did.
+    // Why we aborted the reply, if we did, and the body read so far.
     auto reason = std::make_shared<QString>();
+    auto received = std::make_shared<QByteArray>();
+    const QString tooLargeError = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+    const auto tooLarge = [reply, reason, tooLargeError]() {
+        *reason = tooLargeError;
+        reply->abort();
+    };
 
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
@@ -255,17 +271,32 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
     });
     deadline->start(timeoutMs);
 
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, reason, maxBytes](qint64 received, qint64 total) {
-                         if (reason->isEmpty() && (received > maxBytes || total > maxBytes)) {
-                             *reason = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
-                             reply->abort();
-                         }
-                     });
+    // An answer that says beforehand it is too large is not read at all.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reason, maxBytes, tooLarge]() {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reason->isEmpty() && length.isValid() && length.toLongLong() > maxBytes)
+            tooLarge();
+    });
+    // Read as it comes, so that Qt holds no more than its read-ahead and the count is exact.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, reason, received, maxBytes, tooLarge]() {
+        if (!reason->isEmpty())
+            return;
+        const qint64 room = maxBytes - received->size();
+        if (reply->bytesAvailable() > room) {
+            tooLarge();
+            return;
+        }
+        received->append(reply->readAll());
+    });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, done = std::move(done)]() {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, received, maxBytes, tooLargeError,
+                                                               done = std::move(done)]() {
         reply->deleteLater();
         HttpAnswer answer;
+        // An aborted reply is closed: nothing more is read of it.
+        const bool open = reply->isOpen();
+        if (reason->isEmpty() && open && reply->bytesAvailable() > maxBytes - received->size())
+            *reason = tooLargeError;
         if (!reason->isEmpty()) {
             answer.error = *reason;
             done(answer);
@@ -273,7 +304,9 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        answer.body = reply->readAll();
+        if (open)
+            received->append(reply->readAll());
+        answer.body = std::move(*received);
         // Errors that only restate the HTTP status are left to the status; the others (network,
         // proxy and protocol failures) mean the body cannot be trusted.
         const int code = reply->error();
@@ -392,6 +425,11 @@ void HttpClient::setMaxAnswerBytes(qint64 bytes)
 qint64 HttpClient::maxAnswerBytes()
 {
     return g_maxAnswerBytes;
+}
+
+qint64 HttpClient::maxPictureBytes()
+{
+    return qMin(MaxPictureBytes, g_maxAnswerBytes);
 }
 
 QNetworkAccessManager *HttpClient::manager()

@@ -33,7 +33,8 @@ struct HttpFilePart
 // The portal's HTTP client. Answers are JSON objects served as "text/html"; they are decoded on a
 // thread of their own, so that a large answer does not hold up the pages, and success and
 // failure are delivered on the main thread, never inside the call, in the order the answers
-// came. Every request has a time limit and an answer size limit.
+// came. Every request has a time limit and an answer size limit; an answer is read as it
+// arrives and abandoned the moment it passes its limit, whatever its transfer encoding.
 //
 // Portal requests (JSON) go through the main-thread manager with a bound: at most MaxInFlight
 // are on the wire, the rest wait in order of asking. Pictures (getRaw) have a manager and a
@@ -46,6 +47,10 @@ public:
     // As many as Qt opens connections to one host: more would only wait inside the manager.
     static constexpr int MaxInFlight = 6;
     static constexpr int MaxPicturesInFlight = 6;
+    // The portal's pictures are phone-sized: title and article pictures of a few hundred KB,
+    // newspaper pages and the splash of one or two MB, forum uploads shrunk before they are
+    // sent. A picture four times the largest of them is no picture of the portal's.
+    static constexpr qint64 MaxPictureBytes = 8LL * 1024 * 1024;
 
     // Work on a decoded answer that need not hold up the main thread (parsing its records,
     // encoding it for the cache). It runs on the answers' own thread, after decoding and before
@@ -76,8 +81,9 @@ public:
     static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
                                                    QString *error, bool *emptyBody = nullptr);
 
-    // A GET whose answer is not decoded (pictures); same limits, answered on the main thread,
-    // bounded by MaxPicturesInFlight apart from the portal's requests.
+    // A GET whose answer is not decoded (pictures), within the time limit and maxPictureBytes,
+    // answered on the main thread, bounded by MaxPicturesInFlight apart from the portal's
+    // requests.
     static void getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
 
     // Sends one request at once through the given manager, in the manager's thread, bounded by
@@ -96,6 +102,8 @@ public:
     static double timeoutSeconds();
     static void setMaxAnswerBytes(qint64 bytes);
     static qint64 maxAnswerBytes();
+    // A picture's limit: MaxPictureBytes, or the answers' limit when that is lower.
+    static qint64 maxPictureBytes();
 
     static QNetworkAccessManager *manager();
     // The pictures' own manager: its connections are not the portal's.

@@ -234,7 +234,7 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
                                       const QString &readPath, const QString &writePath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
         const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes);
         if (result.ok && !writePath.isEmpty())

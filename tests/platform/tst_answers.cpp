@@ -1,4 +1,5 @@
-// How answers are read: with damaged texts read as a browser reads them.
+// How answers are read: against their size limit as they arrive, whatever the transfer encoding,
+// and with damaged texts read as a browser reads them.
 #include "HttpClient.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
@@ -6,8 +7,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace {
+// What loopback connections hold between the stub and the client beyond what the client has
+// read: the sockets' buffers on both ends.
+const qint64 kInFlightBytes = 12 * 1024 * 1024;
+// The opening of an answer whose padding never ends.
+const QByteArray kEndlessOpening = "{\"result_code\":\"1\",\"pad\":\"";
+
 QByteArray listAnswer(const QList<QByteArray> &titles)
 {
     QByteArray rows;
@@ -19,6 +29,18 @@ QByteArray listAnswer(const QList<QByteArray> &titles)
     }
     return "{\"result_code\":\"1\",\"document_news\":{\"document_news_list\":[" + rows + "]}}";
 }
+
+// Holds up every call handed to the main thread from another one.
+class SlowCalls : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            QThread::usleep(500);
+        return false;
+    }
+};
 
 QStringList titlesOf(const QJsonObject &answer)
 {
@@ -46,7 +68,71 @@ private slots:
     void cleanup()
     {
         m_portal.reset();
+        HttpClient::setTimeoutSeconds(30);
         m_env.reset();
+    }
+
+    // Answers that never end fail with the size error long before their time limit, on every
+    // kind of request (a picture at its own, lower limit).
+    void endlessAnswersFailAtTheirLimit()
+    {
+        HttpClient::setTimeoutSeconds(60);
+        m_portal->reply("endless", "list", ScriptedReply{200, "text/html", kEndlessOpening, 0, false, true});
+        m_portal->replyPath("/upload/endless.jpg", ScriptedReply{200, "image/jpeg", "\xff\xd8\xff", 0, false, true});
+        const QString address = m_portal->baseUrl() + "/default.php?client=iphone&mod=endless&f=list";
+        QVERIFY(HttpClient::maxPictureBytes() < HttpClient::maxAnswerBytes());
+
+        struct Outcome
+        {
+            QString kind;
+            qint64 limit = 0;
+            std::optional<QString> error;
+        };
+        auto outcomes = std::make_shared<QList<Outcome>>();
+        const auto expect = [outcomes](const QString &kind, qint64 limit) {
+            outcomes->append({kind, limit, std::nullopt});
+            const qsizetype at = outcomes->size() - 1;
+            return [outcomes, at](const QString &error) { (*outcomes)[at].error = error; };
+        };
+        const auto answered = [](const auto &failure) {
+            return [failure](const HttpClient::JsonAnswer &) { failure(QStringLiteral("answered")); };
+        };
+        const auto form = expect("form POST", HttpClient::maxAnswerBytes());
+        HttpClient::postForm(address, FormFields(), answered(form), form);
+        const auto get = expect("GET", HttpClient::maxAnswerBytes());
+        HttpClient::get(address, answered(get), get);
+        const auto multipart = expect("multipart POST", HttpClient::maxAnswerBytes());
+        HttpClient::postMultipart(address, FormFields(), {{"img0", "img0.jpg", "image/jpeg", "jpeg"}},
+                                  answered(multipart), multipart);
+        const auto picture = expect("picture", HttpClient::maxPictureBytes());
+        HttpClient::getRaw(m_portal->baseUrl() + "/upload/endless.jpg",
+                           [picture](const HttpAnswer &answer) { picture(answer.error); });
+
+        // The main thread slower at taking what the network thread hands it than that thread is
+        // at reading, as on a busy phone: it must not fall behind what the answers bring.
+        SlowCalls slow;
+        qApp->installEventFilter(&slow);
+        const auto allFailed = [outcomes] {
+            return std::all_of(outcomes->cbegin(), outcomes->cend(), [](const Outcome &o) { return o.error; });
+        };
+        // A fraction of the time limit.
+        QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 20000);
+        qApp->removeEventFilter(&slow);
+        for (const Outcome &outcome : std::as_const(*outcomes))
+            QVERIFY2(outcome.error->contains(QStringLiteral("larger than %1 bytes").arg(outcome.limit)),
+                     qPrintable(outcome.kind + ": " + *outcome.error));
+        // The client read no further than its limit and what the connection holds on its way:
+        // it did not drain the socket faster than it checked what came.
+        const QList<RecordedRequest> requests = m_portal->requests();
+        QCOMPARE(requests.size(), 4);
+        for (const RecordedRequest &request : requests) {
+            const qint64 limit = request.path.endsWith(".jpg") ? HttpClient::maxPictureBytes()
+                                                               : HttpClient::maxAnswerBytes();
+            QVERIFY2(request.endlessBytesWritten() < limit + kInFlightBytes,
+                     qPrintable(QStringLiteral("%1 %2: %3 bytes written")
+                                    .arg(request.method, request.target)
+                                    .arg(request.endlessBytesWritten())));
+        }
     }
 
     // One title with bytes that are not UTF-8 costs only those bytes: the answer decodes, the
