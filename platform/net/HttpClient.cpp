@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUtf8StringView>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -125,67 +126,128 @@ QByteArray replacingBrokenUtf8(const QByteArray &bytes)
     return text.toUtf8();
 }
 
-// Requests of one main-thread manager: a bounded number on the wire, the rest first come first
-// served. A finished request (answered, failed or timed out) lets the next one go.
+// The host a request goes to, as Qt keeps its connections: scheme, host and port.
+QString hostOf(const QString &address)
+{
+    const QUrl url = HttpClient::toUrl(address);
+    const QString scheme = url.scheme().toLower();
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
+           + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+}
+
+// Requests of one main-thread manager: a bounded number on the wire, and of those a bounded
+// number to any one host; the rest first come first served among those whose host has room. A
+// finished request (answered, failed, timed out or cancelled) lets the next one go.
 class SendQueue
 {
 public:
-    SendQueue(QNetworkAccessManager *(*manager)(), int bound, qint64 (*maxBytes)())
-        : m_manager(manager), m_bound(bound), m_maxBytes(maxBytes)
+    SendQueue(QNetworkAccessManager *(*manager)(), int bound, int hostBound, qint64 (*maxBytes)())
+        : m_manager(manager), m_bound(bound), m_hostBound(hostBound), m_maxBytes(maxBytes)
     {
     }
 
-    void add(Outgoing request)
+    quint64 add(Outgoing request)
     {
-        m_waiting.push_back(std::move(request));
+        const quint64 id = ++m_lastId;
+        m_waiting.push_back({id, hostOf(request.address), std::move(request)});
         pump();
+        return id;
+    }
+
+    void cancel(quint64 id)
+    {
+        const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                          [id](const Waiting &entry) { return entry.id == id; });
+        if (waiting != m_waiting.end()) {
+            m_waiting.erase(waiting);
+            return;
+        }
+        const auto sent = m_sent.find(id);
+        if (sent == m_sent.end())
+            return;
+        sent->cancelled = true;
+        // Finishes at once: the place is freed there.
+        if (QNetworkReply *reply = sent->reply)
+            reply->abort();
     }
 
 private:
+    struct Waiting
+    {
+        quint64 id;
+        QString host;
+        Outgoing request;
+    };
+    struct Sent
+    {
+        QString host;
+        QPointer<QNetworkReply> reply;
+        bool cancelled = false;
+    };
+
     void pump()
     {
-        while (m_inFlight < m_bound && !m_waiting.empty()) {
-            Outgoing next = std::move(m_waiting.front());
-            m_waiting.pop_front();
-            ++m_inFlight;
+        for (auto it = m_waiting.begin(); it != m_waiting.end() && m_sent.size() < m_bound;) {
+            if (m_perHost.value(it->host) >= m_hostBound) {
+                ++it;
+                continue;
+            }
+            Waiting next = std::move(*it);
+            it = m_waiting.erase(it);
             start(std::move(next));
+            // Starting may have finished requests and started others: the queue is read again.
+            it = m_waiting.begin();
         }
     }
 
-    void start(Outgoing request)
+    void start(Waiting waiting)
     {
+        Outgoing &request = waiting.request;
         QHttpMultiPart *multipart = nullptr;
         QByteArray contentType = request.contentType;
         if (request.multipart) {
             multipart = makeMultipart(request.form, request.files);
             contentType = "multipart/form-data; boundary=" + multipart->boundary();
         }
-        HttpClient::send(m_manager(), request.address, request.verb, contentType, request.body, multipart,
-                         g_timeoutSeconds, m_maxBytes(),
-                         [this, done = std::move(request.done)](const HttpAnswer &answer) {
-                             --m_inFlight;
-                             pump();
-                             done(answer);
-                         });
+        const quint64 id = waiting.id;
+        ++m_perHost[waiting.host];
+        m_sent.insert(id, Sent{waiting.host, nullptr, false});
+        QNetworkReply *reply = HttpClient::send(
+            m_manager(), request.address, request.verb, contentType, request.body, multipart, g_timeoutSeconds,
+            m_maxBytes(), [this, id, done = std::move(request.done)](const HttpAnswer &answer) {
+                const Sent sent = m_sent.take(id);
+                if (--m_perHost[sent.host] <= 0)
+                    m_perHost.remove(sent.host);
+                pump();
+                if (!sent.cancelled)
+                    done(answer);
+            });
+        const auto sent = m_sent.find(id);
+        if (sent != m_sent.end())
+            sent->reply = reply;
     }
 
     QNetworkAccessManager *(*m_manager)();
     int m_bound;
+    int m_hostBound;
     qint64 (*m_maxBytes)();
-    int m_inFlight = 0;
-    std::deque<Outgoing> m_waiting;
+    quint64 m_lastId = 0;
+    std::deque<Waiting> m_waiting;
+    QHash<quint64, Sent> m_sent;
+    QHash<QString, int> m_perHost;
 };
 
 SendQueue &sendQueue()
 {
-    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight, &HttpClient::maxAnswerBytes);
+    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight, HttpClient::MaxInFlight,
+                           &HttpClient::maxAnswerBytes);
     return queue;
 }
 
 SendQueue &pictureQueue()
 {
     static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight,
-                           &HttpClient::maxPictureBytes);
+                           HttpClient::MaxPicturesPerHost, &HttpClient::maxPictureBytes);
     return queue;
 }
 
@@ -230,9 +292,10 @@ void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure
 }
 }
 
-void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
-                      const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
-                      double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done)
+QNetworkReply *HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
+                                const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
+                                double timeoutSeconds, qint64 maxBytes,
+                                std::function<void(const HttpAnswer &)> done)
 {
     QNetworkRequest request(toUrl(address));
     const int timeoutMs = int(timeoutSeconds * 1000);
@@ -293,7 +356,7 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
                                                                done = std::move(done)]() {
         reply->deleteLater();
         HttpAnswer answer;
-        // An aborted reply is closed: nothing more is read of it.
+        // An aborted reply (cancelled by its requester) is closed: nothing more is read of it.
         const bool open = reply->isOpen();
         if (reason->isEmpty() && open && reply->bytesAvailable() > maxBytes - received->size())
             *reason = tooLargeError;
@@ -315,6 +378,7 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
             answer.error = reply->errorString();
         done(answer);
     });
+    return reply;
 }
 
 void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure,
@@ -348,13 +412,19 @@ void HttpClient::postMultipart(const QString &address, const FormFields &form, c
     sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
-void HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
+HttpClient::Ticket HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
 {
     Outgoing request;
     request.address = address;
     request.verb = "GET";
     request.done = std::move(done);
-    pictureQueue().add(std::move(request));
+    return pictureQueue().add(std::move(request));
+}
+
+void HttpClient::cancel(Ticket ticket)
+{
+    if (ticket != 0)
+        pictureQueue().cancel(ticket);
 }
 
 std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
