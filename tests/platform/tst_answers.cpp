@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ private slots:
     {
         m_portal.reset();
         HttpClient::setTimeoutSeconds(30);
+        HttpClient::setMaxAnswerBytes(0);
         m_env.reset();
     }
 
@@ -132,6 +134,47 @@ private slots:
                      qPrintable(QStringLiteral("%1 %2: %3 bytes written")
                                     .arg(request.method, request.target)
                                     .arg(request.endlessBytesWritten())));
+        }
+    }
+
+    // A compressed answer is held to its limit as it is inflated, not by what came on the wire.
+    void compressedAnswersAreHeldToTheirLimit_data()
+    {
+        QTest::addColumn<int>("padBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("within the limit") << 100 * 1024 << true;
+        QTest::newRow("past the limit once inflated") << 3 * 512 * 1024 << false;
+    }
+    void compressedAnswersAreHeldToTheirLimit()
+    {
+        QFETCH(int, padBytes);
+        QFETCH(bool, fits);
+        const qint64 limit = 1024 * 1024;
+        HttpClient::setMaxAnswerBytes(limit);
+        // Hex digits of a random stream: they shrink to about half, well under the limit.
+        QRandomGenerator random(11);
+        QByteArray pad;
+        while (pad.size() < padBytes)
+            pad += QByteArray::number(random.generate64(), 16);
+        const QByteArray json = "{\"result_code\":\"1\",\"pad\":\"" + pad + "\"}";
+        const QByteArray deflated = qCompress(json, 9).mid(4); // the zlib stream without Qt's length
+        QVERIFY(deflated.size() < limit);
+        ScriptedReply compressed{200, "text/html", deflated, 0, false, false};
+        compressed.headers = {{"Content-Encoding", "deflate"}};
+        m_portal->reply("compressed", "list", compressed);
+
+        std::optional<QString> error;
+        std::optional<QJsonObject> answer;
+        HttpClient::get(m_portal->baseUrl() + "/default.php?client=iphone&mod=compressed&f=list",
+                        [&answer](const HttpClient::JsonAnswer &got) { answer = got.object; },
+                        [&error](const QString &text) { error = text; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer || error, 20000);
+        if (fits) {
+            QVERIFY2(answer, qPrintable(error.value_or(QString())));
+            QCOMPARE(answer->value("pad").toString().size(), pad.size());
+        } else {
+            QVERIFY2(error && error->contains(QStringLiteral("larger than %1 bytes").arg(limit)),
+                     qPrintable(error.value_or(QStringLiteral("answered"))));
         }
     }
 

@@ -59,6 +59,7 @@ struct ScriptedReply
     int delayMs = 0;
     bool hang = false;                       // never answer (a stalled portal)
     bool endless = false;                    // the body starts a chunked answer that never ends (spaces follow)
+    QList<QPair<QByteArray, QByteArray>> headers = {}; // extra headers, e.g. Content-Encoding
 };
 
 // A portal on 127.0.0.1 for tests. It runs in a thread of its own, so a test whose main thread
