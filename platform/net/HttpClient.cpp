@@ -165,10 +165,15 @@ public:
         const auto sent = m_sent.find(id);
         if (sent == m_sent.end())
             return;
-        sent->cancelled = true;
-        // Finishes at once: the place is freed there.
-        if (QNetworkReply *reply = sent->reply)
-            reply->abort();
+        const QPointer<QNetworkReply> reply = sent->reply;
+        release(sent);
+        if (reply) {
+            // Let go of without a word (an abort would be an error on top of the one a reply may
+            // already have): nobody hears it any more, and its going ends its request.
+            QObject::disconnect(reply, nullptr, reply, nullptr);
+            reply->deleteLater();
+        }
+        pump();
     }
 
 private:
@@ -182,8 +187,15 @@ private:
     {
         QString host;
         QPointer<QNetworkReply> reply;
-        bool cancelled = false;
     };
+
+    // Frees the place of a request that has finished or been let go of.
+    void release(QHash<quint64, Sent>::iterator sent)
+    {
+        if (--m_perHost[sent->host] <= 0)
+            m_perHost.remove(sent->host);
+        m_sent.erase(sent);
+    }
 
     void pump()
     {
@@ -211,16 +223,16 @@ private:
         }
         const quint64 id = waiting.id;
         ++m_perHost[waiting.host];
-        m_sent.insert(id, Sent{waiting.host, nullptr, false});
+        m_sent.insert(id, Sent{waiting.host, nullptr});
         QNetworkReply *reply = HttpClient::send(
             m_manager(), request.address, request.verb, contentType, request.body, multipart, g_timeoutSeconds,
             m_maxBytes(), [this, id, done = std::move(request.done)](const HttpAnswer &answer) {
-                const Sent sent = m_sent.take(id);
-                if (--m_perHost[sent.host] <= 0)
-                    m_perHost.remove(sent.host);
+                const auto sent = m_sent.find(id);
+                if (sent == m_sent.end())
+                    return; // let go of
+                release(sent);
                 pump();
-                if (!sent.cancelled)
-                    done(answer);
+                done(answer);
             });
         const auto sent = m_sent.find(id);
         if (sent != m_sent.end())
@@ -356,9 +368,7 @@ QNetworkReply *HttpClient::send(QNetworkAccessManager *nam, const QString &addre
                                                                done = std::move(done)]() {
         reply->deleteLater();
         HttpAnswer answer;
-        // An aborted reply (cancelled by its requester) is closed: nothing more is read of it.
-        const bool open = reply->isOpen();
-        if (reason->isEmpty() && open && reply->bytesAvailable() > maxBytes - received->size())
+        if (reason->isEmpty() && reply->bytesAvailable() > maxBytes - received->size())
             *reason = tooLargeError;
         if (!reason->isEmpty()) {
             answer.error = *reason;
@@ -367,8 +377,7 @@ QNetworkReply *HttpClient::send(QNetworkAccessManager *nam, const QString &addre
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (open)
-            received->append(reply->readAll());
+        received->append(reply->readAll());
         answer.body = std::move(*received);
         // Errors that only restate the HTTP status are left to the status; the others (network,
         // proxy and protocol failures) mean the body cannot be trusted.

@@ -90,14 +90,14 @@ public:
     using Ticket = quint64;
     static Ticket getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
     // For a requester that no longer wants its picture: a waiting request leaves the queue, one
-    // on the wire is aborted and frees its place at once; `done` is not called. A ticket that
+    // on the wire is dropped and frees its place at once; `done` is not called. A ticket that
     // has been answered (or 0) is ignored.
     static void cancel(Ticket ticket);
 
     // Sends one request at once through the given manager, in the manager's thread, bounded by
     // the time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
-    // Not queued: a manager of another thread has its own connections. The reply is the
-    // caller's to abort; it deletes itself once finished.
+    // Not queued: a manager of another thread has its own connections. The reply deletes
+    // itself once finished; deleting it earlier ends the request without a word.
     static QNetworkReply *send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
                                const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
                                double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);
