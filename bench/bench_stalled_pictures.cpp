@@ -6,6 +6,11 @@
 // between ticks of a 1 ms timer) from the push until a while after the page went. The target is
 // a longest stretch of at most 100 ms, and back at once.
 //
+// Then, at the full time limit, a news page is left while its six pictures still stall and
+// another is opened whose pictures answer: printed is the time from that push until the host
+// has been asked for all of the second page's pictures. The target is at most a second: the
+// pictures of a page that has gone hold no place of the pictures' bound.
+//
 // The portal is the test stub on loopback; the pictures' host is a second stub, in a thread of
 // its own like the first, that takes every picture request and never answers it. The request
 // time limit is cut to 1.5 s, so that the pictures are given up (and their places let go of)
@@ -63,21 +68,31 @@ const double TimeLimitSeconds = 1.5;
 const int StandingMs = 3500;
 const int AfterMs = 1000;
 const double TargetMs = 100;
+// Leaving a page whose pictures stall: the time limit is the product's, so that they would hold
+// their places for all of it, and the next page's pictures are all asked for within this.
+const double FullTimeLimitSeconds = 30;
+const double NextPicturesTargetMs = 1000;
 
-QString picture(const PortalStub &host, const QString &page, int i)
+QString picturePath(const QString &folder, int i)
 {
-    return host.baseUrl() + QStringLiteral("/upload/%1/stalled%2.jpg").arg(page).arg(i);
+    return QStringLiteral("/upload/%1/%2.jpg").arg(folder).arg(i);
 }
 
-DocumentNewsPtr newsWithPictures(const PortalStub &host, int count)
+QString picture(const PortalStub &host, const QString &folder, int i)
+{
+    return host.baseUrl() + picturePath(folder, i);
+}
+
+DocumentNewsPtr newsWithPictures(const PortalStub &host, int count, const QString &folder = QStringLiteral("news"),
+                                 quint64 id = 31001)
 {
     QString content = QStringLiteral("<p>本报讯 滨海大道二期工程今日通车，老城区到新港只要十五分钟。</p>");
     for (int i = 1; i <= count; ++i)
         content += QStringLiteral("<p><img src=\"%1\" /></p><p>第%2段：沿线还将新建公园和公交枢纽。</p>")
-                       .arg(picture(host, QStringLiteral("news"), i))
+                       .arg(picture(host, folder, i))
                        .arg(i);
     auto news = std::make_shared<DocumentNews>();
-    news->DocumentNewsId = 31001;
+    news->DocumentNewsId = id;
     news->ChannelId = 100001;
     news->DocumentNewsTitle = QStringLiteral("滨海大道二期工程今日通车");
     news->DocumentNewsContent = content;
@@ -158,6 +173,64 @@ std::optional<Round> round(CustomNavigationController *nav, Page *page, const st
     return times;
 }
 
+bool tapBackAndWait(QPointer<Page> page)
+{
+    auto *back = page ? page->findChild<Button *>(QStringLiteral("btnOfBotBack")) : nullptr;
+    if (!back || !back->isVisible())
+        return false;
+    QTest::mouseClick(back, Qt::LeftButton);
+    return spinUntil([&] { return page.isNull(); }, PageTimeoutMs);
+}
+
+int requestsUnder(const PortalStub &host, const QString &folder)
+{
+    int count = 0;
+    for (const RecordedRequest &request : host.requests())
+        count += request.path.startsWith(QStringLiteral("/upload/%1/").arg(folder));
+    return count;
+}
+
+// Opens the news page whose six pictures stall, leaves it as soon as the host has been asked for
+// them, and opens one whose six pictures answer: the time from that push until the host has been
+// asked for all six; nothing when a page did not open or go. A wait past the page time limit is
+// given as that limit.
+std::optional<double> nextPicturesAsked(CustomNavigationController *nav, PortalStub &host,
+                                        const DocumentNewsPtr &stalled, int r)
+{
+    PictureStore::shared().forget();
+    const int stalledBefore = requestsUnder(host, QStringLiteral("news"));
+    auto *first = new DocumentNewsDetailGen;
+    first->currentSelectedDocumentNews = stalled;
+    QPointer<Page> firstPage(first);
+    nav->pushViewController(first, false);
+    if (!spinUntil([&] { return requestsUnder(host, QStringLiteral("news")) >= stalledBefore + 6; }, PageTimeoutMs)) {
+        std::fprintf(stderr, "the stalled pictures were never asked for\n");
+        return std::nullopt;
+    }
+    if (!tapBackAndWait(firstPage)) {
+        std::fprintf(stderr, "the page of stalled pictures did not go back\n");
+        return std::nullopt;
+    }
+
+    const QString folder = QStringLiteral("answering%1").arg(r);
+    const QByteArray bytes = PageTestKit::png(QSize(300, 200));
+    for (int i = 1; i <= 6; ++i)
+        host.replyPath(picturePath(folder, i), ScriptedReply{200, "image/png", bytes, 0, false});
+    auto *next = new DocumentNewsDetailGen;
+    next->currentSelectedDocumentNews = newsWithPictures(host, 6, folder, 31002 + quint64(r));
+    QPointer<Page> nextPage(next);
+    QElapsedTimer pushed;
+    pushed.start();
+    nav->pushViewController(next, false);
+    const bool asked = spinUntil([&] { return requestsUnder(host, folder) >= 6; }, PageTimeoutMs);
+    const double waited = asked ? pushed.nsecsElapsed() / 1e6 : double(PageTimeoutMs);
+    if (!tapBackAndWait(nextPage)) {
+        std::fprintf(stderr, "the page of answering pictures did not go back\n");
+        return std::nullopt;
+    }
+    return waited;
+}
+
 bool report(const char *name, const std::vector<Round> &all)
 {
     for (int r = 0; r < ColdRounds && r < int(all.size()); ++r)
@@ -193,8 +266,7 @@ int main(int argc, char **argv)
     PortalStub pictureHost;
     for (int i = 1; i <= 9; ++i) {
         for (const char *page : {"news", "forum"})
-            pictureHost.replyPath(QStringLiteral("/upload/%1/stalled%2.jpg").arg(QLatin1String(page)).arg(i),
-                                  ScriptedReply{200, "image/jpeg", {}, 0, true});
+            pictureHost.replyPath(picturePath(QLatin1String(page), i), ScriptedReply{200, "image/jpeg", {}, 0, true});
     }
     if (!portal.replyFixture("document_news", "relative", "document_news/relative.json")) {
         std::fprintf(stderr, "the related-news fixture is missing\n");
@@ -254,5 +326,19 @@ int main(int argc, char **argv)
                 asked, (ColdRounds + rounds) * (6 + 9), TargetMs);
     const bool newsOk = report("news page, 6 stalled pictures", newsRounds);
     const bool forumOk = report("forum replies, 9 stalled pictures", forumRounds);
-    return newsOk && forumOk ? 0 : 2;
+
+    HttpClient::setTimeoutSeconds(FullTimeLimitSeconds);
+    std::vector<double> nextAsked;
+    for (int r = 0; r < rounds; ++r) {
+        const auto waited = nextPicturesAsked(nav, pictureHost, news, r);
+        if (!waited)
+            return 1;
+        nextAsked.push_back(*waited);
+    }
+    const double worstNext = *std::max_element(nextAsked.begin(), nextAsked.end());
+    std::printf("%-34s next page's 6 pictures asked for %7.1f ms after its push (median), %7.1f ms (worst of %zu)%s\n",
+                "news page left, 6 pictures stalled", median(nextAsked), worstNext, nextAsked.size(),
+                worstNext <= NextPicturesTargetMs ? "" : "  over the target");
+    const bool nextOk = worstNext <= NextPicturesTargetMs;
+    return newsOk && forumOk && nextOk ? 0 : 2;
 }

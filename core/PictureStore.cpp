@@ -7,12 +7,14 @@
 #include "ImageObject.h"
 #include "MainQueue.h"
 #include "PictureDecoding.h"
+#include "RequesterWatch.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 // Pictures whose size is remembered; past this the list starts again.
@@ -33,7 +35,8 @@ PictureStore &PictureStore::shared()
 }
 
 PictureStore::PictureStore()
-    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("PictureStore")))
+    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("PictureStore"))),
+      m_receivers(std::make_unique<RequesterWatch>([this] { sweep(); }))
 {
     m_memory.setMaxCost(DefaultMemoryLimitBytes);
 }
@@ -144,6 +147,7 @@ void PictureStore::fetch(const QString &address, const QString &cacheName, const
         answerLater(std::move(waiter), Picture{});
         return;
     }
+    m_receivers->watch(receiver);
     const QString key = keyOf(address, cacheName);
     auto it = m_loads.find(key);
     if (it != m_loads.end()) {
@@ -197,7 +201,7 @@ void PictureStore::download(const QString &key, Load &load)
     load.bytes.clear();
     const quint64 generation = load.generation;
     QPointer<PictureStore> self(this);
-    HttpClient::getRaw(load.address, [self, key, generation](const HttpAnswer &answer) {
+    load.ticket = HttpClient::getRaw(load.address, [self, key, generation](const HttpAnswer &answer) {
         if (self)
             self->downloaded(key, generation, answer);
     });
@@ -208,6 +212,7 @@ void PictureStore::downloaded(const QString &key, quint64 generation, const Http
     auto it = m_loads.find(key);
     if (it == m_loads.end() || it->generation != generation)
         return;
+    it->ticket = 0;
     if (!answer.error.isEmpty() || answer.status < 200 || answer.status > 299 || answer.body.isEmpty()) {
         fail(key);
         return;
@@ -227,7 +232,7 @@ void PictureStore::decodeOffThread(const QString &key, const Load &load, const Q
                                    const QString &readPath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
         const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes);
         MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
@@ -275,7 +280,7 @@ void PictureStore::decoded(const QString &key, quint64 generation, const Decoded
         }
         if (picture)
             answers.append({std::move(waiter), Picture{*picture, result.source}});
-        else if (!waiter.hasReceiver || waiter.receiver)
+        else if (wanted(waiter))
             later.append(std::move(waiter));
     }
     if (later.isEmpty()) {
@@ -290,7 +295,7 @@ void PictureStore::decoded(const QString &key, quint64 generation, const Decoded
     }
     // Last: what hears a picture may ask for more.
     for (const auto &[waiter, picture] : answers)
-        if (!waiter.hasReceiver || waiter.receiver)
+        if (wanted(waiter))
             waiter.done(picture);
 }
 
@@ -313,8 +318,20 @@ void PictureStore::fail(const QString &key)
     for (const Waiter &waiter : waiters)
         rememberFailure(address, waiter.scope);
     for (const Waiter &waiter : waiters)
-        if (!waiter.hasReceiver || waiter.receiver)
+        if (wanted(waiter))
             waiter.done(Picture{});
+}
+
+void PictureStore::sweep()
+{
+    for (auto it = m_loads.begin(); it != m_loads.end();) {
+        if (it->ticket == 0 || std::any_of(it->waiters.cbegin(), it->waiters.cend(), &PictureStore::wanted)) {
+            ++it;
+            continue;
+        }
+        HttpClient::cancel(it->ticket);
+        it = m_loads.erase(it);
+    }
 }
 
 void PictureStore::setMemoryLimitBytes(qint64 bytes)
@@ -326,6 +343,8 @@ void PictureStore::forget()
 {
     m_memory.clear();
     m_sourceSizes.clear();
+    for (const Load &load : std::as_const(m_loads))
+        HttpClient::cancel(load.ticket);
     m_loads.clear();
     m_failedAt.clear();
     for (auto it = m_scopeFailures.keyBegin(); it != m_scopeFailures.keyEnd(); ++it)

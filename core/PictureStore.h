@@ -16,6 +16,7 @@
 #include <optional>
 
 class PictureDecoderPool;
+class RequesterWatch;
 struct DecodedPicture;
 struct HttpAnswer;
 
@@ -26,7 +27,9 @@ struct HttpAnswer;
 // size up to a number of bytes, the least recently used going first, so that a picture shown
 // many times is decoded once and shared. An address whose picture failed (no answer in time, an
 // error, bytes that are no picture) is not asked for again for a minute, nor while a page that
-// asked for it as its scope lives. Main thread only.
+// asked for it as its scope lives. A download whose receivers have all gone is cancelled, so
+// that the pictures of a page that has gone hold no place of the pictures' bound. Main thread
+// only.
 class PictureStore : public QObject
 {
     Q_OBJECT
@@ -87,7 +90,9 @@ private:
         QByteArray bytes; // kept while the load lasts, for waiters of another size
         bool fromNetwork = false;
         quint64 generation = 0;
+        quint64 ticket = 0; // the download on its way, if any
     };
+    static bool wanted(const Waiter &waiter) { return !waiter.hasReceiver || waiter.receiver; }
     static QString keyOf(const QString &address, const QString &cacheName);
     QString memoryKey(const QString &key, const QSize &size) const;
     QString storedPath(const QString &cacheName) const;
@@ -101,6 +106,8 @@ private:
     // started again meanwhile.
     void postForLoad(const QString &key, const Load &load, void (PictureStore::*step)(const QString &key));
     void rememberFailure(const QString &address, QObject *scope);
+    // Cancels the downloads whose receivers have all gone.
+    void sweep();
 
     QCache<QString, QImage> m_memory;
     QHash<QString, QSize> m_sourceSizes; // by key: what each picture decoded from
@@ -110,4 +117,5 @@ private:
     quint64 m_generation = 0;
     std::atomic<int> m_decodes{0};
     std::unique_ptr<PictureDecoderPool> m_decoders;
+    std::unique_ptr<RequesterWatch> m_receivers;
 };

@@ -13,12 +13,18 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 namespace {
 double g_timeoutSeconds = 30.0;
 qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
+// What Qt's HTTP thread may hold of an answer that we have not read yet. Without a bound it
+// reads the socket as fast as the peer sends and queues the data for the main thread, which
+// then sees neither the data nor its progress in time to stop an answer that never ends.
+const qint64 kReadAheadBytes = 256 * 1024;
 
 // A request as it waits for its turn: plain values, so that nothing is opened before it goes.
 struct Outgoing
@@ -54,65 +60,206 @@ QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> 
     return multipart;
 }
 
-// Requests of one main-thread manager: a bounded number on the wire, the rest first come first
-// served. A finished request (answered, failed or timed out) lets the next one go.
+// The bytes as a browser decodes UTF-8: each maximal part of a broken sequence becomes one
+// U+FFFD, and the bytes after it are read afresh.
+QByteArray replacingBrokenUtf8(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto put = [&text](char32_t code) {
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    };
+    char32_t code = 0;
+    int needed = 0;
+    int seen = 0;
+    uchar lower = 0x80;
+    uchar upper = 0xBF;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes.at(i));
+        if (needed == 0) {
+            if (b <= 0x7F) {
+                put(b);
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                needed = 1;
+                code = b & 0x1F;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                lower = b == 0xE0 ? 0xA0 : 0x80;
+                upper = b == 0xED ? 0x9F : 0xBF;
+                needed = 2;
+                code = b & 0x0F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                lower = b == 0xF0 ? 0x90 : 0x80;
+                upper = b == 0xF4 ? 0x8F : 0xBF;
+                needed = 3;
+                code = b & 0x07;
+            } else {
+                put(QChar::ReplacementCharacter);
+            }
+            continue;
+        }
+        if (b < lower || b > upper) {
+            // The sequence broke off: this byte starts afresh.
+            code = 0;
+            needed = seen = 0;
+            lower = 0x80;
+            upper = 0xBF;
+            put(QChar::ReplacementCharacter);
+            --i;
+            continue;
+        }
+        lower = 0x80;
+        upper = 0xBF;
+        code = (code << 6) | (b & 0x3F);
+        if (++seen == needed) {
+            put(code);
+            code = 0;
+            needed = seen = 0;
+        }
+    }
+    if (needed != 0)
+        put(QChar::ReplacementCharacter);
+    return text.toUtf8();
+}
+
+// The host a request goes to, as Qt keeps its connections: scheme, host and port.
+QString hostOf(const QString &address)
+{
+    const QUrl url = HttpClient::toUrl(address);
+    const QString scheme = url.scheme().toLower();
+    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
+           + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+}
+
+// Requests of one main-thread manager: a bounded number on the wire, and of those a bounded
+// number to any one host; the rest first come first served among those whose host has room. A
+// finished request (answered, failed, timed out or cancelled) lets the next one go.
 class SendQueue
 {
 public:
-    SendQueue(QNetworkAccessManager *(*manager)(), int bound)
-        : m_manager(manager), m_bound(bound)
+    SendQueue(QNetworkAccessManager *(*manager)(), int bound, int hostBound, qint64 (*maxBytes)())
+        : m_manager(manager), m_bound(bound), m_hostBound(hostBound), m_maxBytes(maxBytes)
     {
     }
 
-    void add(Outgoing request)
+    quint64 add(Outgoing request)
     {
-        m_waiting.push_back(std::move(request));
+        const quint64 id = ++m_lastId;
+        m_waiting.push_back({id, hostOf(request.address), std::move(request)});
+        pump();
+        return id;
+    }
+
+    void cancel(quint64 id)
+    {
+        const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                          [id](const Waiting &entry) { return entry.id == id; });
+        if (waiting != m_waiting.end()) {
+            m_waiting.erase(waiting);
+            return;
+        }
+        const auto sent = m_sent.find(id);
+        if (sent == m_sent.end())
+            return;
+        const QPointer<QNetworkReply> reply = sent->reply;
+        release(sent);
+        if (reply) {
+            // Let go of without a word (an abort would be an error on top of the one a reply may
+            // already have): nobody hears it any more, and its going ends its request.
+            QObject::disconnect(reply, nullptr, reply, nullptr);
+            reply->deleteLater();
+        }
         pump();
     }
 
 private:
+    struct Waiting
+    {
+        quint64 id;
+        QString host;
+        Outgoing request;
+    };
+    struct Sent
+    {
+        QString host;
+        QPointer<QNetworkReply> reply;
+    };
+
+    // Frees the place of a request that has finished or been let go of.
+    void release(QHash<quint64, Sent>::iterator sent)
+    {
+        if (--m_perHost[sent->host] <= 0)
+            m_perHost.remove(sent->host);
+        m_sent.erase(sent);
+    }
+
     void pump()
     {
-        while (m_inFlight < m_bound && !m_waiting.empty()) {
-            Outgoing next = std::move(m_waiting.front());
-            m_waiting.pop_front();
-            ++m_inFlight;
+        for (auto it = m_waiting.begin(); it != m_waiting.end() && m_sent.size() < m_bound;) {
+            if (m_perHost.value(it->host) >= m_hostBound) {
+                ++it;
+                continue;
+            }
+            Waiting next = std::move(*it);
+            it = m_waiting.erase(it);
             start(std::move(next));
+            // Starting may have finished requests and started others: the queue is read again.
+            it = m_waiting.begin();
         }
     }
 
-    void start(Outgoing request)
+    void start(Waiting waiting)
     {
+        Outgoing &request = waiting.request;
         QHttpMultiPart *multipart = nullptr;
         QByteArray contentType = request.contentType;
         if (request.multipart) {
             multipart = makeMultipart(request.form, request.files);
             contentType = "multipart/form-data; boundary=" + multipart->boundary();
         }
-        HttpClient::send(m_manager(), request.address, request.verb, contentType, request.body, multipart,
-                         g_timeoutSeconds, g_maxAnswerBytes,
-                         [this, done = std::move(request.done)](const HttpAnswer &answer) {
-                             --m_inFlight;
-                             pump();
-                             done(answer);
-                         });
+        const quint64 id = waiting.id;
+        ++m_perHost[waiting.host];
+        m_sent.insert(id, Sent{waiting.host, nullptr});
+        QNetworkReply *reply = HttpClient::send(
+            m_manager(), request.address, request.verb, contentType, request.body, multipart, g_timeoutSeconds,
+            m_maxBytes(), [this, id, done = std::move(request.done)](const HttpAnswer &answer) {
+                const auto sent = m_sent.find(id);
+                if (sent == m_sent.end())
+                    return; // let go of
+                release(sent);
+                pump();
+                done(answer);
+            });
+        const auto sent = m_sent.find(id);
+        if (sent != m_sent.end())
+            sent->reply = reply;
     }
 
     QNetworkAccessManager *(*m_manager)();
     int m_bound;
-    int m_inFlight = 0;
-    std::deque<Outgoing> m_waiting;
+    int m_hostBound;
+    qint64 (*m_maxBytes)();
+    quint64 m_lastId = 0;
+    std::deque<Waiting> m_waiting;
+    QHash<quint64, Sent> m_sent;
+    QHash<QString, int> m_perHost;
 };
 
 SendQueue &sendQueue()
 {
-    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight);
+    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight, HttpClient::MaxInFlight,
+                           &HttpClient::maxAnswerBytes);
     return queue;
 }
 
 SendQueue &pictureQueue()
 {
-    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight);
+    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight,
+                           HttpClient::MaxPicturesPerHost, &HttpClient::maxPictureBytes);
     return queue;
 }
 
@@ -157,9 +304,10 @@ void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure
 }
 }
 
-void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
-                      const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
-                      double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done)
+QNetworkReply *HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
+                                const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
+                                double timeoutSeconds, qint64 maxBytes,
+                                std::function<void(const HttpAnswer &)> done)
 {
     QNetworkRequest request(toUrl(address));
     const int timeoutMs = int(timeoutSeconds * 1000);
@@ -176,9 +324,19 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
         reply = nam->post(request, body);
     if (multipart)
         multipart->setParent(reply);
+    // A request with a body starts on the manager's next turn, and Qt's HTTP thread learns the
+    // bound only once it has started: it is told again then.
+    reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(reply, [reply]() { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
 
-    // Why we aborted the reply, if we did.
+    // Why we aborted the reply, if we did, and the body read so far.
     auto reason = std::make_shared<QString>();
+    auto received = std::make_shared<QByteArray>();
+    const QString tooLargeError = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+    const auto tooLarge = [reply, reason, tooLargeError]() {
+        *reason = tooLargeError;
+        reply->abort();
+    };
 
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
@@ -188,17 +346,30 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
     });
     deadline->start(timeoutMs);
 
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, reason, maxBytes](qint64 received, qint64 total) {
-                         if (reason->isEmpty() && (received > maxBytes || total > maxBytes)) {
-                             *reason = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
-                             reply->abort();
-                         }
-                     });
+    // An answer that says beforehand it is too large is not read at all.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reason, maxBytes, tooLarge]() {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reason->isEmpty() && length.isValid() && length.toLongLong() > maxBytes)
+            tooLarge();
+    });
+    // Read as it comes, so that Qt holds no more than its read-ahead and the count is exact.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, reason, received, maxBytes, tooLarge]() {
+        if (!reason->isEmpty())
+            return;
+        const qint64 room = maxBytes - received->size();
+        if (reply->bytesAvailable() > room) {
+            tooLarge();
+            return;
+        }
+        received->append(reply->readAll());
+    });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, done = std::move(done)]() {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, received, maxBytes, tooLargeError,
+                                                               done = std::move(done)]() {
         reply->deleteLater();
         HttpAnswer answer;
+        if (reason->isEmpty() && reply->bytesAvailable() > maxBytes - received->size())
+            *reason = tooLargeError;
         if (!reason->isEmpty()) {
             answer.error = *reason;
             done(answer);
@@ -206,7 +377,8 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        answer.body = reply->readAll();
+        received->append(reply->readAll());
+        answer.body = std::move(*received);
         // Errors that only restate the HTTP status are left to the status; the others (network,
         // proxy and protocol failures) mean the body cannot be trusted.
         const int code = reply->error();
@@ -215,6 +387,7 @@ void HttpClient::send(QNetworkAccessManager *nam, const QString &address, const 
             answer.error = reply->errorString();
         done(answer);
     });
+    return reply;
 }
 
 void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure,
@@ -248,13 +421,19 @@ void HttpClient::postMultipart(const QString &address, const FormFields &form, c
     sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
-void HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
+HttpClient::Ticket HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
 {
     Outgoing request;
     request.address = address;
     request.verb = "GET";
     request.done = std::move(done);
-    pictureQueue().add(std::move(request));
+    return pictureQueue().add(std::move(request));
+}
+
+void HttpClient::cancel(Ticket ticket)
+{
+    if (ticket != 0)
+        pictureQueue().cancel(ticket);
 }
 
 std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
@@ -276,7 +455,12 @@ std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray
     if (mime != "text/html")
         return fail(QStringLiteral("unacceptable content type \"%1\"").arg(QString::fromUtf8(mime)));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    // Valid answers take the fast path alone; one that fails and is not UTF-8 is read again with
+    // its broken byte sequences replaced by U+FFFD (the reader may report a broken sequence
+    // before a quote as some other fault).
+    if (parseError.error != QJsonParseError::NoError && !QUtf8StringView(body).isValidUtf8())
+        doc = QJsonDocument::fromJson(replacingBrokenUtf8(body), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(QStringLiteral("the answer is not JSON: %1").arg(parseError.errorString()));
     if (!doc.isObject())
@@ -320,6 +504,11 @@ void HttpClient::setMaxAnswerBytes(qint64 bytes)
 qint64 HttpClient::maxAnswerBytes()
 {
     return g_maxAnswerBytes;
+}
+
+qint64 HttpClient::maxPictureBytes()
+{
+    return qMin(MaxPictureBytes, g_maxAnswerBytes);
 }
 
 QNetworkAccessManager *HttpClient::manager()

@@ -11,6 +11,7 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QUrl;
 
 // What came back for one request, before any decoding.
@@ -33,19 +34,26 @@ struct HttpFilePart
 // The portal's HTTP client. Answers are JSON objects served as "text/html"; they are decoded on a
 // thread of their own, so that a large answer does not hold up the pages, and success and
 // failure are delivered on the main thread, never inside the call, in the order the answers
-// came. Every request has a time limit and an answer size limit.
+// came. Every request has a time limit and an answer size limit; an answer is read as it
+// arrives and abandoned the moment it passes its limit, whatever its transfer encoding.
 //
 // Portal requests (JSON) go through the main-thread manager with a bound: at most MaxInFlight
-// are on the wire, the rest wait in order of asking. Pictures (getRaw) have a manager and a
-// bound of their own, MaxPicturesInFlight, so that a stalled picture host never holds a portal
-// request back. A waiting request has no reply yet, and its time limit starts only when it is
-// sent.
+// are on the wire, the rest wait in order of asking. Pictures (getRaw) have a manager and
+// bounds of their own, so that a stalled picture host never holds a portal request back: at
+// most MaxPicturesPerHost to one host and MaxPicturesInFlight in all, so that a stalled host
+// does not hold back the pictures of another either. A waiting request has no reply yet, and
+// its time limit starts only when it is sent.
 class HttpClient
 {
 public:
     // As many as Qt opens connections to one host: more would only wait inside the manager.
     static constexpr int MaxInFlight = 6;
-    static constexpr int MaxPicturesInFlight = 6;
+    static constexpr int MaxPicturesPerHost = 6;
+    static constexpr int MaxPicturesInFlight = 2 * MaxPicturesPerHost;
+    // The portal's pictures are phone-sized: title and article pictures of a few hundred KB,
+    // newspaper pages and the splash of one or two MB, forum uploads shrunk before they are
+    // sent. A picture four times the largest of them is no picture of the portal's.
+    static constexpr qint64 MaxPictureBytes = 8LL * 1024 * 1024;
 
     // Work on a decoded answer that need not hold up the main thread (parsing its records,
     // encoding it for the cache). It runs on the answers' own thread, after decoding and before
@@ -71,20 +79,28 @@ public:
 
     // Checks an HTTP answer and decodes it. An empty body is an empty answer (and sets
     // `emptyBody`); anything but a 2xx status, a "text/html" answer holding one JSON object is an
-    // error.
+    // error. Byte sequences that are not UTF-8 read as U+FFFD, as a browser reads them, so that
+    // one damaged text does not cost the whole answer.
     static std::optional<QJsonObject> decodeAnswer(int status, const QByteArray &contentType, const QByteArray &body,
                                                    QString *error, bool *emptyBody = nullptr);
 
-    // A GET whose answer is not decoded (pictures); same limits, answered on the main thread,
-    // bounded by MaxPicturesInFlight apart from the portal's requests.
-    static void getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
+    // A GET whose answer is not decoded (pictures), within the time limit and maxPictureBytes,
+    // answered on the main thread, bounded apart from the portal's requests. The ticket lets
+    // the request go again (cancel).
+    using Ticket = quint64;
+    static Ticket getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
+    // For a requester that no longer wants its picture: a waiting request leaves the queue, one
+    // on the wire is dropped and frees its place at once; `done` is not called. A ticket that
+    // has been answered (or 0) is ignored.
+    static void cancel(Ticket ticket);
 
     // Sends one request at once through the given manager, in the manager's thread, bounded by
     // the time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
-    // Not queued: a manager of another thread has its own connections.
-    static void send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
-                     const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
-                     double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);
+    // Not queued: a manager of another thread has its own connections. The reply deletes
+    // itself once finished; deleting it earlier ends the request without a word.
+    static QNetworkReply *send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
+                               const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
+                               double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);
 
     static QUrl toUrl(const QString &address);
     // What a log line may say of an address: its path and the portal's module and function,
@@ -95,6 +111,8 @@ public:
     static double timeoutSeconds();
     static void setMaxAnswerBytes(qint64 bytes);
     static qint64 maxAnswerBytes();
+    // A picture's limit: MaxPictureBytes, or the answers' limit when that is lower.
+    static qint64 maxPictureBytes();
 
     static QNetworkAccessManager *manager();
     // The pictures' own manager: its connections are not the portal's.

@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "MainQueue.h"
 #include "PictureDecoding.h"
+#include "RequesterWatch.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -32,7 +33,8 @@ ImageDownloader &ImageDownloader::shared()
 }
 
 ImageDownloader::ImageDownloader()
-    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("ImageDownloader")))
+    : m_decoders(std::make_unique<PictureDecoderPool>(QStringLiteral("ImageDownloader"))),
+      m_requesters(std::make_unique<RequesterWatch>([this]() { sweep(); }))
 {
     m_memory.setMaxCost(DefaultMemoryLimitBytes);
 }
@@ -163,6 +165,10 @@ void ImageDownloader::setImage(QObject *target, const QString &address, const QI
 {
     if (!target || !apply)
         return;
+    const QString previous = target->property(kAddressProperty).toString();
+    if (!previous.isEmpty() && previous != address && m_loads.contains(previous))
+        m_requesters->actSoon();
+    m_requesters->watch(target);
     target->setProperty(kAddressProperty, address);
     apply(placeholder);
     if (address.isEmpty())
@@ -208,7 +214,7 @@ void ImageDownloader::download(const QString &address, Load &load)
     load.fromNetwork = true;
     load.bytes.clear();
     const quint64 generation = load.generation;
-    HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
+    load.ticket = HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
         downloaded(address, generation, answer);
     });
 }
@@ -218,6 +224,7 @@ void ImageDownloader::downloaded(const QString &address, quint64 generation, con
     auto it = m_loads.find(address);
     if (it == m_loads.end() || it->generation != generation)
         return;
+    it->ticket = 0;
     if (!answer.error.isEmpty() || answer.status < 200 || answer.status > 299 || answer.body.isEmpty()) {
         m_loads.erase(it); // the placeholder stays
         return;
@@ -234,7 +241,7 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
                                       const QString &readPath, const QString &writePath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxAnswerBytes();
+    const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
         const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes);
         if (result.ok && !writePath.isEmpty())
@@ -300,6 +307,18 @@ void ImageDownloader::decoded(const QString &address, quint64 generation, const 
         return;
     }
     decodeOffThread(address, *it, bounds, QString(), QString());
+}
+
+void ImageDownloader::sweep()
+{
+    for (auto it = m_loads.begin(); it != m_loads.end();) {
+        if (it->ticket == 0 || !liveBounds(it.key(), *it).isEmpty()) {
+            ++it;
+            continue;
+        }
+        HttpClient::cancel(it->ticket);
+        it = m_loads.erase(it);
+    }
 }
 
 void ImageDownloader::cleanDisk()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class PictureDecoderPool;
+class RequesterWatch;
 struct DecodedPicture;
 struct HttpAnswer;
 
@@ -22,7 +23,8 @@ struct HttpAnswer;
 // phone's screen scale, or the display's when larger), bounded by the phone's screen when the
 // widget has no size yet, aspect kept, never enlarged.
 // They are handed over on the main thread. Disk files older than the age limit are removed
-// when cleanDisk() is asked for.
+// when cleanDisk() is asked for. A download that no target wants any more (they were destroyed
+// or asked for another address) is cancelled, so that it holds no place of the pictures' bound.
 class ImageDownloader
 {
 public:
@@ -90,6 +92,7 @@ private:
         QByteArray bytes;
         bool fromNetwork = false;
         quint64 generation = 0;
+        quint64 ticket = 0; // the download on its way, if any
     };
     bool stillWanted(const Waiter &waiter, const QString &address) const;
     QString memoryKey(const QString &address, const QSize &size) const;
@@ -102,6 +105,8 @@ private:
     void decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
                          const QString &readPath, const QString &writePath);
     void decoded(const QString &address, quint64 generation, const DecodedPicture &result);
+    // Cancels the downloads that no target waits for any more.
+    void sweep();
 
     QCache<QString, QImage> m_memory;
     QHash<QString, QSize> m_sourceSizes; // what each address decoded from, to find it in memory
@@ -109,5 +114,7 @@ private:
     quint64 m_generation = 0;
     std::unique_ptr<PictureDecoderPool> m_decoders;
     qint64 m_maxAgeSeconds = 7 * 24 * 3600;
+    // Targets that go, or ask for another address, may leave downloads nobody waits for.
+    std::unique_ptr<RequesterWatch> m_requesters;
 
 };

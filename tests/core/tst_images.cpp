@@ -11,6 +11,8 @@
 #include "Images.h"
 #include "PictureStore.h"
 #include "PortalStub.h"
+#include "TesseraAttributedLabel.h"
+#include "TesseraAttributedLabelAttachment.h"
 #include "TestEnvironment.h"
 
 #include <QBuffer>
@@ -18,7 +20,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +112,61 @@ bool fetched(const QString &address, const QString &name, QImage *picture, QObje
     *picture = **answer;
     return true;
 }
+}
+
+// A requester of a picture, of one of the kinds pages use, and whether its picture has come.
+// Destroying the owner is the requester going (a page going destroys its widgets).
+struct Requester
+{
+    std::unique_ptr<QObject> owner;
+    std::function<bool()> has;
+};
+
+Requester askFor(const QString &kind, const QString &address)
+{
+    Requester requester;
+    if (kind == QLatin1String("image view")) {
+        auto *view = new ImageView;
+        requester.owner.reset(view);
+        ImageObject::setImageForUIImageView(address, view, QImage());
+        requester.has = [view] { return !view->image().isNull(); };
+    } else if (kind == QLatin1String("rich-text label")) {
+        auto *label = new TesseraAttributedLabel(QRect(0, 0, 300, 100));
+        requester.owner.reset(label);
+        label->appendHtml(QStringLiteral("<img src=\"%1\">").arg(address), QImage());
+        requester.has = [label] {
+            return !label->hasPicturesOnTheirWay() && !label->attachments().isEmpty()
+                   && !label->attachments().first()->image().isNull();
+        };
+    } else {
+        // A page's own picture (a share or title picture), the page its receiver.
+        requester.owner = std::make_unique<QObject>();
+        auto got = std::make_shared<bool>(false);
+        ImageObject::getUIImageFromUrl(address, QUrl(address).fileName(), requester.owner.get(),
+                                       [got](const QImage &image) { *got = !image.isNull(); });
+        requester.has = [got] { return *got; };
+    }
+    return requester;
+}
+
+// Requesters of the kind, each wanting a picture of its own that the portal never answers.
+std::vector<Requester> stalledRequesters(PortalStub &portal, const QString &kind, int count)
+{
+    std::vector<Requester> stalled;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("/upload/stalled%1.png").arg(i);
+        portal.replyPath(path, ScriptedReply{200, "image/png", {}, 0, true});
+        stalled.push_back(askFor(kind, portal.baseUrl() + path));
+    }
+    return stalled;
+}
+
+void addRequesterKinds()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("image view") << "image view";
+    QTest::newRow("rich-text label") << "rich-text label";
+    QTest::newRow("page's picture") << "page's picture";
 }
 
 class TestImages : public QObject
@@ -269,6 +328,53 @@ private slots:
         for (const auto &request : m_portal->requests())
             downloads += request.path == QLatin1String("/upload/once.png");
         QCOMPARE(downloads, 1);
+    }
+
+    // The pictures of a requester that has gone are cancelled: their places go at once to the
+    // pictures still wanted, long before the stalled ones would run out their time.
+    void aGoneRequesterFreesItsPlaces_data() { addRequesterKinds(); }
+    void aGoneRequesterFreesItsPlaces()
+    {
+        QFETCH(QString, kind);
+        HttpClient::setTimeoutSeconds(30);
+        std::vector<Requester> stalled = stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost);
+        QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
+        m_portal->replyPath("/upload/next.png", picture(png(QSize(8, 8), Qt::green)));
+        const Requester next = askFor(kind, url("/upload/next.png"));
+        stalled.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(next.has(), 10000);
+        QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost + 1);
+    }
+
+    // A picture that another requester still wants keeps going when the first one goes.
+    void aPictureStillWantedKeepsGoing_data() { addRequesterKinds(); }
+    void aPictureStillWantedKeepsGoing()
+    {
+        QFETCH(QString, kind);
+        m_portal->replyPath("/upload/shared.png", picture(png(QSize(12, 6), Qt::red), 500));
+        Requester first = askFor(kind, url("/upload/shared.png"));
+        const Requester second = askFor(kind, url("/upload/shared.png"));
+        QVERIFY(m_portal->waitForRequests(1));
+        first.owner.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(second.has(), 10000);
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // A host that never answers holds at most its own share of the pictures' places: the
+    // pictures of another host go at once.
+    void aStalledHostHoldsNoOtherHostBack_data() { addRequesterKinds(); }
+    void aStalledHostHoldsNoOtherHostBack()
+    {
+        QFETCH(QString, kind);
+        HttpClient::setTimeoutSeconds(30);
+        const std::vector<Requester> stalled =
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesInFlight);
+        QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
+        PortalStub otherHost;
+        otherHost.replyPath("/upload/other.png", picture(png(QSize(8, 8), Qt::blue)));
+        const Requester other = askFor(kind, otherHost.baseUrl() + "/upload/other.png");
+        QTRY_VERIFY_WITH_TIMEOUT(other.has(), 10000);
+        QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost);
     }
 
     void downloaderShowsThePlaceholderAtOnce()

@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <memory>
 
 using PageTestKit::frame;
@@ -714,17 +715,18 @@ private slots:
         serve(issue(301, "城市日报"), pages(301, 3)); // page 1's picture is not served: 404
         QVERIFY(open());
         QVERIFY(driver->waitFor([&] { return shows(3); }));
+        const auto asked = [&](int page) {
+            const QString path = QStringLiteral("/pic/301/%1.png").arg(page + 1);
+            const QList<RecordedRequest> requests = portal->requests();
+            return std::any_of(requests.cbegin(), requests.cend(),
+                               [&path](const RecordedRequest &r) { return r.path == path; });
+        };
+        // Each page stays until its picture has been asked for: the picture of a page let go of
+        // before is not asked for any more.
         for (int page = 0; page < 3; ++page) {
             reader->pagePhotosView->scrollView()->setContentOffset(QPointF(page * 320.0, 0));
-            QVERIFY(driver->waitFor([&] { return pictureButton(page) != nullptr; }));
+            QVERIFY(driver->waitFor([&] { return pictureButton(page) != nullptr && asked(page); }));
         }
-        const auto picturesAsked = [&] {
-            int n = 0;
-            for (const RecordedRequest &r : portal->requests())
-                n += r.path.startsWith(QLatin1String("/pic/"));
-            return n;
-        };
-        QVERIFY(driver->waitFor([&] { return picturesAsked() >= 3; }));
         QVERIFY(driver->waitForIdle(300, 20000));
         for (int page = 0; page < 3; ++page) {
             reader->pagePhotosView->scrollView()->setContentOffset(QPointF(page * 320.0, 0));

@@ -102,7 +102,7 @@ private slots:
             QVERIFY2(error.contains("time limit"), qPrintable(error));
     }
 
-    // Pictures have a bound of their own: a host that never answers them holds at most that many
+    // Pictures have bounds of their own: a host that never answers them holds at most its share
     // on the wire, and a portal request asked after them goes at once.
     void stalledPicturesHoldNoPortalRequestBack()
     {
@@ -112,11 +112,11 @@ private slots:
         const auto failedPictures = std::make_shared<int>(0);
         for (int i = 0; i < 3 * HttpClient::MaxPicturesInFlight; ++i)
             HttpClient::getRaw(address("stall", i), [failedPictures](const HttpAnswer &) { ++*failedPictures; });
-        QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesInFlight));
+        QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
         const auto pictureReplies = [] {
             return int(HttpClient::pictureManager()->findChildren<QNetworkReply *>().size());
         };
-        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesInFlight);
+        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesPerHost);
 
         bool answered = false;
         QString error;
@@ -125,8 +125,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answered || !error.isEmpty(), 10000);
         QVERIFY2(answered, qPrintable(error));
         QCOMPARE(*failedPictures, 0);
-        QCOMPARE(m_portal->requestsOf("queue", "stall").size(), HttpClient::MaxPicturesInFlight);
-        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesInFlight);
+        QCOMPARE(m_portal->requestsOf("queue", "stall").size(), HttpClient::MaxPicturesPerHost);
+        QVERIFY(pictureReplies() <= HttpClient::MaxPicturesPerHost);
     }
 
     void answersLetTheRestGoInOrder()

@@ -251,5 +251,11 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     response.body = scripted->body;
     response.delayMs = scripted->delayMs;
     response.hang = scripted->hang;
+    response.endless = scripted->endless;
+    response.headers = scripted->headers;
+    if (response.endless) {
+        response.written = std::make_shared<std::atomic<qint64>>(0);
+        m_requests.last().endlessWritten = response.written;
+    }
     return response;
 }

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QThread;
@@ -31,6 +33,10 @@ struct RecordedRequest
     };
     QList<Part> parts;                       // multipart parts in order
     QByteArray body;
+    // For an endless answer, the bytes of its body the stub has written so far (it writes them
+    // as the client reads, up to a cap); 0 for any other.
+    qint64 endlessBytesWritten() const { return endlessWritten ? endlessWritten->load() : 0; }
+    std::shared_ptr<std::atomic<qint64>> endlessWritten;
 
     QString queryValue(const QString &name) const;   // null QString when absent
     QString formValue(const QString &name) const;
@@ -52,6 +58,8 @@ struct ScriptedReply
     QByteArray body;
     int delayMs = 0;
     bool hang = false;                       // never answer (a stalled portal)
+    bool endless = false;                    // the body starts a chunked answer that never ends (spaces follow)
+    QList<QPair<QByteArray, QByteArray>> headers = {}; // extra headers, e.g. Content-Encoding
 };
 
 // A portal on 127.0.0.1 for tests. It runs in a thread of its own, so a test whose main thread

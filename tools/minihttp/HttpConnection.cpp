@@ -121,6 +121,11 @@ void HttpConnection::processBuffer()
             m_busy = true;
             return;
         }
+        if (response.endless) {
+            m_busy = true;
+            sendEndless(response, headRequest);
+            return;
+        }
         if (response.delayMs > 0) {
             m_busy = true;
             QTimer::singleShot(response.delayMs, this, [this, response, keepAlive, headRequest]() {
@@ -212,6 +217,27 @@ void HttpConnection::send(const HttpServerResponse &response, bool keepAlive, bo
         m_buffer.clear();
         m_socket->disconnectFromHost();
     }
+}
+
+void HttpConnection::sendEndless(const HttpServerResponse &response, bool headRequest)
+{
+    m_socket->write(response.serialize(true, headRequest));
+    if (headRequest)
+        return;
+    auto written = response.written ? response.written : std::make_shared<std::atomic<qint64>>(0);
+    written->store(response.body.size());
+    // Written as the client takes it, so that a client that stops reading holds the server up
+    // rather than filling its memory; past the cap nothing more is written, and the body still
+    // never ends.
+    const auto feed = [this, written]() {
+        while (!m_closing && m_socket->bytesToWrite() < 4 * HttpServerResponse::fillerChunk().size()
+               && written->load() < MiniHttpServer::MaxEndlessBytes) {
+            m_socket->write(HttpServerResponse::fillerChunk());
+            written->fetch_add(HttpServerResponse::fillerBytes());
+        }
+    };
+    connect(m_socket, &QTcpSocket::bytesWritten, this, feed);
+    feed();
 }
 
 void HttpConnection::fail(int status, const QByteArray &message)

@@ -26,6 +26,8 @@ private:
     bool parseHead(qsizetype headEnd, HttpServerRequest &request, qint64 &contentLength);
     HttpServerResponse callHandler(const HttpServerRequest &request);
     void send(const HttpServerResponse &response, bool keepAlive, bool headRequest);
+    // The head and the start of an endless body, then more of it whenever the client has read.
+    void sendEndless(const HttpServerResponse &response, bool headRequest);
     void fail(int status, const QByteArray &message);
 
     QTcpSocket *m_socket;

@@ -44,12 +44,33 @@ QByteArray HttpServerResponse::serialize(bool keepAlive, bool headRequest) const
     out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         out += "Content-Type: " + contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (endless)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     for (const auto &h : headers)
         out += h.first + ": " + h.second + "\r\n";
     out += "\r\n";
-    if (!headRequest)
+    if (headRequest)
+        return out;
+    if (!endless)
         out += body;
+    else if (!body.isEmpty())
+        out += QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
     return out;
+}
+
+qint64 HttpServerResponse::fillerBytes()
+{
+    return 16 * 1024;
+}
+
+QByteArray HttpServerResponse::fillerChunk()
+{
+    static const QByteArray chunk = [] {
+        const QByteArray spaces(fillerBytes(), ' ');
+        return QByteArray::number(spaces.size(), 16) + "\r\n" + spaces + "\r\n";
+    }();
+    return chunk;
 }

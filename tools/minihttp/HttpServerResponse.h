@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <atomic>
+#include <memory>
 
-// What the server sends back for one request. Content-Length and Connection are always set by
-// the server; the extra headers come after them.
+// What the server sends back for one request. Content-Length (Transfer-Encoding for an endless
+// body) and Connection are always set by the server; the extra headers come after them.
 struct HttpServerResponse
 {
     int status = 200;
@@ -14,10 +16,18 @@ struct HttpServerResponse
     QList<QPair<QByteArray, QByteArray>> headers;  // extra headers, in order
     int delayMs = 0;                               // wait this long before answering
     bool hang = false;                             // never answer; the connection stays open until the server stops
+    // A chunked body that never ends: the body, then spaces for as long as the client reads
+    // (up to MiniHttpServer::MaxEndlessBytes); `written`, when given, counts the body's bytes sent.
+    bool endless = false;
+    std::shared_ptr<std::atomic<qint64>> written;
 
     static HttpServerResponse text(int status, const QByteArray &body);
     // The standard reason phrase of a status ("Not Found"), or "Status" for one we do not know.
     static QByteArray reasonPhrase(int status);
-    // Status line, headers and body, ready to write. A HEAD answer leaves out the body.
+    // Status line, headers and body, ready to write. A HEAD answer leaves out the body; an
+    // endless one sends the body as its first chunk.
     QByteArray serialize(bool keepAlive, bool headRequest = false) const;
+    // One more chunk of an endless body, and the bytes of the body it holds.
+    static QByteArray fillerChunk();
+    static qint64 fillerBytes();
 };

@@ -13,8 +13,9 @@ class HttpConnection;
 class QTcpServer;
 
 // A small HTTP/1.1 server for loopback use: keep-alive, pipelined requests answered in order,
-// Content-Length bodies, delayed and never-sent answers. Everything runs in the thread the
-// server lives in; the handler is called there, once per request, as soon as it has arrived.
+// Content-Length bodies, delayed and never-sent answers, chunked bodies that never end.
+// Everything runs in the thread the server lives in; the handler is called there, once per
+// request, as soon as it has arrived.
 class MiniHttpServer : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
 
     static constexpr qint64 DefaultMaxRequestBytes = 32 * 1024 * 1024;
     static constexpr qint64 MaxHeaderBytes = 64 * 1024;
+    // An endless body stops growing here (it still never ends), so that a client that takes
+    // everything cannot take the machine's memory with it.
+    static constexpr qint64 MaxEndlessBytes = 64 * 1024 * 1024;
 
     explicit MiniHttpServer(Handler handler, QObject *parent = nullptr);
     ~MiniHttpServer() override;
