@@ -47,6 +47,8 @@ public:
     // Tests and benchmarks read what the memory cache holds: pictures and their bytes.
     int memoryCount() const { return int(m_memory.count()); }
     qint64 memoryBytes() const { return m_memory.totalCost(); }
+    // Tests wait for this: the addresses being read, downloaded or decoded.
+    int loadsUnderWay() const { return int(m_loads.size()); }
     // The bytes of decoded pictures the memory cache holds at most; the least recently shown
     // go first. A picture larger than the whole limit is shown but not kept.
     static constexpr qint64 DefaultMemoryLimitBytes = 32LL * 1024 * 1024;

@@ -9,6 +9,7 @@
 #include "DocumentNewsDetailGen.h"
 #include "Fonts.h"
 #include "Geometry.h"
+#include "ImageDownloader.h"
 #include "Log.h"
 #include "NoParts.h"
 #include "PhoneWindow.h"
@@ -314,7 +315,8 @@ private slots:
         startAndSettle(screen);
         QVERIFY(holdRow(1));
         QVERIFY(built(previewPage()));
-        QTest::qWait(200); // the pictures of the rows under it
+        // The pictures of the rows under it.
+        QVERIFY(m_driver->waitFor([] { return ImageDownloader::shared().loadsUnderWay() == 0; }));
         QVERIFY(PageTestKit::screenshotShowing(*m_driver, QStringLiteral("home_preview_%1").arg(screen.size()),
                                                {"previewPanel", "previewAction0"}));
     }

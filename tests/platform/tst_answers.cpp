@@ -113,13 +113,13 @@ private slots:
         // The main thread slower at taking what the network thread hands it than that thread is
         // at reading, as on a busy phone: it must not fall behind what the answers bring.
         SlowCalls slow;
-        qApp->installEventFilter(&slow);
+        QCoreApplication::instance()->installEventFilter(&slow);
         const auto allFailed = [outcomes] {
             return std::all_of(outcomes->cbegin(), outcomes->cend(), [](const Outcome &o) { return o.error; });
         };
         // A fraction of the time limit.
         QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 20000);
-        qApp->removeEventFilter(&slow);
+        QCoreApplication::instance()->removeEventFilter(&slow);
         for (const Outcome &outcome : std::as_const(*outcomes))
             QVERIFY2(outcome.error->contains(QStringLiteral("larger than %1 bytes").arg(outcome.limit)),
                      qPrintable(outcome.kind + ": " + *outcome.error));
