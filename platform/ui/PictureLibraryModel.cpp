@@ -39,38 +39,39 @@ QPixmap blankSquare()
     return pixmap;
 }
 
+// A square icon drawn smooth, without outlines, on a side of IconSide points.
+template <class Draw>
+QIcon drawnIcon(Draw draw)
+{
+    QPixmap pixmap = blankSquare();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    draw(painter, double(PictureLibraryModel::IconSide));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 // A folder drawn as one: a tab on the back, the body in front.
 const QIcon &folderIcon()
 {
-    static const QIcon icon = [] {
-        QPixmap pixmap = blankSquare();
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const double s = PictureLibraryModel::IconSide;
+    static const QIcon icon = drawnIcon([](QPainter &painter, double s) {
         painter.setBrush(QColor(0x4a8fd6));
         painter.drawRoundedRect(QRectF(s * 0.06, s * 0.16, s * 0.4, s * 0.2), 2, 2);
         painter.drawRoundedRect(QRectF(s * 0.06, s * 0.24, s * 0.88, s * 0.62), 3, 3);
         painter.setBrush(QColor(0x6cb0f0));
         painter.drawRoundedRect(QRectF(s * 0.06, s * 0.34, s * 0.88, s * 0.52), 3, 3);
-        return QIcon(pixmap);
-    }();
+    });
     return icon;
 }
 
 // The place of a picture whose thumbnail has not come, or cannot.
 const QIcon &tileIcon()
 {
-    static const QIcon icon = [] {
-        QPixmap pixmap = blankSquare();
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
+    static const QIcon icon = drawnIcon([](QPainter &painter, double s) {
         painter.setBrush(QColor(0xeeeeee));
-        const double s = PictureLibraryModel::IconSide;
         painter.drawRoundedRect(QRectF(0, 0, s, s), 3, 3);
-        return QIcon(pixmap);
-    }();
+    });
     return icon;
 }
 }
