@@ -11,11 +11,14 @@
 #include <QWidget>
 #include <algorithm>
 
-QString PageTestKit::missingFromScreenshot(const QImage &picture, const QWidget *control)
+QString PageTestKit::missingFromScreenshot(const QImage &picture, const QWidget *control, int insetPixels)
 {
     if (!control->isVisible())
         return QStringLiteral("it is hidden");
-    const QRect frame(control->mapTo(control->window(), QPoint()) * 2, control->size() * 2);
+    const QRect frame = QRect(control->mapTo(control->window(), QPoint()) * 2, control->size() * 2)
+                            .adjusted(insetPixels, insetPixels, -insetPixels, -insetPixels);
+    if (frame.isEmpty())
+        return QStringLiteral("it is too small to be seen");
     if (!picture.rect().contains(frame))
         return QStringLiteral("its frame (%1, %2, %3 x %4) is not inside the picture")
             .arg(frame.x() / 2)
@@ -83,18 +86,7 @@ bool PageTestKit::waitUntilShown(QWidget *window, const QList<QWidget *> &contro
 {
     // Judged inside the control's edges: a line of the page around it is not its painting.
     const auto painted = [](const QImage &picture, const QWidget *control) {
-        if (!control || !control->isVisible())
-            return false;
-        const QRect frame =
-            QRect(control->mapTo(control->window(), QPoint()) * 2, control->size() * 2).adjusted(4, 4, -4, -4);
-        if (frame.isEmpty() || !picture.rect().contains(frame))
-            return false;
-        const QRgb first = picture.pixel(frame.topLeft());
-        for (int y = frame.top(); y <= frame.bottom(); ++y)
-            for (int x = frame.left(); x <= frame.right(); ++x)
-                if (picture.pixel(x, y) != first)
-                    return true;
-        return false;
+        return control && missingFromScreenshot(picture, control, 4).isEmpty();
     };
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {

@@ -21,8 +21,9 @@ QString saveScreenshot(const QImage &picture, const QString &name);
 
 // What keeps a screenshot of the control's window from showing the control: empty when the
 // control's frame lies inside the picture and the picture is not one flat colour there, as it
-// is where nothing was painted.
-QString missingFromScreenshot(const QImage &picture, const QWidget *control);
+// is where nothing was painted. With an inset, only that far inside the frame's edges counts (a
+// line of the page around the control is not its painting).
+QString missingFromScreenshot(const QImage &picture, const QWidget *control, int insetPixels = 0);
 
 // Renders the driver's window into build/screens/<name>.png and checks that the picture shows
 // each of the controls named (found as the driver finds them). Fails the running test and
