@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "MainQueue.h"
+#include "SendQueue.h"
 #include "SerialQueue.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUtf8StringView>
-#include <algorithm>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -25,19 +24,6 @@ qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
 // reads the socket as fast as the peer sends and queues the data for the main thread, which
 // then sees neither the data nor its progress in time to stop an answer that never ends.
 const qint64 kReadAheadBytes = 256 * 1024;
-
-// A request as it waits for its turn: plain values, so that nothing is opened before it goes.
-struct Outgoing
-{
-    QString address;
-    QByteArray verb;
-    QByteArray contentType;
-    QByteArray body;
-    bool multipart = false;
-    FormFields form;           // multipart only
-    QList<HttpFilePart> files; // multipart only
-    std::function<void(const HttpAnswer &)> done;
-};
 
 QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> &files)
 {
@@ -126,140 +112,60 @@ QByteArray replacingBrokenUtf8(const QByteArray &bytes)
     return text.toUtf8();
 }
 
-// The host a request goes to, as Qt keeps its connections: scheme, host and port.
-QString hostOf(const QString &address)
-{
-    const QUrl url = HttpClient::toUrl(address);
-    const QString scheme = url.scheme().toLower();
-    return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
-           + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
-}
-
-// Requests of one main-thread manager: a bounded number on the wire, and of those a bounded
-// number to any one host; the rest first come first served among those whose host has room. A
-// finished request (answered, failed, timed out or cancelled) lets the next one go.
-class SendQueue
+// Requests through one of the main thread's managers; their replies live in the main thread.
+class QtTransport : public Transport
 {
 public:
-    SendQueue(QNetworkAccessManager *(*manager)(), int bound, int hostBound, qint64 (*maxBytes)())
-        : m_manager(manager), m_bound(bound), m_hostBound(hostBound), m_maxBytes(maxBytes)
-    {
-    }
+    explicit QtTransport(QNetworkAccessManager *(*manager)()) : m_manager(manager) {}
 
-    quint64 add(Outgoing request)
+    quint64 start(Outgoing request, double timeoutSeconds, qint64 maxBytes) override
     {
-        const quint64 id = ++m_lastId;
-        m_waiting.push_back({id, hostOf(request.address), std::move(request)});
-        pump();
-        return id;
-    }
-
-    void cancel(quint64 id)
-    {
-        const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                          [id](const Waiting &entry) { return entry.id == id; });
-        if (waiting != m_waiting.end()) {
-            m_waiting.erase(waiting);
-            return;
-        }
-        const auto sent = m_sent.find(id);
-        if (sent == m_sent.end())
-            return;
-        const QPointer<QNetworkReply> reply = sent->reply;
-        release(sent);
-        if (reply) {
-            // Let go of without a word (an abort would be an error on top of the one a reply may
-            // already have): nobody hears it any more, and its going ends its request.
-            QObject::disconnect(reply, nullptr, reply, nullptr);
-            reply->deleteLater();
-        }
-        pump();
-    }
-
-private:
-    struct Waiting
-    {
-        quint64 id;
-        QString host;
-        Outgoing request;
-    };
-    struct Sent
-    {
-        QString host;
-        QPointer<QNetworkReply> reply;
-    };
-
-    // Frees the place of a request that has finished or been let go of.
-    void release(QHash<quint64, Sent>::iterator sent)
-    {
-        if (--m_perHost[sent->host] <= 0)
-            m_perHost.remove(sent->host);
-        m_sent.erase(sent);
-    }
-
-    void pump()
-    {
-        for (auto it = m_waiting.begin(); it != m_waiting.end() && m_sent.size() < m_bound;) {
-            if (m_perHost.value(it->host) >= m_hostBound) {
-                ++it;
-                continue;
-            }
-            Waiting next = std::move(*it);
-            it = m_waiting.erase(it);
-            start(std::move(next));
-            // Starting may have finished requests and started others: the queue is read again.
-            it = m_waiting.begin();
-        }
-    }
-
-    void start(Waiting waiting)
-    {
-        Outgoing &request = waiting.request;
         QHttpMultiPart *multipart = nullptr;
         QByteArray contentType = request.contentType;
         if (request.multipart) {
             multipart = makeMultipart(request.form, request.files);
             contentType = "multipart/form-data; boundary=" + multipart->boundary();
         }
-        const quint64 id = waiting.id;
-        ++m_perHost[waiting.host];
-        m_sent.insert(id, Sent{waiting.host, nullptr});
+        const quint64 transfer = ++m_lastTransfer;
         QNetworkReply *reply = HttpClient::send(
-            m_manager(), request.address, request.verb, contentType, request.body, multipart, g_timeoutSeconds,
-            m_maxBytes(), [this, id, done = std::move(request.done)](const HttpAnswer &answer) {
-                const auto sent = m_sent.find(id);
-                if (sent == m_sent.end())
-                    return; // let go of
-                release(sent);
-                pump();
+            m_manager(), request.address, request.verb, contentType, request.body, multipart, timeoutSeconds,
+            maxBytes, [this, transfer, done = std::move(request.done)](const HttpAnswer &answer) {
+                m_replies.remove(transfer);
                 done(answer);
             });
-        const auto sent = m_sent.find(id);
-        if (sent != m_sent.end())
-            sent->reply = reply;
+        m_replies.insert(transfer, reply);
+        return transfer;
     }
 
+    void drop(quint64 transfer) override
+    {
+        const QPointer<QNetworkReply> reply = m_replies.take(transfer);
+        if (reply) {
+            // Let go of without a word (an abort would be an error on top of the one a reply may
+            // already have): nobody hears it any more, and its going ends its request.
+            QObject::disconnect(reply, nullptr, reply, nullptr);
+            reply->deleteLater();
+        }
+    }
+
+private:
     QNetworkAccessManager *(*m_manager)();
-    int m_bound;
-    int m_hostBound;
-    qint64 (*m_maxBytes)();
-    quint64 m_lastId = 0;
-    std::deque<Waiting> m_waiting;
-    QHash<quint64, Sent> m_sent;
-    QHash<QString, int> m_perHost;
+    quint64 m_lastTransfer = 0;
+    QHash<quint64, QPointer<QNetworkReply>> m_replies;
 };
 
 SendQueue &sendQueue()
 {
-    static SendQueue queue(&HttpClient::manager, HttpClient::MaxInFlight, HttpClient::MaxInFlight,
-                           &HttpClient::maxAnswerBytes);
+    static QtTransport transport(&HttpClient::manager);
+    static SendQueue queue(transport, HttpClient::MaxInFlight, HttpClient::MaxInFlight, &HttpClient::maxAnswerBytes);
     return queue;
 }
 
 SendQueue &pictureQueue()
 {
-    static SendQueue queue(&HttpClient::pictureManager, HttpClient::MaxPicturesInFlight,
-                           HttpClient::MaxPicturesPerHost, &HttpClient::maxPictureBytes);
+    static QtTransport transport(&HttpClient::pictureManager);
+    static SendQueue queue(transport, HttpClient::MaxPicturesInFlight, HttpClient::MaxPicturesPerHost,
+                           &HttpClient::maxPictureBytes);
     return queue;
 }
 
