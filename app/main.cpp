@@ -6,8 +6,8 @@
 #include "Folders.h"
 #include "HomeApplicationParts.h"
 #include "InstanceChannel.h"
-#include "Log.h"
 #include "ProcessMemory.h"
+#include "StartRefusal.h"
 #include "WalletClient.h"
 #include "WebPageProbe.h"
 
@@ -66,17 +66,13 @@ int main(int argc, char *argv[])
     // A data folder that another account put in place of one of ours (a link, a folder of its
     // own) would have the program read and write the user's files through it: refuse to start.
     const QString dataProblem = Folders::problem();
-    if (!dataProblem.isEmpty()) {
-        Log::write(dataProblem);
-        return 1;
-    }
+    if (!dataProblem.isEmpty())
+        return StartRefusal::refuse(dataProblem);
 
     // A wrong key would give every request a device id the portal cannot read: refuse to start.
     const QString configProblem = AppConfig::desKeyProblem();
-    if (!configProblem.isEmpty()) {
-        Log::write(configProblem);
-        return 1;
-    }
+    if (!configProblem.isEmpty())
+        return StartRefusal::refuse(configProblem);
 
     // A program already running for this data root takes the push or address itself.
     InstanceChannel channel(InstanceChannel::nameForDataRoot(Folders::dataRoot()));

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 const char *const FileCache::ArchiveKey = "CACHE";
 
 namespace {
@@ -43,6 +45,12 @@ FileCache::EntryRemover &entryRemover()
 {
     static FileCache::EntryRemover remover;
     return remover;
+}
+
+std::atomic<quint64> &wholeEmptyings()
+{
+    static std::atomic<quint64> count{0};
+    return count;
 }
 
 bool removeEntryOfRemoveAll(const QString &path)
@@ -172,6 +180,9 @@ FileCache::Removal FileCache::RemoveAllEntries()
     // A caches folder that is refused is not ours to empty.
     if (!Folders::isOwn(caches))
         return Removal();
+    // Counted before anything goes, also when nothing was there: every folder a read may be on
+    // its way to is emptied now.
+    ++wholeEmptyings();
     const QStringList entries =
         QDir(caches).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     // Every entry is tried, and each failure counts: one that stays behind must not be hidden by
@@ -183,6 +194,11 @@ FileCache::Removal FileCache::RemoveAllEntries()
             ++removal.failed;
     }
     return removal;
+}
+
+quint64 FileCache::WholeEmptyings()
+{
+    return wholeEmptyings();
 }
 
 void FileCache::setEntryRemover(EntryRemover remover)

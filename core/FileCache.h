@@ -41,6 +41,10 @@ public:
         bool complete() const { return found > 0 && failed == 0; }
     };
     static Removal RemoveAllEntries();
+    // How many times the whole caches folder has been emptied in this run (RemoveAll,
+    // RemoveAllByTime, RemoveAllEntries): a read on its way keeps its answer only when this has
+    // not changed since it went out (see PortalRequest::emptyFolder).
+    static quint64 WholeEmptyings();
     // Removes one entry (a folder with all it holds, or a file).
     static bool removeEntry(const QString &path);
     // What RemoveAll removes each entry with: removeEntry, unless tests put in one that fails

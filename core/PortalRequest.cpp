@@ -57,12 +57,19 @@ struct ReadAnswer
     QByteArray stored;
 };
 
-// How many times each cache folder has been emptied: a read stores its answer only while the
-// count is what it was when the read went out.
+// How many times each cache folder has been emptied by itself: a read stores its answer only
+// while the count is what it was when the read went out.
 QHash<QString, quint64> &emptyings()
 {
     static QHash<QString, quint64> counts;
     return counts;
+}
+
+// The folder's own emptyings and those of the whole cache: both only grow, so the sum changes
+// whenever either does.
+quint64 emptyingsOf(const QString &folder)
+{
+    return emptyings().value(folder) + FileCache::WholeEmptyings();
 }
 }
 
@@ -87,11 +94,11 @@ void PortalRequest::read(const QString &folder, const QString &cacheName, bool u
         made->stored = FileCache::ArchiveOfNSDictionary(answer);
         return made;
     };
-    send(std::move(prepare), [folder, cacheName, keep = keep, emptied = emptyings().value(folder),
+    send(std::move(prepare), [folder, cacheName, keep = keep, emptied = emptyingsOf(folder),
                               onAnswer = std::move(onAnswer)](const HttpClient::JsonAnswer &answer) {
         const auto made = std::static_pointer_cast<ReadAnswer>(answer.prepared);
         onAnswer(answer.object, made ? made->parsed : nullptr);
-        if ((keep && !keep(answer.object)) || emptyings().value(folder) != emptied)
+        if ((keep && !keep(answer.object)) || emptyingsOf(folder) != emptied)
             return;
         if (made)
             FileCache::Set(folder, cacheName, made->stored);

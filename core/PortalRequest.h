@@ -56,7 +56,8 @@ public:
 
     // Empties a cache folder. A read that went out before still hands its answer on, but no
     // longer stores it: the answer belongs to what the folder held before (the page 2 of a list
-    // pulled down since), and kept, it would come back from the cache as if it were new.
+    // pulled down since), and kept, it would come back from the cache as if it were new. The
+    // same holds for every folder when the whole cache is emptied (FileCache::RemoveAll).
     // Main thread only, like the answers.
     static void emptyFolder(const QString &folder);
 

@@ -6,9 +6,14 @@
 // never live directly in the user's home folder or in a shared cache folder.
 //
 // The root may be a folder that others share (mode 1777, say): what the program keeps there is
-// then reached only through folders it made itself. A folder that is a link, not a folder, or
-// another account's is never followed or used, so whatever another account put in the place of
-// one of them reaches none of the user's own files.
+// then reached only through folders it made itself. A folder that is not a folder, or another
+// account's, is never used, and a link is never followed, so whatever another account put in
+// the place of one of them reaches none of the user's own files. The one exception is the
+// user's own link in the place of the data root or of one of the program's folders in it (a data
+// folder kept on another disk): it is followed when the link is the user's or root's, and every
+// folder on the way to where it leads is the user's or root's and changed by nobody else, and
+// the folder it leads to is the user's and writable by nobody else (for the root: unless the
+// sticky bit keeps others to their own entries).
 class Folders
 {
 public:
@@ -32,14 +37,15 @@ public:
     // Whether the folder can be opened as openFolder opens it (and is made, when `create`).
     static bool isOwn(const QString &path, bool create = false);
 
-    // Why the data root or one of the program's folders in it cannot be used, naming it: a link,
-    // not a folder, another account's, or a root that others may change (writable by them without
-    // the sticky bit). Empty when all is well. Makes the folders that are missing. The program
+    // Why the data root or one of the program's folders in it cannot be used, naming it: a link
+    // (but for the user's own, as above), not a folder, another account's, or a root that others
+    // may change (writable by them without the sticky bit). Empty when all is well. Makes the folders that are missing. The program
     // does not start on a data root with a problem.
     static QString problem();
 
     // A descriptor of the folder (the caller closes it). Below the data root every step from the
-    // root down is opened without following a link, and must be a folder of this account;
+    // root down is opened without following a link (but for the user's own link to the root or to
+    // a folder directly in it, as above), and must be a folder of this account;
     // `create` makes the missing ones, owner-only. A folder outside the data root is opened
     // without following a link in its own place. -1 when refused or missing, with `why` saying
     // which folder and what is wrong with it.

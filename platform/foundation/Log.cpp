@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 struct LogState
@@ -31,7 +32,12 @@ void append(LogState &s, const QString &path, const QByteArray &stamped)
     QFile file;
     QString why;
     const auto open = [&] { return OwnFile::open(file, path, QIODevice::WriteOnly | QIODevice::Append, &why); };
-    if (!open()) {
+    // A log with a second name (a backup the user made with a hard link) is never appended to:
+    // that would write into the other name too. Our name is let go and a new log begins; the
+    // other name keeps what was written.
+    if (!open() && OwnFile::hasOtherNames(path) && ::unlink(QFile::encodeName(path).constData()) == 0)
+        open();
+    if (!file.isOpen()) {
         if (s.refusedFile != path && !s.quiet)
             std::fputs(qPrintable(QStringLiteral("The log goes to standard error only: %1\n").arg(why)), stderr);
         s.refusedFile = path;

@@ -49,7 +49,7 @@ bool OwnFile::open(QFile &file, const QString &path, QIODevice::OpenMode mode, Q
         wrong = QStringLiteral("is not a plain file");
     else if (found.st_uid != ::geteuid())
         wrong = QStringLiteral("belongs to another account");
-    else if (found.st_nlink != 1)
+    else if (append && found.st_nlink != 1)
         wrong = QStringLiteral("has another name (a hard link)");
     if (!wrong.isEmpty()) {
         ::close(fd);
@@ -77,4 +77,13 @@ bool OwnFile::exists(const QString &path)
 {
     QFile file;
     return open(file, path, QIODevice::ReadOnly);
+}
+
+bool OwnFile::hasOtherNames(const QString &path)
+{
+    QFile file;
+    if (!open(file, path, QIODevice::ReadOnly))
+        return false;
+    struct stat found {};
+    return ::fstat(file.handle(), &found) == 0 && found.st_nlink > 1;
 }

@@ -5,9 +5,10 @@
 #include <optional>
 
 // The program's own files, opened without following a link put in their place. A file that is a
-// link, not a plain file, another account's, or has a second name (a hard link to someone's
-// file) is refused, as is one in a folder that Folders refuses: what another account planted
-// where it could once write is neither read nor written through.
+// link, not a plain file or another account's is refused, as is one in a folder that Folders
+// refuses: what another account planted where it could once write is neither read nor written
+// through. A file of ours with a second name (the user's backup, say) is read: reading reaches
+// nothing else through it. It is not appended to, since that would write through the other name.
 class OwnFile
 {
 public:
@@ -19,4 +20,7 @@ public:
     static std::optional<QByteArray> read(const QString &path);
     // Whether the program's own plain file stands at the path.
     static bool exists(const QString &path);
+    // Whether the program's own plain file at the path has another name too (which appending
+    // refuses).
+    static bool hasOtherNames(const QString &path);
 };

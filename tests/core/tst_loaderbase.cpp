@@ -81,6 +81,8 @@ public:
 };
 }
 
+Q_DECLARE_METATYPE(std::function<void(SampleData &)>)
+
 class TestLoaderBase : public QObject
 {
     Q_OBJECT
@@ -291,29 +293,44 @@ private slots:
         QTRY_VERIFY(FileCache::HasCached("sample", "GenOne9"));
     }
 
-    // A read on its way when its folder is emptied (a list pulled down) still answers, but is not
-    // kept: kept, it would come back from the cache as the new round's. Another folder's
-    // emptying leaves it alone, and a read sent after the emptying is kept.
+    // A read on its way when its folder is emptied (a list pulled down, or the whole cache
+    // cleared) still answers, but is not kept: kept, it would come back from the cache as the new
+    // round's, and the next read would not ask the portal. Another folder's emptying, or a
+    // clearing by time that removes nothing, leaves it alone; a read sent afterwards is kept.
     void aReadOnItsWayWhenItsFolderIsEmptiedIsNotKept_data()
     {
-        QTest::addColumn<bool>("ownFolder");
-        QTest::newRow("its own folder") << true;
-        QTest::newRow("another folder") << false;
+        QTest::addColumn<std::function<void(SampleData &)>>("empty");
+        QTest::addColumn<bool>("kept");
+        using Empty = std::function<void(SampleData &)>;
+        QTest::newRow("its own folder") << Empty([](SampleData &loader) { loader.RemoveCacheDir(); }) << false;
+        QTest::newRow("another folder") << Empty([](SampleData &) { PortalRequest::emptyFolder("other"); }) << true;
+        QTest::newRow("the whole cache") << Empty([](SampleData &) { QVERIFY(FileCache::RemoveAll()); }) << false;
+        QTest::newRow("the whole cache, by time")
+            << Empty([](SampleData &) { QVERIFY(FileCache::RemoveAllByTime(QDateTime::currentDateTime().addDays(1))); })
+            << false;
+        QTest::newRow("by time, the cache younger than the date")
+            << Empty([](SampleData &) { QVERIFY(!FileCache::RemoveAllByTime(QDateTime::currentDateTime().addDays(-1))); })
+            << true;
     }
     void aReadOnItsWayWhenItsFolderIsEmptiedIsNotKept()
     {
-        QFETCH(bool, ownFolder);
+        QFETCH(std::function<void(SampleData &)>, empty);
+        QFETCH(bool, kept);
+        // Something stored already: the cache has a first write to compare with.
+        QVERIFY(FileCache::Set("other", "x", "1"));
         m_portal->replyJson("sample", "get_one", R"({"result_code":"1"})");
         m_loader->Get(7, 0, false);
-        if (ownFolder)
-            m_loader->RemoveCacheDir();
-        else
-            PortalRequest::emptyFolder("other");
+        empty(*m_loader);
         QTRY_COMPARE(m_page->reads.size(), 1);
-        QCOMPARE(FileCache::HasCached("sample", "GenOne7"), !ownFolder);
+        QCOMPARE(FileCache::HasCached("sample", "GenOne7"), kept);
+
+        // A read that may use the cache asks the portal again for what was not kept.
+        m_loader->Get(7, 0, true);
+        QTRY_COMPARE(m_page->reads.size(), 2);
+        QCOMPARE(m_portal->requestCount(), kept ? 1 : 2);
 
         m_loader->Get(8, 0, false);
-        QTRY_COMPARE(m_page->reads.size(), 2);
+        QTRY_COMPARE(m_page->reads.size(), 3);
         QVERIFY(FileCache::HasCached("sample", "GenOne8"));
     }
 

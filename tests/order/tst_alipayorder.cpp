@@ -423,10 +423,12 @@ private slots:
         QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & others, QFileDevice::Permissions());
     }
     // A link planted in the key folder's place (the data folder may be one that others can
-    // write to) is not followed: the folder it names keeps its mode and its file, and nothing
-    // is signed.
+    // write to) by another account is not followed: the folder it names keeps its mode and its
+    // file, and nothing is signed. (The user's own link there would be followed.)
     void aKeyFolderPlantedAsALinkIsNotFollowed()
     {
+        if (::geteuid() != 0)
+            QSKIP("only root can make a link of another account");
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
         const QString theirs = elsewhere.filePath("folder");
@@ -440,7 +442,9 @@ private slots:
             QVERIFY(own.open(QIODevice::WriteOnly));
             own.write("mine");
         }
-        QVERIFY(QFile::link(theirs, QFileInfo(RSADataSigner::keyFilePath()).absolutePath()));
+        const QString link = QFileInfo(RSADataSigner::keyFilePath()).absolutePath();
+        QVERIFY(QFile::link(theirs, link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, gid_t(-1)), 0);
 
         QVERIFY(RSADataSigner(keyText(m_key)).signString("x").isEmpty());
         QCOMPARE(QFileInfo(theirs).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);

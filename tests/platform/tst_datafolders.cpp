@@ -1,14 +1,22 @@
 // A data folder that other accounts could write to, where one of them put links (or files and
 // folders of its own) in the places of the program's folders and files, pointing at the user's
 // own files. The program must neither read through them, nor write, append or change modes
-// through them, and it does not start on a data folder whose folders are not its own.
+// through them, and it does not start on a data folder whose folders are not its own. What is
+// the user's own is used: their link to a data folder kept elsewhere, and their second names
+// (backups) of the program's files.
+//
+// Tests run as root in CI, and root's links are trusted as the user's own: a link "of another
+// account" is given to another account (nobody) here, and rows that need one are skipped when
+// the tests do not run as root.
 #include "Device.h"
 #include "FileCache.h"
 #include "FileWriter.h"
 #include "Folders.h"
 #include "KeyedArchive.h"
 #include "Log.h"
+#include "SettingsFile.h"
 #include "TestEnvironment.h"
+#include "UserData.h"
 #include "UserDefaults.h"
 
 #include <QCborMap>
@@ -16,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +60,22 @@ uid_t nobody()
 bool giveToNobody(const QString &path)
 {
     return ::lchown(QFile::encodeName(path).constData(), nobody(), gid_t(-1)) == 0;
+}
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 // What the user's file or folder looks like: the bytes, the mode and what a folder holds.
@@ -201,6 +226,8 @@ const QMap<QString, Planted> &planted()
 }
 }
 
+Q_DECLARE_METATYPE(std::function<QString()>)
+
 class TestDataFolders : public QObject
 {
     Q_OBJECT
@@ -249,7 +276,13 @@ private slots:
         switch (p.kind) {
         case Kind::LinkToFile:
         case Kind::LinkToFolder:
+            // The user's own link to one of the program's folders is followed: planted, it is
+            // another account's.
+            if (!isRoot() && p.kind == Kind::LinkToFolder && !p.at.contains(QLatin1Char('/')))
+                QSKIP("only root can make a link of another account");
             QVERIFY(QFile::link(theirs, at));
+            if (isRoot())
+                QVERIFY(giveToNobody(at));
             break;
         case Kind::HardLink:
             QCOMPARE(::link(QFile::encodeName(theirs).constData(), QFile::encodeName(at).constData()), 0);
@@ -295,12 +328,17 @@ private slots:
         QVERIFY(QDir().mkpath(root));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const bool ofAnother = tag.contains("another account");
-        if (ofAnother && ::geteuid() != 0)
+        if (ofAnother && !isRoot())
             QSKIP("only root can give a folder to another account");
+        // The links here are planted by another account; the user's own are followed (below).
+        if (tag.contains("is a link") && !row.contains(QLatin1Char('/')) && !isRoot())
+            QSKIP("only root can make a link of another account");
 
         if (row == "root is a link") {
             root = m_env->root() + "/linked";
             QVERIFY(QFile::link(theirs, root));
+            if (isRoot())
+                QVERIFY(giveToNobody(root));
         } else if (row == "root of another account") {
             QVERIFY(giveToNobody(root));
         } else if (row == "root others may change") {
@@ -318,6 +356,8 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
             } else {
                 QVERIFY(QFile::link(theirs, at));
+                if (isRoot())
+                    QVERIFY(giveToNobody(at));
             }
         }
         const QString before = stateOf(theirs);
@@ -334,13 +374,232 @@ private slots:
         QCOMPARE(stateOf(theirs), before);
     }
 
-    // The program says which folder it refuses and ends, before it shows anything.
+    // The user's own link in the place of the data root or of one of the program's folders (a
+    // data folder kept on another disk) is followed when nobody else can turn it elsewhere: the
+    // link is theirs, every folder on the way to where it leads is theirs or root's and changed
+    // by nobody else, and the folder it leads to is theirs and writable by nobody else (for the
+    // root, unless the sticky bit keeps others to their own entries). Otherwise it is refused,
+    // and nothing where it leads is touched.
+    void theUsersOwnLinkIsFollowedWhenNobodyElseCanTurnIt_data()
+    {
+        QTest::addColumn<QString>("at");       // the program's folder that is a link; empty: the root
+        QTest::addColumn<QString>("through");  // how the link gets there
+        QTest::addColumn<int>("wayMode");      // mode of the folder holding the target
+        QTest::addColumn<int>("targetMode");   // the target's mode; 0: the target is missing
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("data root to a private folder") << "" << "absolute" << 0755 << 0700 << true;
+        QTest::newRow("data root to a shared folder with the sticky bit") << "" << "absolute" << 0755 << 01777 << true;
+        QTest::newRow("data root to a folder others may change") << "" << "absolute" << 0755 << 0777 << false;
+        QTest::newRow("data root to a folder of another account") << "" << "absolute" << 0755 << 0700 << false;
+        QTest::newRow("caches to a private folder elsewhere") << "Caches" << "absolute" << 0755 << 0755 << true;
+        QTest::newRow("caches by a relative link") << "Caches" << "relative" << 0755 << 0700 << true;
+        QTest::newRow("caches through a shared folder with the sticky bit") << "Caches" << "absolute" << 01777 << 0700
+                                                                            << true;
+        QTest::newRow("documents to a private folder") << "Documents" << "absolute" << 0755 << 0700 << true;
+        QTest::newRow("settings to a private folder") << "Settings" << "absolute" << 0755 << 0700 << true;
+        QTest::newRow("logs to a private folder") << "Logs" << "absolute" << 0755 << 0700 << true;
+        QTest::newRow("caches to a folder others may write to") << "Caches" << "absolute" << 0755 << 01777 << false;
+        QTest::newRow("caches through a folder others may change") << "Caches" << "absolute" << 0777 << 0700 << false;
+        QTest::newRow("caches through a link of another account") << "Caches" << "hop" << 0755 << 0700 << false;
+        QTest::newRow("caches to a missing folder") << "Caches" << "absolute" << 0755 << 0 << false;
+        QTest::newRow("documents to a folder of another account") << "Documents" << "absolute" << 0755 << 0700
+                                                                  << false;
+    }
+    void theUsersOwnLinkIsFollowedWhenNobodyElseCanTurnIt()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, through);
+        QFETCH(int, wayMode);
+        QFETCH(int, targetMode);
+        QFETCH(bool, followed);
+        const bool ofAnother = QString::fromLatin1(QTest::currentDataTag()).contains("another account");
+        if (ofAnother && !isRoot())
+            QSKIP("only root can give a folder or a link to another account");
+
+        // The user's folder elsewhere, holding a file of theirs.
+        const QString elsewhere = m_env->root() + "/elsewhere";
+        const QString way = elsewhere + "/disk";
+        const QString target = way + "/portal";
+        QVERIFY(QDir().mkpath(way));
+        if (targetMode != 0) {
+            QVERIFY(QDir().mkpath(target));
+            QFile kept(target + "/kept.txt");
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+            kept.close();
+            QVERIFY(setMode(target, mode_t(targetMode)));
+            if (ofAnother)
+                QVERIFY(giveToNobody(target));
+        }
+        QVERIFY(setMode(way, mode_t(wayMode)));
+
+        const QString root = at.isEmpty() ? m_env->root() + "/linked" : m_env->root() + "/data";
+        const QString link = at.isEmpty() ? root : root + '/' + at;
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        if (through == "relative") {
+            QVERIFY(QFile::link(QDir(QFileInfo(link).absolutePath()).relativeFilePath(target), link));
+        } else if (through == "hop") {
+            const QString hop = elsewhere + "/hop";
+            QVERIFY(QFile::link(target, hop));
+            QVERIFY(giveToNobody(hop));
+            QVERIFY(QFile::link(hop, link));
+        } else {
+            QVERIFY(QFile::link(target, link));
+        }
+        const QString before = stateOf(elsewhere);
+        Folders::setDataRoot(root);
+
+        const QString problem = Folders::problem();
+        // What the program keeps: an answer, the user, a setting and a line of the log.
+        auto user = std::make_shared<UserInfo>();
+        user->UserId = 10001;
+        user->UserName = QStringLiteral("reader");
+        const bool stored = FileCache::Set("news", "list", "answer");
+        UserData().setUser(user);
+        UserDefaults::setObject("table_type", "1");
+        Log::write(QStringLiteral("a line of the log"));
+
+        if (!followed) {
+            QVERIFY2(problem.contains(link + QStringLiteral(" is a link")), qPrintable(problem));
+            // Nothing is kept in the refused folder, nor anywhere it leads.
+            if (at.isEmpty() || at == "Caches")
+                QVERIFY(!stored);
+            if (at.isEmpty() || at == "Documents")
+                QVERIFY(!UserData().getUserInfo());
+            QCOMPARE(stateOf(elsewhere), before);
+            return;
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(stored);
+        QCOMPARE(FileCache::Get("news", "list"), QString("answer"));
+        QVERIFY(UserData().getUserInfo());
+        QCOMPARE(bytesOf(target + "/kept.txt"), QByteArray("kept"));
+        // Kept where the link leads.
+        const QMap<QString, QString> files{{"Caches", "news/list"},
+                                           {"Documents", "UserDataFile"},
+                                           {"Settings", "UserDefaults.archive"},
+                                           {"Logs", "client.log"}};
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+            const QString inTarget = at.isEmpty() ? target + '/' + it.key() + '/' + it.value()
+                                                  : target + '/' + it.value();
+            QCOMPARE(QFileInfo::exists(inTarget), at.isEmpty() || at == it.key());
+        }
+    }
+
+    // A second name of one of the program's files (the user's backup, made with a hard link)
+    // leaves it readable as before, so the user stays logged in and the device keeps its
+    // identifiers. A write takes the file's place by rename: the other name keeps what it held.
+    void aFileWithASecondNameIsReadAndReplacedWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        // The program writes the file and says what a read must then give; again for the rewrite.
+        QTest::addColumn<std::function<QString()>>("write");
+        QTest::addColumn<std::function<QString()>>("rewrite");
+        // What the program reads from it, as a new run would.
+        QTest::addColumn<std::function<QString()>>("read");
+        using Step = std::function<QString()>;
+        const auto storeUser = [](const QString &name) {
+            return Step([name] {
+                auto user = std::make_shared<UserInfo>();
+                user->UserId = 10001;
+                user->UserName = name;
+                UserData().setUser(user);
+                return name;
+            });
+        };
+        QTest::newRow("user file") << "Documents/UserDataFile" << storeUser("first") << storeUser("second")
+                                   << Step([] {
+                                          const UserInfoPtr user = UserData().getUserInfo();
+                                          return user ? user->UserName : QStringLiteral("(logged out)");
+                                      });
+        const auto setting = [](const QString &value) {
+            return Step([value] {
+                UserDefaults::setObject("table_id", value);
+                return value;
+            });
+        };
+        QTest::newRow("user defaults") << "Settings/UserDefaults.archive" << setting("first") << setting("second")
+                                       << Step([] {
+                                              TestDataFolders::startAgain();
+                                              return UserDefaults::stringForKey("table_id");
+                                          });
+        QTest::newRow("device identifiers")
+            << "Settings/DeviceIdentifiers.archive" << Step([] { return Device::identifierForVendor(); })
+            << Step([] {
+                   Device::advertisingIdentifier(); // made now, and stored beside the vendor id
+                   return Device::identifierForVendor();
+               })
+            << Step([] {
+                   TestDataFolders::startAgain();
+                   return Device::identifierForVendor();
+               });
+        const auto answer = [](const QString &value) {
+            return Step([value] {
+                FileCache::SetWithNSDictionary("news", "list", QJsonObject{{"v", value}});
+                return value;
+            });
+        };
+        QTest::newRow("cache file") << "Caches/news/list" << answer("first") << answer("second") << Step([] {
+            if (!FileCache::HasCached("news", "list"))
+                return QStringLiteral("(not cached)");
+            return FileCache::GetForNSDictionary("news", "list").value_or(QJsonObject()).value("v").toString();
+        });
+    }
+    void aFileWithASecondNameIsReadAndReplacedWhole()
+    {
+        QFETCH(QString, file);
+        QFETCH(std::function<QString()>, write);
+        QFETCH(std::function<QString()>, rewrite);
+        QFETCH(std::function<QString()>, read);
+        const QString path = m_env->root() + '/' + file;
+        const QString backup = path + ".bak";
+
+        const QString written = write();
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()), 0);
+        QCOMPARE(read(), written);
+
+        const QByteArray kept = bytesOf(backup);
+        const QString rewritten = rewrite();
+        QCOMPARE(read(), rewritten);
+        QCOMPARE(bytesOf(backup), kept);
+        QVERIFY(bytesOf(path) != kept);
+    }
+
+    // Appending would write into the other name too: a new log begins instead, and the other
+    // name keeps what the log held.
+    void aLogWithASecondNameIsNotAppendedTo()
+    {
+        const QString path = Log::filePath();
+        Log::write(QStringLiteral("before the backup"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".bak").constData()), 0);
+        const QByteArray kept = bytesOf(path + ".bak");
+        QVERIFY(kept.contains("before the backup"));
+
+        Log::write(QStringLiteral("after the backup"));
+        QCOMPARE(bytesOf(path + ".bak"), kept);
+        QVERIFY(bytesOf(path).contains("after the backup"));
+        QVERIFY(!bytesOf(path).contains("before the backup"));
+    }
+
+    // The program says which folder it refuses and ends, before it shows anything: without a
+    // display (the offscreen and minimal platforms) on standard error alone, waiting for nobody.
+    void theProgramDoesNotStartOnARefusedFolder_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << "offscreen";
+        QTest::newRow("minimal") << "minimal";
+    }
     void theProgramDoesNotStartOnARefusedFolder()
     {
-        const QTemporaryDir outside;
+        QFETCH(QString, platform);
+        // Refused whoever made the link: others may write where it leads.
+        QTemporaryDir outside;
+        QVERIFY(setMode(outside.path(), 0777));
         const QString logs = m_env->root() + "/Logs";
         QVERIFY(QFile::link(outside.path(), logs));
         QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(PORTAL_CLIENT_PROGRAM), {"--data-dir", m_env->root()});
         const bool ended = program.waitForFinished(60000);
         if (!ended)
@@ -351,6 +610,18 @@ private slots:
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(said.contains(logs), qPrintable(said));
         QVERIFY(QDir(outside.path()).isEmpty());
+    }
+
+public:
+    // What a new run of the program reads: the stores kept in memory read their files again.
+    static void startAgain()
+    {
+        const QString root = Folders::dataRoot();
+        const QTemporaryDir other;
+        Folders::setDataRoot(other.path());
+        UserDefaults::hasKey(QString());
+        Device::identifierForVendor();
+        Folders::setDataRoot(root);
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "Screen.h"
 #include "ScrollView.h"
 #include "UserCenterGen.h"
+#include "UserFavoriteData.h"
 #include "AlertView.h"
 #include "UserLoginGen.h"
 #include "UserRegisterGen.h"
@@ -380,6 +381,42 @@ private slots:
         QVERIFY(f.driver->waitForIdle());
         QVERIFY(!f.driver->alert());
         QCOMPARE(cacheEntries(), before);
+    }
+
+    // A list read on its way when the reader clears the cache still reaches its page, but its
+    // answer is not stored: stored, it would outlive the clearing, and the next read would not
+    // ask the portal.
+    void aReadOnItsWayWhenTheCacheIsClearedIsNotKept()
+    {
+        struct Favourites : UserFavoriteDataDelegate
+        {
+            int heard = 0;
+            void ReturnUserFavoriteCollections(const UserFavoriteCollectionsPtr &, const UserInfoPtr &) override
+            {
+                ++heard;
+            }
+        } favourites;
+        const UserInfoPtr user = UserCentreFixture::storeUser();
+        f.portal->replyJson("user_favorite", "list", R"({"result_code":"1"})");
+        auto site = std::make_shared<Site>(Site{7, f.base(), {}, {}});
+        QVERIFY(openCentre());
+        QVERIFY(f.driver->tap("btnConfig"));
+        AlertView *confirm = f.driver->alert();
+        QVERIFY(confirm);
+
+        // A table type of its own: nothing else stores under this name.
+        auto loader = std::make_shared<UserFavoriteData>();
+        loader->delegate.reset(&favourites);
+        QCOMPARE(loader->GetList(site, user, 99, 1, 20, true), 0);
+        // Confirmed before the answer can arrive: nothing runs the event loop in between.
+        m_page->alertViewClickedButtonAtIndex(confirm, 1);
+        QTRY_COMPARE(favourites.heard, 1);
+        QVERIFY(f.driver->waitForIdle());
+        QVERIFY(!FileCache::HasCached("user_favorite", "GetList_7_10001_1_20_99"));
+
+        QCOMPARE(loader->GetList(site, user, 99, 1, 20, true), 0);
+        QTRY_COMPARE(favourites.heard, 2);
+        QCOMPARE(f.portal->requestsOf("user_favorite", "list").size(), 2);
     }
 
     // MARK: logging out
