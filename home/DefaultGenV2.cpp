@@ -213,6 +213,9 @@ void DefaultGenV2::loadData(const ClientColumnPtr &clientColumn, qint64 tag, qin
 {
     if (!clientColumn)
         return;
+    // The table of the load shows this column from now on (a prefetch shows it nowhere).
+    if (loadMode != PrefetchLoadMode)
+        pager.showColumn(pager.tableTagOfLoadMode(loadMode), tag);
     if (clientColumn->PicSliderChannelId != 0) {
         auto channel = std::make_shared<Channel>();
         channel->ChannelId = clientColumn->PicSliderChannelId;
@@ -335,7 +338,7 @@ void DefaultGenV2::finishLoaded(qint64 loadMode)
 }
 
 void DefaultGenV2::ReturnPicSliderCollections(const PicSliderCollectionsPtr &picSliderCollections,
-                                              const ChannelPtr &channel, qint64, qint64 loadMode)
+                                              const ChannelPtr &channel, qint64 tag, qint64 loadMode)
 {
     // The splash's channels answer the splash once; should a column use one of them for its
     // slider later, that answer is the column's (the splash is never shown again).
@@ -348,9 +351,17 @@ void DefaultGenV2::ReturnPicSliderCollections(const PicSliderCollectionsPtr &pic
     // The splash's own answer after the home page went on without it has no place any more.
     if (channel && isOpenAdChannel(channel->ChannelId) && loadMode == SplashLoadMode)
         return;
-    pager.slider(pager.tableTagOfLoadMode(loadMode)) = picSliderCollections;
+    // The answer is its column's, by its tag: it never replaces the slider of a table that
+    // shows another column, whichever column's answer comes last.
+    const QList<qint64> replaced = pager.keepSlider(tag, picSliderCollections);
     picSliderCurrentLoaded = true;
     finishLoaded(loadMode);
+    // A table that shows the column but is not the one of the load mode (a prefetch of a
+    // neighbour, an answer that came after its table moved on) is drawn again here.
+    for (const qint64 table : replaced)
+        if (table != pager.tableTagOfLoadMode(loadMode))
+            if (TableView *list = pager.table(table))
+                list->reloadData();
 }
 
 void DefaultGenV2::PicSliderRequestFailed(const ChannelPtr &channel, qint64, qint64)

@@ -130,6 +130,27 @@ PicSliderCollectionsPtr &HomeColumnPager::slider(qint64 tag)
     return tag == 1 ? picSliderCollections1 : tag == 2 ? picSliderCollections2 : picSliderCollections3;
 }
 
+void HomeColumnPager::showColumn(qint64 tableTag, qint64 columnTag)
+{
+    if (tableTag < 1 || tableTag > 3)
+        return;
+    m_columnOfTable[tableTag - 1] = columnTag;
+    slider(tableTag) = m_sliderOfColumn.value(columnTag);
+}
+
+QList<qint64> HomeColumnPager::keepSlider(qint64 columnTag, const PicSliderCollectionsPtr &items)
+{
+    m_sliderOfColumn.insert(columnTag, items);
+    QList<qint64> replaced;
+    for (qint64 tag = 1; tag <= 3; ++tag) {
+        if (m_columnOfTable[tag - 1] == columnTag) {
+            slider(tag) = items;
+            replaced.append(tag);
+        }
+    }
+    return replaced;
+}
+
 qint64 HomeColumnPager::tableTagOfLoadMode(qint64 loadMode) const
 {
     if (loadMode >= 1 && loadMode <= 3)

@@ -5,11 +5,13 @@
 #include "PicSliderCollections.h"
 #include "ScrollView.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ListPage;
 class TableView;
@@ -20,7 +22,9 @@ class View;
 // serve every column. Each table sits in a container that moves to the column it shows and
 // keeps the rows and the slider items it shows; the tables carry the tags 1, 2 and 3, and the
 // ring turns as the person swipes or picks a title: a table's left neighbour is 1 → 2 → 3 → 1,
-// its right one the other way. The current table is `currentLoadMode`.
+// its right one the other way. The current table is `currentLoadMode`. Slider answers are kept
+// by column, and a table shows the slider of the column it shows, whichever column's answer
+// came last.
 class HomeColumnPager : public ScrollViewDelegate
 {
 public:
@@ -56,6 +60,12 @@ public:
     View *container(qint64 tag) const;
     QList<DocumentNewsPtr> &rows(qint64 tag);
     PicSliderCollectionsPtr &slider(qint64 tag);
+    // The table shows the column of that tag (its CurrentIndex) from now on, and at once the
+    // slider the column keeps (none before the column's first answer).
+    void showColumn(qint64 tableTag, qint64 columnTag);
+    // A slider answer of the column of that tag: the column keeps it, and the tables that show
+    // the column show it. The tables whose slider it replaced.
+    QList<qint64> keepSlider(qint64 columnTag, const PicSliderCollectionsPtr &items);
     // The table an answer of that load mode goes to: 1, 2, 3 as such, the current one below 1,
     // none (0) above 3.
     qint64 tableTagOfLoadMode(qint64 loadMode) const;
@@ -98,5 +108,9 @@ private:
     void placeColumnPlaceholders();
 
     std::array<std::unique_ptr<NewsListSource>, 3> m_rows;
+    // The column each table shows, by its tag; none before the table's first load.
+    std::array<std::optional<qint64>, 3> m_columnOfTable;
+    // Each column's slider of its latest answer, by the column's tag.
+    QHash<qint64, PicSliderCollectionsPtr> m_sliderOfColumn;
     QSet<qint64> m_placeholders;
 };

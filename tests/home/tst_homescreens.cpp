@@ -63,14 +63,19 @@ class TestHomeScreens : public QObject
 
     std::unique_ptr<TestEnvironment> m_env;
 
-    // Serves a fixture file for a function, with {{BASE}} filled in and its pictures drawn.
-    static void serve(PortalStub &portal, const QString &mod, const QString &f, const QString &file)
+    // Serves a fixture file for a function (for one channel only, when named), with {{BASE}}
+    // filled in and its pictures drawn.
+    static void serve(PortalStub &portal, const QString &mod, const QString &f, const QString &file,
+                      const QString &channel = QString())
     {
         QFile source(fixtures() + '/' + mod + '/' + file + ".json");
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
         QByteArray body = source.readAll();
         body.replace("{{BASE}}", portal.baseUrl().toUtf8());
-        portal.replyJson(mod, f, body);
+        if (channel.isEmpty())
+            portal.replyJson(mod, f, body);
+        else
+            portal.replyWhere(mod, f, QStringLiteral("channel_id"), channel, ScriptedReply{200, "text/html", body, 0, false});
         static const QRegularExpression uploadRe(QStringLiteral("\"(/upload/[^\"]+\\.(?:jpg|png))\""));
         for (auto it = uploadRe.globalMatch(QString::fromUtf8(body)); it.hasNext();) {
             const QString path = it.next().captured(1);
@@ -104,6 +109,9 @@ private slots:
         PortalStub portal;
         QVERIFY(m_env->usePortal(portal.baseUrl(), QStringLiteral("1")));
         serve(portal, "pic_slider", "list", "list@channel_id=203");
+        // The first two columns' own sliders.
+        serve(portal, "pic_slider", "list", "list", "100011");
+        serve(portal, "pic_slider", "list", "list@channel_id=100021", "100021");
         serve(portal, "client_column", "list_of_site", "list_of_site");
         serve(portal, "channel", "list_by_site_id", "list_by_site_id");
         serve(portal, "document_news", "list_of_site", "list_of_site");

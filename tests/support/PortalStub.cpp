@@ -127,6 +127,19 @@ void PortalStub::replyPath(const QString &path, const ScriptedReply &reply)
     m_byPath.insert(path, reply);
 }
 
+void PortalStub::replyWhere(const QString &mod, const QString &f, const QString &name, const QString &value,
+                            const ScriptedReply &reply)
+{
+    QMutexLocker lock(&m_mutex);
+    for (QueryReply &each : m_byQuery) {
+        if (each.mod == mod && each.f == f && each.name == name && each.value == value) {
+            each.reply = reply;
+            return;
+        }
+    }
+    m_byQuery.append({mod, f, name, value, reply});
+}
+
 bool PortalStub::replyFixture(const QString &mod, const QString &f, const QString &fixturePath, FixtureBase base)
 {
     // Tests name fixtures inside the folder only, so they read the same on every checkout.
@@ -230,7 +243,11 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     const QString mod = recorded.mod();
     const QString f = recorded.f();
     // A module that takes no function (the site search) is scripted with a null f.
-    if (!mod.isNull()) {
+    for (const QueryReply &each : m_byQuery) {
+        if (!scripted && each.mod == mod && each.f == f && recorded.queryValue(each.name) == each.value)
+            scripted = &each.reply;
+    }
+    if (!scripted && !mod.isNull()) {
         const auto it = m_byFunction.constFind({mod, f});
         if (it != m_byFunction.constEnd())
             scripted = &it.value();

@@ -80,6 +80,10 @@ public:
     void reply(const QString &mod, const QString &f, const ScriptedReply &reply);   // every later request of that mod and f (a null f: requests without one)
     void replyJson(const QString &mod, const QString &f, const QByteArray &json);   // 200, text/html, that body
     void replyPath(const QString &path, const ScriptedReply &reply);                // requests whose path is this (pictures, pages)
+    // Every later request of that mod and f whose query holds name=value, before the reply of
+    // the mod and f alone: one channel's answer apart from the others', late or failing.
+    void replyWhere(const QString &mod, const QString &f, const QString &name, const QString &value,
+                    const ScriptedReply &reply);
 
     // What a fixture's {{BASE}} becomes: this stub's address, as the sample portal does with its
     // own, or nothing changed.
@@ -111,5 +115,11 @@ private:
     mutable QMutex m_mutex;
     QHash<QPair<QString, QString>, ScriptedReply> m_byFunction;
     QHash<QString, ScriptedReply> m_byPath;
+    struct QueryReply
+    {
+        QString mod, f, name, value;
+        ScriptedReply reply;
+    };
+    QList<QueryReply> m_byQuery;
     QList<RecordedRequest> m_requests;
 };

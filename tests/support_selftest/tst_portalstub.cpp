@@ -158,6 +158,9 @@ void TestPortalStub::choosesScriptedReplies()
     stub.replyJson("news", "list", "replaced");
     stub.reply("news", "broken", {500, "text/html; charset=utf-8", "oops", 0, false});
     stub.replyPath("/upload/a.jpg", {200, "image/jpeg", "JPEG", 0, false});
+    // One channel's answer apart from the function's; a second script of it replaces the first.
+    stub.replyWhere("news", "list", "channel_id", "7", {200, "text/html; charset=utf-8", "seven", 0, false});
+    stub.replyWhere("news", "list", "channel_id", "7", {200, "text/html; charset=utf-8", "seven again", 0, false});
 
     struct Case
     {
@@ -168,6 +171,9 @@ void TestPortalStub::choosesScriptedReplies()
     };
     const Case cases[] = {
         {"/default.php?client=iphone&mod=news&f=list", 200, "text/html; charset=utf-8", "replaced"},
+        {"/default.php?client=iphone&mod=news&f=list&channel_id=7", 200, "text/html; charset=utf-8", "seven again"},
+        {"/default.php?client=iphone&mod=news&f=list&channel_id=77", 200, "text/html; charset=utf-8", "replaced"},
+        {"/default.php?client=iphone&mod=news&f=other&channel_id=7", 404, "text/plain; charset=utf-8", {}},
         {"/default.php?client=iphone&mod=news&f=broken", 500, "text/html; charset=utf-8", "oops"},
         {"/default.php?client=iphone&mod=news&f=other", 404, "text/plain; charset=utf-8", {}},
         {"/default.php?client=iphone&f=list", 404, "text/plain; charset=utf-8", {}},
