@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -63,13 +64,18 @@ InstanceChannel::InstanceChannel(const QString &name, QObject *parent)
 
 QString InstanceChannel::nameForDataRoot(const QString &dataRoot)
 {
-    const QString file = QStringLiteral("portal-client-")
-                         + QString::fromLatin1(
-                             QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+    // Named after the folder itself, not the way it was given: a data root reached through the
+    // user's own link, or spelt another way, is still one data root with one running program.
+    const QString canonical = QFileInfo(dataRoot).canonicalFilePath();
+    const QString folderItself = canonical.isEmpty() ? dataRoot : canonical;
+    const QString file =
+        QStringLiteral("portal-client-")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(folderItself.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isPrivateFolder(runtime) && fitsSocketAddress(runtime + u'/' + file))
         return runtime + u'/' + file;
-    const QString folder = dataRootFolder(dataRoot);
+    const QString folder = dataRootFolder(folderItself);
     if (!folder.isEmpty() && fitsSocketAddress(folder + u'/' + file))
         return folder + u'/' + file;
     return QString();

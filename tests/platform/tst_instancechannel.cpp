@@ -167,6 +167,21 @@ private slots:
         QVERIFY(InstanceChannel::nameForDataRoot(runtime.path()) != name);
     }
 
+    // The data root given through the user's own link, or spelt another way, is the same data
+    // root: a second start through it finds the program already running on it.
+    void oneDataRootByAnyWayItIsGiven()
+    {
+        QTemporaryDir place;
+        const QString root = place.path() + "/data";
+        QVERIFY(QDir().mkdir(root));
+        QVERIFY(QFile::link(root, place.path() + "/link"));
+        const QString name = InstanceChannel::nameForDataRoot(root);
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(InstanceChannel::nameForDataRoot(place.path() + "/link"), name);
+        QCOMPARE(InstanceChannel::nameForDataRoot(place.path() + "/link/"), name);
+        QCOMPARE(InstanceChannel::nameForDataRoot(place.path() + "/data/../data"), name);
+    }
+
     // A folder of the data root that was left open to others is closed before it is used.
     void openRunFolderIsClosed()
     {
