@@ -1,6 +1,6 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
-// thread and only for the rows seen, files that do not decode, and the folder it opens on and
-// its title when there is no pictures folder.
+// thread and only for the rows seen, files that do not decode, the folder it opens on and its
+// title when there is no pictures folder, and the order of names.
 #include "PageTestKit.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -89,7 +89,8 @@ private slots:
 
         // The rows alone, no list painting them.
         PictureLibraryModel model;
-        const QModelIndex root = model.openFolder(folder.path());
+        // Kept across the reading of the folder, which moves rows about.
+        const QPersistentModelIndex root = model.openFolder(folder.path());
         QTRY_COMPARE(model.rowCount(root), 3);
         const auto row = [&](const QString &name) {
             return model.mapFromSource(model.files()->index(folder.path() + QLatin1Char('/') + name));
@@ -202,6 +203,24 @@ private slots:
             QCOMPARE(shown.title(), QStringLiteral("相册"));
         }
     }
+
+    // Folders first, then pictures, each as a file manager orders names: numbers by their value,
+    // letters whatever their case; the same in the C locale the tests run in.
+    void namesInAFileManagersOrder()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"dir10", "dir9", "Dir1"})
+            QVERIFY(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
+        const QByteArray picture = PageTestKit::png(QSize(4, 4), Qt::green);
+        for (const char *name : {"img1.png", "img10.png", "img100.png", "img2.png", "IMG3.png", "b.png", "A.png"})
+            QVERIFY(writeFile(folder.path() + QLatin1Char('/') + QString::fromLatin1(name), picture));
+        Shown shown(folder.path());
+        QVERIFY(shown.show());
+        const QStringList expected{"Dir1",  "dir9",     "dir10",    "A.png",     "b.png",
+                                   "img1.png", "img2.png", "IMG3.png", "img10.png", "img100.png"};
+        QTRY_COMPARE(shown.library->shownNames(), expected);
+    }
+
 };
 
 QTEST_MAIN(TestPictureLibrary)
