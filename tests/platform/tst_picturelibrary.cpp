@@ -1,6 +1,7 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
-// title when there is no pictures folder, and the order of names.
+// title when there is no pictures folder, the order of names, and a glide that must not outlive
+// its folder.
 #include "PageTestKit.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -11,7 +12,9 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScroller>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -219,6 +222,50 @@ private slots:
         const QStringList expected{"Dir1",  "dir9",     "dir10",    "A.png",     "b.png",
                                    "img1.png", "img2.png", "IMG3.png", "img10.png", "img100.png"};
         QTRY_COMPARE(shown.library->shownNames(), expected);
+    }
+
+    // A flick's glide belongs to the folder it was made in: going up, or into a folder, stops
+    // it; the new folder shows from its top, and the next tap picks the file under the finger.
+    void aGlideEndsWithItsFolder_data()
+    {
+        QTest::addColumn<bool>("up"); // else into a folder
+        QTest::newRow("上一级") << true;
+        QTest::newRow("into a folder") << false;
+    }
+    void aGlideEndsWithItsFolder()
+    {
+        QFETCH(bool, up);
+        QTemporaryDir root;
+        const QString inner = root.path() + QStringLiteral("/旅行");
+        QVERIFY(QDir().mkpath(inner));
+        const QByteArray picture = PageTestKit::png(QSize(4, 4), Qt::blue);
+        for (int n = 0; n < 60; ++n) {
+            QVERIFY(writeFile(root.path() + QStringLiteral("/p%1.png").arg(n), picture));
+            QVERIFY(writeFile(inner + QStringLiteral("/q%1.png").arg(n), picture));
+        }
+        Shown shown(up ? inner : root.path());
+        QString chosen;
+        shown.library->chosen = [&](const QString &path) { chosen = path; };
+        QVERIFY(shown.show());
+        QTRY_COMPARE(shown.rows(), up ? 60 : 61);
+        QListView *list = shown.list();
+        QScroller *scroller = QScroller::scroller(list->viewport());
+        scroller->scrollTo(QPointF(0, 2000), 5000);
+        QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+        QCOMPARE(scroller->state(), QScroller::Scrolling);
+
+        if (up)
+            QTest::mouseClick(shown.library->findChild<QPushButton *>(QStringLiteral("btnUp")), Qt::LeftButton);
+        else
+            QVERIFY(shown.library->tapName(QStringLiteral("旅行")));
+        QTRY_COMPARE(shown.rows(), up ? 61 : 60);
+        QCOMPARE(scroller->state(), QScroller::Inactive);
+        QTest::qWait(100);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+        const QString name = up ? QStringLiteral("p1.png") : QStringLiteral("q1.png");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(shown.row(name)).center());
+        QCOMPARE(chosen, QDir(up ? root.path() : inner).absoluteFilePath(name));
     }
 
 };
