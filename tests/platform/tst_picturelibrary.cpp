@@ -1,7 +1,9 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
-// title when there is no pictures folder, the order of names, and a glide that must not outlive
-// its folder.
+// title when there is no pictures folder, the order of names, a glide that must not outlive its
+// folder; and the picker reading a chosen file off the main thread.
+#include "AlertView.h"
+#include "ImagePicker.h"
 #include "PageTestKit.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -77,7 +79,12 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         PageTestKit::useScreen(QSize(320, 568), QStringLiteral("9.0"));
     }
-    void cleanup() { env.reset(); }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            delete alert;
+        env.reset();
+    }
 
     // A folder shows a folder's sign; a picture a plain tile at once (nothing is decoded while
     // the window paints) and then its own thumbnail, painted in its row; a file named as a
@@ -268,6 +275,71 @@ private slots:
         QCOMPARE(chosen, QDir(up ? root.path() : inner).absoluteFilePath(name));
     }
 
+    // A chosen file is read off the main thread: when the choice returns nothing is heard yet,
+    // and the picture comes afterwards on the main thread. It comes only to a picker still
+    // there that has not been cancelled, and only for the last file chosen.
+    void aChosenFileIsReadInTheBackground_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("read") << "nothing" << QStringList({"picked 400x300"});
+        QTest::newRow("another chosen meanwhile") << "choose again" << QStringList({"picked 30x20"});
+        QTest::newRow("cancelled meanwhile") << "cancel" << QStringList({"cancelled"});
+        QTest::newRow("picker gone meanwhile") << "delete" << QStringList();
+        QTest::newRow("closed and shown again meanwhile") << "show again" << QStringList();
+        QTest::newRow("not a picture") << "bad file" << QStringList({"cancelled"});
+    }
+    void aChosenFileIsReadInTheBackground()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, heard);
+        QTemporaryDir folder;
+        const QString first = folder.path() + QStringLiteral("/first.png");
+        const QString second = folder.path() + QStringLiteral("/second.png");
+        const QString bad = folder.path() + QStringLiteral("/bad.png");
+        QVERIFY(writeFile(first, PageTestKit::png(QSize(400, 300), Qt::red)));
+        QVERIFY(writeFile(second, PageTestKit::png(QSize(30, 20), Qt::blue)));
+        QVERIFY(writeFile(bad, "no picture"));
+
+        struct Listener : ImagePickerDelegate
+        {
+            QStringList heard;
+            void imagePickerDidFinishPickingImage(ImagePicker *, const QImage &image) override
+            {
+                heard.append(QStringLiteral("picked %1x%2").arg(image.width()).arg(image.height()));
+            }
+            void imagePickerDidCancel(ImagePicker *) override { heard.append(QStringLiteral("cancelled")); }
+        } listener;
+        auto picker = std::make_unique<ImagePicker>();
+        picker->setDelegate(&listener);
+        picker->pickFile(then == "bad file" ? bad : first);
+        QVERIFY(listener.heard.isEmpty());
+        QVERIFY(picker->isReading());
+        if (then == "choose again")
+            picker->pickFile(second);
+        else if (then == "cancel")
+            picker->cancel();
+        else if (then == "delete")
+            picker.reset();
+        if (then == "show again") {
+            PictureLibraryView::setStartFolderForTesting(folder.path());
+            picker->dismiss(false);
+            picker->present(nullptr, false);
+        }
+        const auto closeLibrary = qScopeGuard([&] {
+            if (picker)
+                picker->dismiss(false);
+            PictureLibraryView::setStartFolderForTesting(QString());
+        });
+
+        if (picker && then != "show again")
+            QTRY_VERIFY(!picker->isReading());
+        else
+            QVERIFY(PageTestKit::waitForIdle(200));
+        QCOMPARE(listener.heard, heard);
+        // A file that is no picture says so.
+        QCOMPARE(AlertView::visibleAlerts().size(), then == "bad file" ? 1 : 0);
+    }
 };
 
 QTEST_MAIN(TestPictureLibrary)
