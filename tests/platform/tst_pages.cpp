@@ -6,6 +6,7 @@
 #include "AlertView.h"
 #include "Application.h"
 #include "Button.h"
+#include "Clock.h"
 #include "Device.h"
 #include "Geometry.h"
 #include "ImageView.h"
@@ -185,6 +186,7 @@ private slots:
         for (ActionSheet *sheet : ActionSheet::visibleSheets())
             delete sheet;
         Device::setOrientation(Device::Portrait);
+        Clock::setNow(QDateTime());
         SharingKit::reset();
         m_window.reset();
         m_env.reset();
@@ -856,6 +858,19 @@ private slots:
         QCOMPARE(m_window->size(), QSize(375, 667));
         QTest::keyClick(m_window.get(), Qt::Key_Left); // a plain arrow turns nothing
         QCOMPARE(heard.size(), 3);
+    }
+
+    // The bar's clock keeps to the minute on its own: it is drawn again as each minute begins,
+    // with nothing else on the window moving.
+    void statusBarClockKeepsToTheMinute()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 19, 30)));
+        QVERIFY(showRootPage());
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:19"));
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 20, 0, 200)));
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:20"));
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 25, 1)));
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:25"));
     }
 
     void statusBarFollowsTheLastRequest()
