@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -21,24 +22,29 @@ namespace {
 constexpr double TargetMs = 100;
 constexpr int TimeoutMs = 120000;
 
-// Gradients with grain, written row by row into an RGB picture, so that the decoder has work.
+// Gradients with a little grain, so that the decoder has work and the file stays within the
+// picker's file limit, as a large photo's PNG does.
 bool writePicture(const QString &path, int side)
 {
     QImage image(side, side, QImage::Format_RGB888);
     if (image.isNull())
         return false;
+    // Grain in 4x4 blocks from a small table: random per pixel would not compress to a file the
+    // picker takes.
     QRandomGenerator random{quint32(side)};
+    QList<int> noise(4099);
+    for (int &n : noise)
+        n = int(random.bounded(8));
     for (int y = 0; y < side; ++y) {
         uchar *line = image.scanLine(y);
         for (int x = 0; x < side; ++x) {
-            const int grain = int(random.bounded(16));
+            const int grain = noise.at((x / 4 + 131 * (y / 4)) % noise.size());
             line[3 * x] = uchar((x / 24 + grain) & 0xFF);
             line[3 * x + 1] = uchar((y / 18 + grain) & 0xFF);
             line[3 * x + 2] = uchar(((x + y) / 40 + grain) & 0xFF);
         }
     }
     QImageWriter writer(path, "png");
-    writer.setCompression(1);
     return writer.write(image);
 }
 
@@ -61,6 +67,7 @@ bool run(const QString &folder, int side)
         std::printf("%5d x %-5d cannot be written\n", side, side);
         return false;
     }
+    const qint64 bytes = QFileInfo(path).size();
     Listener listener;
     ImagePicker picker;
     picker.setDelegate(&listener);
@@ -74,7 +81,7 @@ bool run(const QString &folder, int side)
     const double pickedMs = meter.elapsedMs();
     const double longest = meter.longestMs();
     if (!listener.heard || !listener.picked.isValid()) {
-        std::printf("%5d x %-5d no picture came\n", side, side);
+        std::printf("%5d x %-5d (%lld MB) no picture came\n", side, side, bytes >> 20);
         return false;
     }
 
@@ -84,9 +91,9 @@ bool run(const QString &folder, int side)
     ImagePicker::readPicture(path, &message);
     const double heldMs = double(held.nsecsElapsed()) / 1e6;
 
-    std::printf("%5d x %-5d picked as %dx%d after %8.1f ms, longest stretch %6.1f ms (target %.0f): %s;"
+    std::printf("%5d x %-5d (%lld MB) picked as %dx%d after %8.1f ms, longest stretch %6.1f ms (target %.0f): %s;"
                 " read on the main thread it holds it %8.1f ms\n",
-                side, side, listener.picked.width(), listener.picked.height(), pickedMs, longest, TargetMs,
+                side, side, bytes >> 20, listener.picked.width(), listener.picked.height(), pickedMs, longest, TargetMs,
                 longest <= TargetMs ? "met" : "MISSED", heldMs);
     std::fflush(stdout);
     return longest <= TargetMs;
