@@ -115,6 +115,7 @@ void ForumTopicCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopic
     if (forumPostData)
         forumPostData->RemoveCacheDir();
     NotificationCenter::defaultCenter().post(QStringLiteral("ReloadForumTopicListGen"));
-    showAlert(SuccessMessage);
+    // Off the stack first: the alert belongs to the page it is read over.
     popPage();
+    showAlert(SuccessMessage);
 }

@@ -1,9 +1,96 @@
 #include "AlertView.h"
 
+#include "NavigationController.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+// Over the whole window beneath an alert: dims it, and a press there lands here, not on a
+// control below.
+class AlertCover : public QWidget
+{
+public:
+    explicit AlertCover(QWidget *host)
+        : QWidget(host)
+    {
+        setObjectName(QStringLiteral("alertCover"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 102)); }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+};
+
+// While an alert is up, nothing else in its window takes a press, a wheel or a key: a finger
+// already down, the keyboard's focus and a control raised over the cover all stay out. Moves
+// and releases pass, so that a gesture begun before the alert can end.
+class InputGate : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            break;
+        default:
+            return false;
+        }
+        auto *widget = qobject_cast<QWidget *>(target);
+        if (!widget)
+            return false;
+        const QList<AlertView *> alerts = AlertView::visibleAlerts();
+        for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
+            AlertView *alert = *it;
+            if (alert->window() != widget->window() || alert->isWindow())
+                continue;
+            // The newest alert of the window takes its own presses and its cover's.
+            const bool own = alert == widget || alert->isAncestorOf(widget)
+                             || (widget->objectName() == QLatin1String("alertCover") && widget->parentWidget() == alert->parentWidget());
+            return !own;
+        }
+        return false;
+    }
+};
+
+void guardInput()
+{
+    static QPointer<InputGate> gate;
+    if (!gate && qApp) {
+        gate = new InputGate(qApp);
+        qApp->installEventFilter(gate);
+    }
+}
+
+// The page on top of the stack shown in that window.
+Page *topPageOf(QWidget *window)
+{
+    const QList<NavigationController *> stacks = window->findChildren<NavigationController *>();
+    for (auto it = stacks.crbegin(); it != stacks.crend(); ++it)
+        if ((*it)->isVisibleTo(window))
+            return (*it)->topViewController();
+    return stacks.isEmpty() ? nullptr : stacks.first()->topViewController();
+}
+}
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
                      const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
@@ -68,6 +155,62 @@ void AlertView::place()
         setGeometry((host->width() - width) / 2, (host->height() - height) / 2, width, height);
     else
         resize(width, height);
+}
+
+AlertView::~AlertView()
+{
+    delete m_cover;
+}
+
+void AlertView::presented(QWidget *host)
+{
+    // Shown again: it is already in place.
+    if (!host || m_cover)
+        return;
+    guardInput();
+    m_cover = new AlertCover(host);
+    m_cover->setGeometry(host->rect());
+    m_cover->show();
+    m_cover->stackUnder(this);
+    // The window turns with the phone: the cover and the alert follow its shape.
+    host->installEventFilter(this);
+
+    auto *page = dynamic_cast<Page *>(m_delegate.get());
+    follow(page && page->navigationController() ? page : topPageOf(host));
+}
+
+void AlertView::follow(Page *owner)
+{
+    m_owner = owner;
+    if (!owner)
+        return;
+    connect(owner, &QObject::destroyed, this, &AlertView::withdraw);
+    if (NavigationController *stack = owner->navigationController()) {
+        connect(stack, &NavigationController::pagesLeft, this, [this](const QList<Page *> &pages) {
+            if (!m_owner || pages.contains(m_owner.data()))
+                withdraw();
+        });
+    }
+}
+
+void AlertView::hideEvent(QHideEvent *event)
+{
+    ButtonPanel::hideEvent(event);
+    // Gone for good, not merely hidden with its window: the window is free at once.
+    if (isHidden() && m_cover) {
+        m_cover->hide();
+        m_cover->deleteLater();
+    }
+}
+
+bool AlertView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == parentWidget()) {
+        if (m_cover)
+            m_cover->setGeometry(parentWidget()->rect());
+        place();
+    }
+    return ButtonPanel::eventFilter(watched, event);
 }
 
 void AlertView::report(int buttonIndex)

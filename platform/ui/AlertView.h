@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ButtonPanel.h"
+#include "Page.h"
 #include "WeakRef.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class AlertView;
@@ -17,9 +19,14 @@ public:
     }
 };
 
-// A non-modal alert over the key window: title, message and buttons, the cancel button first
-// (index 0; an empty title makes a blank button, a null one none) and the others after it. It goes away when a button is pressed and then tells its
-// delegate which one.
+// An alert over the key window: title, message and buttons, the cancel button first (index 0;
+// an empty title makes a blank button, a null one none) and the others after it. It goes away
+// when a button is pressed and then tells its delegate which one.
+//
+// It is the system's alert: while it is up, the window beneath it is dimmed and takes no tap,
+// drag, wheel or key; only its own buttons do. It belongs to the page that raised it (its
+// delegate when that is a page, else the page on top of the window's stack): when that page
+// leaves the stack, the alert goes with it, unpressed.
 class AlertView : public ButtonPanel
 {
     Q_OBJECT
@@ -31,8 +38,12 @@ public:
     QString message() const { return m_message; }
     int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
 
+    ~AlertView() override;
+
     // Alerts on screen now, oldest first.
     static QList<AlertView *> visibleAlerts() { return visiblePanels<AlertView>(); }
+    // The page it belongs to; null when it was raised over no page.
+    Page *owner() const { return m_owner; }
 
 signals:
     void dismissed(int buttonIndex);
@@ -41,10 +52,17 @@ protected:
     void place() override;
     // The alert is gone by now; the delegate hears which button it was.
     void report(int buttonIndex) override;
+    void presented(QWidget *host) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void follow(Page *owner);
+
     QString m_title;
     QString m_message;
     bool m_hasCancel = false;
     WeakRef<AlertViewDelegate> m_delegate;
+    QPointer<QWidget> m_cover; // dims and catches the window beneath
+    QPointer<Page> m_owner;
 };

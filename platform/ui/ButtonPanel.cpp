@@ -15,7 +15,8 @@ QList<QPointer<ButtonPanel>> &ButtonPanel::shown()
 
 void ButtonPanel::show()
 {
-    if (PhoneWindow *window = PhoneWindow::keyWindow())
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    if (window)
         setParent(window);
     else
         setWindowFlags(Qt::Tool);
@@ -24,6 +25,7 @@ void ButtonPanel::show()
     raise();
     shown().removeAll(this);
     shown().append(this);
+    presented(window);
 }
 
 void ButtonPanel::clickButtonAtIndex(int index)
@@ -34,5 +36,15 @@ void ButtonPanel::clickButtonAtIndex(int index)
     hide();
     shown().removeAll(this);
     report(index);
+    deleteLater();
+}
+
+void ButtonPanel::withdraw()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    hide();
+    shown().removeAll(this);
     deleteLater();
 }

@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 
-// What the alert and the action sheet share: a non-modal panel of buttons over the key window
-// (in a window of its own when there is none). Pressing a button dismisses it and then reports
-// the button's index, once; the panel deletes itself afterwards.
+// What the alert and the action sheet share: a panel of buttons over the key window (in a
+// window of its own when there is none). Pressing a button dismisses it and then reports the
+// button's index, once; the panel deletes itself afterwards.
 class ButtonPanel : public QFrame
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     void show();
     // Presses a button: the panel is dismissed, then the press is reported.
     void clickButtonAtIndex(int index);
+    // Takes the panel away without a press: nothing is reported.
+    void withdraw();
 
 protected:
     ButtonPanel() = default;
@@ -31,6 +33,8 @@ protected:
     // Sets the frame once the panel is under its host (the key window), or has none.
     virtual void place() = 0;
     virtual void report(int index) = 0;
+    // The panel is on screen over its host (null when it has a window of its own).
+    virtual void presented(QWidget *host) { Q_UNUSED(host); }
 
     // The panels of that kind on screen now, oldest first.
     template <typename Panel>

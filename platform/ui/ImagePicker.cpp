@@ -2,7 +2,9 @@
 
 #include "AlertView.h"
 #include "Log.h"
+#include "MainQueue.h"
 #include "PhoneWindow.h"
+#include "PictureDecoding.h"
 #include "PictureLibraryView.h"
 
 #include <QCamera>
@@ -28,6 +30,13 @@ const QString ImagePicker::CloseTitle = QStringLiteral("关闭");
 namespace {
 bool g_systemDialogs = true;
 std::optional<bool> g_cameraForTesting;
+
+// Reading a chosen file can take seconds for a large picture; the window goes on meanwhile.
+PictureDecoderPool &fileReaders()
+{
+    static PictureDecoderPool pool(QStringLiteral("ImagePicker"));
+    return pool;
+}
 
 QList<QPointer<ImagePicker>> &presented()
 {
@@ -138,6 +147,9 @@ void ImagePicker::present(QWidget *over, bool)
         return;
     m_presented = true;
     m_done = false;
+    // A file still being read for an earlier showing is not this showing's pick.
+    ++m_chosen;
+    m_reading = false;
     presented().append(this);
     if (m_sourceType == SourceType::Camera && !isSourceTypeAvailable(SourceType::Camera)) {
         showMessage(NoCameraMessage);
@@ -172,8 +184,26 @@ QList<ImagePicker *> ImagePicker::presentedPickers()
 
 void ImagePicker::pickFile(const QString &path)
 {
-    QString message;
-    const QImage image = readPicture(path, &message);
+    if (m_done)
+        return;
+    const quint64 chosen = ++m_chosen;
+    m_reading = true;
+    QPointer<ImagePicker> self(this);
+    fileReaders().start([self, chosen, path] {
+        QString message;
+        const QImage image = readPicture(path, &message);
+        MainQueue::post([self, chosen, image, message] {
+            if (self && self->m_chosen == chosen)
+                self->fileRead(image, message);
+        });
+    });
+}
+
+void ImagePicker::fileRead(const QImage &image, const QString &message)
+{
+    m_reading = false;
+    if (m_done)
+        return;
     if (image.isNull()) {
         showMessage(message);
         cancel();

@@ -73,13 +73,18 @@ public:
     static QList<ImagePicker *> presentedPickers();
 
     // What the library does when a file is chosen, and what tests call: reads the file within
-    // the limits and reports the picture, or shows why it cannot and reports a cancel.
+    // the limits off the main thread, then reports the picture, or shows why it cannot and
+    // reports a cancel. The outcome comes on the main thread, and only while this picker is
+    // there, has reported nothing yet and the file is the last one chosen.
     void pickFile(const QString &path);
+    // A chosen file is being read.
+    bool isReading() const { return m_reading; }
     // What the camera does with a captured picture.
     void pickImage(const QImage &image);
     void cancel();
 
     // Reads a picture file within the limits; a null picture and the message when it cannot.
+    // Safe on any thread.
     static QImage readPicture(const QString &path, QString *message);
 
     // Tests: no camera window is opened; the camera counts as present or not as set (unset asks
@@ -91,11 +96,14 @@ private:
     void showMessage(const QString &message);
     void openLibrary(QWidget *over);
     void openCamera(QWidget *over);
+    void fileRead(const QImage &image, const QString &message);
 
     SourceType m_sourceType;
     bool m_allowsEditing = false;
     bool m_presented = false;
     bool m_done = false;
+    bool m_reading = false;
+    quint64 m_chosen = 0; // files chosen so far; a read that finds a later one is dropped
     WeakRef<ImagePickerDelegate> m_delegate;
     QPointer<QWidget> m_window; // the picture library or the camera view
 };

@@ -1,18 +1,20 @@
 #include "PhoneWindow.h"
 
 #include "Application.h"
+#include "Clock.h"
 #include "Device.h"
 #include "MainQueue.h"
 #include "Screen.h"
 
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPropertyAnimation>
 #include <QShortcut>
+#include <QTimer>
+#include <algorithm>
 
 class StatusBar : public QWidget
 {
@@ -21,7 +23,10 @@ public:
         : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        tickAtNextMinute();
     }
+
+    QString paintedClock() const { return m_painted; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -33,7 +38,8 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(rect(), Qt::AlignCenter, QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+        m_painted = Clock::now().toLocalTime().toString(QStringLiteral("HH:mm"));
+        p.drawText(rect(), Qt::AlignCenter, m_painted);
         p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("●●●●○"));
         const QRectF battery(width() - 32, 6, 22, 9);
         p.setPen(QPen(Qt::black, 1));
@@ -41,6 +47,24 @@ protected:
         p.drawRoundedRect(battery, 2, 2);
         p.fillRect(battery.adjusted(2, 2, -6, -2), Qt::black);
     }
+
+private:
+    // The clock is drawn only when the bar paints, so the bar paints as each minute begins:
+    // just past the turn, on a precise timer (a coarse one may come seconds early). Never
+    // sooner than a second: delays shortened for tests reach the turn of a real clock only by
+    // ever shorter steps, which would keep the program from ever being idle.
+    void tickAtNextMinute()
+    {
+        const QTime now = Clock::now().toLocalTime().time();
+        const int toTurnMs = 60000 - (now.second() * 1000 + now.msec());
+        const int ms = std::max(MainQueue::scaledMilliseconds((toTurnMs + 50) / 1000.0), 1000);
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this] {
+            update();
+            tickAtNextMinute();
+        });
+    }
+
+    QString m_painted;
 };
 
 namespace {
@@ -147,6 +171,11 @@ void PhoneWindow::setStatusBarHidden(bool hidden, bool animated)
 bool PhoneWindow::isStatusBarHidden() const
 {
     return m_statusBarHidden;
+}
+
+QString PhoneWindow::statusBarClock() const
+{
+    return m_statusBar->paintedClock();
 }
 
 PhoneWindow *PhoneWindow::keyWindow()

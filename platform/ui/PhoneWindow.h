@@ -24,6 +24,8 @@ public:
 
     void setStatusBarHidden(bool hidden, bool animated);
     bool isStatusBarHidden() const;
+    // The time as the status bar last drew it ("HH:mm"); empty before its first paint.
+    QString statusBarClock() const;
 
     // The window that alerts and sheets appear over.
     static PhoneWindow *keyWindow();

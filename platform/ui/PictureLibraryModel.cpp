@@ -77,11 +77,16 @@ const QIcon &tileIcon()
 }
 
 PictureLibraryModel::PictureLibraryModel(QObject *parent)
-    : QIdentityProxyModel(parent)
+    : QSortFilterProxyModel(parent)
     , m_files(new QFileSystemModel(this))
+    // One language for every machine: the C locale a test or a service runs in would compare
+    // names code by code and ignore the numeric mode.
+    , m_names(QLocale(QLocale::Chinese, QLocale::China))
     , m_folderGeneration(std::make_shared<std::atomic<quint64>>(0))
     , m_thumbnails(KeptThumbnails)
 {
+    m_names.setNumericMode(true);
+    m_names.setCaseSensitivity(Qt::CaseInsensitive);
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
@@ -90,6 +95,9 @@ PictureLibraryModel::PictureLibraryModel(QObject *parent)
     m_files->setNameFilterDisables(false); // other files are left out, not greyed
     m_files->setReadOnly(true);
     setSourceModel(m_files);
+    // Rows come in as the file system model reads them; each goes to its place.
+    setDynamicSortFilter(true);
+    sort(0);
 }
 
 PictureLibraryModel::~PictureLibraryModel()
@@ -105,9 +113,19 @@ QModelIndex PictureLibraryModel::openFolder(const QString &path)
     m_asked = 0;
     m_thumbnails.clear();
     m_undecodable.clear();
-    const QModelIndex root = mapFromSource(m_files->setRootPath(path));
-    m_files->sort(0);
-    return root;
+    return mapFromSource(m_files->setRootPath(path));
+}
+
+bool PictureLibraryModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const bool leftFolder = m_files->isDir(left);
+    if (leftFolder != m_files->isDir(right))
+        return leftFolder;
+    const QString a = m_files->fileName(left);
+    const QString b = m_files->fileName(right);
+    const int order = m_names.compare(a, b);
+    // Names the collator holds equal ("a.png" and "A.png") still keep one order.
+    return order != 0 ? order < 0 : a < b;
 }
 
 PictureLibraryModel::Mark PictureLibraryModel::markOf(const QModelIndex &index) const
@@ -132,7 +150,7 @@ QPixmap PictureLibraryModel::thumbnail(const QString &path) const
 QVariant PictureLibraryModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DecorationRole)
-        return QIdentityProxyModel::data(index, role);
+        return QSortFilterProxyModel::data(index, role);
     switch (markOf(index)) {
     case Mark::None:
         return QVariant();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QCache>
-#include <QIdentityProxyModel>
+#include <QCollator>
 #include <QPixmap>
+#include <QSortFilterProxyModel>
 #include <QSet>
 #include <atomic>
 #include <memory>
@@ -14,8 +15,9 @@ class QFileSystemModel;
 // sign for a folder, a thumbnail for a picture file. A thumbnail is decoded on a picture decoder
 // pool the first time its row is painted, so a large folder costs only the rows seen and the
 // window never waits for a decode; until it comes, and for a file that does not decode, the row
-// shows a plain tile.
-class PictureLibraryModel : public QIdentityProxyModel
+// shows a plain tile. Folders come first, then pictures, each in the order a file manager
+// gives names: numbers by their value (img2 before img10), letters without regard to case.
+class PictureLibraryModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
@@ -43,11 +45,15 @@ public:
     // Thumbnails asked of the decoders since the folder was opened.
     int thumbnailsAsked() const { return m_asked; }
 
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
 private:
     void askThumbnail(const QString &path) const;
     void thumbnailDecoded(const QString &path, const QImage &image);
 
     QFileSystemModel *m_files = nullptr;
+    QCollator m_names;
     // Moves on with each folder; a decode that finds it moved on is not wanted any more.
     std::shared_ptr<std::atomic<quint64>> m_folderGeneration;
     // Asking happens while the list paints, through the const data().

@@ -114,7 +114,11 @@ PictureLibraryView::PictureLibraryView(const QString &folder, QWidget *window)
 void PictureLibraryView::openFolder(const QString &path)
 {
     m_folder = QDir(path).absolutePath();
+    // A glide belongs to the folder it was flicked in: left running it would scroll the next
+    // folder on and take the next tap to stop itself.
+    QScroller::scroller(m_list->viewport())->stop();
     m_list->setRootIndex(m_model->openFolder(m_folder));
+    m_list->scrollToTop();
     const QString name = QDir(m_folder).dirName();
     m_title->setText(m_title->fontMetrics().elidedText(name.isEmpty() ? m_folder : name, Qt::ElideMiddle,
                                                        m_title->width()));

@@ -6,6 +6,7 @@
 #include "AlertView.h"
 #include "Application.h"
 #include "Button.h"
+#include "Clock.h"
 #include "Device.h"
 #include "Geometry.h"
 #include "ImageView.h"
@@ -24,8 +25,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -185,6 +189,7 @@ private slots:
         for (ActionSheet *sheet : ActionSheet::visibleSheets())
             delete sheet;
         Device::setOrientation(Device::Portrait);
+        Clock::setNow(QDateTime());
         SharingKit::reset();
         m_window.reset();
         m_env.reset();
@@ -675,8 +680,6 @@ private slots:
         QCOMPARE(alert->cancelButtonIndex(), cancel.isNull() ? -1 : 0);
         QCOMPARE(alert->parentWidget(), m_window.get());
         QVERIFY(alert->isVisible());
-        // Over the window, not in its way: the page under it still takes input.
-        QVERIFY(!alert->isModal());
         QVERIFY(m_window->geometry().contains(alert->geometry().center() + m_window->geometry().topLeft()));
 
         QPointer<AlertView> gone = alert;
@@ -697,6 +700,150 @@ private slots:
         first->clickButtonAtIndex(0);
         QCOMPARE(recorder.clicks, (QList<QPair<qint64, int>>({{7, index}, {3, 0}})));
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // While an alert is up the page beneath takes nothing: not a tap on its button, a drag of
+    // its content, a key into its focused field or a wheel over its text. The alert's own
+    // button takes the tap; once the alert is gone the page takes all of them again.
+    void anAlertTakesTheWindowsInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("tap") << "tap";
+        QTest::newRow("drag") << "drag";
+        QTest::newRow("key") << "key";
+        QTest::newRow("wheel") << "wheel";
+    }
+
+    void anAlertTakesTheWindowsInput()
+    {
+        QFETCH(QString, input);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        auto *back = new Button(page);
+        back->setGeometry(10, 25, 66, 33);
+        back->show();
+        int taps = 0;
+        back->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
+        ScrollView *scroll = pagingScrollView(page);
+        auto *text = new QPlainTextEdit(page);
+        text->setGeometry(20, 420, 300, 100);
+        text->setPlainText(QStringLiteral("第一行\n").repeated(40));
+        text->show();
+        text->setFocus();
+        text->moveCursor(QTextCursor::Start);
+
+        const auto act = [&] {
+            if (input == "tap") {
+                QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(back));
+            } else if (input == "drag") {
+                drag(inWindow(scroll, QPoint(250, 100)), QPoint(-200, 0), true);
+            } else if (input == "key") {
+                QTest::keyClicks(text, QStringLiteral("ab"));
+            } else {
+                // To whatever is under the pointer, as the window sends it.
+                const QPoint at = inWindow(text->viewport());
+                QWidget *under = m_window->childAt(at);
+                QWheelEvent wheel(under->mapFrom(m_window.get(), QPointF(at)), m_window->mapToGlobal(QPointF(at)),
+                                  QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(under, &wheel);
+            }
+        };
+        const auto taken = [&] {
+            if (input == "tap")
+                return taps > 0;
+            if (input == "drag")
+                return scroll->contentOffset().x() > 0;
+            if (input == "key")
+                return text->toPlainText().startsWith(QLatin1String("ab"));
+            return text->verticalScrollBar()->value() > 0;
+        };
+
+        const QPoint blank(200, 620);
+        const auto shade = [&] { return m_window->grab().toImage().pixelColor(blank * m_window->devicePixelRatio()); };
+        QCOMPARE(shade(), QColor(Qt::white));
+        AlertRecorder recorder;
+        auto *alert = new AlertView("提示", "收藏成功", &recorder, "关闭");
+        alert->show();
+        act();
+        QVERIFY(!scroll->isDecelerating());
+        QTest::qWait(50);
+        QVERIFY(!taken());
+        QVERIFY(alert->isVisible());
+        // The window beneath is dimmed.
+        QVERIFY(shade().lightness() < 200);
+
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
+        QCOMPARE(recorder.clicks, (QList<QPair<qint64, int>>({{0, 0}})));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(shade(), QColor(Qt::white));
+        act();
+        QTRY_VERIFY(taken());
+    }
+
+    // An alert belongs to the page that raised it (its delegate when that is a page, else the
+    // page on top): it stays while that page is on the stack, whatever comes over it, and goes
+    // unpressed when the page leaves the stack by any road.
+    void anAlertGoesWithItsPage_data()
+    {
+        QTest::addColumn<bool>("raisedByRoot"); // the root page is the delegate; else B is on top
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("its page popped") << false << "pop" << false;
+        QTest::newRow("popped to the root") << false << "root" << false;
+        QTest::newRow("its page replaced") << false << "replace" << false;
+        QTest::newRow("a page pushed over it and popped") << false << "over" << true;
+        QTest::newRow("the page over its own popped") << true << "pop" << true;
+    }
+
+    void anAlertGoesWithItsPage()
+    {
+        QFETCH(bool, raisedByRoot);
+        QFETCH(QString, road);
+        QFETCH(bool, stays);
+        struct DelegatePage : Page, AlertRecorder
+        {
+        };
+        auto *root = new DelegatePage;
+        auto *nav = new NavigationController(root);
+        m_window->setRootPage(nav);
+        m_window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *b = new Page;
+        nav->pushViewController(b, false);
+        QPointer<Page> leaving = b;
+        AlertRecorder recorder;
+        QPointer<AlertView> alert = new AlertView("提示", "收藏成功", raisedByRoot ? root : &recorder, "关闭");
+        alert->show();
+        QCOMPARE(alert->owner(), raisedByRoot ? static_cast<Page *>(root) : b);
+
+        if (road == "pop") {
+            nav->popViewControllerAnimated(true);
+        } else if (road == "root") {
+            nav->pushViewController(new Page, false);
+            nav->popToRootViewControllerAnimated(true);
+        } else if (road == "replace") {
+            nav->replaceTopViewController(new Page, true);
+        } else {
+            leaving = new Page;
+            nav->pushViewController(leaving, false);
+            QVERIFY(alert && alert->isVisible());
+            nav->popViewControllerAnimated(true);
+        }
+        // Gone as its page leaves, not when the slide is over.
+        QCOMPARE(bool(alert) && alert->isVisible(), stays);
+        QCOMPARE(AlertView::visibleAlerts().size(), stays ? 1 : 0);
+        QTRY_COMPARE(bool(alert), stays);
+        QVERIFY(recorder.clicks.isEmpty() && root->clicks.isEmpty());
+        // Without it, nothing is left in the way of the page now on top.
+        QTRY_VERIFY(!leaving);
+        Page *top = nav->topViewController();
+        auto *button = new Button(top);
+        button->setGeometry(10, 25, 66, 33);
+        button->show();
+        int taps = 0;
+        button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(button));
+        QCOMPARE(taps, stays ? 0 : 1);
     }
 
     void alertOfAGoneDelegateStaysSilent()
@@ -856,6 +1003,19 @@ private slots:
         QCOMPARE(m_window->size(), QSize(375, 667));
         QTest::keyClick(m_window.get(), Qt::Key_Left); // a plain arrow turns nothing
         QCOMPARE(heard.size(), 3);
+    }
+
+    // The bar's clock keeps to the minute on its own: it is drawn again as each minute begins,
+    // with nothing else on the window moving.
+    void statusBarClockKeepsToTheMinute()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 19, 30)));
+        QVERIFY(showRootPage());
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:19"));
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 20, 0, 200)));
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:20"));
+        Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(12, 25, 1)));
+        QTRY_COMPARE(m_window->statusBarClock(), QStringLiteral("12:25"));
     }
 
     void statusBarFollowsTheLastRequest()

@@ -1,6 +1,9 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
-// thread and only for the rows seen, files that do not decode, and the folder it opens on and
-// its title when there is no pictures folder.
+// thread and only for the rows seen, files that do not decode, the folder it opens on and its
+// title when there is no pictures folder, the order of names, a glide that must not outlive its
+// folder; and the picker reading a chosen file off the main thread.
+#include "AlertView.h"
+#include "ImagePicker.h"
 #include "PageTestKit.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -11,7 +14,9 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScroller>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,7 +79,12 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         PageTestKit::useScreen(QSize(320, 568), QStringLiteral("9.0"));
     }
-    void cleanup() { env.reset(); }
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            delete alert;
+        env.reset();
+    }
 
     // A folder shows a folder's sign; a picture a plain tile at once (nothing is decoded while
     // the window paints) and then its own thumbnail, painted in its row; a file named as a
@@ -89,7 +99,8 @@ private slots:
 
         // The rows alone, no list painting them.
         PictureLibraryModel model;
-        const QModelIndex root = model.openFolder(folder.path());
+        // Kept across the reading of the folder, which moves rows about.
+        const QPersistentModelIndex root = model.openFolder(folder.path());
         QTRY_COMPARE(model.rowCount(root), 3);
         const auto row = [&](const QString &name) {
             return model.mapFromSource(model.files()->index(folder.path() + QLatin1Char('/') + name));
@@ -201,6 +212,133 @@ private slots:
             QVERIFY(shown.library->tapName(QStringLiteral("相册")));
             QCOMPARE(shown.title(), QStringLiteral("相册"));
         }
+    }
+
+    // Folders first, then pictures, each as a file manager orders names: numbers by their value,
+    // letters whatever their case; the same in the C locale the tests run in.
+    void namesInAFileManagersOrder()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"dir10", "dir9", "Dir1"})
+            QVERIFY(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
+        const QByteArray picture = PageTestKit::png(QSize(4, 4), Qt::green);
+        for (const char *name : {"img1.png", "img10.png", "img100.png", "img2.png", "IMG3.png", "b.png", "A.png"})
+            QVERIFY(writeFile(folder.path() + QLatin1Char('/') + QString::fromLatin1(name), picture));
+        Shown shown(folder.path());
+        QVERIFY(shown.show());
+        const QStringList expected{"Dir1",  "dir9",     "dir10",    "A.png",     "b.png",
+                                   "img1.png", "img2.png", "IMG3.png", "img10.png", "img100.png"};
+        QTRY_COMPARE(shown.library->shownNames(), expected);
+    }
+
+    // A flick's glide belongs to the folder it was made in: going up, or into a folder, stops
+    // it; the new folder shows from its top, and the next tap picks the file under the finger.
+    void aGlideEndsWithItsFolder_data()
+    {
+        QTest::addColumn<bool>("up"); // else into a folder
+        QTest::newRow("上一级") << true;
+        QTest::newRow("into a folder") << false;
+    }
+    void aGlideEndsWithItsFolder()
+    {
+        QFETCH(bool, up);
+        QTemporaryDir root;
+        const QString inner = root.path() + QStringLiteral("/旅行");
+        QVERIFY(QDir().mkpath(inner));
+        const QByteArray picture = PageTestKit::png(QSize(4, 4), Qt::blue);
+        for (int n = 0; n < 60; ++n) {
+            QVERIFY(writeFile(root.path() + QStringLiteral("/p%1.png").arg(n), picture));
+            QVERIFY(writeFile(inner + QStringLiteral("/q%1.png").arg(n), picture));
+        }
+        Shown shown(up ? inner : root.path());
+        QString chosen;
+        shown.library->chosen = [&](const QString &path) { chosen = path; };
+        QVERIFY(shown.show());
+        QTRY_COMPARE(shown.rows(), up ? 60 : 61);
+        QListView *list = shown.list();
+        QScroller *scroller = QScroller::scroller(list->viewport());
+        scroller->scrollTo(QPointF(0, 2000), 5000);
+        QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+        QCOMPARE(scroller->state(), QScroller::Scrolling);
+
+        if (up)
+            QTest::mouseClick(shown.library->findChild<QPushButton *>(QStringLiteral("btnUp")), Qt::LeftButton);
+        else
+            QVERIFY(shown.library->tapName(QStringLiteral("旅行")));
+        QTRY_COMPARE(shown.rows(), up ? 61 : 60);
+        QCOMPARE(scroller->state(), QScroller::Inactive);
+        QTest::qWait(100);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+        const QString name = up ? QStringLiteral("p1.png") : QStringLiteral("q1.png");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(shown.row(name)).center());
+        QCOMPARE(chosen, QDir(up ? root.path() : inner).absoluteFilePath(name));
+    }
+
+    // A chosen file is read off the main thread: when the choice returns nothing is heard yet,
+    // and the picture comes afterwards on the main thread. It comes only to a picker still
+    // there that has not been cancelled, and only for the last file chosen.
+    void aChosenFileIsReadInTheBackground_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("read") << "nothing" << QStringList({"picked 400x300"});
+        QTest::newRow("another chosen meanwhile") << "choose again" << QStringList({"picked 30x20"});
+        QTest::newRow("cancelled meanwhile") << "cancel" << QStringList({"cancelled"});
+        QTest::newRow("picker gone meanwhile") << "delete" << QStringList();
+        QTest::newRow("closed and shown again meanwhile") << "show again" << QStringList();
+        QTest::newRow("not a picture") << "bad file" << QStringList({"cancelled"});
+    }
+    void aChosenFileIsReadInTheBackground()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, heard);
+        QTemporaryDir folder;
+        const QString first = folder.path() + QStringLiteral("/first.png");
+        const QString second = folder.path() + QStringLiteral("/second.png");
+        const QString bad = folder.path() + QStringLiteral("/bad.png");
+        QVERIFY(writeFile(first, PageTestKit::png(QSize(400, 300), Qt::red)));
+        QVERIFY(writeFile(second, PageTestKit::png(QSize(30, 20), Qt::blue)));
+        QVERIFY(writeFile(bad, "no picture"));
+
+        struct Listener : ImagePickerDelegate
+        {
+            QStringList heard;
+            void imagePickerDidFinishPickingImage(ImagePicker *, const QImage &image) override
+            {
+                heard.append(QStringLiteral("picked %1x%2").arg(image.width()).arg(image.height()));
+            }
+            void imagePickerDidCancel(ImagePicker *) override { heard.append(QStringLiteral("cancelled")); }
+        } listener;
+        auto picker = std::make_unique<ImagePicker>();
+        picker->setDelegate(&listener);
+        picker->pickFile(then == "bad file" ? bad : first);
+        QVERIFY(listener.heard.isEmpty());
+        QVERIFY(picker->isReading());
+        if (then == "choose again")
+            picker->pickFile(second);
+        else if (then == "cancel")
+            picker->cancel();
+        else if (then == "delete")
+            picker.reset();
+        if (then == "show again") {
+            PictureLibraryView::setStartFolderForTesting(folder.path());
+            picker->dismiss(false);
+            picker->present(nullptr, false);
+        }
+        const auto closeLibrary = qScopeGuard([&] {
+            if (picker)
+                picker->dismiss(false);
+            PictureLibraryView::setStartFolderForTesting(QString());
+        });
+
+        if (picker && then != "show again")
+            QTRY_VERIFY(!picker->isReading());
+        else
+            QVERIFY(PageTestKit::waitForIdle(200));
+        QCOMPARE(listener.heard, heard);
+        // A file that is no picture says so.
+        QCOMPARE(AlertView::visibleAlerts().size(), then == "bad file" ? 1 : 0);
     }
 };
 
