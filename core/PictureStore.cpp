@@ -201,9 +201,22 @@ void PictureStore::download(const QString &key, Load &load)
     load.bytes.clear();
     const quint64 generation = load.generation;
     QPointer<PictureStore> self(this);
-    load.ticket = HttpClient::getRaw(load.address, [self, key, generation](const HttpAnswer &answer) {
-        if (self)
-            self->downloaded(key, generation, answer);
+    load.ticket = HttpClient::getRaw(
+        load.address,
+        [self, key, generation](const HttpAnswer &answer) {
+            if (self)
+                self->downloaded(key, generation, answer);
+        },
+        [self, key]() { return self && self->wantedOnScreen(key); });
+}
+
+bool PictureStore::wantedOnScreen(const QString &key) const
+{
+    const auto load = m_loads.constFind(key);
+    if (load == m_loads.constEnd())
+        return false;
+    return std::any_of(load->waiters.cbegin(), load->waiters.cend(), [](const Waiter &waiter) {
+        return wanted(waiter) && ImageDownloader::isOnScreen(waiter.receiver);
     });
 }
 

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,6 +91,20 @@ QSize ImageDownloader::boundFor(const QObject *target)
     return QSize(int(std::ceil(points.width() * ratio)), int(std::ceil(points.height() * ratio)));
 }
 
+bool ImageDownloader::isOnScreen(const QObject *target)
+{
+    const auto *widget = qobject_cast<const QWidget *>(target);
+    if (!widget || !widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget *inner = widget; !inner->isWindow(); inner = inner->parentWidget()) {
+        shown = shown.translated(inner->pos()) & inner->parentWidget()->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return !shown.isEmpty();
+}
+
 QSize ImageDownloader::fittedSize(const QSize &source, const QSize &bound)
 {
     if (source.isEmpty() || bound.isEmpty())
@@ -134,6 +149,16 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
 bool ImageDownloader::stillWanted(const Waiter &waiter, const QString &address) const
 {
     return waiter.target && waiter.target->property(kAddressProperty).toString() == address;
+}
+
+bool ImageDownloader::wantedOnScreen(const QString &address) const
+{
+    const auto load = m_loads.constFind(address);
+    if (load == m_loads.constEnd())
+        return false;
+    return std::any_of(load->waiters.cbegin(), load->waiters.cend(), [&](const Waiter &waiter) {
+        return stillWanted(waiter, address) && isOnScreen(waiter.target);
+    });
 }
 
 QString ImageDownloader::memoryKey(const QString &address, const QSize &size) const
@@ -214,9 +239,9 @@ void ImageDownloader::download(const QString &address, Load &load)
     load.fromNetwork = true;
     load.bytes.clear();
     const quint64 generation = load.generation;
-    load.ticket = HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
-        downloaded(address, generation, answer);
-    });
+    load.ticket = HttpClient::getRaw(
+        address, [this, address, generation](const HttpAnswer &answer) { downloaded(address, generation, answer); },
+        [this, address]() { return wantedOnScreen(address); });
 }
 
 void ImageDownloader::downloaded(const QString &address, quint64 generation, const HttpAnswer &answer)

@@ -24,7 +24,8 @@ struct HttpAnswer;
 // widget has no size yet, aspect kept, never enlarged.
 // They are handed over on the main thread. Disk files older than the age limit are removed
 // when cleanDisk() is asked for. A download that no target wants any more (they were destroyed
-// or asked for another address) is cancelled, so that it holds no place of the pictures' bound.
+// or asked for another address) is cancelled, so that it holds no place of the pictures' bound;
+// one whose targets are all off screen waits behind those on screen.
 class ImageDownloader
 {
 public:
@@ -57,6 +58,11 @@ public:
 
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }
+
+    // Whether the target is a widget shown on screen: visible, and some of it inside its
+    // window once clipped by every widget it lies in (a page of a pager beside the one shown
+    // is not). Anything else, or nothing, is not on screen.
+    static bool isOnScreen(const QObject *target);
 
     // The largest picture, in pixels, that a target asks for: its size times its display's pixel
     // ratio (at least the least ratio below), or the phone screen's for a target without a size.
@@ -97,6 +103,8 @@ private:
         quint64 ticket = 0; // the download on its way, if any
     };
     bool stillWanted(const Waiter &waiter, const QString &address) const;
+    // Whether a target still waiting for the address is on screen.
+    bool wantedOnScreen(const QString &address) const;
     QString memoryKey(const QString &address, const QSize &size) const;
     const QImage *cached(const QString &address, const QSize &bound);
     // The bounds of the waiters still wanting the address; the gone ones are dropped.

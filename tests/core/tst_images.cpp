@@ -7,10 +7,12 @@
 #include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "ImageObject.h"
+#include "ImagePicker.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "PictureStore.h"
 #include "PortalStub.h"
+#include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelAttachment.h"
 #include "TestEnvironment.h"
@@ -122,16 +124,20 @@ struct Requester
     std::function<bool()> has;
 };
 
-Requester askFor(const QString &kind, const QString &address)
+// The requester is shown on the page given, in its top left corner.
+Requester askFor(const QString &kind, const QString &address, QWidget *page)
 {
     Requester requester;
     if (kind == QLatin1String("image view")) {
-        auto *view = new ImageView;
+        auto *view = new ImageView(page);
+        view->setGeometry(10, 10, 80, 60);
+        view->show();
         requester.owner.reset(view);
         ImageObject::setImageForUIImageView(address, view, QImage());
         requester.has = [view] { return !view->image().isNull(); };
     } else if (kind == QLatin1String("rich-text label")) {
-        auto *label = new TesseraAttributedLabel(QRect(0, 0, 300, 100));
+        auto *label = new TesseraAttributedLabel(QRect(10, 10, 300, 100), page);
+        label->show();
         requester.owner.reset(label);
         label->appendHtml(QStringLiteral("<img src=\"%1\">").arg(address), QImage());
         requester.has = [label] {
@@ -140,26 +146,58 @@ Requester askFor(const QString &kind, const QString &address)
         };
     } else {
         // A page's own picture (a share or title picture), the page its receiver.
-        requester.owner = std::make_unique<QObject>();
+        auto *receiver = new QWidget(page);
+        receiver->setGeometry(0, 0, 375, 600);
+        receiver->show();
+        requester.owner.reset(receiver);
         auto got = std::make_shared<bool>(false);
-        ImageObject::getUIImageFromUrl(address, QUrl(address).fileName(), requester.owner.get(),
+        ImageObject::getUIImageFromUrl(address, QUrl(address).fileName(), receiver,
                                        [got](const QImage &image) { *got = !image.isNull(); });
         requester.has = [got] { return *got; };
     }
     return requester;
 }
 
-// Requesters of the kind, each wanting a picture of its own that the portal never answers.
-std::vector<Requester> stalledRequesters(PortalStub &portal, const QString &kind, int count)
+// Requesters of the kind on the page, each wanting a picture of its own that the portal never
+// answers.
+std::vector<Requester> stalledRequesters(PortalStub &portal, const QString &kind, int count, QWidget *page)
 {
     std::vector<Requester> stalled;
     for (int i = 0; i < count; ++i) {
         const QString path = QStringLiteral("/upload/stalled%1.png").arg(i);
         portal.replyPath(path, ScriptedReply{200, "image/png", {}, 0, true});
-        stalled.push_back(askFor(kind, portal.baseUrl() + path));
+        stalled.push_back(askFor(kind, portal.baseUrl() + path, page));
     }
     return stalled;
 }
+
+// A phone window whose pager shows the first of its three pages; the others lie beside it, out
+// of sight, as the home page's neighbour columns do.
+struct PagerWindow
+{
+    QWidget window;
+    ScrollView *pager = nullptr;
+    QWidget *shown = nullptr;
+    QWidget *beside = nullptr;
+    QWidget *further = nullptr;
+
+    PagerWindow()
+    {
+        window.resize(375, 667);
+        pager = new ScrollView(&window);
+        pager->setGeometry(0, 0, 375, 667);
+        pager->setContentSize(QSizeF(3 * 375, 667));
+        const auto page = [this](int position) {
+            auto *made = new QWidget(pager->contentView());
+            made->setGeometry(375 * position, 0, 375, 667);
+            return made;
+        };
+        shown = page(0);
+        beside = page(1);
+        further = page(2);
+        window.show();
+    }
+};
 
 void addRequesterKinds()
 {
@@ -175,6 +213,7 @@ class TestImages : public QObject
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<PortalStub> m_portal;
+    std::unique_ptr<PagerWindow> m_screen;
 
     QString url(const QString &path) const { return m_portal->baseUrl() + path; }
 
@@ -184,9 +223,12 @@ private slots:
         m_env = std::make_unique<TestEnvironment>();
         m_portal = std::make_unique<PortalStub>();
         ImageDownloader::shared().clearMemory();
+        m_screen = std::make_unique<PagerWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_screen->window));
     }
     void cleanup()
     {
+        m_screen.reset();
         m_portal.reset();
         HttpClient::setTimeoutSeconds(30);
         HttpClient::setMaxAnswerBytes(0);
@@ -337,10 +379,11 @@ private slots:
     {
         QFETCH(QString, kind);
         HttpClient::setTimeoutSeconds(30);
-        std::vector<Requester> stalled = stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost);
+        std::vector<Requester> stalled =
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost, m_screen->shown);
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
         m_portal->replyPath("/upload/next.png", picture(png(QSize(8, 8), Qt::green)));
-        const Requester next = askFor(kind, url("/upload/next.png"));
+        const Requester next = askFor(kind, url("/upload/next.png"), m_screen->shown);
         stalled.clear();
         QTRY_VERIFY_WITH_TIMEOUT(next.has(), 10000);
         QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost + 1);
@@ -352,8 +395,8 @@ private slots:
     {
         QFETCH(QString, kind);
         m_portal->replyPath("/upload/shared.png", picture(png(QSize(12, 6), Qt::red), 500));
-        Requester first = askFor(kind, url("/upload/shared.png"));
-        const Requester second = askFor(kind, url("/upload/shared.png"));
+        Requester first = askFor(kind, url("/upload/shared.png"), m_screen->shown);
+        const Requester second = askFor(kind, url("/upload/shared.png"), m_screen->shown);
         QVERIFY(m_portal->waitForRequests(1));
         first.owner.reset();
         QTRY_VERIFY_WITH_TIMEOUT(second.has(), 10000);
@@ -368,13 +411,41 @@ private slots:
         QFETCH(QString, kind);
         HttpClient::setTimeoutSeconds(30);
         const std::vector<Requester> stalled =
-            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesInFlight);
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesInFlight, m_screen->shown);
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
         PortalStub otherHost;
         otherHost.replyPath("/upload/other.png", picture(png(QSize(8, 8), Qt::blue)));
-        const Requester other = askFor(kind, otherHost.baseUrl() + "/upload/other.png");
+        const Requester other = askFor(kind, otherHost.baseUrl() + "/upload/other.png", m_screen->shown);
         QTRY_VERIFY_WITH_TIMEOUT(other.has(), 10000);
         QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost);
+    }
+
+    // The stalled pictures of a page out of sight take no more than their share of the host's
+    // places: the pictures of the page shown go at once, and so do those of another page once
+    // it is scrolled into view.
+    void stalledPicturesOffScreenHoldNothingOnScreenBack_data() { addRequesterKinds(); }
+    void stalledPicturesOffScreenHoldNothingOnScreenBack()
+    {
+        QFETCH(QString, kind);
+        HttpClient::setTimeoutSeconds(30);
+        const std::vector<Requester> stalled =
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost, m_screen->further);
+        QVERIFY(m_portal->waitForRequests(1));
+        QTest::qWait(200);
+        const int offScreenAsked = m_portal->requestCount();
+
+        m_portal->replyPath("/upload/shown.png", picture(png(QSize(8, 8), Qt::green)));
+        const Requester shown = askFor(kind, url("/upload/shown.png"), m_screen->shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has(), 10000);
+        QVERIFY2(offScreenAsked < HttpClient::MaxPicturesPerHost, qPrintable(QString::number(offScreenAsked)));
+
+        m_portal->replyPath("/upload/beside.png", picture(png(QSize(8, 8), Qt::blue)));
+        const Requester beside = askFor(kind, url("/upload/beside.png"), m_screen->beside);
+        QTest::qWait(300);
+        QVERIFY(!beside.has());
+        m_screen->pager->setContentOffset(QPointF(375, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(beside.has(), 10000);
+        QCOMPARE(m_portal->requestCount(), offScreenAsked + 2);
     }
 
     void downloaderShowsThePlaceholderAtOnce()
