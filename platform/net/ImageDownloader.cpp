@@ -123,12 +123,14 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
     // The size the header claims is checked before anything is allocated for it: a few bytes
     // can claim a picture of gigabytes.
-    const QSize claimed = reader.size();
+    const QSize claimed = PictureDecoding::declaredSize(&buffer);
+    QImageReader reader(&buffer);
     if (claimed.isValid()) {
-        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * 4 > MaxDecodedBytes)
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        const qint64 pixelBytes = qMax(4, depth / 8);
+        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * pixelBytes > MaxDecodedBytes)
             return QImage();
         const QSize fitted = fittedSize(claimed, bound);
         if (fitted != claimed)
@@ -268,7 +270,8 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
     const quint64 generation = load.generation;
     const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
-        const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes);
+        const DecodedPicture result =
+            PictureDecoding::decode(bytes, readPath, bounds, maxBytes, nullptr, PictureDecoding::PathRule::OwnFile);
         if (result.ok && !writePath.isEmpty())
             FileWriter::writeCache(writePath, result.bytes);
         MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });

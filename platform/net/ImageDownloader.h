@@ -79,8 +79,11 @@ public:
     // the bytes do not decode or claim a size too large to hold; `sourceSize` receives the size
     // the bytes claim. Safe on any thread.
     static QImage decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize = nullptr);
-    // Decoded pictures larger than this many bytes are refused, whatever their file's size.
-    static constexpr qint64 MaxDecodedBytes = 256LL * 1024 * 1024;
+    // Decoded pictures larger than this many bytes are refused, whatever their file's size, and
+    // no picture reader of the program makes a larger one. It holds a photo of 24 megapixels
+    // (6000 x 4000) in 32 bits, which a picture picked for a post may be before it is scaled
+    // down; the portal's own pictures are far smaller (newspaper pages of 2000 x 3000).
+    static constexpr qint64 MaxDecodedBytes = 96LL * 1024 * 1024;
 
 private:
     ImageDownloader();

@@ -21,12 +21,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray encoded(const QSize &size, QColor color, const char *format)
@@ -70,6 +75,43 @@ QByteArray claimingPng(const QSize &claimed)
     put(ihdr + 8, quint32(claimed.height()));
     put(ihdr + 17, crc32(bytes.mid(ihdr, 17)));
     return bytes;
+}
+
+// A GIF of two colours whose logical screen declares `screen`, with a frame for each rectangle
+// (place and size as its descriptor declares them, a few pixels of data each): a few dozen
+// bytes whichever sizes they claim.
+QByteArray gif(const QSize &screen, const QList<QRect> &frames)
+{
+    QByteArray bytes("GIF89a");
+    const auto put16 = [&bytes](int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char((value >> 8) & 0xFF));
+    };
+    put16(screen.width());
+    put16(screen.height());
+    bytes.append("\x80\x00\x00", 3);                 // a global table of two colours
+    bytes.append("\x00\x00\x00\xff\xff\xff", 6);
+    for (const QRect &frame : frames) {
+        bytes.append('\x2C');
+        put16(frame.x());
+        put16(frame.y());
+        put16(frame.width());
+        put16(frame.height());
+        bytes.append("\x00\x02\x02\x44\x01\x00", 6); // no table of its own; code size 2; one block
+    }
+    bytes.append('\x3B');
+    return bytes;
+}
+
+// Screens and frames that claim more than the largest picture taken; each decode of the first
+// frame would allocate the screen (or the frame's extent where there is no screen).
+void addLyingGifRows()
+{
+    QTest::newRow("a GIF whose screen dwarfs its frame") << 200 << gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)});
+    QTest::newRow("a GIF with no screen and a frame placed far out")
+        << 200 << gif(QSize(0, 0), {QRect(5000, 5000, 600, 600)});
+    QTest::newRow("a GIF whose later frame claims too much")
+        << 200 << gif(QSize(8, 8), {QRect(0, 0, 8, 8), QRect(0, 0, 5600, 5600)});
 }
 
 // Larger than any answer the client takes (16 MB).
@@ -264,6 +306,7 @@ private slots:
         QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
         QTest::newRow("truncated") << 200 << png(QSize(300, 300), Qt::red).left(60);
         QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
+        addLyingGifRows();
     }
     void picturesThatFailAreNotStored()
     {
@@ -707,6 +750,7 @@ private slots:
         QTest::newRow("claims a huge size") << 200 << claimingPng(QSize(60000, 60000));
         QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
         QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
+        addLyingGifRows();
     }
     void badPicturesLeaveThePlaceholder()
     {
@@ -764,9 +808,107 @@ private slots:
         const QImage fine = ImageDownloader::decode(png(QSize(300, 100), Qt::red), QSize(30, 30), &source);
         QCOMPARE(fine.size(), QSize(30, 10));
         QCOMPARE(source, QSize(300, 100));
+        // A GIF is as large as its screen, whatever its first frame's size (which is all a reader
+        // reports of a screen ten times the frame's).
+        const QImage screen =
+            ImageDownloader::decode(gif(QSize(2400, 1800), {QRect(2, 2, 8, 8)}), QSize(240, 240), &source);
+        QCOMPARE(source, QSize(2400, 1800));
+        QCOMPARE(screen.size(), QSize(240, 180));
         QCOMPARE(ImageDownloader::fittedSize(QSize(2000, 3000), QSize(375, 560)), QSize(373, 560));
         QCOMPARE(ImageDownloader::fittedSize(QSize(20, 30), QSize(375, 560)), QSize(20, 30));
         QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
+    }
+
+    // What stands in a cached picture's place and is not a plain file of ours is neither
+    // waited for, nor followed, nor read past the limit: the picture comes from the network.
+    void plantedCacheEntriesAreNotRead_data()
+    {
+        QTest::addColumn<QString>("cache"); // the downloader's (image views) or the named pictures'
+        QTest::addColumn<QString>("planted");
+        for (const char *cache : {"downloader", "named"}) {
+            for (const char *planted : {"pipe", "link to a device", "link to a picture", "folder",
+                                        "another account's picture", "larger than a picture can be"})
+                QTest::addRow("%s, %s", cache, planted) << QString(cache) << QString(planted);
+        }
+    }
+    void plantedCacheEntriesAreNotRead()
+    {
+        QFETCH(QString, cache);
+        QFETCH(QString, planted);
+        const QString address = url("/upload/planted.png");
+        m_portal->replyPath("/upload/planted.png", picture(png(QSize(8, 8), Qt::green)));
+        const QString path = cache == "downloader" ? ImageDownloader::shared().diskPath(address)
+                                                   : FileCache::GetFilePath("images", "planted.png");
+        const QByteArray red = png(QSize(8, 8), Qt::red);
+        const auto writeRed = [&red](const QString &at) {
+            QFile file(at);
+            return file.open(QIODevice::WriteOnly) && file.write(red) == red.size();
+        };
+        if (planted == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (planted == "link to a device") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (planted == "link to a picture") {
+            QVERIFY(writeRed(m_env->root() + "/elsewhere.png"));
+            QVERIFY(QFile::link(m_env->root() + "/elsewhere.png", path));
+        } else if (planted == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (planted == "another account's picture") {
+            if (::geteuid() != 0)
+                QSKIP("only the superuser can give a file to another account");
+            QVERIFY(writeRed(path));
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        } else {
+            HttpClient::setMaxAnswerBytes(4096);
+            QVERIFY(writeRed(path));
+            QFile grown(path);
+            QVERIFY(grown.open(QIODevice::Append));
+            grown.write(QByteArray(8192, '\0'));
+        }
+        // Should a read wait on the pipe after all, a writer lets it go, so that the test fails
+        // rather than hangs.
+        const auto releasePipe = qScopeGuard([&] {
+            if (planted == "pipe") {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+
+        QColor shown;
+        if (cache == "downloader") {
+            ImageView view(m_screen->shown);
+            view.setGeometry(10, 10, 80, 60);
+            view.show();
+            ImageObject::setImageForUIImageView(address, &view, QImage());
+            QTRY_VERIFY_WITH_TIMEOUT(!view.image().isNull(), 10000);
+            shown = view.image().pixelColor(0, 0);
+        } else {
+            // The header of a file of ours is read for its size; nothing else is looked into.
+            QCOMPARE(PictureStore::shared().knownSize(address, "planted.png").isValid(),
+                     planted == "larger than a picture can be");
+            QImage image;
+            QVERIFY(fetched(address, "planted.png", &image));
+            QVERIFY(!image.isNull());
+            shown = image.pixelColor(0, 0);
+        }
+        QCOMPARE(shown, QColor(Qt::green));
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // No picture reader of the program makes a picture larger than the largest the program
+    // takes, whatever the header it read said: a picked file's reader no more than the
+    // downloader's.
+    void noReaderMakesMoreThanTheLargestPicture()
+    {
+        const QString path = m_env->root() + "/picked.gif";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)}));
+        file.close();
+        QString message;
+        QVERIFY(ImagePicker::readPicture(path, &message).isNull());
+        QVERIFY(!message.isEmpty());
     }
 
     void cleanDiskRemovesOnlyOldPictures()
