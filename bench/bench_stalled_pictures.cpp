@@ -11,6 +11,13 @@
 // has been asked for all of the second page's pictures. The target is at most a second: the
 // pictures of a page that has gone hold no place of the pictures' bound.
 //
+// Last, the home page with the full time limit, its pictures on the portal's own host: the
+// column shown answers its row pictures, while the pictures of its neighbour's rows and slider
+// (off screen, beside it in the pager) stall. Half a second after the page opened, the column
+// shown is scrolled to its last rows: printed is the time from that scroll until the host has
+// been asked for the pictures of every row of the column. The target is at most a second: the
+// stalled pictures of what is off screen never hold every place of their host.
+//
 // The portal is the test stub on loopback; the pictures' host is a second stub, in a thread of
 // its own like the first, that takes every picture request and never answers it. The request
 // time limit is cut to 1.5 s, so that the pictures are given up (and their places let go of)
@@ -23,11 +30,14 @@
 #include "BenchProcess.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
+#include "DefaultGenV2.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDetailGen.h"
 #include "ForumPostListGen.h"
 #include "ForumTopic.h"
+#include "FileCache.h"
 #include "HttpClient.h"
+#include "ImageDownloader.h"
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "Median.h"
@@ -72,6 +82,12 @@ const double TargetMs = 100;
 // their places for all of it, and the next page's pictures are all asked for within this.
 const double FullTimeLimitSeconds = 30;
 const double NextPicturesTargetMs = 1000;
+// The home page: its column shown is scrolled this long after the page opened, and the pictures
+// of every row of it are asked for within the target after that.
+const int ScrollAfterMs = 500;
+const double ShownRowsTargetMs = 1000;
+// Longer than the time limit, so that a wait for stalled places is seen whole.
+const int HomeTimeoutMs = 40000;
 
 QString picturePath(const QString &folder, int i)
 {
@@ -231,6 +247,123 @@ std::optional<double> nextPicturesAsked(CustomNavigationController *nav, PortalS
     return waited;
 }
 
+QByteArray portalAnswer(const QString &module, const QString &list, const QJsonArray &records)
+{
+    return QJsonDocument(QJsonObject{{"result_code", "1"}, {module, QJsonObject{{list, records}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The home page's answers for round r: two columns, the first (site news, no slider) shown and
+// its neighbour (a channel, with a slider) beside it; ten rows each, one picture a row. The
+// column shown's pictures answer, the neighbour's rows' and the sliders' (the splash's too, which
+// shares the slider answer) never do.
+void scriptHome(PortalStub &portal, int r)
+{
+    const QString folder = QStringLiteral("home%1").arg(r);
+    QJsonArray columns;
+    const struct
+    {
+        int index, mode, slider, channel;
+    } spec[] = {{0, 2, 0, 0}, {1, 0, 100021, 100002}};
+    for (const auto &c : spec)
+        columns.append(QJsonObject{{"ClientColumnId", QString::number(201 + c.index)},
+                                   {"ClientColumnName", QStringLiteral("栏目%1").arg(c.index)},
+                                   {"PicSliderChannelId", QString::number(c.slider)},
+                                   {"LoadDocumentNewsMode", QString::number(c.mode)},
+                                   {"DocumentNewsChannelId", QString::number(c.channel)},
+                                   {"LoadSiteId", c.mode == 2 ? "7" : "0"},
+                                   {"CurrentIndex", QString::number(c.index)}});
+    portal.replyJson("client_column", "list_of_site", portalAnswer("client_column", "client_column_list", columns));
+
+    QJsonArray slides;
+    for (int i = 1; i <= 3; ++i) {
+        const QString path = QStringLiteral("/upload/%1/slide%2.jpg").arg(folder).arg(i);
+        portal.replyPath(path, ScriptedReply{200, "image/jpeg", {}, 0, true});
+        slides.append(QJsonObject{{"PicSliderId", QString::number(i)},
+                                  {"PicSliderTitle", QStringLiteral("滨江夜景 %1").arg(i)},
+                                  {"TableType", "0"},
+                                  {"DirectUrl", "http://example.invalid/"},
+                                  {"UploadFilePath", path}});
+    }
+    portal.replyJson("pic_slider", "list", portalAnswer("pic_slider", "pic_slider_list", slides));
+
+    const QByteArray bytes = PageTestKit::png(QSize(160, 120));
+    for (const QString &f : {QStringLiteral("list_of_site"), QStringLiteral("list_of_channel")}) {
+        const bool shown = f == QLatin1String("list_of_site");
+        QJsonArray rows;
+        for (int i = 0; i < DefaultGenV2::PageSize; ++i) {
+            const QString path = QStringLiteral("/upload/%1/%2%3.jpg").arg(folder, shown ? "shown" : "beside").arg(i);
+            portal.replyPath(path, shown ? ScriptedReply{200, "image/png", bytes, 0, false}
+                                         : ScriptedReply{200, "image/jpeg", {}, 0, true});
+            rows.append(QJsonObject{{"DocumentNewsId", QString::number(40000 + 100 * r + i + (shown ? 0 : 50))},
+                                    {"ChannelId", "100002"},
+                                    {"ChannelName", QStringLiteral("本地")},
+                                    {"DocumentNewsTitle", QStringLiteral("滨海新区第%1批公租房开始申请").arg(i + 1)},
+                                    {"DocumentNewsIntro", QStringLiteral("符合条件的家庭可在本月内提交材料。")},
+                                    {"ShowFullDate", "2026-12-12 09:27:00"},
+                                    {"ShowMutiPicInClientList", "0"},
+                                    {"ClientIconType", "0"},
+                                    {"TitlePic1UploadFileMobilePath", path}});
+        }
+        portal.replyJson("document_news", f, portalAnswer("document_news", "document_news_list", rows));
+    }
+}
+
+int requestsFor(const PortalStub &host, const QString &prefix)
+{
+    int count = 0;
+    for (const RecordedRequest &request : host.requests())
+        count += request.path.startsWith(prefix);
+    return count;
+}
+
+// Opens the home page on round r's answers, scrolls the column shown to its last rows half a
+// second after, and gives the time from the scroll until the pictures of all its rows were asked
+// for; nothing when the page did not show its rows. A wait past the home time limit is given as
+// that limit.
+std::optional<double> shownRowsAsked(PortalStub &portal, int r)
+{
+    FileCache::RemoveAll();
+    ImageDownloader::shared().clearMemory();
+    scriptHome(portal, r);
+    const QString shownPrefix = QStringLiteral("/upload/home%1/shown").arg(r);
+    const QString stalledPrefix = QStringLiteral("/upload/home%1/").arg(r);
+
+    QElapsedTimer opened;
+    opened.start();
+    PhoneWindow window(Screen::bounds().toRect());
+    auto *home = new DefaultGenV2;
+    auto *nav = new CustomNavigationController(home);
+    window.setRootPage(nav);
+    nav->view();
+    window.makeKeyAndVisible();
+    TableView *table = nullptr;
+    const bool shown = spinUntil(
+        [&] {
+            table = home->findChild<TableView *>(QStringLiteral("tableView1"));
+            return table && table->numberOfRowsInSection(0) == DefaultGenV2::PageSize
+                   && requestsFor(portal, shownPrefix) > 0;
+        },
+        PageTimeoutMs);
+    if (!shown) {
+        std::fprintf(stderr, "the home page never showed its column's rows (%d rows, %d asked)\n",
+                     table ? table->numberOfRowsInSection(0) : -1, requestsFor(portal, shownPrefix));
+        return std::nullopt;
+    }
+    spinUntil([&] { return opened.elapsed() >= ScrollAfterMs; }, ScrollAfterMs * 2);
+    const int before = requestsFor(portal, shownPrefix);
+    const int stalled = requestsFor(portal, stalledPrefix) - before;
+    QElapsedTimer scrolled;
+    scrolled.start();
+    table->scrollToRowAtIndexPath(IndexPath{0, DefaultGenV2::PageSize - 1}, false);
+    const bool asked =
+        spinUntil([&] { return requestsFor(portal, shownPrefix) >= DefaultGenV2::PageSize; }, HomeTimeoutMs);
+    const double waited = asked ? scrolled.nsecsElapsed() / 1e6 : double(HomeTimeoutMs);
+    std::printf("%-34s round %d: %d of %d rows' pictures asked before the scroll, %d stalled ones, %7.1f ms\n",
+                "home page, neighbour stalled", r + 1, before, DefaultGenV2::PageSize, stalled, waited);
+    return waited;
+}
+
 bool report(const char *name, const std::vector<Round> &all)
 {
     for (int r = 0; r < ColdRounds && r < int(all.size()); ++r)
@@ -340,5 +473,18 @@ int main(int argc, char **argv)
                 "news page left, 6 pictures stalled", median(nextAsked), worstNext, nextAsked.size(),
                 worstNext <= NextPicturesTargetMs ? "" : "  over the target");
     const bool nextOk = worstNext <= NextPicturesTargetMs;
-    return newsOk && forumOk && nextOk ? 0 : 2;
+
+    std::vector<double> rowsAsked;
+    for (int r = 0; r < rounds; ++r) {
+        const auto waited = shownRowsAsked(portal, r);
+        if (!waited)
+            return 1;
+        rowsAsked.push_back(*waited);
+    }
+    const double worstRows = *std::max_element(rowsAsked.begin(), rowsAsked.end());
+    std::printf("%-34s shown rows' pictures asked for %7.1f ms after the scroll (median), %7.1f ms (worst of %zu)%s\n",
+                "home page, neighbour stalled", median(rowsAsked), worstRows, rowsAsked.size(),
+                worstRows <= ShownRowsTargetMs ? "" : "  over the target");
+    const bool rowsOk = worstRows <= ShownRowsTargetMs;
+    return newsOk && forumOk && nextOk && rowsOk ? 0 : 2;
 }
