@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QThreadPool>
 
+#include <climits>
+
 namespace {
 // No picture reader of the program makes a picture larger than the largest it takes: a header
 // may lie about the size in ways that no check before decoding sees. Set before any picture is
@@ -69,6 +71,34 @@ QSize gifCanvas(QIODevice *device)
         }
     }
     return QSize(width, height);
+}
+
+// Whether the bytes open as an icon or cursor file does: a directory of one or more pictures.
+bool isIconFile(const QByteArray &head)
+{
+    return head.size() >= 22 && littleEndian(head, 0) == 0 && (littleEndian(head, 2) == 1 || littleEndian(head, 2) == 2)
+           && littleEndian(head, 4) >= 1 && head.at(9) == 0;
+}
+
+// The size of an icon file's first picture, read from the device's position: its directory's,
+// or the PNG's own when it is a PNG (which a reader makes at its own size while it reports the
+// directory's).
+QSize iconSize(QIODevice *device, const QByteArray &head)
+{
+    const qint64 start = device->pos();
+    QSize size(quint8(head.at(6)) ? quint8(head.at(6)) : 256, quint8(head.at(7)) ? quint8(head.at(7)) : 256);
+    const quint32 offset = littleEndian(head, 18) | (quint32(littleEndian(head, 20)) << 16);
+    if (!device->seek(start + offset))
+        return size;
+    const QByteArray png = device->read(24);
+    if (png.size() == 24 && png.startsWith("\x89PNG\r\n\x1a\n")) {
+        const auto bigEndian = [&png](int at) {
+            return (quint32(quint8(png.at(at))) << 24) | (quint32(quint8(png.at(at + 1))) << 16)
+                   | (quint32(quint8(png.at(at + 2))) << 8) | quint32(quint8(png.at(at + 3)));
+        };
+        size = QSize(int(qMin<quint32>(bigEndian(16), INT_MAX)), int(qMin<quint32>(bigEndian(20), INT_MAX)));
+    }
+    return size;
 }
 
 QList<QThreadPool *> &livePools()
@@ -149,9 +179,11 @@ QSize PictureDecoding::declaredSize(QIODevice *device)
         return QSize();
     const qint64 start = device->pos();
     QSize size;
-    const QByteArray magic = device->peek(6);
-    if (magic == "GIF87a" || magic == "GIF89a") {
+    const QByteArray head = device->peek(22);
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
         size = gifCanvas(device);
+    } else if (isIconFile(head)) {
+        size = iconSize(device, head);
     } else {
         QImageReader reader(device);
         size = reader.size();

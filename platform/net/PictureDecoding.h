@@ -47,9 +47,11 @@ public:
 
     // The size of the picture that decoding the device's first picture makes, as far as its
     // bytes declare it, read from the device's position without moving it: what a picture
-    // reader reports, except for a GIF, whose decoder makes a picture of its logical screen
-    // (grown to any frame reaching past it) while the reader reports the first frame's size.
-    // Invalid when the bytes declare none.
+    // reader reports, except where the reader reports less than its decoder makes: a GIF's
+    // decoder makes a picture of its logical screen (grown to any frame reaching past it) while
+    // the reader reports the first frame's size, and an icon file's makes a PNG inside it at
+    // the PNG's size while the reader reports the directory's. Invalid when the bytes declare
+    // none.
     static QSize declaredSize(QIODevice *device);
 };
 

@@ -103,6 +103,17 @@ QByteArray gif(const QSize &screen, const QList<QRect> &frames)
     return bytes;
 }
 
+// An icon file of one picture, the bytes given, whose directory says it is 16 x 16.
+QByteArray icon(const QByteArray &picture)
+{
+    QByteArray bytes("\x00\x00\x01\x00\x01\x00", 6);
+    bytes.append("\x10\x10\x00\x00\x01\x00\x20\x00", 8);
+    for (const quint32 value : {quint32(picture.size()), quint32(6 + 16)})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    return bytes + picture;
+}
+
 // Screens and frames that claim more than the largest picture taken; each decode of the first
 // frame would allocate the screen (or the frame's extent where there is no screen).
 void addLyingGifRows()
@@ -814,6 +825,10 @@ private slots:
             ImageDownloader::decode(gif(QSize(2400, 1800), {QRect(2, 2, 8, 8)}), QSize(240, 240), &source);
         QCOMPARE(source, QSize(2400, 1800));
         QCOMPARE(screen.size(), QSize(240, 180));
+        // An icon is as large as the PNG it holds, whatever its directory says.
+        const QImage held = ImageDownloader::decode(icon(png(QSize(300, 200), Qt::red)), QSize(30, 30), &source);
+        QCOMPARE(source, QSize(300, 200));
+        QCOMPARE(held.size(), QSize(30, 20));
         QCOMPARE(ImageDownloader::fittedSize(QSize(2000, 3000), QSize(375, 560)), QSize(373, 560));
         QCOMPARE(ImageDownloader::fittedSize(QSize(20, 30), QSize(375, 560)), QSize(20, 30));
         QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
