@@ -8,12 +8,9 @@
 //   bench_lying_pictures [--runs N]
 #include "BenchPortal.h"
 #include "BenchProcess.h"
-#include "CustomNavigationController.h"
-#include "DefaultGenV2.h"
+#include "HomeWindow.h"
 #include "ImageDownloader.h"
 #include "Median.h"
-#include "PhoneWindow.h"
-#include "Screen.h"
 #include "TableView.h"
 
 #include <QApplication>
@@ -94,12 +91,7 @@ int child(bool lying)
         bench.portal.replyPath(it.key(), lying ? ScriptedReply{200, "image/gif", lyingGif(), 0, false}
                                                : ScriptedReply{200, "image/png", PageTestKit::png(it.value()), 0, false});
 
-    PhoneWindow window(Screen::bounds().toRect());
-    auto *home = new DefaultGenV2;
-    auto *nav = new CustomNavigationController(home);
-    window.setRootPage(nav);
-    nav->view();
-    window.makeKeyAndVisible();
+    HomeWindow opened;
     const auto pictureRequests = [&bench] {
         int count = 0;
         for (const RecordedRequest &request : bench.portal.requests())
@@ -108,7 +100,7 @@ int child(bool lying)
     };
     const bool shown = spinUntil(
         [&] {
-            auto *table = home->findChild<TableView *>(QStringLiteral("tableView1"));
+            auto *table = opened.home ? opened.home->findChild<TableView *>(QStringLiteral("tableView1")) : nullptr;
             return table && table->numberOfRowsInSection(0) > 0 && pictureRequests() > 0;
         },
         ChildTimeoutMs / 2);
@@ -175,10 +167,10 @@ int main(int argc, char **argv)
         lying.push_back(double(b));
     }
     const double over = median(lying) - median(normal);
-    std::printf("home start, %d pictures as they are:       peak %7.1f MB (median of %d)\n", normalPictures,
-                median(normal) / 1024, runs);
-    std::printf("home start, %d pictures lying GIFs:         peak %7.1f MB (median of %d), %+.1f MB%s\n",
-                lyingPictures, median(lying) / 1024, runs, over / 1024,
-                over <= TargetKb ? "" : "  over the target");
+    const QByteArray asTheyAre = QStringLiteral("home start, %1 pictures as they are").arg(normalPictures).toUtf8();
+    const QByteArray asGifs = QStringLiteral("home start, %1 pictures lying GIFs").arg(lyingPictures).toUtf8();
+    std::printf("%-40s peak %7.1f MB (median of %d)\n", asTheyAre.constData(), median(normal) / 1024, runs);
+    std::printf("%-40s peak %7.1f MB (median of %d), %+.1f MB%s\n", asGifs.constData(), median(lying) / 1024, runs,
+                over / 1024, over <= TargetKb ? "" : "  over the target");
     return over <= TargetKb ? 0 : 2;
 }

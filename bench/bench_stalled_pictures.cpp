@@ -30,12 +30,12 @@
 #include "BenchProcess.h"
 #include "Button.h"
 #include "CustomNavigationController.h"
-#include "DefaultGenV2.h"
 #include "DocumentNews.h"
 #include "DocumentNewsDetailGen.h"
 #include "ForumPostListGen.h"
 #include "ForumTopic.h"
 #include "FileCache.h"
+#include "HomeWindow.h"
 #include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "LoadingCover.h"
@@ -277,7 +277,7 @@ void scriptHome(PortalStub &portal, int r)
 
     QJsonArray slides;
     for (int i = 1; i <= 3; ++i) {
-        const QString path = QStringLiteral("/upload/%1/slide%2.jpg").arg(folder).arg(i);
+        const QString path = QStringLiteral("/upload/%1/slides/%2.jpg").arg(folder).arg(i);
         portal.replyPath(path, ScriptedReply{200, "image/jpeg", {}, 0, true});
         slides.append(QJsonObject{{"PicSliderId", QString::number(i)},
                                   {"PicSliderTitle", QStringLiteral("滨江夜景 %1").arg(i)},
@@ -292,7 +292,7 @@ void scriptHome(PortalStub &portal, int r)
         const bool shown = f == QLatin1String("list_of_site");
         QJsonArray rows;
         for (int i = 0; i < DefaultGenV2::PageSize; ++i) {
-            const QString path = QStringLiteral("/upload/%1/%2%3.jpg").arg(folder, shown ? "shown" : "beside").arg(i);
+            const QString path = QStringLiteral("/upload/%1/%2/%3.jpg").arg(folder, shown ? "shown" : "beside").arg(i);
             portal.replyPath(path, shown ? ScriptedReply{200, "image/png", bytes, 0, false}
                                          : ScriptedReply{200, "image/jpeg", {}, 0, true});
             rows.append(QJsonObject{{"DocumentNewsId", QString::number(40000 + 100 * r + i + (shown ? 0 : 50))},
@@ -309,14 +309,6 @@ void scriptHome(PortalStub &portal, int r)
     }
 }
 
-int requestsFor(const PortalStub &host, const QString &prefix)
-{
-    int count = 0;
-    for (const RecordedRequest &request : host.requests())
-        count += request.path.startsWith(prefix);
-    return count;
-}
-
 // Opens the home page on round r's answers, scrolls the column shown to its last rows half a
 // second after, and gives the time from the scroll until the pictures of all its rows were asked
 // for; nothing when the page did not show its rows. A wait past the home time limit is given as
@@ -326,42 +318,59 @@ std::optional<double> shownRowsAsked(PortalStub &portal, int r)
     FileCache::RemoveAll();
     ImageDownloader::shared().clearMemory();
     scriptHome(portal, r);
-    const QString shownPrefix = QStringLiteral("/upload/home%1/shown").arg(r);
-    const QString stalledPrefix = QStringLiteral("/upload/home%1/").arg(r);
+    const QString shown = QStringLiteral("home%1/shown").arg(r);
+    const auto stalled = [&portal, r] {
+        return requestsUnder(portal, QStringLiteral("home%1/beside").arg(r))
+               + requestsUnder(portal, QStringLiteral("home%1/slides").arg(r));
+    };
 
     QElapsedTimer opened;
     opened.start();
-    PhoneWindow window(Screen::bounds().toRect());
-    auto *home = new DefaultGenV2;
-    auto *nav = new CustomNavigationController(home);
-    window.setRootPage(nav);
-    nav->view();
-    window.makeKeyAndVisible();
+    HomeWindow window;
     TableView *table = nullptr;
-    const bool shown = spinUntil(
+    const bool rowsShown = spinUntil(
         [&] {
-            table = home->findChild<TableView *>(QStringLiteral("tableView1"));
+            table = window.home ? window.home->findChild<TableView *>(QStringLiteral("tableView1")) : nullptr;
             return table && table->numberOfRowsInSection(0) == DefaultGenV2::PageSize
-                   && requestsFor(portal, shownPrefix) > 0;
+                   && requestsUnder(portal, shown) > 0;
         },
         PageTimeoutMs);
-    if (!shown) {
+    if (!rowsShown) {
         std::fprintf(stderr, "the home page never showed its column's rows (%d rows, %d asked)\n",
-                     table ? table->numberOfRowsInSection(0) : -1, requestsFor(portal, shownPrefix));
+                     table ? table->numberOfRowsInSection(0) : -1, requestsUnder(portal, shown));
         return std::nullopt;
     }
     spinUntil([&] { return opened.elapsed() >= ScrollAfterMs; }, ScrollAfterMs * 2);
-    const int before = requestsFor(portal, shownPrefix);
-    const int stalled = requestsFor(portal, stalledPrefix) - before;
+    const int before = requestsUnder(portal, shown);
+    const int stalledAsked = stalled();
     QElapsedTimer scrolled;
     scrolled.start();
     table->scrollToRowAtIndexPath(IndexPath{0, DefaultGenV2::PageSize - 1}, false);
     const bool asked =
-        spinUntil([&] { return requestsFor(portal, shownPrefix) >= DefaultGenV2::PageSize; }, HomeTimeoutMs);
+        spinUntil([&] { return requestsUnder(portal, shown) >= DefaultGenV2::PageSize; }, HomeTimeoutMs);
     const double waited = asked ? scrolled.nsecsElapsed() / 1e6 : double(HomeTimeoutMs);
     std::printf("%-34s round %d: %d of %d rows' pictures asked before the scroll, %d stalled ones, %7.1f ms\n",
-                "home page, neighbour stalled", r + 1, before, DefaultGenV2::PageSize, stalled, waited);
+                "home page, neighbour stalled", r + 1, before, DefaultGenV2::PageSize, stalledAsked, waited);
     return waited;
+}
+
+// Measures a wait in each round and prints its median and its worst against the target: whether
+// the worst kept to it, nothing when a round failed.
+std::optional<bool> waitsReported(const char *name, const char *what, const char *since, int rounds, double targetMs,
+                                  const std::function<std::optional<double>(int round)> &measure)
+{
+    std::vector<double> waits;
+    for (int r = 0; r < rounds; ++r) {
+        const auto waited = measure(r);
+        if (!waited)
+            return std::nullopt;
+        waits.push_back(*waited);
+    }
+    const double worst = *std::max_element(waits.begin(), waits.end());
+    std::printf("%-34s %s %7.1f ms %s (median), %7.1f ms (worst of %zu)%s\n", name, what, median(waits), since, worst,
+                waits.size(), worst <= targetMs ? "" : "  over the target");
+    std::fflush(stdout);
+    return worst <= targetMs;
 }
 
 bool report(const char *name, const std::vector<Round> &all)
@@ -461,30 +470,15 @@ int main(int argc, char **argv)
     const bool forumOk = report("forum replies, 9 stalled pictures", forumRounds);
 
     HttpClient::setTimeoutSeconds(FullTimeLimitSeconds);
-    std::vector<double> nextAsked;
-    for (int r = 0; r < rounds; ++r) {
-        const auto waited = nextPicturesAsked(nav, pictureHost, news, r);
-        if (!waited)
-            return 1;
-        nextAsked.push_back(*waited);
-    }
-    const double worstNext = *std::max_element(nextAsked.begin(), nextAsked.end());
-    std::printf("%-34s next page's 6 pictures asked for %7.1f ms after its push (median), %7.1f ms (worst of %zu)%s\n",
-                "news page left, 6 pictures stalled", median(nextAsked), worstNext, nextAsked.size(),
-                worstNext <= NextPicturesTargetMs ? "" : "  over the target");
-    const bool nextOk = worstNext <= NextPicturesTargetMs;
-
-    std::vector<double> rowsAsked;
-    for (int r = 0; r < rounds; ++r) {
-        const auto waited = shownRowsAsked(portal, r);
-        if (!waited)
-            return 1;
-        rowsAsked.push_back(*waited);
-    }
-    const double worstRows = *std::max_element(rowsAsked.begin(), rowsAsked.end());
-    std::printf("%-34s shown rows' pictures asked for %7.1f ms after the scroll (median), %7.1f ms (worst of %zu)%s\n",
-                "home page, neighbour stalled", median(rowsAsked), worstRows, rowsAsked.size(),
-                worstRows <= ShownRowsTargetMs ? "" : "  over the target");
-    const bool rowsOk = worstRows <= ShownRowsTargetMs;
-    return newsOk && forumOk && nextOk && rowsOk ? 0 : 2;
+    const auto nextOk = waitsReported("news page left, 6 pictures stalled", "next page's 6 pictures asked for",
+                                      "after its push", rounds, NextPicturesTargetMs,
+                                      [&](int r) { return nextPicturesAsked(nav, pictureHost, news, r); });
+    if (!nextOk)
+        return 1;
+    const auto rowsOk = waitsReported("home page, neighbour stalled", "shown rows' pictures asked for",
+                                      "after the scroll", rounds, ShownRowsTargetMs,
+                                      [&](int r) { return shownRowsAsked(portal, r); });
+    if (!rowsOk)
+        return 1;
+    return newsOk && forumOk && *nextOk && *rowsOk ? 0 : 2;
 }
