@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QThreadPool;
 
 // What a worker made of a picture's bytes for the sizes asked.
@@ -21,8 +22,6 @@ struct DecodedPicture
     QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
     bool ok = false;
 };
-
-class QIODevice;
 
 // The decoding the picture caches share, run on their workers.
 class PictureDecoding
