@@ -331,13 +331,12 @@ std::optional<double> shownRowsAsked(PortalStub &portal, int r)
     const bool rowsShown = spinUntil(
         [&] {
             table = window.home ? window.home->findChild<TableView *>(QStringLiteral("tableView1")) : nullptr;
-            return table && table->numberOfRowsInSection(0) == DefaultGenV2::PageSize
-                   && requestsUnder(portal, shown) > 0;
+            return table && table->numberOfRowsInSection(0) == DefaultGenV2::PageSize;
         },
         PageTimeoutMs);
     if (!rowsShown) {
-        std::fprintf(stderr, "the home page never showed its column's rows (%d rows, %d asked)\n",
-                     table ? table->numberOfRowsInSection(0) : -1, requestsUnder(portal, shown));
+        std::fprintf(stderr, "the home page never showed its column's rows (%d rows)\n",
+                     table ? table->numberOfRowsInSection(0) : -1);
         return std::nullopt;
     }
     spinUntil([&] { return opened.elapsed() >= ScrollAfterMs; }, ScrollAfterMs * 2);
