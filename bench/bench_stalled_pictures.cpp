@@ -11,6 +11,13 @@
 // has been asked for all of the second page's pictures. The target is at most a second: the
 // pictures of a page that has gone hold no place of the pictures' bound.
 //
+// Last, the home page with the full time limit, its pictures on the portal's own host: the
+// column shown answers its row pictures, while the pictures of its neighbour's rows and slider
+// (off screen, beside it in the pager) stall. Half a second after the page opened, the column
+// shown is scrolled to its last rows: printed is the time from that scroll until the host has
+// been asked for the pictures of every row of the column. The target is at most a second: the
+// stalled pictures of what is off screen never hold every place of their host.
+//
 // The portal is the test stub on loopback; the pictures' host is a second stub, in a thread of
 // its own like the first, that takes every picture request and never answers it. The request
 // time limit is cut to 1.5 s, so that the pictures are given up (and their places let go of)
@@ -27,7 +34,10 @@
 #include "DocumentNewsDetailGen.h"
 #include "ForumPostListGen.h"
 #include "ForumTopic.h"
+#include "FileCache.h"
+#include "HomeWindow.h"
 #include "HttpClient.h"
+#include "ImageDownloader.h"
 #include "LoadingCover.h"
 #include "MainQueue.h"
 #include "Median.h"
@@ -72,6 +82,12 @@ const double TargetMs = 100;
 // their places for all of it, and the next page's pictures are all asked for within this.
 const double FullTimeLimitSeconds = 30;
 const double NextPicturesTargetMs = 1000;
+// The home page: its column shown is scrolled this long after the page opened, and the pictures
+// of every row of it are asked for within the target after that.
+const int ScrollAfterMs = 500;
+const double ShownRowsTargetMs = 1000;
+// Longer than the time limit, so that a wait for stalled places is seen whole.
+const int HomeTimeoutMs = 40000;
 
 QString picturePath(const QString &folder, int i)
 {
@@ -231,6 +247,131 @@ std::optional<double> nextPicturesAsked(CustomNavigationController *nav, PortalS
     return waited;
 }
 
+QByteArray portalAnswer(const QString &module, const QString &list, const QJsonArray &records)
+{
+    return QJsonDocument(QJsonObject{{"result_code", "1"}, {module, QJsonObject{{list, records}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The home page's answers for round r: two columns, the first (site news, no slider) shown and
+// its neighbour (a channel, with a slider) beside it; ten rows each, one picture a row. The
+// column shown's pictures answer, the neighbour's rows' and the sliders' (the splash's too, which
+// shares the slider answer) never do.
+void scriptHome(PortalStub &portal, int r)
+{
+    const QString folder = QStringLiteral("home%1").arg(r);
+    QJsonArray columns;
+    const struct
+    {
+        int index, mode, slider, channel;
+    } spec[] = {{0, 2, 0, 0}, {1, 0, 100021, 100002}};
+    for (const auto &c : spec)
+        columns.append(QJsonObject{{"ClientColumnId", QString::number(201 + c.index)},
+                                   {"ClientColumnName", QStringLiteral("栏目%1").arg(c.index)},
+                                   {"PicSliderChannelId", QString::number(c.slider)},
+                                   {"LoadDocumentNewsMode", QString::number(c.mode)},
+                                   {"DocumentNewsChannelId", QString::number(c.channel)},
+                                   {"LoadSiteId", c.mode == 2 ? "7" : "0"},
+                                   {"CurrentIndex", QString::number(c.index)}});
+    portal.replyJson("client_column", "list_of_site", portalAnswer("client_column", "client_column_list", columns));
+
+    QJsonArray slides;
+    for (int i = 1; i <= 3; ++i) {
+        const QString path = QStringLiteral("/upload/%1/slides/%2.jpg").arg(folder).arg(i);
+        portal.replyPath(path, ScriptedReply{200, "image/jpeg", {}, 0, true});
+        slides.append(QJsonObject{{"PicSliderId", QString::number(i)},
+                                  {"PicSliderTitle", QStringLiteral("滨江夜景 %1").arg(i)},
+                                  {"TableType", "0"},
+                                  {"DirectUrl", "http://example.invalid/"},
+                                  {"UploadFilePath", path}});
+    }
+    portal.replyJson("pic_slider", "list", portalAnswer("pic_slider", "pic_slider_list", slides));
+
+    const QByteArray bytes = PageTestKit::png(QSize(160, 120));
+    for (const QString &f : {QStringLiteral("list_of_site"), QStringLiteral("list_of_channel")}) {
+        const bool shown = f == QLatin1String("list_of_site");
+        QJsonArray rows;
+        for (int i = 0; i < DefaultGenV2::PageSize; ++i) {
+            const QString path = QStringLiteral("/upload/%1/%2/%3.jpg").arg(folder, shown ? "shown" : "beside").arg(i);
+            portal.replyPath(path, shown ? ScriptedReply{200, "image/png", bytes, 0, false}
+                                         : ScriptedReply{200, "image/jpeg", {}, 0, true});
+            rows.append(QJsonObject{{"DocumentNewsId", QString::number(40000 + 100 * r + i + (shown ? 0 : 50))},
+                                    {"ChannelId", "100002"},
+                                    {"ChannelName", QStringLiteral("本地")},
+                                    {"DocumentNewsTitle", QStringLiteral("滨海新区第%1批公租房开始申请").arg(i + 1)},
+                                    {"DocumentNewsIntro", QStringLiteral("符合条件的家庭可在本月内提交材料。")},
+                                    {"ShowFullDate", "2026-12-12 09:27:00"},
+                                    {"ShowMutiPicInClientList", "0"},
+                                    {"ClientIconType", "0"},
+                                    {"TitlePic1UploadFileMobilePath", path}});
+        }
+        portal.replyJson("document_news", f, portalAnswer("document_news", "document_news_list", rows));
+    }
+}
+
+// Opens the home page on round r's answers, scrolls the column shown to its last rows half a
+// second after, and gives the time from the scroll until the pictures of all its rows were asked
+// for; nothing when the page did not show its rows. A wait past the home time limit is given as
+// that limit.
+std::optional<double> shownRowsAsked(PortalStub &portal, int r)
+{
+    FileCache::RemoveAll();
+    ImageDownloader::shared().clearMemory();
+    scriptHome(portal, r);
+    const QString shown = QStringLiteral("home%1/shown").arg(r);
+    const auto stalled = [&portal, r] {
+        return requestsUnder(portal, QStringLiteral("home%1/beside").arg(r))
+               + requestsUnder(portal, QStringLiteral("home%1/slides").arg(r));
+    };
+
+    QElapsedTimer opened;
+    opened.start();
+    HomeWindow window;
+    TableView *table = nullptr;
+    const bool rowsShown = spinUntil(
+        [&] {
+            table = window.home ? window.home->findChild<TableView *>(QStringLiteral("tableView1")) : nullptr;
+            return table && table->numberOfRowsInSection(0) == DefaultGenV2::PageSize;
+        },
+        PageTimeoutMs);
+    if (!rowsShown) {
+        std::fprintf(stderr, "the home page never showed its column's rows (%d rows)\n",
+                     table ? table->numberOfRowsInSection(0) : -1);
+        return std::nullopt;
+    }
+    spinUntil([&] { return opened.elapsed() >= ScrollAfterMs; }, ScrollAfterMs * 2);
+    const int before = requestsUnder(portal, shown);
+    const int stalledAsked = stalled();
+    QElapsedTimer scrolled;
+    scrolled.start();
+    table->scrollToRowAtIndexPath(IndexPath{0, DefaultGenV2::PageSize - 1}, false);
+    const bool asked =
+        spinUntil([&] { return requestsUnder(portal, shown) >= DefaultGenV2::PageSize; }, HomeTimeoutMs);
+    const double waited = asked ? scrolled.nsecsElapsed() / 1e6 : double(HomeTimeoutMs);
+    std::printf("%-34s round %d: %d of %d rows' pictures asked before the scroll, %d stalled ones, %7.1f ms\n",
+                "home page, neighbour stalled", r + 1, before, DefaultGenV2::PageSize, stalledAsked, waited);
+    return waited;
+}
+
+// Measures a wait in each round and prints its median and its worst against the target: whether
+// the worst kept to it, nothing when a round failed.
+std::optional<bool> waitsReported(const char *name, const char *what, const char *since, int rounds, double targetMs,
+                                  const std::function<std::optional<double>(int round)> &measure)
+{
+    std::vector<double> waits;
+    for (int r = 0; r < rounds; ++r) {
+        const auto waited = measure(r);
+        if (!waited)
+            return std::nullopt;
+        waits.push_back(*waited);
+    }
+    const double worst = *std::max_element(waits.begin(), waits.end());
+    std::printf("%-34s %s %7.1f ms %s (median), %7.1f ms (worst of %zu)%s\n", name, what, median(waits), since, worst,
+                waits.size(), worst <= targetMs ? "" : "  over the target");
+    std::fflush(stdout);
+    return worst <= targetMs;
+}
+
 bool report(const char *name, const std::vector<Round> &all)
 {
     for (int r = 0; r < ColdRounds && r < int(all.size()); ++r)
@@ -328,17 +469,15 @@ int main(int argc, char **argv)
     const bool forumOk = report("forum replies, 9 stalled pictures", forumRounds);
 
     HttpClient::setTimeoutSeconds(FullTimeLimitSeconds);
-    std::vector<double> nextAsked;
-    for (int r = 0; r < rounds; ++r) {
-        const auto waited = nextPicturesAsked(nav, pictureHost, news, r);
-        if (!waited)
-            return 1;
-        nextAsked.push_back(*waited);
-    }
-    const double worstNext = *std::max_element(nextAsked.begin(), nextAsked.end());
-    std::printf("%-34s next page's 6 pictures asked for %7.1f ms after its push (median), %7.1f ms (worst of %zu)%s\n",
-                "news page left, 6 pictures stalled", median(nextAsked), worstNext, nextAsked.size(),
-                worstNext <= NextPicturesTargetMs ? "" : "  over the target");
-    const bool nextOk = worstNext <= NextPicturesTargetMs;
-    return newsOk && forumOk && nextOk ? 0 : 2;
+    const auto nextOk = waitsReported("news page left, 6 pictures stalled", "next page's 6 pictures asked for",
+                                      "after its push", rounds, NextPicturesTargetMs,
+                                      [&](int r) { return nextPicturesAsked(nav, pictureHost, news, r); });
+    if (!nextOk)
+        return 1;
+    const auto rowsOk = waitsReported("home page, neighbour stalled", "shown rows' pictures asked for",
+                                      "after the scroll", rounds, ShownRowsTargetMs,
+                                      [&](int r) { return shownRowsAsked(portal, r); });
+    if (!rowsOk)
+        return 1;
+    return newsOk && forumOk && *nextOk && *rowsOk ? 0 : 2;
 }

@@ -6,13 +6,13 @@
 #include "ImageDownloader.h"
 #include "ImageObject.h"
 #include "MainQueue.h"
+#include "OwnFile.h"
 #include "PictureDecoding.h"
 #include "RequesterWatch.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
 #include <algorithm>
 
@@ -91,8 +91,10 @@ QSize PictureStore::knownSize(const QString &address, const QString &cacheName)
     if (path.isEmpty())
         return QSize();
     // The header alone: a stored picture tells its size without being decoded.
-    QImageReader reader(path);
-    const QSize claimed = reader.size();
+    QFile file;
+    if (!OwnFile::open(file, path, QIODevice::ReadOnly))
+        return QSize();
+    const QSize claimed = PictureDecoding::declaredSize(&file);
     return claimed.isValid() && !claimed.isEmpty() ? claimed : QSize();
 }
 
@@ -201,9 +203,22 @@ void PictureStore::download(const QString &key, Load &load)
     load.bytes.clear();
     const quint64 generation = load.generation;
     QPointer<PictureStore> self(this);
-    load.ticket = HttpClient::getRaw(load.address, [self, key, generation](const HttpAnswer &answer) {
-        if (self)
-            self->downloaded(key, generation, answer);
+    load.ticket = HttpClient::getRaw(
+        load.address,
+        [self, key, generation](const HttpAnswer &answer) {
+            if (self)
+                self->downloaded(key, generation, answer);
+        },
+        [self, key]() { return self && self->wantedOnScreen(key); });
+}
+
+bool PictureStore::wantedOnScreen(const QString &key) const
+{
+    const auto load = m_loads.constFind(key);
+    if (load == m_loads.constEnd())
+        return false;
+    return std::any_of(load->waiters.cbegin(), load->waiters.cend(), [](const Waiter &waiter) {
+        return wanted(waiter) && ImageDownloader::isOnScreen(waiter.receiver);
     });
 }
 
@@ -234,7 +249,8 @@ void PictureStore::decodeOffThread(const QString &key, const Load &load, const Q
     const quint64 generation = load.generation;
     const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
-        const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes);
+        const DecodedPicture result =
+            PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes, PictureDecoding::PathRule::OwnFile);
         MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
     });
 }

@@ -98,6 +98,9 @@ private:
     QString storedPath(const QString &cacheName) const;
     void start(const QString &key);
     void download(const QString &key, Load &load);
+    // Whether a receiver still waiting for the picture is a widget on screen; a picture asked
+    // for without one (a prefetch) waits behind those that are.
+    bool wantedOnScreen(const QString &key) const;
     void downloaded(const QString &key, quint64 generation, const HttpAnswer &answer);
     void decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds, const QString &readPath);
     void decoded(const QString &key, quint64 generation, const DecodedPicture &result);

@@ -327,13 +327,14 @@ void HttpClient::postMultipart(const QString &address, const FormFields &form, c
     sendJson(std::move(request), std::move(success), std::move(failure), std::move(prepare));
 }
 
-HttpClient::Ticket HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
+HttpClient::Ticket HttpClient::getRaw(const QString &address, std::function<void(const HttpAnswer &)> done,
+                                      std::function<bool()> onScreen)
 {
     Outgoing request;
     request.address = address;
     request.verb = "GET";
     request.done = std::move(done);
-    return pictureQueue().add(std::move(request));
+    return pictureQueue().add(std::move(request), std::move(onScreen));
 }
 
 void HttpClient::cancel(Ticket ticket)

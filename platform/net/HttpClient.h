@@ -86,9 +86,11 @@ public:
 
     // A GET whose answer is not decoded (pictures), within the time limit and maxPictureBytes,
     // answered on the main thread, bounded apart from the portal's requests. The ticket lets
-    // the request go again (cancel).
+    // the request go again (cancel). `onScreen`, when given, tells whether what the picture is
+    // for is on screen now; pictures that are not wait behind those that are (SendQueue).
     using Ticket = quint64;
-    static Ticket getRaw(const QString &address, std::function<void(const HttpAnswer &)> done);
+    static Ticket getRaw(const QString &address, std::function<void(const HttpAnswer &)> done,
+                         std::function<bool()> onScreen = {});
     // For a requester that no longer wants its picture: a waiting request leaves the queue, one
     // on the wire is dropped and frees its place at once; `done` is not called. A ticket that
     // has been answered (or 0) is ignored.

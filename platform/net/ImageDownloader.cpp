@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,6 +91,20 @@ QSize ImageDownloader::boundFor(const QObject *target)
     return QSize(int(std::ceil(points.width() * ratio)), int(std::ceil(points.height() * ratio)));
 }
 
+bool ImageDownloader::isOnScreen(const QObject *target)
+{
+    const auto *widget = qobject_cast<const QWidget *>(target);
+    if (!widget || !widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget *inner = widget; !inner->isWindow(); inner = inner->parentWidget()) {
+        shown = shown.translated(inner->pos()) & inner->parentWidget()->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return !shown.isEmpty();
+}
+
 QSize ImageDownloader::fittedSize(const QSize &source, const QSize &bound)
 {
     if (source.isEmpty() || bound.isEmpty())
@@ -108,12 +123,14 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
     // The size the header claims is checked before anything is allocated for it: a few bytes
     // can claim a picture of gigabytes.
-    const QSize claimed = reader.size();
+    const QSize claimed = PictureDecoding::declaredSize(&buffer);
+    QImageReader reader(&buffer);
     if (claimed.isValid()) {
-        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * 4 > MaxDecodedBytes)
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        const qint64 pixelBytes = qMax(4, depth / 8);
+        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * pixelBytes > MaxDecodedBytes)
             return QImage();
         const QSize fitted = fittedSize(claimed, bound);
         if (fitted != claimed)
@@ -134,6 +151,16 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
 bool ImageDownloader::stillWanted(const Waiter &waiter, const QString &address) const
 {
     return waiter.target && waiter.target->property(kAddressProperty).toString() == address;
+}
+
+bool ImageDownloader::wantedOnScreen(const QString &address) const
+{
+    const auto load = m_loads.constFind(address);
+    if (load == m_loads.constEnd())
+        return false;
+    return std::any_of(load->waiters.cbegin(), load->waiters.cend(), [&](const Waiter &waiter) {
+        return stillWanted(waiter, address) && isOnScreen(waiter.target);
+    });
 }
 
 QString ImageDownloader::memoryKey(const QString &address, const QSize &size) const
@@ -214,9 +241,9 @@ void ImageDownloader::download(const QString &address, Load &load)
     load.fromNetwork = true;
     load.bytes.clear();
     const quint64 generation = load.generation;
-    load.ticket = HttpClient::getRaw(address, [this, address, generation](const HttpAnswer &answer) {
-        downloaded(address, generation, answer);
-    });
+    load.ticket = HttpClient::getRaw(
+        address, [this, address, generation](const HttpAnswer &answer) { downloaded(address, generation, answer); },
+        [this, address]() { return wantedOnScreen(address); });
 }
 
 void ImageDownloader::downloaded(const QString &address, quint64 generation, const HttpAnswer &answer)
@@ -243,7 +270,8 @@ void ImageDownloader::decodeOffThread(const QString &address, const Load &load, 
     const quint64 generation = load.generation;
     const qint64 maxBytes = HttpClient::maxPictureBytes();
     m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
-        const DecodedPicture result = PictureDecoding::decode(bytes, readPath, bounds, maxBytes);
+        const DecodedPicture result =
+            PictureDecoding::decode(bytes, readPath, bounds, maxBytes, nullptr, PictureDecoding::PathRule::OwnFile);
         if (result.ok && !writePath.isEmpty())
             FileWriter::writeCache(writePath, result.bytes);
         MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });

@@ -24,7 +24,8 @@ struct HttpAnswer;
 // widget has no size yet, aspect kept, never enlarged.
 // They are handed over on the main thread. Disk files older than the age limit are removed
 // when cleanDisk() is asked for. A download that no target wants any more (they were destroyed
-// or asked for another address) is cancelled, so that it holds no place of the pictures' bound.
+// or asked for another address) is cancelled, so that it holds no place of the pictures' bound;
+// one whose targets are all off screen waits behind those on screen.
 class ImageDownloader
 {
 public:
@@ -58,6 +59,11 @@ public:
     void setMaxAgeSeconds(qint64 seconds);
     qint64 maxAgeSeconds() const { return m_maxAgeSeconds; }
 
+    // Whether the target is a widget shown on screen: visible, and some of it inside its
+    // window once clipped by every widget it lies in (a page of a pager beside the one shown
+    // is not). Anything else, or nothing, is not on screen.
+    static bool isOnScreen(const QObject *target);
+
     // The largest picture, in pixels, that a target asks for: its size times its display's pixel
     // ratio (at least the least ratio below), or the phone screen's for a target without a size.
     static QSize boundFor(const QObject *target);
@@ -73,8 +79,11 @@ public:
     // the bytes do not decode or claim a size too large to hold; `sourceSize` receives the size
     // the bytes claim. Safe on any thread.
     static QImage decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize = nullptr);
-    // Decoded pictures larger than this many bytes are refused, whatever their file's size.
-    static constexpr qint64 MaxDecodedBytes = 256LL * 1024 * 1024;
+    // Decoded pictures larger than this many bytes are refused, whatever their file's size, and
+    // no picture reader of the program makes a larger one. It holds a photo of 24 megapixels
+    // (6000 x 4000) in 32 bits, which a picture picked for a post may be before it is scaled
+    // down; the portal's own pictures are far smaller (newspaper pages of 2000 x 3000).
+    static constexpr qint64 MaxDecodedBytes = 96LL * 1024 * 1024;
 
 private:
     ImageDownloader();
@@ -97,6 +106,8 @@ private:
         quint64 ticket = 0; // the download on its way, if any
     };
     bool stillWanted(const Waiter &waiter, const QString &address) const;
+    // Whether a target still waiting for the address is on screen.
+    bool wantedOnScreen(const QString &address) const;
     QString memoryKey(const QString &address, const QSize &size) const;
     const QImage *cached(const QString &address, const QSize &bound);
     // The bounds of the waiters still wanting the address; the gone ones are dropped.

@@ -1,12 +1,26 @@
 #include "SendQueue.h"
 
+#include "MainQueue.h"
+
+#include <QObject>
 #include <QUrl>
 #include <algorithm>
 
+namespace {
+// A third of a bound, at least one place of any bound above one.
+int reserveOf(int bound)
+{
+    return bound > 1 ? qMax(1, bound / 3) : 0;
+}
+}
+
 SendQueue::SendQueue(Transport &transport, int bound, int hostBound, qint64 (*maxBytes)())
-    : m_transport(transport), m_bound(bound), m_hostBound(hostBound), m_maxBytes(maxBytes)
+    : m_transport(transport), m_bound(bound), m_hostBound(hostBound), m_reserved(reserveOf(bound)),
+      m_hostReserved(reserveOf(hostBound)), m_maxBytes(maxBytes), m_context(std::make_unique<QObject>())
 {
 }
+
+SendQueue::~SendQueue() = default;
 
 QString SendQueue::hostOf(const QString &address)
 {
@@ -16,10 +30,10 @@ QString SendQueue::hostOf(const QString &address)
            + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
 }
 
-quint64 SendQueue::add(Outgoing request)
+quint64 SendQueue::add(Outgoing request, OnScreen onScreen)
 {
     const quint64 id = ++m_lastId;
-    m_waiting.push_back({id, hostOf(request.address), std::move(request)});
+    m_waiting.push_back({id, hostOf(request.address), std::move(request), std::move(onScreen)});
     pump();
     return id;
 }
@@ -52,17 +66,56 @@ void SendQueue::release(QHash<quint64, Sent>::iterator sent)
 
 void SendQueue::pump()
 {
-    for (auto it = m_waiting.begin(); it != m_waiting.end() && m_sent.size() < m_bound;) {
-        if (m_perHost.value(it->host) >= m_hostBound) {
-            ++it;
-            continue;
+    for (;;) {
+        if (m_sent.size() >= m_bound)
+            return;
+        const bool roomOffScreen = m_sent.size() < m_bound - m_reserved;
+        // The first request on screen whose host has room; else the first of the others whose
+        // host has room outside the share kept for what is on screen.
+        auto next = m_waiting.end();
+        auto nextOffScreen = m_waiting.end();
+        bool heldBack = false;
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            const int onHost = m_perHost.value(it->host);
+            if (onHost >= m_hostBound)
+                continue;
+            if (!it->onScreen || it->onScreen()) {
+                next = it;
+                break;
+            }
+            if (nextOffScreen == m_waiting.end() && roomOffScreen && onHost < m_hostBound - m_hostReserved)
+                nextOffScreen = it;
+            else
+                heldBack = true;
         }
-        Waiting next = std::move(*it);
-        it = m_waiting.erase(it);
-        start(std::move(next));
-        // Starting may have finished requests and started others: the queue is read again.
-        it = m_waiting.begin();
+        if (next == m_waiting.end())
+            next = nextOffScreen;
+        if (next == m_waiting.end()) {
+            // A request that would go if it were on screen is asked again soon: it may have
+            // been scrolled into view meanwhile.
+            if (heldBack)
+                lookAgainSoon();
+            return;
+        }
+        Waiting waiting = std::move(*next);
+        m_waiting.erase(next);
+        // Starting may finish requests and start others: the queue is read again.
+        start(std::move(waiting));
     }
+}
+
+void SendQueue::lookAgainSoon()
+{
+    if (m_lookPosted)
+        return;
+    m_lookPosted = true;
+    MainQueue::postAfter(
+        LookAgainSeconds,
+        [this]() {
+            m_lookPosted = false;
+            pump();
+        },
+        m_context.get());
 }
 
 void SendQueue::start(Waiting waiting)

@@ -7,10 +7,12 @@
 #include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "ImageObject.h"
+#include "ImagePicker.h"
 #include "ImageView.h"
 #include "Images.h"
 #include "PictureStore.h"
 #include "PortalStub.h"
+#include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelAttachment.h"
 #include "TestEnvironment.h"
@@ -19,12 +21,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray encoded(const QSize &size, QColor color, const char *format)
@@ -68,6 +75,54 @@ QByteArray claimingPng(const QSize &claimed)
     put(ihdr + 8, quint32(claimed.height()));
     put(ihdr + 17, crc32(bytes.mid(ihdr, 17)));
     return bytes;
+}
+
+// A GIF of two colours whose logical screen declares `screen`, with a frame for each rectangle
+// (place and size as its descriptor declares them, a few pixels of data each): a few dozen
+// bytes whichever sizes they claim.
+QByteArray gif(const QSize &screen, const QList<QRect> &frames)
+{
+    QByteArray bytes("GIF89a");
+    const auto put16 = [&bytes](int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char((value >> 8) & 0xFF));
+    };
+    put16(screen.width());
+    put16(screen.height());
+    bytes.append("\x80\x00\x00", 3);                 // a global table of two colours
+    bytes.append("\x00\x00\x00\xff\xff\xff", 6);
+    for (const QRect &frame : frames) {
+        bytes.append('\x2C');
+        put16(frame.x());
+        put16(frame.y());
+        put16(frame.width());
+        put16(frame.height());
+        bytes.append("\x00\x02\x02\x44\x01\x00", 6); // no table of its own; code size 2; one block
+    }
+    bytes.append('\x3B');
+    return bytes;
+}
+
+// An icon file of one picture, the bytes given, whose directory says it is 16 x 16.
+QByteArray icon(const QByteArray &picture)
+{
+    QByteArray bytes("\x00\x00\x01\x00\x01\x00", 6);
+    bytes.append("\x10\x10\x00\x00\x01\x00\x20\x00", 8);
+    for (const quint32 value : {quint32(picture.size()), quint32(6 + 16)})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    return bytes + picture;
+}
+
+// Screens and frames that claim more than the largest picture taken; each decode of the first
+// frame would allocate the screen (or the frame's extent where there is no screen).
+void addLyingGifRows()
+{
+    QTest::newRow("a GIF whose screen dwarfs its frame") << 200 << gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)});
+    QTest::newRow("a GIF with no screen and a frame placed far out")
+        << 200 << gif(QSize(0, 0), {QRect(5000, 5000, 600, 600)});
+    QTest::newRow("a GIF whose later frame claims too much")
+        << 200 << gif(QSize(8, 8), {QRect(0, 0, 8, 8), QRect(0, 0, 5600, 5600)});
 }
 
 // Larger than any answer the client takes (16 MB).
@@ -122,16 +177,20 @@ struct Requester
     std::function<bool()> has;
 };
 
-Requester askFor(const QString &kind, const QString &address)
+// The requester is shown on the page given, in its top left corner.
+Requester askFor(const QString &kind, const QString &address, QWidget *page)
 {
     Requester requester;
     if (kind == QLatin1String("image view")) {
-        auto *view = new ImageView;
+        auto *view = new ImageView(page);
+        view->setGeometry(10, 10, 80, 60);
+        view->show();
         requester.owner.reset(view);
         ImageObject::setImageForUIImageView(address, view, QImage());
         requester.has = [view] { return !view->image().isNull(); };
     } else if (kind == QLatin1String("rich-text label")) {
-        auto *label = new TesseraAttributedLabel(QRect(0, 0, 300, 100));
+        auto *label = new TesseraAttributedLabel(QRect(10, 10, 300, 100), page);
+        label->show();
         requester.owner.reset(label);
         label->appendHtml(QStringLiteral("<img src=\"%1\">").arg(address), QImage());
         requester.has = [label] {
@@ -140,26 +199,58 @@ Requester askFor(const QString &kind, const QString &address)
         };
     } else {
         // A page's own picture (a share or title picture), the page its receiver.
-        requester.owner = std::make_unique<QObject>();
+        auto *receiver = new QWidget(page);
+        receiver->setGeometry(0, 0, 375, 600);
+        receiver->show();
+        requester.owner.reset(receiver);
         auto got = std::make_shared<bool>(false);
-        ImageObject::getUIImageFromUrl(address, QUrl(address).fileName(), requester.owner.get(),
+        ImageObject::getUIImageFromUrl(address, QUrl(address).fileName(), receiver,
                                        [got](const QImage &image) { *got = !image.isNull(); });
         requester.has = [got] { return *got; };
     }
     return requester;
 }
 
-// Requesters of the kind, each wanting a picture of its own that the portal never answers.
-std::vector<Requester> stalledRequesters(PortalStub &portal, const QString &kind, int count)
+// Requesters of the kind on the page, each wanting a picture of its own that the portal never
+// answers.
+std::vector<Requester> stalledRequesters(PortalStub &portal, const QString &kind, int count, QWidget *page)
 {
     std::vector<Requester> stalled;
     for (int i = 0; i < count; ++i) {
         const QString path = QStringLiteral("/upload/stalled%1.png").arg(i);
         portal.replyPath(path, ScriptedReply{200, "image/png", {}, 0, true});
-        stalled.push_back(askFor(kind, portal.baseUrl() + path));
+        stalled.push_back(askFor(kind, portal.baseUrl() + path, page));
     }
     return stalled;
 }
+
+// A phone window whose pager shows the first of its three pages; the others lie beside it, out
+// of sight, as the home page's neighbour columns do.
+struct PagerWindow
+{
+    QWidget window;
+    ScrollView *pager = nullptr;
+    QWidget *shown = nullptr;
+    QWidget *beside = nullptr;
+    QWidget *further = nullptr;
+
+    PagerWindow()
+    {
+        window.resize(375, 667);
+        pager = new ScrollView(&window);
+        pager->setGeometry(0, 0, 375, 667);
+        pager->setContentSize(QSizeF(3 * 375, 667));
+        const auto page = [this](int position) {
+            auto *made = new QWidget(pager->contentView());
+            made->setGeometry(375 * position, 0, 375, 667);
+            return made;
+        };
+        shown = page(0);
+        beside = page(1);
+        further = page(2);
+        window.show();
+    }
+};
 
 void addRequesterKinds()
 {
@@ -175,6 +266,7 @@ class TestImages : public QObject
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<PortalStub> m_portal;
+    std::unique_ptr<PagerWindow> m_screen;
 
     QString url(const QString &path) const { return m_portal->baseUrl() + path; }
 
@@ -184,9 +276,12 @@ private slots:
         m_env = std::make_unique<TestEnvironment>();
         m_portal = std::make_unique<PortalStub>();
         ImageDownloader::shared().clearMemory();
+        m_screen = std::make_unique<PagerWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_screen->window));
     }
     void cleanup()
     {
+        m_screen.reset();
         m_portal.reset();
         HttpClient::setTimeoutSeconds(30);
         HttpClient::setMaxAnswerBytes(0);
@@ -222,6 +317,7 @@ private slots:
         QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
         QTest::newRow("truncated") << 200 << png(QSize(300, 300), Qt::red).left(60);
         QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
+        addLyingGifRows();
     }
     void picturesThatFailAreNotStored()
     {
@@ -337,10 +433,11 @@ private slots:
     {
         QFETCH(QString, kind);
         HttpClient::setTimeoutSeconds(30);
-        std::vector<Requester> stalled = stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost);
+        std::vector<Requester> stalled =
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost, m_screen->shown);
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
         m_portal->replyPath("/upload/next.png", picture(png(QSize(8, 8), Qt::green)));
-        const Requester next = askFor(kind, url("/upload/next.png"));
+        const Requester next = askFor(kind, url("/upload/next.png"), m_screen->shown);
         stalled.clear();
         QTRY_VERIFY_WITH_TIMEOUT(next.has(), 10000);
         QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost + 1);
@@ -352,8 +449,8 @@ private slots:
     {
         QFETCH(QString, kind);
         m_portal->replyPath("/upload/shared.png", picture(png(QSize(12, 6), Qt::red), 500));
-        Requester first = askFor(kind, url("/upload/shared.png"));
-        const Requester second = askFor(kind, url("/upload/shared.png"));
+        Requester first = askFor(kind, url("/upload/shared.png"), m_screen->shown);
+        const Requester second = askFor(kind, url("/upload/shared.png"), m_screen->shown);
         QVERIFY(m_portal->waitForRequests(1));
         first.owner.reset();
         QTRY_VERIFY_WITH_TIMEOUT(second.has(), 10000);
@@ -368,13 +465,41 @@ private slots:
         QFETCH(QString, kind);
         HttpClient::setTimeoutSeconds(30);
         const std::vector<Requester> stalled =
-            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesInFlight);
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesInFlight, m_screen->shown);
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
         PortalStub otherHost;
         otherHost.replyPath("/upload/other.png", picture(png(QSize(8, 8), Qt::blue)));
-        const Requester other = askFor(kind, otherHost.baseUrl() + "/upload/other.png");
+        const Requester other = askFor(kind, otherHost.baseUrl() + "/upload/other.png", m_screen->shown);
         QTRY_VERIFY_WITH_TIMEOUT(other.has(), 10000);
         QCOMPARE(m_portal->requestCount(), HttpClient::MaxPicturesPerHost);
+    }
+
+    // The stalled pictures of a page out of sight take no more than their share of the host's
+    // places: the pictures of the page shown go at once, and so do those of another page once
+    // it is scrolled into view.
+    void stalledPicturesOffScreenHoldNothingOnScreenBack_data() { addRequesterKinds(); }
+    void stalledPicturesOffScreenHoldNothingOnScreenBack()
+    {
+        QFETCH(QString, kind);
+        HttpClient::setTimeoutSeconds(30);
+        const std::vector<Requester> stalled =
+            stalledRequesters(*m_portal, kind, HttpClient::MaxPicturesPerHost, m_screen->further);
+        QVERIFY(m_portal->waitForRequests(1));
+        QTest::qWait(200);
+        const int offScreenAsked = m_portal->requestCount();
+
+        m_portal->replyPath("/upload/shown.png", picture(png(QSize(8, 8), Qt::green)));
+        const Requester shown = askFor(kind, url("/upload/shown.png"), m_screen->shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has(), 10000);
+        QVERIFY2(offScreenAsked < HttpClient::MaxPicturesPerHost, qPrintable(QString::number(offScreenAsked)));
+
+        m_portal->replyPath("/upload/beside.png", picture(png(QSize(8, 8), Qt::blue)));
+        const Requester beside = askFor(kind, url("/upload/beside.png"), m_screen->beside);
+        QTest::qWait(300);
+        QVERIFY(!beside.has());
+        m_screen->pager->setContentOffset(QPointF(375, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(beside.has(), 10000);
+        QCOMPARE(m_portal->requestCount(), offScreenAsked + 2);
     }
 
     void downloaderShowsThePlaceholderAtOnce()
@@ -636,6 +761,7 @@ private slots:
         QTest::newRow("claims a huge size") << 200 << claimingPng(QSize(60000, 60000));
         QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
         QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
+        addLyingGifRows();
     }
     void badPicturesLeaveThePlaceholder()
     {
@@ -693,9 +819,111 @@ private slots:
         const QImage fine = ImageDownloader::decode(png(QSize(300, 100), Qt::red), QSize(30, 30), &source);
         QCOMPARE(fine.size(), QSize(30, 10));
         QCOMPARE(source, QSize(300, 100));
+        // A GIF is as large as its screen, whatever its first frame's size (which is all a reader
+        // reports of a screen ten times the frame's).
+        const QImage screen =
+            ImageDownloader::decode(gif(QSize(2400, 1800), {QRect(2, 2, 8, 8)}), QSize(240, 240), &source);
+        QCOMPARE(source, QSize(2400, 1800));
+        QCOMPARE(screen.size(), QSize(240, 180));
+        // An icon is as large as the PNG it holds, whatever its directory says.
+        const QImage held = ImageDownloader::decode(icon(png(QSize(300, 200), Qt::red)), QSize(30, 30), &source);
+        QCOMPARE(source, QSize(300, 200));
+        QCOMPARE(held.size(), QSize(30, 20));
         QCOMPARE(ImageDownloader::fittedSize(QSize(2000, 3000), QSize(375, 560)), QSize(373, 560));
         QCOMPARE(ImageDownloader::fittedSize(QSize(20, 30), QSize(375, 560)), QSize(20, 30));
         QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
+    }
+
+    // What stands in a cached picture's place and is not a plain file of ours is neither
+    // waited for, nor followed, nor read past the limit: the picture comes from the network.
+    void plantedCacheEntriesAreNotRead_data()
+    {
+        QTest::addColumn<QString>("cache"); // the downloader's (image views) or the named pictures'
+        QTest::addColumn<QString>("planted");
+        for (const char *cache : {"downloader", "named"}) {
+            for (const char *planted : {"pipe", "link to a device", "link to a picture", "folder",
+                                        "another account's picture", "larger than a picture can be"})
+                QTest::addRow("%s, %s", cache, planted) << QString(cache) << QString(planted);
+        }
+    }
+    void plantedCacheEntriesAreNotRead()
+    {
+        QFETCH(QString, cache);
+        QFETCH(QString, planted);
+        const QString address = url("/upload/planted.png");
+        m_portal->replyPath("/upload/planted.png", picture(png(QSize(8, 8), Qt::green)));
+        const QString path = cache == "downloader" ? ImageDownloader::shared().diskPath(address)
+                                                   : FileCache::GetFilePath("images", "planted.png");
+        const QByteArray red = png(QSize(8, 8), Qt::red);
+        const auto writeRed = [&red](const QString &at) {
+            QFile file(at);
+            return file.open(QIODevice::WriteOnly) && file.write(red) == red.size();
+        };
+        if (planted == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (planted == "link to a device") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (planted == "link to a picture") {
+            QVERIFY(writeRed(m_env->root() + "/elsewhere.png"));
+            QVERIFY(QFile::link(m_env->root() + "/elsewhere.png", path));
+        } else if (planted == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (planted == "another account's picture") {
+            if (::geteuid() != 0)
+                QSKIP("only the superuser can give a file to another account");
+            QVERIFY(writeRed(path));
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        } else {
+            HttpClient::setMaxAnswerBytes(4096);
+            QVERIFY(writeRed(path));
+            QFile grown(path);
+            QVERIFY(grown.open(QIODevice::Append));
+            grown.write(QByteArray(8192, '\0'));
+        }
+        // Should a read wait on the pipe after all, a writer lets it go, so that the test fails
+        // rather than hangs.
+        const auto releasePipe = qScopeGuard([&] {
+            if (planted == "pipe") {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+
+        QColor shown;
+        if (cache == "downloader") {
+            ImageView view(m_screen->shown);
+            view.setGeometry(10, 10, 80, 60);
+            view.show();
+            ImageObject::setImageForUIImageView(address, &view, QImage());
+            QTRY_VERIFY_WITH_TIMEOUT(!view.image().isNull(), 10000);
+            shown = view.image().pixelColor(0, 0);
+        } else {
+            // The header of a file of ours is read for its size; nothing else is looked into.
+            QCOMPARE(PictureStore::shared().knownSize(address, "planted.png").isValid(),
+                     planted == "larger than a picture can be");
+            QImage image;
+            QVERIFY(fetched(address, "planted.png", &image));
+            QVERIFY(!image.isNull());
+            shown = image.pixelColor(0, 0);
+        }
+        QCOMPARE(shown, QColor(Qt::green));
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // No picture reader of the program makes a picture larger than the largest the program
+    // takes, whatever the header it read said: a picked file's reader no more than the
+    // downloader's.
+    void noReaderMakesMoreThanTheLargestPicture()
+    {
+        const QString path = m_env->root() + "/picked.gif";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)}));
+        file.close();
+        QString message;
+        QVERIFY(ImagePicker::readPicture(path, &message).isNull());
+        QVERIFY(!message.isEmpty());
     }
 
     void cleanDiskRemovesOnlyOldPictures()

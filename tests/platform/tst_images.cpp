@@ -1,11 +1,18 @@
 // Bundle pictures decoded ahead on worker threads are the same pictures named() gives, and
 // named() never waits for a decode that no worker has started; a held picture is decoded once.
+// Pictures for what is on screen go before the others on the wire, which never take every place.
+#include "ImageDownloader.h"
 #include "Images.h"
+#include "ScrollView.h"
+#include "SendQueue.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <QWidget>
+#include <memory>
 
 namespace {
 QImage direct(const QString &name)
@@ -14,6 +21,77 @@ QImage direct(const QString &name)
     if (!image.isNull())
         image.setDevicePixelRatio(2.0);
     return image;
+}
+
+// A wire that only records what it was asked to send, and answers when told.
+class RecordingTransport : public Transport
+{
+public:
+    QStringList started; // addresses, in the order they went
+    QHash<QString, quint64> transfers;
+    QHash<quint64, std::function<void(const HttpAnswer &)>> done;
+
+    quint64 start(Outgoing request, double, qint64) override
+    {
+        const quint64 transfer = ++m_last;
+        started.append(request.address);
+        transfers.insert(request.address, transfer);
+        done.insert(transfer, std::move(request.done));
+        return transfer;
+    }
+    void drop(quint64 transfer) override { done.remove(transfer); }
+    void answer(const QString &address)
+    {
+        if (const auto answered = done.take(transfers.value(address)))
+            answered(HttpAnswer{200, "image/png", "x", {}});
+    }
+
+private:
+    quint64 m_last = 0;
+};
+
+qint64 noLimit()
+{
+    return 1 << 20;
+}
+
+// "a+" is a request to host a for something on screen, "a-" one for something that is not, "a"
+// one that does not say; each is named by its position in the list.
+struct Asked
+{
+    QString address;
+    std::shared_ptr<bool> onScreen;
+};
+QList<Asked> ask(SendQueue &queue, const QString &requests)
+{
+    QList<Asked> asked;
+    const QStringList words = requests.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        Asked one{QStringLiteral("http://%1.example/%2.jpg").arg(word.left(1)).arg(i), nullptr};
+        Outgoing request;
+        request.address = one.address;
+        request.verb = "GET";
+        request.done = [](const HttpAnswer &) {};
+        SendQueue::OnScreen onScreen;
+        if (word.size() > 1) {
+            one.onScreen = std::make_shared<bool>(word.endsWith(QLatin1Char('+')));
+            onScreen = [flag = one.onScreen] { return *flag; };
+        }
+        queue.add(std::move(request), std::move(onScreen));
+        asked.append(one);
+    }
+    return asked;
+}
+
+QList<int> positions(const QList<Asked> &asked, const QStringList &started)
+{
+    QList<int> found;
+    for (const QString &address : started)
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            if (asked.at(i).address == address)
+                found.append(int(i));
+    return found;
 }
 }
 
@@ -88,6 +166,108 @@ private slots:
         hold.release(workers);
         pool->waitForDone();
         QVERIFY(named == direct(QStringLiteral("logo320_230")));
+    }
+
+    // With 12 places and 6 for each host, a third of each is kept for what is on screen.
+    void picturesOffScreenLeavePlacesForThoseOnScreen_data()
+    {
+        QTest::addColumn<QString>("requests");
+        QTest::addColumn<QList<int>>("started");
+        QTest::newRow("off screen, a host's share") << "a- a- a- a- a- a-" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("on screen, past them") << "a- a- a- a- a- a- a+" << QList<int>{0, 1, 2, 3, 6};
+        QTest::newRow("on screen, every place of a host") << "a+ a+ a+ a+ a+ a+ a+" << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("saying nothing counts as on screen") << "a a a a a a a" << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("off screen behind a host filled on screen") << "a+ a+ a+ a+ a- b-"
+                                                                   << QList<int>{0, 1, 2, 3, 5};
+        QTest::newRow("off screen, the overall share")
+            << "a- a- a- a- b- b- b- b- c- c+" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 9};
+    }
+    void picturesOffScreenLeavePlacesForThoseOnScreen()
+    {
+        QFETCH(QString, requests);
+        QFETCH(QList<int>, started);
+        RecordingTransport wire;
+        SendQueue queue(wire, 12, 6, &noLimit);
+        const QList<Asked> asked = ask(queue, requests);
+        QCOMPARE(positions(asked, wire.started), started);
+    }
+
+    // A place set free goes to the first picture on screen, however late it was asked for.
+    void aFreedPlaceGoesToWhatIsOnScreen()
+    {
+        RecordingTransport wire;
+        SendQueue queue(wire, 12, 6, &noLimit);
+        const QList<Asked> asked = ask(queue, "a+ a+ a+ a+ a+ a+ a- a- a+");
+        QCOMPARE(positions(asked, wire.started), (QList<int>{0, 1, 2, 3, 4, 5}));
+        wire.answer(asked.at(0).address);
+        QCOMPARE(positions(asked, wire.started), (QList<int>{0, 1, 2, 3, 4, 5, 8}));
+        // The host still holds more than its share for what is off screen.
+        wire.answer(asked.at(1).address);
+        QCOMPARE(wire.started.size(), 7);
+        wire.answer(asked.at(2).address);
+        wire.answer(asked.at(3).address);
+        QCOMPARE(positions(asked, wire.started), (QList<int>{0, 1, 2, 3, 4, 5, 8, 6}));
+    }
+
+    // Whether a waiting picture is on screen is asked again while it waits for that alone: one
+    // scrolled into view goes though nothing on the wire has finished.
+    void aPictureScrolledIntoViewMovesUp()
+    {
+        RecordingTransport wire;
+        SendQueue queue(wire, 12, 6, &noLimit);
+        const QList<Asked> asked = ask(queue, "a- a- a- a- a- a-");
+        QCOMPARE(wire.started.size(), 4);
+        QTest::qWait(int(SendQueue::LookAgainSeconds * 1000 * 3));
+        QCOMPARE(wire.started.size(), 4);
+        *asked.at(5).onScreen = true;
+        QTRY_COMPARE_WITH_TIMEOUT(positions(asked, wire.started), (QList<int>{0, 1, 2, 3, 5}), 5000);
+    }
+
+    // What a pager shows is on screen; its pages beside the one shown, hidden widgets and what
+    // is no widget are not.
+    void onScreenIsWhatTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("onScreen");
+        QTest::newRow("on the page shown") << "shown page" << true;
+        QTest::newRow("on the page beside it") << "next page" << false;
+        QTest::newRow("on the page beside it, scrolled to") << "next page, scrolled to" << true;
+        QTest::newRow("an edge on the page shown") << "edge" << true;
+        QTest::newRow("hidden") << "hidden" << false;
+        QTest::newRow("in a window not shown") << "window not shown" << false;
+        QTest::newRow("no size") << "no size" << false;
+        QTest::newRow("not a widget") << "object" << false;
+    }
+    void onScreenIsWhatTheWindowShows()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, onScreen);
+        QWidget window;
+        window.resize(375, 667);
+        auto *pager = new ScrollView(&window);
+        pager->setGeometry(0, 64, 375, 558);
+        pager->setContentSize(QSizeF(3 * 375, 558));
+        auto *target = new QWidget(pager->contentView());
+        target->setGeometry(20, 20, 100, 80);
+        QObject object;
+        const QObject *asked = target;
+        if (where.startsWith("next page"))
+            target->move(375 + 20, 20);
+        if (where == "next page, scrolled to")
+            pager->setContentOffset(QPointF(375, 0));
+        if (where == "edge")
+            target->move(375 - 10, 20);
+        if (where == "hidden")
+            target->hide();
+        if (where == "no size")
+            target->resize(0, 0);
+        if (where == "object")
+            asked = &object;
+        if (where != "window not shown") {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        QCOMPARE(ImageDownloader::isOnScreen(asked), onScreen);
     }
 };
 
