@@ -114,6 +114,13 @@ QSize ImageDownloader::fittedSize(const QSize &source, const QSize &bound)
     return source.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+namespace {
+bool isOneBit(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+}
+} // namespace
+
 QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize)
 {
     if (sourceSize)
@@ -133,12 +140,17 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
         if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * pixelBytes > MaxDecodedBytes)
             return QImage();
         const QSize fitted = fittedSize(claimed, bound);
-        if (fitted != claimed)
+        if (fitted != claimed && !isOneBit(reader.imageFormat()))
             reader.setScaledSize(fitted);
     }
     QImage image = reader.read();
     if (image.isNull())
         return QImage();
+    // Scaled as it is, a one-bit picture stays one bit deep in black and white and loses its two
+    // colours: it is given full colour first (no larger than the size check allowed for).
+    if (isOneBit(image.format()))
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
     // Formats that do not tell their size beforehand are shrunk once read.
     const QSize fitted = fittedSize(image.size(), bound);
     if (fitted != image.size())

@@ -834,6 +834,36 @@ private slots:
         QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
     }
 
+    // A picture of two colours stored one bit deep keeps its colours, shrunk or not.
+    void aOneBitPictureKeepsItsColours_data()
+    {
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("shrunk") << QSize(60, 60) << QSize(60, 45);
+        QTest::newRow("as it is") << QSize(400, 400) << QSize(200, 150);
+    }
+    void aOneBitPictureKeepsItsColours()
+    {
+        QFETCH(QSize, bound);
+        QFETCH(QSize, shown);
+        const QRgb blue = qRgb(2, 100, 150);
+        const QRgb yellow = qRgb(250, 220, 0);
+        QImage twoColours(200, 150, QImage::Format_Mono);
+        twoColours.setColorTable({blue, yellow});
+        twoColours.fill(0);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 150; x < 200; ++x)
+                twoColours.setPixel(x, y, 1);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(twoColours.save(&buffer, "PNG"));
+        const QImage image = ImageDownloader::decode(bytes, bound);
+        QCOMPARE(image.size(), shown);
+        QCOMPARE(image.pixel(2, 2), blue);
+        QCOMPARE(image.pixel(shown.width() - 2, shown.height() / 2), yellow);
+    }
+
     // What stands in a cached picture's place and is not a plain file of ours is neither
     // waited for, nor followed, nor read past the limit: the picture comes from the network.
     void plantedCacheEntriesAreNotRead_data()
