@@ -8,7 +8,6 @@
 #include "OwnFile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

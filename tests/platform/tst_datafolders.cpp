@@ -126,6 +126,17 @@ QString logLines()
     return QString();
 }
 
+// Stores a user of that name and says whether it reads back.
+bool storesUser(const QString &name)
+{
+    auto stored = std::make_shared<UserInfo>();
+    stored->UserId = 10001;
+    stored->UserName = name;
+    UserData().setUser(stored);
+    const UserInfoPtr read = UserData().getUserInfo();
+    return read && read->UserName == name;
+}
+
 const QMap<QString, Planted> &planted()
 {
     static const QMap<QString, Planted> table{
@@ -593,14 +604,7 @@ private slots:
         const Store answer = [](const QString &value) {
             return FileCache::Set("news", "list", value.toUtf8()) && FileCache::Get("news", "list") == value;
         };
-        const Store user = [](const QString &value) {
-            auto stored = std::make_shared<UserInfo>();
-            stored->UserId = 10001;
-            stored->UserName = value;
-            UserData().setUser(stored);
-            const UserInfoPtr read = UserData().getUserInfo();
-            return read && read->UserName == value;
-        };
+        const Store user = storesUser;
         const Store log = [](const QString &value) {
             Log::write(value);
             return bytesOf(Log::filePath()).contains(value.toUtf8());
@@ -652,12 +656,7 @@ private slots:
             return FileCache::Set("news", "list", "answer") ? QString() : QStringLiteral("not stored after emptying");
         };
         const Act user = [] {
-            auto stored = std::make_shared<UserInfo>();
-            stored->UserId = 10001;
-            stored->UserName = QStringLiteral("reader");
-            UserData().setUser(stored);
-            const UserInfoPtr read = UserData().getUserInfo();
-            return read && read->UserName == "reader" ? QString() : QStringLiteral("the user does not read back");
+            return storesUser(QStringLiteral("reader")) ? QString() : QStringLiteral("the user does not read back");
         };
         const Act log = [] {
             Log::setRotationBytes(150);
