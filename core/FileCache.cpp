@@ -8,11 +8,15 @@
 #include "OwnFile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char *const FileCache::ArchiveKey = "CACHE";
 
@@ -53,6 +57,50 @@ std::atomic<quint64> &wholeEmptyings()
     return count;
 }
 
+// The names in an open folder, read through its descriptor (not its name), in order.
+QList<QByteArray> namesIn(int folder)
+{
+    QList<QByteArray> names;
+    // A descriptor of its own (a copy would share the reading position with the held one, and
+    // with any other thread listing it); closedir closes it, and when fdopendir fails it is
+    // still ours to close.
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!entries) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(entries);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Removes the entry `name` of the open folder `at`: a folder with all it holds, anything else
+// (a link included) by itself. Every step is taken from a descriptor, so a link met anywhere is
+// removed, never followed.
+bool removeAt(int at, const QByteArray &name)
+{
+    struct stat info {};
+    if (::fstatat(at, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlinkat(at, name.constData(), 0) == 0;
+    const int folder = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    bool emptied = true;
+    for (const QByteArray &inside : namesIn(folder))
+        emptied = removeAt(folder, inside) && emptied;
+    ::close(folder);
+    return emptied && ::unlinkat(at, name.constData(), AT_REMOVEDIR) == 0;
+}
+
 bool removeEntryOfRemoveAll(const QString &path)
 {
     if (const FileCache::EntryRemover &remover = entryRemover())
@@ -63,10 +111,13 @@ bool removeEntryOfRemoveAll(const QString &path)
 
 bool FileCache::removeEntry(const QString &path)
 {
+    // A folder on its way out is not held any more: a write after this makes a new one.
+    Folders::forget(path);
+    // Removed from the folder holding it as that is held: whatever took the name of a folder on
+    // the way is not followed.
     const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    const auto parent = Folders::hold(info.absolutePath(), false);
+    return parent && removeAt(parent->fd(), QFile::encodeName(info.fileName()));
 }
 
 QString FileCache::GetFileDir(const QString &folder)
@@ -75,11 +126,14 @@ QString FileCache::GetFileDir(const QString &folder)
     if (!isPlainName(folder))
         return QString();
     const QString path = Folders::caches() + QLatin1Char('/') + folder;
+    if (Folders::isOwn(path, true))
+        return path;
     // Something other than a folder in its place goes; a link there is refused instead (nothing
     // of the module is then stored or read), never followed.
     const QFileInfo info(path);
-    if (!info.isSymLink() && info.exists() && !info.isDir())
-        QFile::remove(path);
+    if (info.isSymLink() || !info.exists() || info.isDir())
+        return QString();
+    QFile::remove(path);
     return Folders::isOwn(path, true) ? path : QString();
 }
 
@@ -146,7 +200,7 @@ bool FileCache::RemoveDir(const QString &folder)
     const QString dir = GetFileDir(folder);
     if (dir.isEmpty())
         return false;
-    return QDir(dir).removeRecursively();
+    return removeEntry(dir);
 }
 
 bool FileCache::Remove(const QString &folder, const QString &cacheName)
@@ -154,7 +208,8 @@ bool FileCache::Remove(const QString &folder, const QString &cacheName)
     const QString path = GetFilePath(folder, cacheName);
     if (path.isEmpty())
         return false;
-    return QFile::remove(path);
+    const auto held = Folders::hold(QFileInfo(path).absolutePath(), false);
+    return held && ::unlinkat(held->fd(), QFile::encodeName(QFileInfo(path).fileName()).constData(), 0) == 0;
 }
 
 bool FileCache::RemoveAllByTime(const QDateTime &date)
@@ -178,19 +233,18 @@ FileCache::Removal FileCache::RemoveAllEntries()
 {
     const QString caches = Folders::caches();
     // A caches folder that is refused is not ours to empty.
-    if (!Folders::isOwn(caches))
+    const auto held = Folders::hold(caches, false);
+    if (!held)
         return Removal();
     // Counted before anything goes, also when nothing was there: every folder a read may be on
     // its way to is emptied now.
     ++wholeEmptyings();
-    const QStringList entries =
-        QDir(caches).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     // Every entry is tried, and each failure counts: one that stays behind must not be hidden by
     // a later one that went.
     Removal removal;
-    for (const QString &entry : entries) {
+    for (const QByteArray &entry : namesIn(held->fd())) {
         ++removal.found;
-        if (!removeEntryOfRemoveAll(caches + QLatin1Char('/') + entry))
+        if (!removeEntryOfRemoveAll(caches + QLatin1Char('/') + QFile::decodeName(entry)))
             ++removal.failed;
     }
     return removal;

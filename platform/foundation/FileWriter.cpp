@@ -60,9 +60,10 @@ bool FileWriter::write(const QString &path, const QByteArray &bytes, Access acce
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.fileName());
     QString why;
-    const int folder = Folders::openFolder(info.absolutePath(), false, &why);
-    if (folder < 0)
+    const auto held = Folders::hold(info.absolutePath(), false, &why);
+    if (!held)
         return fail(why);
+    const int folder = held->fd();
     // Made new (O_EXCL): an entry standing at a temporary name is never opened. A private file is
     // the owner's alone from its first byte.
     const mode_t mode = access == Access::Private ? S_IRUSR | S_IWUSR : 0666;
@@ -76,7 +77,6 @@ bool FileWriter::write(const QString &path, const QByteArray &bytes, Access acce
     }
     if (fd < 0) {
         why = systemError(errno);
-        ::close(folder);
         return fail(why);
     }
     bool done = writeAll(fd, bytes, &why);
@@ -95,7 +95,6 @@ bool FileWriter::write(const QString &path, const QByteArray &bytes, Access acce
     }
     if (!done)
         ::unlinkat(folder, temporary.constData(), 0);
-    ::close(folder);
     return done ? true : fail(why);
 }
 

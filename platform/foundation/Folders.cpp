@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -54,10 +57,24 @@ QString openFailure(int at, const QByteArray &name, int error)
     return QStringLiteral("cannot be opened (%1)").arg(systemError(error));
 }
 
+// The program's own account, asked once: every check compares with it, and a system call each
+// time would cost more than the rest of the check.
+uid_t ownUser()
+{
+    static const uid_t user = ::geteuid();
+    return user;
+}
+
+gid_t ownGroup()
+{
+    static const gid_t group = ::getegid();
+    return group;
+}
+
 // Whether accounts other than the owner may add, rename or remove entries.
 bool othersMayWrite(const struct stat &info)
 {
-    return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
+    return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ownGroup());
 }
 
 // What a folder is to the program, and so what it must be to be used.
@@ -70,13 +87,10 @@ enum class Role {
     LinkedTo,  // where a link to one of the program's folders leads: ours, writable by us alone
 };
 
-// What is wrong with a folder found open for the role it has; empty when nothing is.
-QString ownershipProblem(int fd, Role role)
+// What is wrong with a folder of the role it has, as fstat found it; empty when nothing is.
+QString ownershipProblem(const struct stat &info, Role role)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return QStringLiteral("cannot be read (%1)").arg(systemError(errno));
-    const bool oursAlone = info.st_uid == ::geteuid();
+    const bool oursAlone = info.st_uid == ownUser();
     if (!oursAlone && !(role == Role::Way && info.st_uid == 0))
         return QStringLiteral("belongs to another account");
     if (role == Role::Folder || !othersMayWrite(info))
@@ -86,6 +100,15 @@ QString ownershipProblem(int fd, Role role)
     if (!(info.st_mode & S_ISVTX))
         return QStringLiteral("may be changed by other accounts (writable by them, without the sticky bit)");
     return QString();
+}
+
+// What is wrong with a folder found open for the role it has; empty when nothing is.
+QString ownershipProblem(int fd, Role role)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return QStringLiteral("cannot be read (%1)").arg(systemError(errno));
+    return ownershipProblem(info, role);
 }
 
 // Following a link: where it went wrong, and where the walk has got to.
@@ -153,7 +176,7 @@ int follow(int at, const QString &atShown, const QByteArray &name, Walk &walk)
     struct stat info {};
     if (::fstatat(at, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return walk.fail(shown, QStringLiteral("cannot be read (%1)").arg(systemError(errno)));
-    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+    if (info.st_uid != ownUser() && info.st_uid != 0)
         return walk.fail(shown, QStringLiteral("is a link owned by another account"));
     if (--walk.linksLeft < 0)
         return walk.fail(shown, QStringLiteral("is a link through too many links"));
@@ -222,20 +245,14 @@ void makeOwnerOnly(int fd)
     if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) != kOwnerOnly)
         ::fchmod(fd, kOwnerOnly);
 }
-}
 
-const char *const Folders::EnvironmentVariable = "PORTAL_CLIENT_DATA_DIR";
-
-void Folders::setDataRoot(const QString &path)
-{
-    overrideRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
-}
-
-QString Folders::dataRoot()
+// The data root as named (the override, the environment variable, else the default), made
+// neither here nor checked.
+QString namedRoot()
 {
     QString root = overrideRoot();
     if (root.isEmpty()) {
-        const QString env = qEnvironmentVariable(EnvironmentVariable);
+        const QString env = qEnvironmentVariable(Folders::EnvironmentVariable);
         if (!env.isEmpty()) {
             root = QDir(env).absolutePath();
         } else {
@@ -245,6 +262,11 @@ QString Folders::dataRoot()
             root = base + QStringLiteral("/portal-client");
         }
     }
+    return root;
+}
+
+void makeRootWhenMissing(const QString &root)
+{
     struct stat info {};
     const QByteArray encoded = QFile::encodeName(root);
     if (::lstat(encoded.constData(), &info) != 0 && errno == ENOENT) {
@@ -253,27 +275,184 @@ QString Folders::dataRoot()
         QDir().mkpath(QFileInfo(root).absolutePath());
         ::mkdir(encoded.constData(), kOwnerOnly);
     }
+}
+
+// A path as openFolder compares it with the root: absolute, without "." and ".." steps, doubled
+// or trailing slashes. Most paths come so already, and are taken as they are.
+QString cleanFolderPath(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/."))
+        && (path.size() == 1 || !path.endsWith(QLatin1Char('/'))))
+        return path;
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+bool isUnder(const QString &folder, const QString &root)
+{
+    if (folder == root)
+        return true;
+    return folder.startsWith(root)
+           && (root.endsWith(QLatin1Char('/')) || folder.at(root.size()) == QLatin1Char('/'));
+}
+
+// The folders of the data root held open. Each was opened from the one above it with the checks
+// of a walk from the root, so using it is as safe as walking there again; it is let go of when
+// it turns out removed or no longer ours, when the program removes it (Folders::forget) and
+// when the data root changes.
+class HeldFolders
+{
+public:
+    std::shared_ptr<const HeldFolder> hold(const QString &root, const QString &folder, bool create, QString *why)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (root != m_root) {
+            m_held.clear();
+            m_root = root;
+        }
+        return holdLocked(folder, create, why);
+    }
+
+    void forget(const QString &folder)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            if (isUnder(it.key(), folder))
+                it = m_held.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held.clear();
+        m_root.clear();
+    }
+
+private:
+    struct Entry
+    {
+        std::shared_ptr<const HeldFolder> folder;
+        Role role;
+        bool ownerOnly; // narrowed to the owner since it was opened
+    };
+
+    std::shared_ptr<const HeldFolder> holdLocked(const QString &folder, bool create, QString *why)
+    {
+        if (const auto it = m_held.find(folder); it != m_held.end()) {
+            // One fstat tells whether the folder is still there (a removed folder has no link
+            // left, and nothing can be made in it) and still ours.
+            struct stat info {};
+            if (::fstat(it->folder->fd(), &info) == 0 && info.st_nlink > 0
+                && ownershipProblem(info, it->role).isEmpty()) {
+                if (create && !it->ownerOnly) {
+                    makeOwnerOnly(it->folder->fd());
+                    it->ownerOnly = true;
+                }
+                return it->folder;
+            }
+            m_held.erase(it);
+        }
+        int fd = -1;
+        Role role = Role::Folder;
+        if (folder == m_root) {
+            makeRootWhenMissing(m_root);
+            fd = openRoot(m_root, why);
+            role = Role::Root;
+        } else {
+            const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+            const QString above = slash > 0 ? folder.left(slash) : QStringLiteral("/");
+            const auto parent = holdLocked(above, create, why);
+            if (!parent)
+                return nullptr;
+            const QByteArray name = QFile::encodeName(folder.mid(slash + 1));
+            fd = ::openat(parent->fd(), name.constData(), kFolderFlags);
+            if (fd < 0 && errno == ENOENT && create) {
+                // mkdir never follows a link standing in the place; it fails on it instead.
+                ::mkdirat(parent->fd(), name.constData(), kOwnerOnly);
+                fd = ::openat(parent->fd(), name.constData(), kFolderFlags);
+            }
+            if (fd < 0) {
+                const int error = errno;
+                // The reader's own link to one of the program's folders is followed; a link
+                // deeper down never is.
+                if (above == m_root && isLink(parent->fd(), name)) {
+                    fd = followOwnLink(parent->fd(), above, name, Role::LinkedTo, why);
+                    role = Role::LinkedTo;
+                    if (fd < 0)
+                        return nullptr;
+                } else {
+                    refuse(why, folder, openFailure(parent->fd(), name, error));
+                    return nullptr;
+                }
+            }
+            if (const QString wrong = ownershipProblem(fd, Role::Folder); !wrong.isEmpty()) {
+                ::close(fd);
+                refuse(why, folder, wrong);
+                return nullptr;
+            }
+            if (create)
+                makeOwnerOnly(fd);
+        }
+        if (fd < 0)
+            return nullptr;
+        auto held = std::make_shared<const HeldFolder>(fd);
+        m_held.insert(folder, Entry{held, role, create || role == Role::Root});
+        return held;
+    }
+
+    QMutex m_mutex;
+    QString m_root;
+    QHash<QString, Entry> m_held;
+};
+
+HeldFolders &heldFolders()
+{
+    static HeldFolders folders;
+    return folders;
+}
+}
+
+HeldFolder::~HeldFolder()
+{
+    ::close(m_fd);
+}
+
+const char *const Folders::EnvironmentVariable = "PORTAL_CLIENT_DATA_DIR";
+
+void Folders::setDataRoot(const QString &path)
+{
+    overrideRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+    // What was held belongs to the root before: the next root is walked anew.
+    heldFolders().clear();
+}
+
+QString Folders::dataRoot()
+{
+    const QString root = namedRoot();
+    makeRootWhenMissing(root);
     return root;
 }
 
 QString Folders::caches()
 {
-    return ensure(dataRoot() + QStringLiteral("/Caches"));
+    return ensure(namedRoot() + QStringLiteral("/Caches"));
 }
 
 QString Folders::documents()
 {
-    return ensure(dataRoot() + QStringLiteral("/Documents"));
+    return ensure(namedRoot() + QStringLiteral("/Documents"));
 }
 
 QString Folders::settings()
 {
-    return ensure(dataRoot() + QStringLiteral("/Settings"));
+    return ensure(namedRoot() + QStringLiteral("/Settings"));
 }
 
 QString Folders::logs()
 {
-    return ensure(dataRoot() + QStringLiteral("/Logs"));
+    return ensure(namedRoot() + QStringLiteral("/Logs"));
 }
 
 QString Folders::ensure(const QString &path)
@@ -287,67 +466,41 @@ QString Folders::ensure(const QString &path)
 
 bool Folders::isOwn(const QString &path, bool create)
 {
-    const int fd = openFolder(path, create);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return hold(path, create) != nullptr;
 }
 
-int Folders::openFolder(const QString &path, bool create, QString *why)
+std::shared_ptr<const HeldFolder> Folders::hold(const QString &path, bool create, QString *why)
 {
-    const QString root = dataRoot();
-    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
-    if (folder != root && !folder.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))) {
+    const QString root = namedRoot();
+    const QString folder = cleanFolderPath(path);
+    if (!isUnder(folder, root)) {
+        // Outside the data root (a folder the reader chose): opened each time, as it is.
         if (create)
             QDir().mkpath(folder);
         const QByteArray encoded = QFile::encodeName(folder);
         const int fd = ::open(encoded.constData(), kFolderFlags);
-        return fd >= 0 ? fd : refuse(why, folder, openFailure(AT_FDCWD, encoded, errno));
+        if (fd < 0) {
+            refuse(why, folder, openFailure(AT_FDCWD, encoded, errno));
+            return nullptr;
+        }
+        return std::make_shared<const HeldFolder>(fd);
     }
+    return heldFolders().hold(root, folder, create, why);
+}
 
-    int fd = openRoot(root, why);
-    if (fd < 0)
+void Folders::forget(const QString &path)
+{
+    heldFolders().forget(cleanFolderPath(path));
+}
+
+int Folders::openFolder(const QString &path, bool create, QString *why)
+{
+    const auto held = hold(path, create, why);
+    if (!held)
         return -1;
-    // Each step is opened from the one above it, so a link put in the place of any of them is
-    // met here, never followed, but for the reader's own link to one of the program's folders.
-    QString reached = root;
-    const QStringList steps = folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        const QString &step = steps.at(i);
-        const QString above = reached;
-        reached += QLatin1Char('/') + step;
-        const QByteArray name = QFile::encodeName(step);
-        int next = ::openat(fd, name.constData(), kFolderFlags);
-        if (next < 0 && errno == ENOENT && create) {
-            // mkdir never follows a link standing in the place; it fails on it instead.
-            ::mkdirat(fd, name.constData(), kOwnerOnly);
-            next = ::openat(fd, name.constData(), kFolderFlags);
-        }
-        if (next < 0) {
-            const int error = errno;
-            if (i == 0 && isLink(fd, name)) {
-                next = followOwnLink(fd, above, name, Role::LinkedTo, why);
-                if (next < 0) {
-                    ::close(fd);
-                    return -1;
-                }
-            } else {
-                const QString reason = openFailure(fd, name, error);
-                ::close(fd);
-                return refuse(why, reached, reason);
-            }
-        }
-        ::close(fd);
-        fd = next;
-        if (const QString wrong = ownershipProblem(fd, Role::Folder); !wrong.isEmpty()) {
-            ::close(fd);
-            return refuse(why, reached, wrong);
-        }
-        if (create)
-            makeOwnerOnly(fd);
-    }
-    return fd;
+    // Opened anew rather than copied: a copy would share the reading position of a listing.
+    const int fd = ::openat(held->fd(), ".", kFolderFlags);
+    return fd >= 0 ? fd : refuse(why, path, QStringLiteral("cannot be opened (%1)").arg(systemError(errno)));
 }
 
 QString Folders::problem()
@@ -384,7 +537,7 @@ QString Folders::problem()
                     refuse(&why, path, QStringLiteral("is a link"));
                     break;
                 }
-                if (S_ISDIR(info.st_mode) && info.st_uid != ::geteuid()) {
+                if (S_ISDIR(info.st_mode) && info.st_uid != ownUser()) {
                     refuse(&why, path, QStringLiteral("belongs to another account"));
                     break;
                 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The application's one data root and the folders beneath it. Caches, documents and settings
 // never live directly in the user's home folder or in a shared cache folder.
 //
@@ -14,6 +16,21 @@
 // folder on the way to where it leads is the user's or root's and changed by nobody else, and
 // the folder it leads to is the user's and writable by nobody else (for the root: unless the
 // sticky bit keeps others to their own entries).
+// A folder's descriptor, closed when the last one holding it lets go. It stays on the folder it
+// opened, whatever later takes that folder's name.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(int fd) : m_fd(fd) {}
+    ~HeldFolder();
+    HeldFolder(const HeldFolder &) = delete;
+    HeldFolder &operator=(const HeldFolder &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 class Folders
 {
 public:
@@ -50,4 +67,15 @@ public:
     // without following a link in its own place. -1 when refused or missing, with `why` saying
     // which folder and what is wrong with it.
     static int openFolder(const QString &path, bool create, QString *why = nullptr);
+
+    // The folder as openFolder opens it, without the walk each time: the data root and the
+    // folders beneath it are opened once, with every check of openFolder, and held open, so
+    // files are opened relative to them. A held folder is opened again (with the checks) once it
+    // has been removed or has become another account's; one that someone renamed or put a link
+    // in the place of stays the folder it was. Null when refused or missing, with `why` as for
+    // openFolder. Safe on any thread.
+    static std::shared_ptr<const HeldFolder> hold(const QString &path, bool create, QString *why = nullptr);
+    // Lets go of the folder and of those beneath it: whoever removes one of them calls it, so
+    // that nothing is written into a folder on its way out; the next use opens the new one.
+    static void forget(const QString &path);
 };

@@ -5,11 +5,14 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <cstdio>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -35,7 +38,12 @@ void append(LogState &s, const QString &path, const QByteArray &stamped)
     // A log with a second name (a backup the user made with a hard link) is never appended to:
     // that would write into the other name too. Our name is let go and a new log begins; the
     // other name keeps what was written.
-    if (!open() && OwnFile::hasOtherNames(path) && ::unlink(QFile::encodeName(path).constData()) == 0)
+    // Names are let go of and moved within the logs folder as it is held, never through a link
+    // that took the place of a folder on the way.
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const auto folder = Folders::hold(info.absolutePath(), false);
+    if (!open() && folder && OwnFile::hasOtherNames(path) && ::unlinkat(folder->fd(), name.constData(), 0) == 0)
         open();
     if (!file.isOpen()) {
         if (s.refusedFile != path && !s.quiet)
@@ -47,8 +55,8 @@ void append(LogState &s, const QString &path, const QByteArray &stamped)
         file.close();
         // rename takes the place of whatever stands at the older name, a link too, without
         // writing into what it points at.
-        const QByteArray old = QFile::encodeName(path + QStringLiteral(".1"));
-        std::rename(QFile::encodeName(path).constData(), old.constData());
+        if (folder)
+            ::renameat(folder->fd(), name.constData(), folder->fd(), (name + ".1").constData());
         if (!open())
             return;
     }

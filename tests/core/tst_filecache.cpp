@@ -11,6 +11,10 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 class TestFileCache : public QObject
 {
     Q_OBJECT
@@ -227,6 +231,44 @@ private slots:
         QCOMPARE(QDir(Folders::caches()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"channel"});
         QVERIFY(FileCache::RemoveAll());
         QCOMPARE(FileCache::RemoveAllEntries().found, 0);
+    }
+
+    // Pictures are read and stored on the decoders' threads while the main thread reads answers
+    // and empties folders. What a thread reads back is what it stored or nothing (its folder was
+    // emptied meanwhile), never another file's bytes; afterwards every folder works as before.
+    void severalThreadsAtOnce()
+    {
+        std::atomic<int> wrong = 0;
+        std::atomic<int> done = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&wrong, &done, t] {
+                const QString folder = QStringLiteral("module%1").arg(t % 2);
+                const QString name = QStringLiteral("name%1").arg(t);
+                for (int i = 0; i < 300; ++i) {
+                    const QByteArray value = name.toUtf8() + '-' + QByteArray::number(i);
+                    FileCache::Set(folder, name, value);
+                    const QString read = FileCache::Get(folder, name);
+                    if (!read.isEmpty() && read != QString::fromUtf8(value))
+                        ++wrong;
+                    FileCache::HasCached(folder, name);
+                }
+                ++done;
+            });
+        }
+        for (int i = 0; done < int(threads.size()); ++i) {
+            FileCache::RemoveDir(i % 2 ? "module0" : "module1");
+            if (i % 10 == 0)
+                FileCache::RemoveAll();
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(wrong.load(), 0);
+        for (const QString folder : {"module0", "module1"}) {
+            QVERIFY(FileCache::Set(folder, "after", "1"));
+            QCOMPARE(FileCache::Get(folder, "after"), QString("1"));
+            QVERIFY(QFile::exists(m_env->root() + "/Caches/" + folder + "/after"));
+        }
     }
 
 private:

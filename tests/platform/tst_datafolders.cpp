@@ -126,6 +126,17 @@ QString logLines()
     return QString();
 }
 
+// Stores a user of that name and says whether it reads back.
+bool storesUser(const QString &name)
+{
+    auto stored = std::make_shared<UserInfo>();
+    stored->UserId = 10001;
+    stored->UserName = name;
+    UserData().setUser(stored);
+    const UserInfoPtr read = UserData().getUserInfo();
+    return read && read->UserName == name;
+}
+
 const QMap<QString, Planted> &planted()
 {
     static const QMap<QString, Planted> table{
@@ -578,6 +589,110 @@ private slots:
         QCOMPARE(bytesOf(path + ".bak"), kept);
         QVERIFY(bytesOf(path).contains("after the backup"));
         QVERIFY(!bytesOf(path).contains("before the backup"));
+    }
+
+    // The program keeps its folders open between uses. One that somebody removes (the reader
+    // cleaning by hand, say) is made again at the next use, and what is stored then is where
+    // the next run finds it, not in the removed one.
+    void aRemovedFolderIsMadeAgain_data()
+    {
+        QTest::addColumn<QString>("folder"); // under the root; empty: the root itself
+        QTest::addColumn<QString>("file");   // what storing leaves, under the root
+        // Stores the value and says whether it reads back.
+        QTest::addColumn<std::function<bool(const QString &)>>("store");
+        using Store = std::function<bool(const QString &)>;
+        const Store answer = [](const QString &value) {
+            return FileCache::Set("news", "list", value.toUtf8()) && FileCache::Get("news", "list") == value;
+        };
+        const Store user = storesUser;
+        const Store log = [](const QString &value) {
+            Log::write(value);
+            return bytesOf(Log::filePath()).contains(value.toUtf8());
+        };
+        QTest::newRow("cache folder") << "Caches/news" << "Caches/news/list" << answer;
+        QTest::newRow("caches folder") << "Caches" << "Caches/news/list" << answer;
+        QTest::newRow("data root") << "" << "Caches/news/list" << answer;
+        QTest::newRow("documents folder") << "Documents" << "Documents/UserDataFile" << user;
+        QTest::newRow("logs folder") << "Logs" << "Logs/client.log" << log;
+    }
+    void aRemovedFolderIsMadeAgain()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(std::function<bool(const QString &)>, store);
+        const QString root = m_env->root();
+        QVERIFY(store(QStringLiteral("first")));
+        QVERIFY(QDir(folder.isEmpty() ? root : root + '/' + folder).removeRecursively());
+
+        QVERIFY(store(QStringLiteral("second")));
+        QVERIFY(bytesOf(root + '/' + file).contains("second"));
+    }
+
+    // A folder the program holds open stays the folder it opened: when it is moved away and a
+    // link (another account's, when the tests can make one) takes its name, nothing where the
+    // link leads is read, written, removed or renamed.
+    void aHeldFolderSwappedForALinkIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file"); // the user's own file where the link leads
+        // Does what the program does there, once before the swap; says what went wrong.
+        QTest::addColumn<std::function<QString()>>("act");
+        using Act = std::function<QString()>;
+        const Act answers = [] {
+            if (const QString fault = noLeak("the cache", FileCache::GetForNSDictionary("news", "list")
+                                                                .value_or(QJsonObject())
+                                                                .value("v")
+                                                                .toString());
+                !fault.isEmpty())
+                return fault;
+            if (!FileCache::SetWithNSDictionary("news", "list", QJsonObject{{"v", "fresh"}})
+                || !FileCache::HasCached("news", "list"))
+                return QStringLiteral("not stored");
+            FileCache::Remove("news", "list");
+            FileCache::Set("news", "list", "answer");
+            FileCache::RemoveDir("news");
+            FileCache::Set("news", "list", "answer");
+            FileCache::RemoveAll();
+            return FileCache::Set("news", "list", "answer") ? QString() : QStringLiteral("not stored after emptying");
+        };
+        const Act user = [] {
+            return storesUser(QStringLiteral("reader")) ? QString() : QStringLiteral("the user does not read back");
+        };
+        const Act log = [] {
+            Log::setRotationBytes(150);
+            logLines();
+            Log::setRotationBytes(0);
+            return QString();
+        };
+        QTest::newRow("cache folder") << "Caches/news" << "list" << answers;
+        QTest::newRow("caches folder") << "Caches" << "news/list" << answers;
+        QTest::newRow("documents folder") << "Documents" << "UserDataFile" << user;
+        QTest::newRow("logs folder") << "Logs" << "client.log" << log;
+    }
+    void aHeldFolderSwappedForALinkIsNotFollowed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(std::function<QString()>, act);
+        QString fault = act();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        const QTemporaryDir outside;
+        const QString theirs = outside.path() + "/mine";
+        QVERIFY(QDir().mkpath(QFileInfo(theirs + '/' + file).absolutePath()));
+        QFile mine(theirs + '/' + file);
+        QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write(archiveOfAnother()) > 0);
+        mine.close();
+        const QString at = m_env->root() + '/' + folder;
+        QVERIFY(QDir().rename(at, at + ".moved"));
+        QVERIFY(QFile::link(theirs, at));
+        if (isRoot())
+            QVERIFY(giveToNobody(at));
+        const QString before = stateOf(theirs);
+
+        fault = act();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(stateOf(theirs), before);
     }
 
     // The program says which folder it refuses and ends, before it shows anything: without a
