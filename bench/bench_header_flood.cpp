@@ -127,6 +127,9 @@ int runSide(const QString &side, int seconds)
     double peakMb = 0;
     for (int second = 1; second <= seconds; ++second) {
         spinUntil([&] { return clock.elapsed() >= second * 1000; }, 2000);
+        // The stubs live in this process: what they record of the requests is not the client's.
+        flooder.clearRequests();
+        calm.clearRequests();
         const double mb = ObjectCensus::statusKb("VmRSS") / 1024.0;
         if (second == 1)
             startMb = mb;
