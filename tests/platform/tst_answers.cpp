@@ -8,6 +8,11 @@
 #include "TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -81,6 +86,36 @@ std::shared_ptr<HttpAnswer> getPicture(const QString &address, bool *ended)
     });
     return outcome;
 }
+
+// A TLS host on 127.0.0.1 with the given certificate; counts the requests it was sent.
+class TlsHost : public QTcpServer
+{
+public:
+    TlsHost(const QSslCertificate &certificate, const QSslKey &key) : m_certificate(certificate), m_key(key) {}
+    int served = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket]() {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            ++served;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 17\r\n\r\n"
+                          R"({"result_code":1})");
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
 
 // Qt's network layer sent the system locale's language, and English after any other.
 QByteArray expectedAcceptLanguage()
@@ -367,6 +402,33 @@ private slots:
         QCOMPARE(moved->object.value("result_code").toInt(), 1);
         QVERIFY(!looping->answered);
         QCOMPARE(m_portal->requestsOf("news", "loop").size(), 51);
+    }
+
+    // Certificates are checked: a host whose certificate no authority vouches for is refused,
+    // and never sees the request.
+    void aHostNoAuthorityVouchesForIsRefused()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS here");
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                  dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a certificate here");
+        QFile certificate(dir.filePath("cert.pem"));
+        QFile key(dir.filePath("key.pem"));
+        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        TlsHost host(QSslCertificate(certificate.readAll()), QSslKey(key.readAll(), QSsl::Rsa));
+        QVERIFY(host.listen(QHostAddress::LocalHost));
+
+        const auto answer = getJson(QStringLiteral("https://127.0.0.1:%1/default.php?client=iphone&mod=news&f=list")
+                                        .arg(host.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->ended(), 20000);
+        QVERIFY(!answer->answered);
+        QVERIFY2(answer->error.contains("certificate", Qt::CaseInsensitive), qPrintable(answer->error));
+        QCOMPARE(host.served, 0);
     }
 
     // A body labelled packed that does not unpack is a failure, never an empty answer; one that
