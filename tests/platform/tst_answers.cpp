@@ -364,6 +364,34 @@ private slots:
         QCOMPARE(infos.at(0).header("Cookie"), QByteArray("sid=abc123"));
     }
 
+    // Answers that set many large cookies do not make every later request too large for the
+    // portal: what is sent back stays within a browser's bound, and the request goes out.
+    void manyLargeCookiesStayWithinABound()
+    {
+        const QByteArray value(4000, 'v');
+        for (const QString f : {"first", "second"}) {
+            ScriptedReply setting{200, "text/html", R"({"result_code":1})", 0, false};
+            for (int i = 0; i < 60; ++i)
+                setting.headers.append({"Set-Cookie", f.toLatin1() + QByteArray::number(i) + "=" + value + "; Path=/"});
+            m_portal->reply("cookies", f, setting);
+        }
+        m_portal->replyJson("cookies", "after", R"({"result_code":1})");
+        // By another name, so that the cookies stay away from the other tests' requests.
+        const QString base =
+            m_portal->baseUrl().replace("127.0.0.1", "localhost") + "/default.php?client=iphone&mod=cookies&f=";
+        for (const QString f : {"first", "second"}) {
+            const auto setting = getJson(base + f);
+            QTRY_VERIFY_WITH_TIMEOUT(setting->ended(), 10000);
+        }
+        const auto after = getJson(base + "after");
+        QTRY_VERIFY_WITH_TIMEOUT(after->ended(), 10000);
+        QVERIFY2(after->answered, qPrintable(after->error));
+        const auto sent = m_portal->requestsOf("cookies", "after");
+        QCOMPARE(sent.size(), 1);
+        const QByteArray cookies = sent.at(0).header("Cookie");
+        QVERIFY2(cookies.size() <= 8 * 1024, qPrintable(QString::number(cookies.size())));
+    }
+
     // The environment's proxy is used, as the network layer used it, but never for this machine.
     void theEnvironmentsProxyIsUsedButNotForThisMachine()
     {
