@@ -28,6 +28,7 @@ struct Job
     bool multipart = false;
     QByteArray body;
     QByteArray acceptLanguage;
+    QByteArray authorities; // empty: the system's
     long timeoutMs = 0;
     qint64 maxBytes = 0;
 };
@@ -175,6 +176,8 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
 }
 
 std::once_flag g_curlReady;
+// Main thread only.
+QByteArray g_authoritiesForTests;
 }
 
 // The thread that runs one transport's transfers. Commands come from the main thread through
@@ -295,6 +298,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
         curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        if (!job.authorities.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, job.authorities.constData());
         if (!t->proxy.isNull())
             curl_easy_setopt(easy, CURLOPT_PROXY, t->proxy.constData());
         // Unpacked as Qt's network layer offered; the header itself goes below, in its place.
@@ -480,6 +485,7 @@ quint64 CurlTransport::start(Outgoing request, double timeoutSeconds, qint64 max
         job.body = multipartBody(request.form, request.files, boundary);
     }
     job.acceptLanguage = acceptLanguage();
+    job.authorities = g_authoritiesForTests;
     job.timeoutMs = qMax(1L, long(std::llround(timeoutSeconds * 1000)));
     job.maxBytes = maxBytes;
     m_worker->add(std::move(job));
@@ -499,6 +505,11 @@ void CurlTransport::deliver(quint64 transfer, const HttpAnswer &answer)
         return; // dropped on its way
     ++m_answered;
     done(answer);
+}
+
+void CurlTransport::setAuthoritiesForTests(const QByteArray &pemFile)
+{
+    g_authoritiesForTests = pemFile;
 }
 
 QByteArray CurlTransport::acceptLanguage()

@@ -43,6 +43,10 @@ public:
     // "boundary_.oOo._" and 24 random bytes in base64, as QHttpMultiPart made them.
     static QByteArray newBoundary();
 
+    // Tests only: trust the authorities in this PEM file instead of the system's (empty: the
+    // system's again), for requests started from now on. Certificate and name checks stay on.
+    static void setAuthoritiesForTests(const QByteArray &pemFile);
+
 private:
     class Worker;
 

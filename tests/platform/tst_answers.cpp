@@ -2,6 +2,7 @@
 // limit as they arrive, whatever the transfer or content encoding, failing when they do not
 // unpack, cut off when their header section never ends, and with damaged texts read as a
 // browser reads them.
+#include "CurlTransport.h"
 #include "HttpClient.h"
 #include "MiniHttpServer.h"
 #include "PortalStub.h"
@@ -432,31 +433,64 @@ private slots:
         QCOMPARE(m_portal->requestsOf("news", "loop").size(), 51);
     }
 
-    // Certificates are checked: a host whose certificate no authority vouches for is refused,
-    // and never sees the request.
-    void aHostNoAuthorityVouchesForIsRefused()
+    // HTTPS: a host whose certificate a trusted authority signed for its name is answered; one
+    // whose certificate names another host, or that no trusted authority signed, is refused and
+    // never sees the request. A test authority stands in for the system's.
+    void certificatesAreChecked_data()
     {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("signed for its name") << true << "IP:127.0.0.1" << true;
+        QTest::newRow("signed for another name") << true << "DNS:other.example" << false;
+        QTest::newRow("signed by nobody trusted") << false << "IP:127.0.0.1" << false;
+    }
+    void certificatesAreChecked()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(QString, name);
+        QFETCH(bool, answered);
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS here");
         QTemporaryDir dir;
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                                  dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        const auto openssl = [](const QStringList &arguments) {
+            QProcess process;
+            process.start("openssl", arguments);
+            return process.waitForFinished(30000) && process.exitCode() == 0;
+        };
+        const QString authority = dir.filePath("authority.pem");
+        const QString key = dir.filePath("key.pem");
+        const QString certificate = dir.filePath("cert.pem");
+        if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test Authority",
+                      "-keyout", dir.filePath("authority.key"), "-out", authority}))
             QSKIP("openssl cannot make a certificate here");
-        QFile certificate(dir.filePath("cert.pem"));
-        QFile key(dir.filePath("key.pem"));
-        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
-        TlsHost host(QSslCertificate(certificate.readAll()), QSslKey(key.readAll(), QSsl::Rsa));
+        if (trusted) {
+            QVERIFY(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=host", "-addext",
+                             "subjectAltName=" + name, "-keyout", key, "-out", dir.filePath("host.csr")}));
+            QVERIFY(openssl({"x509", "-req", "-in", dir.filePath("host.csr"), "-CA", authority, "-CAkey",
+                             dir.filePath("authority.key"), "-CAcreateserial", "-days", "2", "-copy_extensions",
+                             "copy", "-out", certificate}));
+        } else {
+            QVERIFY(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                             "-addext", "subjectAltName=" + name, "-keyout", key, "-out", certificate}));
+        }
+        QFile certificateFile(certificate);
+        QFile keyFile(key);
+        QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        TlsHost host(QSslCertificate(certificateFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Rsa));
         QVERIFY(host.listen(QHostAddress::LocalHost));
 
+        CurlTransport::setAuthoritiesForTests(authority.toLocal8Bit());
         const auto answer = getJson(QStringLiteral("https://127.0.0.1:%1/default.php?client=iphone&mod=news&f=list")
                                         .arg(host.serverPort()));
+        CurlTransport::setAuthoritiesForTests({});
         QTRY_VERIFY_WITH_TIMEOUT(answer->ended(), 20000);
-        QVERIFY(!answer->answered);
-        QVERIFY2(answer->error.contains("certificate", Qt::CaseInsensitive), qPrintable(answer->error));
-        QCOMPARE(host.served, 0);
+        QVERIFY2(answer->answered == answered, qPrintable(answer->error));
+        QCOMPARE(host.served, answered ? 1 : 0);
+        if (answered)
+            QCOMPARE(answer->object.value("result_code").toInt(), 1);
+        else
+            QVERIFY2(answer->error.contains("certificate", Qt::CaseInsensitive), qPrintable(answer->error));
     }
 
     // A body labelled packed that does not unpack is a failure, never an empty answer; one that
