@@ -158,6 +158,9 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
             t->reason = tooLargeError(t->maxBytes);
             return 0;
         }
+        // Room for the body at once, rather than copying it over as it grows.
+        if (t->announcedLength > 0)
+            t->received.reserve(t->announcedLength);
     }
     return length;
 }
@@ -288,6 +291,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(easy, CURLOPT_URL, t->url.constData());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Larger answers come in fewer, larger reads.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
         // A transfer let go of while its name is being looked up does not wait for the lookup.
         curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -400,6 +405,7 @@ private:
     }
 
     static constexpr const char *kAcceptEncoding = "zstd, br, gzip, deflate";
+    static constexpr long kReadBufferBytes = 256 * 1024;
 
 public:
     // The workers alive, so that the application's end stops them while it can still take
