@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUrl>
 #include <condition_variable>
 #include <cmath>
@@ -48,6 +49,7 @@ struct Transfer
     qint64 announcedLength = -1;
     QByteArray location;
     QByteArray received;
+    bool setsCookies = false;
     QString reason; // why we cut it off, if we did
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -131,6 +133,10 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
         t->announcedLength = ok ? announced : -1;
         return length;
     }
+    if (startsWithName(line, "set-cookie")) {
+        t->setsCookies = true;
+        return length;
+    }
     if (startsWithName(line, "location")) {
         t->location = valueOf(line, 8).toByteArray();
         return length;
@@ -196,6 +202,9 @@ public:
         m_multi = curl_multi_init();
         m_share = curl_share_init();
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        m_jarKeeper = curl_easy_init();
+        if (m_jarKeeper)
+            curl_easy_setopt(m_jarKeeper, CURLOPT_SHARE, m_share);
         m_thread = std::thread([this] { run(); });
     }
 
@@ -203,6 +212,8 @@ public:
     {
         stop();
         curl_multi_cleanup(m_multi);
+        if (m_jarKeeper)
+            curl_easy_cleanup(m_jarKeeper);
         curl_share_cleanup(m_share);
     }
 
@@ -352,8 +363,75 @@ private:
         const auto it = m_transfers.find(id);
         if (it == m_transfers.end())
             return;
+        if (it->second->setsCookies)
+            boundCookies();
         curl_multi_remove_handle(m_multi, it->second->easy);
         m_transfers.erase(it);
+    }
+
+    // Lets the oldest cookies go where a host, or the jar, holds more than its bound. The jar
+    // does not tell when a cookie came: the order is kept here, as cookies first appear in it.
+    void boundCookies()
+    {
+        curl_slist *list = nullptr;
+        if (!m_jarKeeper || curl_easy_getinfo(m_jarKeeper, CURLINFO_COOKIELIST, &list) != CURLE_OK)
+            return;
+        // Netscape lines: domain, tail match, path, secure, expires, name, value.
+        QHash<QByteArray, QList<QByteArray>> jar;
+        QList<QByteArray> appeared;
+        for (curl_slist *item = list; item; item = item->next) {
+            QList<QByteArray> fields = QByteArray(item->data).split('\t');
+            if (fields.size() < 7)
+                continue;
+            const QByteArray key = fields.at(0) + '\t' + fields.at(2) + '\t' + fields.at(5);
+            if (!m_cookieKeys.contains(key))
+                appeared.append(key);
+            jar.insert(key, std::move(fields));
+        }
+        curl_slist_free_all(list);
+        std::erase_if(m_cookieOrder, [this, &jar](const QByteArray &key) {
+            if (jar.contains(key))
+                return false;
+            m_cookieKeys.remove(key);
+            return true;
+        });
+        for (const QByteArray &key : appeared) {
+            m_cookieOrder.push_back(key);
+            m_cookieKeys.insert(key);
+        }
+
+        const auto hostOf = [](const QByteArray &key) {
+            QByteArray host = key.left(key.indexOf('\t'));
+            if (host.startsWith("#HttpOnly_"))
+                host.remove(0, 10);
+            return host.startsWith('.') ? host.mid(1) : host;
+        };
+        QHash<QByteArray, int> perHost;
+        for (const QByteArray &key : m_cookieOrder)
+            ++perHost[hostOf(key)];
+        qsizetype total = qsizetype(m_cookieOrder.size());
+        bool evicted = false;
+        for (auto key = m_cookieOrder.begin(); key != m_cookieOrder.end();) {
+            int &ofHost = perHost[hostOf(*key)];
+            if (ofHost <= MaxCookiesPerHost && total <= MaxCookies) {
+                ++key;
+                continue;
+            }
+            --ofHost;
+            --total;
+            evicted = true;
+            m_cookieKeys.remove(*key);
+            key = m_cookieOrder.erase(key);
+        }
+        if (!evicted)
+            return;
+        // A cookie set by an answer cannot be replaced by a line of the jar's file format, only
+        // by another answer: the jar is filled again with those that stay, oldest first, which
+        // keeps their order. Through a handle of its own, which never took cookies from an
+        // answer: one that has took as many as libcurl takes from one answer.
+        curl_easy_setopt(m_jarKeeper, CURLOPT_COOKIELIST, "ALL");
+        for (const QByteArray &key : m_cookieOrder)
+            curl_easy_setopt(m_jarKeeper, CURLOPT_COOKIELIST, jar.value(key).join('\t').constData());
     }
 
     void finishDone()
@@ -447,12 +525,16 @@ private:
     Deliver m_deliver;
     CURLM *m_multi = nullptr;
     CURLSH *m_share = nullptr;
+    CURL *m_jarKeeper = nullptr; // reads and rewrites the jar, never on the wire
     std::thread m_thread;
     std::mutex m_mutex;
     bool m_stopping = false;
     std::deque<Job> m_starts;
     std::vector<quint64> m_drops;
     std::unordered_map<quint64, std::unique_ptr<Transfer>> m_transfers;
+    // The jar's cookies ("domain\tpath\tname"), oldest first.
+    std::deque<QByteArray> m_cookieOrder;
+    QSet<QByteArray> m_cookieKeys;
 };
 
 CurlTransport::CurlTransport(const QString &name) : m_context(std::make_unique<QObject>())

@@ -20,6 +20,11 @@ public:
     static constexpr qint64 MaxHeaderBytes = 64 * 1024;
     // As many redirects as Qt's network layer followed.
     static constexpr long MaxRedirects = 50;
+    // Cookies kept, as a browser bounds them: per host (the domain they are kept for) and in
+    // all; beyond either the oldest go. libcurl bounds the rest: a cookie's size, those taken
+    // from one answer and those sent with one request.
+    static constexpr int MaxCookiesPerHost = 180;
+    static constexpr int MaxCookies = 3000;
 
     explicit CurlTransport(const QString &name);
     ~CurlTransport() override;

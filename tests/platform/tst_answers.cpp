@@ -393,6 +393,37 @@ private slots:
         QVERIFY2(cookies.size() <= 8 * 1024, qPrintable(QString::number(cookies.size())));
     }
 
+    // A host keeps no more cookies than a browser keeps for it: past the bound the oldest go,
+    // and those that stay are sent back.
+    void aHostsCookiesAreBoundedOldestFirst()
+    {
+        const int answers = 4;
+        const int perAnswer = 50;
+        QVERIFY(answers * perAnswer > CurlTransport::MaxCookiesPerHost);
+        for (int a = 0; a < answers; ++a) {
+            ScriptedReply setting{200, "text/html", R"({"result_code":1})", 0, false};
+            for (int i = a * perAnswer; i < (a + 1) * perAnswer; ++i)
+                setting.headers.append({"Set-Cookie", QByteArray("k%1=1; Path=/bound").replace("%1", QByteArray::number(1000 + i))});
+            m_portal->replyPath("/bound/set" + QString::number(a), setting);
+        }
+        m_portal->replyPath("/bound/after", ScriptedReply{200, "text/html", R"({"result_code":1})", 0, false});
+        // By another name and path, so that the cookies stay away from the other tests' requests.
+        const QString base = m_portal->baseUrl().replace("127.0.0.1", "localhost") + "/bound/";
+        for (int a = 0; a < answers; ++a) {
+            const auto setting = getJson(base + "set" + QString::number(a));
+            QTRY_VERIFY_WITH_TIMEOUT(setting->ended(), 10000);
+            QVERIFY2(setting->answered, qPrintable(setting->error));
+        }
+        const auto after = getJson(base + "after");
+        QTRY_VERIFY_WITH_TIMEOUT(after->ended(), 10000);
+        QVERIFY2(after->answered, qPrintable(after->error));
+        const QByteArray cookies = m_portal->requests().last().header("Cookie");
+        const int gone = answers * perAnswer - CurlTransport::MaxCookiesPerHost;
+        for (int i = 0; i < gone; ++i)
+            QVERIFY2(!cookies.contains("k" + QByteArray::number(1000 + i) + "="), cookies.constData());
+        QVERIFY2(cookies.contains("k" + QByteArray::number(1000 + gone) + "="), cookies.constData());
+    }
+
     // The environment's proxy is used, as the network layer used it, but never for this machine.
     void theEnvironmentsProxyIsUsedButNotForThisMachine()
     {
