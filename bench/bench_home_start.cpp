@@ -35,8 +35,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -192,15 +190,18 @@ int runHome(const QElapsedTimer &fromMain, Phases phases, const QString &configP
     nav->view();
     window->makeKeyAndVisible();
     phases.built = now();
-    // Every portal answer that reaches the main thread's manager (pictures come from the cache);
-    // none arrives before the event loop turns.
+    // Every portal answer taken off the wire (pictures come from the cache), seen when the
+    // event loop is about to wait after it came; none arrives before the event loop turns.
     std::vector<double> answersAt;
-    QObject::connect(HttpClient::manager(), &QNetworkAccessManager::finished, &watcher,
-                     [&] { answersAt.push_back(now()); });
+    quint64 answersSeen = HttpClient::answersTaken();
 
     // The rows are looked for whenever the event loop is about to wait, and once here.
     std::optional<double> boundAt;
     const auto look = [&] {
+        if (HttpClient::answersTaken() != answersSeen) {
+            answersSeen = HttpClient::answersTaken();
+            answersAt.push_back(now());
+        }
         if (!boundAt && rows->table())
             boundAt = now();
     };

@@ -43,6 +43,7 @@
 #include "ForumTopicCreateGen.h"
 #include "ForumTopicListGen.h"
 #include "HomeApplicationParts.h"
+#include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "InnerWebView.h"
 #include "Log.h"
@@ -88,7 +89,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -140,18 +140,10 @@ QStringList whereObjectsHang(const QString &className, int atMost)
     return chains;
 }
 
-// Replies of the main thread's network managers still open.
+// Requests on the wire, the portal's and the pictures'.
 int repliesInFlight()
 {
-    QThread *main = QCoreApplication::instance()->thread();
-    int n = 0;
-    QMutexLocker locker(&liveLock());
-    for (QObject *object : std::as_const(live())) {
-        auto *reply = qobject_cast<QNetworkReply *>(object);
-        if (reply && object->thread() == main && reply->isRunning())
-            ++n;
-    }
-    return n;
+    return HttpClient::onTheWire() + HttpClient::picturesOnTheWire();
 }
 
 // ---- Memory ----------------------------------------------------------------------------

@@ -1,17 +1,13 @@
 #include "HttpClient.h"
 
+#include "CurlTransport.h"
+#include "DeadlineGuard.h"
 #include "MainQueue.h"
 #include "SendQueue.h"
 #include "SerialQueue.h"
 
 #include <QCoreApplication>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUtf8StringView>
@@ -20,32 +16,6 @@
 namespace {
 double g_timeoutSeconds = 30.0;
 qint64 g_maxAnswerBytes = 16 * 1024 * 1024;
-// What Qt's HTTP thread may hold of an answer that we have not read yet. Without a bound it
-// reads the socket as fast as the peer sends and queues the data for the main thread, which
-// then sees neither the data nor its progress in time to stop an answer that never ends.
-const qint64 kReadAheadBytes = 256 * 1024;
-
-QHttpMultiPart *makeMultipart(const FormFields &form, const QList<HttpFilePart> &files)
-{
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &field : form.items()) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(field.first));
-        part.setBody(field.second.toUtf8());
-        multipart->append(part);
-    }
-    for (const auto &file : files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setBody(file.data);
-        multipart->append(part);
-    }
-    return multipart;
-}
-
 // The bytes as a browser decodes UTF-8: each maximal part of a broken sequence becomes one
 // U+FFFD, and the bytes after it are read afresh.
 QByteArray replacingBrokenUtf8(const QByteArray &bytes)
@@ -112,61 +82,32 @@ QByteArray replacingBrokenUtf8(const QByteArray &bytes)
     return text.toUtf8();
 }
 
-// Requests through one of the main thread's managers; their replies live in the main thread.
-class QtTransport : public Transport
+// One kind of request (portal answers, pictures) on its own connections and its own network
+// thread, behind its own bounds.
+struct Wire
 {
-public:
-    explicit QtTransport(QNetworkAccessManager *(*manager)()) : m_manager(manager) {}
+    CurlTransport curl;
+    DeadlineGuard guard;
+    SendQueue queue;
 
-    quint64 start(Outgoing request, double timeoutSeconds, qint64 maxBytes) override
+    Wire(const QString &name, int bound, int hostBound, qint64 (*maxBytes)())
+        : curl(name), guard(curl), queue(guard, bound, hostBound, maxBytes)
     {
-        QHttpMultiPart *multipart = nullptr;
-        QByteArray contentType = request.contentType;
-        if (request.multipart) {
-            multipart = makeMultipart(request.form, request.files);
-            contentType = "multipart/form-data; boundary=" + multipart->boundary();
-        }
-        const quint64 transfer = ++m_lastTransfer;
-        QNetworkReply *reply = HttpClient::send(
-            m_manager(), request.address, request.verb, contentType, request.body, multipart, timeoutSeconds,
-            maxBytes, [this, transfer, done = std::move(request.done)](const HttpAnswer &answer) {
-                m_replies.remove(transfer);
-                done(answer);
-            });
-        m_replies.insert(transfer, reply);
-        return transfer;
     }
-
-    void drop(quint64 transfer) override
-    {
-        const QPointer<QNetworkReply> reply = m_replies.take(transfer);
-        if (reply) {
-            // Let go of without a word (an abort would be an error on top of the one a reply may
-            // already have): nobody hears it any more, and its going ends its request.
-            QObject::disconnect(reply, nullptr, reply, nullptr);
-            reply->deleteLater();
-        }
-    }
-
-private:
-    QNetworkAccessManager *(*m_manager)();
-    quint64 m_lastTransfer = 0;
-    QHash<quint64, QPointer<QNetworkReply>> m_replies;
 };
 
-SendQueue &sendQueue()
+Wire &portalWire()
 {
-    static QtTransport transport(&HttpClient::manager);
-    static SendQueue queue(transport, HttpClient::MaxInFlight, HttpClient::MaxInFlight, &HttpClient::maxAnswerBytes);
-    return queue;
+    static Wire wire(QStringLiteral("portal"), HttpClient::MaxInFlight, HttpClient::MaxInFlight,
+                     &HttpClient::maxAnswerBytes);
+    return wire;
 }
 
-SendQueue &pictureQueue()
+Wire &pictureWire()
 {
-    static QtTransport transport(&HttpClient::pictureManager);
-    static SendQueue queue(transport, HttpClient::MaxPicturesInFlight, HttpClient::MaxPicturesPerHost,
-                           &HttpClient::maxPictureBytes);
-    return queue;
+    static Wire wire(QStringLiteral("pictures"), HttpClient::MaxPicturesInFlight, HttpClient::MaxPicturesPerHost,
+                     &HttpClient::maxPictureBytes);
+    return wire;
 }
 
 // Answers are decoded (and prepared) here, one after another, and handed back to the main
@@ -206,94 +147,8 @@ void sendJson(Outgoing request, HttpClient::Success success, HttpClient::Failure
             });
         });
     };
-    sendQueue().add(std::move(request));
+    portalWire().queue.add(std::move(request));
 }
-}
-
-QNetworkReply *HttpClient::send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
-                                const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
-                                double timeoutSeconds, qint64 maxBytes,
-                                std::function<void(const HttpAnswer &)> done)
-{
-    QNetworkRequest request(toUrl(address));
-    const int timeoutMs = int(timeoutSeconds * 1000);
-    request.setTransferTimeout(timeoutMs);
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-
-    QNetworkReply *reply = nullptr;
-    if (verb == "GET")
-        reply = nam->get(request);
-    else if (multipart)
-        reply = nam->post(request, multipart);
-    else
-        reply = nam->post(request, body);
-    if (multipart)
-        multipart->setParent(reply);
-    // A request with a body starts on the manager's next turn, and Qt's HTTP thread learns the
-    // bound only once it has started: it is told again then.
-    reply->setReadBufferSize(kReadAheadBytes);
-    QMetaObject::invokeMethod(reply, [reply]() { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
-
-    // Why we aborted the reply, if we did, and the body read so far.
-    auto reason = std::make_shared<QString>();
-    auto received = std::make_shared<QByteArray>();
-    const QString tooLargeError = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
-    const auto tooLarge = [reply, reason, tooLargeError]() {
-        *reason = tooLargeError;
-        reply->abort();
-    };
-
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply, reason]() {
-        *reason = QStringLiteral("no answer within the time limit");
-        reply->abort();
-    });
-    deadline->start(timeoutMs);
-
-    // An answer that says beforehand it is too large is not read at all.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reason, maxBytes, tooLarge]() {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reason->isEmpty() && length.isValid() && length.toLongLong() > maxBytes)
-            tooLarge();
-    });
-    // Read as it comes, so that Qt holds no more than its read-ahead and the count is exact.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, reason, received, maxBytes, tooLarge]() {
-        if (!reason->isEmpty())
-            return;
-        const qint64 room = maxBytes - received->size();
-        if (reply->bytesAvailable() > room) {
-            tooLarge();
-            return;
-        }
-        received->append(reply->readAll());
-    });
-
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reason, received, maxBytes, tooLargeError,
-                                                               done = std::move(done)]() {
-        reply->deleteLater();
-        HttpAnswer answer;
-        if (reason->isEmpty() && reply->bytesAvailable() > maxBytes - received->size())
-            *reason = tooLargeError;
-        if (!reason->isEmpty()) {
-            answer.error = *reason;
-            done(answer);
-            return;
-        }
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        received->append(reply->readAll());
-        answer.body = std::move(*received);
-        // Errors that only restate the HTTP status are left to the status; the others (network,
-        // proxy and protocol failures) mean the body cannot be trusted.
-        const int code = reply->error();
-        const bool statusError = (code >= 200 && code < 300) || code >= 400;
-        if (code != QNetworkReply::NoError && !(statusError && answer.status != 0))
-            answer.error = reply->errorString();
-        done(answer);
-    });
-    return reply;
 }
 
 void HttpClient::postForm(const QString &address, const FormFields &form, Success success, Failure failure,
@@ -334,13 +189,13 @@ HttpClient::Ticket HttpClient::getRaw(const QString &address, std::function<void
     request.address = address;
     request.verb = "GET";
     request.done = std::move(done);
-    return pictureQueue().add(std::move(request), std::move(onScreen));
+    return pictureWire().queue.add(std::move(request), std::move(onScreen));
 }
 
 void HttpClient::cancel(Ticket ticket)
 {
     if (ticket != 0)
-        pictureQueue().cancel(ticket);
+        pictureWire().queue.cancel(ticket);
 }
 
 std::optional<QJsonObject> HttpClient::decodeAnswer(int status, const QByteArray &contentType,
@@ -418,18 +273,17 @@ qint64 HttpClient::maxPictureBytes()
     return qMin(MaxPictureBytes, g_maxAnswerBytes);
 }
 
-QNetworkAccessManager *HttpClient::manager()
+int HttpClient::onTheWire()
 {
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam)
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-    return nam;
+    return portalWire().curl.onTheWire();
 }
 
-QNetworkAccessManager *HttpClient::pictureManager()
+int HttpClient::picturesOnTheWire()
 {
-    static QPointer<QNetworkAccessManager> nam;
-    if (!nam)
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
-    return nam;
+    return pictureWire().curl.onTheWire();
+}
+
+quint64 HttpClient::answersTaken()
+{
+    return portalWire().curl.answered();
 }

@@ -9,9 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QHttpMultiPart;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QUrl;
 
 // What came back for one request, before any decoding.
@@ -34,19 +31,21 @@ struct HttpFilePart
 // The portal's HTTP client. Answers are JSON objects served as "text/html"; they are decoded on a
 // thread of their own, so that a large answer does not hold up the pages, and success and
 // failure are delivered on the main thread, never inside the call, in the order the answers
-// came. Every request has a time limit and an answer size limit; an answer is read as it
-// arrives and abandoned the moment it passes its limit, whatever its transfer encoding.
+// came. Every request has a time limit (a total deadline) and an answer size limit; an answer is
+// read as it arrives, unpacked, and abandoned the moment it passes its limit, whatever its
+// transfer encoding; a header section without end is cut off. A body that does not unpack is
+// a failure.
 //
-// Portal requests (JSON) go through the main-thread manager with a bound: at most MaxInFlight
-// are on the wire, the rest wait in order of asking. Pictures (getRaw) have a manager and
+// Portal requests (JSON) go through their own network thread with a bound: at most MaxInFlight
+// are on the wire, the rest wait in order of asking. Pictures (getRaw) have a network thread and
 // bounds of their own, so that a stalled picture host never holds a portal request back: at
 // most MaxPicturesPerHost to one host and MaxPicturesInFlight in all, so that a stalled host
-// does not hold back the pictures of another either. A waiting request has no reply yet, and
-// its time limit starts only when it is sent.
+// does not hold back the pictures of another either. A waiting request is not on the wire yet,
+// and its time limit starts only when it is sent.
 class HttpClient
 {
 public:
-    // As many as Qt opens connections to one host: more would only wait inside the manager.
+    // As many connections to one host as a browser opens.
     static constexpr int MaxInFlight = 6;
     static constexpr int MaxPicturesPerHost = 6;
     static constexpr int MaxPicturesInFlight = 2 * MaxPicturesPerHost;
@@ -96,14 +95,6 @@ public:
     // has been answered (or 0) is ignored.
     static void cancel(Ticket ticket);
 
-    // Sends one request at once through the given manager, in the manager's thread, bounded by
-    // the time and size limits; `done` runs in that thread. A multipart body becomes the reply's.
-    // Not queued: a manager of another thread has its own connections. The reply deletes
-    // itself once finished; deleting it earlier ends the request without a word.
-    static QNetworkReply *send(QNetworkAccessManager *nam, const QString &address, const QByteArray &verb,
-                               const QByteArray &contentType, const QByteArray &body, QHttpMultiPart *multipart,
-                               double timeoutSeconds, qint64 maxBytes, std::function<void(const HttpAnswer &)> done);
-
     static QUrl toUrl(const QString &address);
     // What a log line may say of an address: its path and the portal's module and function,
     // never the rest of the query.
@@ -116,7 +107,9 @@ public:
     // A picture's limit: MaxPictureBytes, or the answers' limit when that is lower.
     static qint64 maxPictureBytes();
 
-    static QNetworkAccessManager *manager();
-    // The pictures' own manager: its connections are not the portal's.
-    static QNetworkAccessManager *pictureManager();
+    // Tests and benchmarks: requests on the wire now, the portal's and the pictures'; portal
+    // answers (failures too) taken off the wire so far.
+    static int onTheWire();
+    static int picturesOnTheWire();
+    static quint64 answersTaken();
 };

@@ -23,6 +23,7 @@
 #include "MainQueue.h"
 #include "NoParts.h"
 #include "NotificationCenter.h"
+#include "PortalRequest.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
 #include "PortalStub.h"
@@ -311,7 +312,8 @@ private slots:
             pages.append(request.queryValue("p"));
         QCOMPARE(pages, QStringList({"1", "2", "3", "4"}));
 
-        // A reply published: page 4 again, from the portal.
+        // A reply published (which empties the stored pages first): page 4 again, from the portal.
+        PortalRequest::emptyFolder("forum_post");
         NotificationCenter::defaultCenter().post("ReloadForumPostListGen");
         QVERIFY(driver->waitForRequest(kMod, kList, 5));
         QVERIFY(driver->waitForIdle(100));

@@ -1,11 +1,11 @@
-// Requests through the main-thread managers: how many are on the wire at once, and in what order
-// the rest go.
+// Requests through the send queues: how many are on the wire at once, in what order the rest
+// go, and that a place is freed at its time limit whatever the network layer says.
+#include "DeadlineGuard.h"
 #include "HttpClient.h"
 #include "PortalStub.h"
+#include "SendQueue.h"
 #include "TestEnvironment.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 namespace {
@@ -24,7 +24,31 @@ bool inGroupsOfTheBound(const QList<int> &order)
 
 int liveReplies()
 {
-    return int(HttpClient::manager()->findChildren<QNetworkReply *>().size());
+    return HttpClient::onTheWire();
+}
+
+// A network layer that takes requests and never reports on them, as one whose thread is held.
+class SilentTransport : public Transport
+{
+public:
+    QList<QString> started;
+    QList<quint64> dropped;
+
+    quint64 start(Outgoing request, double, qint64) override
+    {
+        started.append(request.address);
+        m_held.append(std::move(request.done));
+        return quint64(started.size());
+    }
+    void drop(quint64 transfer) override { dropped.append(transfer); }
+
+private:
+    QList<std::function<void(const HttpAnswer &)>> m_held;
+};
+
+qint64 anyLimit()
+{
+    return 1024;
 }
 }
 
@@ -113,9 +137,7 @@ private slots:
         for (int i = 0; i < 3 * HttpClient::MaxPicturesInFlight; ++i)
             HttpClient::getRaw(address("stall", i), [failedPictures](const HttpAnswer &) { ++*failedPictures; });
         QVERIFY(m_portal->waitForRequests(HttpClient::MaxPicturesPerHost));
-        const auto pictureReplies = [] {
-            return int(HttpClient::pictureManager()->findChildren<QNetworkReply *>().size());
-        };
+        const auto pictureReplies = [] { return HttpClient::picturesOnTheWire(); };
         QVERIFY(pictureReplies() <= HttpClient::MaxPicturesPerHost);
 
         bool answered = false;
@@ -148,6 +170,42 @@ private slots:
         QCOMPARE(m_portal->requestCount(), kRequests);
         QVERIFY2(inGroupsOfTheBound(arrivals()), qPrintable(QDebug::toString(arrivals())));
         QVERIFY2(inGroupsOfTheBound(answered), qPrintable(QDebug::toString(answered)));
+    }
+
+    // A network layer that never reports still gives the place back at the time limit (and a
+    // little after): the request fails with the time-limit error, is dropped below, and the next
+    // one goes out.
+    void aPlaceIsFreedAtTheTimeLimitWhateverTheLayerBelowSays()
+    {
+        HttpClient::setTimeoutSeconds(0.2);
+        SilentTransport silent;
+        DeadlineGuard guard(silent, 0.1);
+        SendQueue queue(guard, 1, 1, &anyLimit);
+        QStringList errors;
+        for (const QString address : {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"}) {
+            Outgoing request;
+            request.address = address;
+            request.verb = "GET";
+            request.done = [&errors](const HttpAnswer &answer) { errors.append(answer.error); };
+            queue.add(std::move(request));
+        }
+        QCOMPARE(silent.started, QList<QString>{"http://127.0.0.1:9/a"});
+        QTRY_COMPARE_WITH_TIMEOUT(silent.started.size(), 2, 5000);
+        QCOMPARE(errors, QStringList{"no answer within the time limit"});
+        QCOMPARE(silent.dropped, QList<quint64>{1});
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, 5000);
+        QCOMPARE(silent.dropped, (QList<quint64>{1, 2}));
+
+        // One answered or dropped in time leaves no guard behind to fail it later.
+        Outgoing cancelled;
+        cancelled.address = "http://127.0.0.1:9/c";
+        cancelled.verb = "GET";
+        cancelled.done = [&errors](const HttpAnswer &answer) { errors.append(answer.error); };
+        queue.cancel(queue.add(std::move(cancelled)));
+        QCOMPARE(silent.dropped.size(), 3);
+        QTest::qWait(600);
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(silent.dropped.size(), 3);
     }
 
     // An empty body and "{}" both decode to an empty object; only the first is an empty body.

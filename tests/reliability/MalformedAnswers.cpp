@@ -85,7 +85,8 @@ QList<MalformedAnswers::Kind> MalformedAnswers::all()
 {
     return {NotJson,        JsonArray,       NotFound,        ServerError, WrongContentType, Truncated,
             TenMegabytes,   DeepArrays,      DeepObjects,     NumbersForTexts, TextsForNumbers, NullLeaves,
-            NullValues,     NullLists,       NullRecords,     IdAboveUnsigned, IdBelowSigned,   EmptyBody,   EmptyObject};
+            NullValues,     NullLists,       NullRecords,     IdAboveUnsigned, IdBelowSigned,   EmptyBody,   EmptyObject,
+            PackedPlain,    PackedDamaged};
 }
 
 const char *MalformedAnswers::name(Kind kind)
@@ -110,6 +111,8 @@ const char *MalformedAnswers::name(Kind kind)
     case IdBelowSigned: return "id -9999999999999999999999";
     case EmptyBody: return "empty body";
     case EmptyObject: return "{}";
+    case PackedPlain: return "labelled gzip, sent plain";
+    case PackedDamaged: return "gzip with one byte changed";
     }
     return "?";
 }
@@ -125,6 +128,8 @@ bool MalformedAnswers::failsRequest(Kind kind)
     case Truncated:
     case DeepArrays:
     case DeepObjects:
+    case PackedPlain:
+    case PackedDamaged:
         return true;
     default:
         return false;
@@ -171,6 +176,8 @@ QByteArray MalformedAnswers::body(Kind kind, const QByteArray &goodBody)
     case WrongContentType:
     case NotFound:
     case ServerError:
+    case PackedPlain:
+    case PackedDamaged:
         return goodBody;
     case Truncated:
         return goodBody.left(goodBody.size() / 2);
@@ -232,6 +239,10 @@ ScriptedReply MalformedAnswers::reply(Kind kind, const QByteArray &goodBody)
         scripted.status = 404;
     else if (kind == ServerError)
         scripted.status = 500;
+    else if (kind == PackedPlain)
+        scripted.packing = ScriptedReply::Packing::GzipLabelOnly;
+    else if (kind == PackedDamaged)
+        scripted.packing = ScriptedReply::Packing::GzipDamaged;
     return scripted;
 }
 

@@ -33,6 +33,8 @@ public:
         IdBelowSigned,     // every number of the good answer -9999999999999999999999
         EmptyBody,         // nothing at all
         EmptyObject,       // "{}"
+        PackedPlain,       // the good answer labelled gzip but sent as it is
+        PackedDamaged,     // the good answer packed with gzip, one byte of the stream changed
     };
 
     static QList<Kind> all();

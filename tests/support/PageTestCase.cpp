@@ -7,6 +7,7 @@
 #include "Device.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
+#include "PageTestKit.h"
 
 PageTestCase::~PageTestCase() = default;
 
@@ -41,6 +42,10 @@ void PageTestCase::endSession()
     Device::setOrientation(Device::Portrait);
     m_app.reset();
     m_portal.reset();
+    // Answers still on their way are handled (and stored) now, in this test's data folder,
+    // not in the next test's.
+    PageTestKit::waitFor([] { return HttpClient::onTheWire() == 0; }, 5000);
+    PageTestKit::waitForIdle();
     HttpClient::setTimeoutSeconds(30);
     HttpClient::setMaxAnswerBytes(0);
     Clock::setNow(QDateTime());

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <zlib.h>
 
 namespace {
 
@@ -54,6 +55,60 @@ QString firstValue(const QList<QPair<QString, QString>> &pairs, const QString &n
     return QString();
 }
 
+// Feeds `more` until it gives nothing, packing it into a gzip stream.
+QByteArray gzipFrom(const std::function<QByteArray()> &more)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("PortalStub: zlib cannot pack");
+    QByteArray out;
+    char buffer[64 * 1024];
+    for (bool last = false; !last;) {
+        QByteArray in = more();
+        last = in.isEmpty();
+        stream.next_in = reinterpret_cast<Bytef *>(in.data());
+        stream.avail_in = uInt(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = sizeof(buffer);
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof(buffer) - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+}
+
+QByteArray PortalStub::gzip(const QByteArray &plain)
+{
+    bool given = false;
+    return gzipFrom([&]() {
+        const QByteArray next = given ? QByteArray() : plain;
+        given = true;
+        return next;
+    });
+}
+
+QByteArray PortalStub::gzipOfZeros(qint64 count)
+{
+    const QByteArray block(1024 * 1024, '\0');
+    qint64 left = count;
+    return gzipFrom([&]() {
+        const qint64 n = qMin<qint64>(left, block.size());
+        left -= n;
+        return block.left(n);
+    });
+}
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &pair : headers) {
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            return pair.second;
+    }
+    return QByteArray();
 }
 
 QString RecordedRequest::queryValue(const QString &name) const
@@ -235,6 +290,7 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     for (const auto &part : request.parts)
         recorded.parts.append({part.name, part.fileName, part.contentType, part.data});
     recorded.body = request.body;
+    recorded.headers = request.headers;
 
     QMutexLocker lock(&m_mutex);
     m_requests.append(recorded);
@@ -270,9 +326,22 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     response.hang = scripted->hang;
     response.endless = scripted->endless;
     response.headers = scripted->headers;
+    if (scripted->packing != ScriptedReply::Packing::AsIs) {
+        response.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        if (scripted->packing != ScriptedReply::Packing::GzipLabelOnly)
+            response.body = gzip(response.body);
+        if (scripted->packing == ScriptedReply::Packing::GzipDamaged && response.body.size() > 20)
+            response.body[response.body.size() / 2] = char(response.body.at(response.body.size() / 2) ^ 0x5a);
+    }
     if (response.endless) {
         response.written = std::make_shared<std::atomic<qint64>>(0);
         m_requests.last().endlessWritten = response.written;
+    }
+    response.floodHeaders = scripted->floodHeaders;
+    response.floodEveryMs = scripted->floodEveryMs;
+    if (response.floodHeaders) {
+        response.written = std::make_shared<std::atomic<qint64>>(0);
+        m_requests.last().floodWritten = response.written;
     }
     return response;
 }

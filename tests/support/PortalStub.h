@@ -33,10 +33,15 @@ struct RecordedRequest
     };
     QList<Part> parts;                       // multipart parts in order
     QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // as sent, in order
+    QByteArray header(const QByteArray &name) const; // the first of that name, without case; null when absent
     // For an endless answer, the bytes of its body the stub has written so far (it writes them
     // as the client reads, up to a cap); 0 for any other.
     qint64 endlessBytesWritten() const { return endlessWritten ? endlessWritten->load() : 0; }
     std::shared_ptr<std::atomic<qint64>> endlessWritten;
+    // For a flood of header lines, the bytes of it the stub has written so far.
+    qint64 floodBytesWritten() const { return floodWritten ? floodWritten->load() : 0; }
+    std::shared_ptr<std::atomic<qint64>> floodWritten;
 
     QString queryValue(const QString &name) const;   // null QString when absent
     QString formValue(const QString &name) const;
@@ -60,6 +65,14 @@ struct ScriptedReply
     bool hang = false;                       // never answer (a stalled portal)
     bool endless = false;                    // the body starts a chunked answer that never ends (spaces follow)
     QList<QPair<QByteArray, QByteArray>> headers = {}; // extra headers, e.g. Content-Encoding
+    // How the body goes: as it is, gzip-packed and labelled so, labelled gzip but sent as it is,
+    // or packed and labelled with one byte of the packed stream changed.
+    enum class Packing { AsIs, Gzip, GzipLabelOnly, GzipDamaged };
+    Packing packing = Packing::AsIs;
+    // The header section never ends: header lines as fast as the client reads them, or one
+    // every floodEveryMs (capped, so that a client that reads on does not run for ever).
+    bool floodHeaders = false;
+    int floodEveryMs = 0;
 };
 
 // A portal on 127.0.0.1 for tests. It runs in a thread of its own, so a test whose main thread
@@ -106,6 +119,10 @@ public:
                                                   int timeoutMs = 5000);
 
     static quint16 unusedPort();             // a port on 127.0.0.1 where nothing listens (for refused-connection tests)
+
+    // A gzip stream (RFC 1952) of the bytes; of that many zero bytes, made without holding them.
+    static QByteArray gzip(const QByteArray &plain);
+    static QByteArray gzipOfZeros(qint64 count);
 
 private:
     HttpServerResponse answer(const HttpServerRequest &request);

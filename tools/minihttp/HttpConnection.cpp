@@ -126,6 +126,11 @@ void HttpConnection::processBuffer()
             sendEndless(response, headRequest);
             return;
         }
+        if (response.floodHeaders) {
+            m_busy = true;
+            sendFlood(response);
+            return;
+        }
         if (response.delayMs > 0) {
             m_busy = true;
             QTimer::singleShot(response.delayMs, this, [this, response, keepAlive, headRequest]() {
@@ -235,6 +240,38 @@ void HttpConnection::sendEndless(const HttpServerResponse &response, bool headRe
             m_socket->write(HttpServerResponse::fillerChunk());
             written->fetch_add(HttpServerResponse::fillerBytes());
         }
+    };
+    connect(m_socket, &QTcpSocket::bytesWritten, this, feed);
+    feed();
+}
+
+void HttpConnection::sendFlood(const HttpServerResponse &response)
+{
+    m_socket->write("HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                    + HttpServerResponse::reasonPhrase(response.status) + "\r\n");
+    auto written = response.written ? response.written : std::make_shared<std::atomic<qint64>>(0);
+    auto lines = std::make_shared<qint64>(0);
+    const auto writeLine = [this, written, lines]() {
+        const QByteArray line = HttpServerResponse::floodLine((*lines)++);
+        m_socket->write(line);
+        written->fetch_add(line.size());
+    };
+    if (response.floodEveryMs > 0) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, timer, written, writeLine]() {
+            if (m_closing || written->load() >= MiniHttpServer::MaxFloodBytes) {
+                timer->stop();
+                return;
+            }
+            writeLine();
+        });
+        timer->start(response.floodEveryMs);
+        return;
+    }
+    // As the client takes it, like an endless body.
+    const auto feed = [this, written, writeLine]() {
+        while (!m_closing && m_socket->bytesToWrite() < 64 * 1024 && written->load() < MiniHttpServer::MaxFloodBytes)
+            writeLine();
     };
     connect(m_socket, &QTcpSocket::bytesWritten, this, feed);
     feed();

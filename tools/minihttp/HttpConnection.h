@@ -28,6 +28,8 @@ private:
     void send(const HttpServerResponse &response, bool keepAlive, bool headRequest);
     // The head and the start of an endless body, then more of it whenever the client has read.
     void sendEndless(const HttpServerResponse &response, bool headRequest);
+    // The status line, then header lines as the client reads them or on a timer.
+    void sendFlood(const HttpServerResponse &response);
     void fail(int status, const QByteArray &message);
 
     QTcpSocket *m_socket;

@@ -74,3 +74,8 @@ QByteArray HttpServerResponse::fillerChunk()
     }();
     return chunk;
 }
+
+QByteArray HttpServerResponse::floodLine(qint64 n)
+{
+    return "X-Flood-" + QByteArray::number(n) + ": " + QByteArray(64, 'a') + "\r\n";
+}

@@ -19,6 +19,11 @@ struct HttpServerResponse
     // A chunked body that never ends: the body, then spaces for as long as the client reads
     // (up to MiniHttpServer::MaxEndlessBytes); `written`, when given, counts the body's bytes sent.
     bool endless = false;
+    // A header section that never ends: the status line, then header lines for as long as the
+    // client reads (every `floodEveryMs` one line, when set), up to MiniHttpServer::MaxFloodBytes.
+    bool floodHeaders = false;
+    int floodEveryMs = 0;
+    // When given, counts the bytes sent of an endless body or of a flood of header lines.
     std::shared_ptr<std::atomic<qint64>> written;
 
     static HttpServerResponse text(int status, const QByteArray &body);
@@ -30,4 +35,6 @@ struct HttpServerResponse
     // One more chunk of an endless body, and the bytes of the body it holds.
     static QByteArray fillerChunk();
     static qint64 fillerBytes();
+    // The n-th line of a flood of header lines.
+    static QByteArray floodLine(qint64 n);
 };

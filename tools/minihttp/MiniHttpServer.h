@@ -13,7 +13,8 @@ class HttpConnection;
 class QTcpServer;
 
 // A small HTTP/1.1 server for loopback use: keep-alive, pipelined requests answered in order,
-// Content-Length bodies, delayed and never-sent answers, chunked bodies that never end.
+// Content-Length bodies, delayed and never-sent answers, chunked bodies that never end, header
+// sections that never end.
 // Everything runs in the thread the server lives in; the handler is called there, once per
 // request, as soon as it has arrived.
 class MiniHttpServer : public QObject
@@ -28,6 +29,8 @@ public:
     // An endless body stops growing here (it still never ends), so that a client that takes
     // everything cannot take the machine's memory with it.
     static constexpr qint64 MaxEndlessBytes = 64 * 1024 * 1024;
+    // A flood of header lines stops here likewise (its header section still never ends).
+    static constexpr qint64 MaxFloodBytes = 16 * 1024 * 1024;
 
     explicit MiniHttpServer(Handler handler, QObject *parent = nullptr);
     ~MiniHttpServer() override;

@@ -1,0 +1,637 @@
+#include "CurlTransport.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QUrl>
+#include <condition_variable>
+#include <cmath>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+const QString kTimeLimitError = QStringLiteral("no answer within the time limit");
+
+// What the main thread hands the worker: plain bytes, nothing of the caller's.
+struct Job
+{
+    quint64 id = 0;
+    QByteArray url;
+    QByteArray verb;
+    QByteArray contentType;
+    bool multipart = false;
+    QByteArray body;
+    QByteArray acceptLanguage;
+    QByteArray authorities; // empty: the system's
+    long timeoutMs = 0;
+    qint64 maxBytes = 0;
+};
+
+// One request on the wire, as the worker keeps it.
+struct Transfer
+{
+    quint64 id = 0;
+    CURL *easy = nullptr;
+    curl_slist *headers = nullptr;
+    QByteArray url;
+    QByteArray body;
+    QByteArray proxy;
+    qint64 maxBytes = 0;
+    qint64 headerBytes = 0;
+    // Of the response whose header lines are being read.
+    qint64 announcedLength = -1;
+    QByteArray location;
+    QByteArray received;
+    bool setsCookies = false;
+    QString reason; // why we cut it off, if we did
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+QString tooLargeError(qint64 maxBytes)
+{
+    return QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+}
+
+bool isLoopback(const QString &host)
+{
+    // As Qt's network layer decided it: no proxy for this machine.
+    if (host == QLatin1String("localhost") || host.startsWith(QLatin1String("localhost.")))
+        return true;
+    return host == QLatin1String("::1") || host == QLatin1String("[::1]") || host.startsWith(QLatin1String("127."));
+}
+
+QByteArray environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? QByteArray(value) : QByteArray();
+}
+
+// The proxy a request goes through: the environment's, as libcurl reads it, but never for
+// this machine, and for https the http proxy when no https proxy is named (as libproxy gave
+// Qt's network layer). Null: libcurl's own choice; empty: none.
+QByteArray proxyFor(const QByteArray &url)
+{
+    const QUrl parsed = QUrl::fromEncoded(url);
+    if (isLoopback(parsed.host().toLower()))
+        return QByteArray("");
+    if (parsed.scheme() == QLatin1String("https") && environment("https_proxy").isEmpty()
+        && environment("HTTPS_PROXY").isEmpty() && environment("all_proxy").isEmpty()
+        && environment("ALL_PROXY").isEmpty() && !environment("http_proxy").isEmpty())
+        return environment("http_proxy");
+    return QByteArray();
+}
+
+bool startsWithName(QByteArrayView line, QByteArrayView name)
+{
+    return line.size() > name.size() && line.at(name.size()) == ':'
+           && line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+QByteArrayView valueOf(QByteArrayView line, qsizetype nameLength)
+{
+    return line.sliced(nameLength + 1).trimmed();
+}
+
+bool isRedirect(long code)
+{
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    t->headerBytes += qint64(length);
+    if (t->headerBytes > CurlTransport::MaxHeaderBytes) {
+        t->reason = QStringLiteral("the answer's header section is larger than %1 bytes")
+                        .arg(CurlTransport::MaxHeaderBytes);
+        return 0;
+    }
+    const QByteArrayView line(data, qsizetype(length));
+    if (line.startsWith("HTTP/")) {
+        t->announcedLength = -1;
+        t->location.clear();
+        return length;
+    }
+    if (startsWithName(line, "content-length")) {
+        bool ok = false;
+        const qint64 announced = valueOf(line, 14).toLongLong(&ok);
+        t->announcedLength = ok ? announced : -1;
+        return length;
+    }
+    if (startsWithName(line, "set-cookie")) {
+        t->setsCookies = true;
+        return length;
+    }
+    if (startsWithName(line, "location")) {
+        t->location = valueOf(line, 8).toByteArray();
+        return length;
+    }
+    if (line.trimmed().isEmpty()) {
+        // The end of one response's header section.
+        long code = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+        if (code >= 100 && code < 200)
+            return length;
+        if (isRedirect(code) && !t->location.isEmpty()) {
+            const char *current = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+            const QUrl from = QUrl::fromEncoded(QByteArray(current ? current : ""));
+            const QUrl to = from.resolved(QUrl::fromEncoded(t->location, QUrl::TolerantMode));
+            // Never from https to http, as Qt's default redirect policy.
+            if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https")) {
+                t->reason = QStringLiteral("insecure redirect");
+                return 0;
+            }
+            return length;
+        }
+        // An answer that says beforehand it is too large is not read at all.
+        if (t->announcedLength > t->maxBytes) {
+            t->reason = tooLargeError(t->maxBytes);
+            return 0;
+        }
+        // Room for the body at once, rather than copying it over as it grows.
+        if (t->announcedLength > 0)
+            t->received.reserve(t->announcedLength);
+    }
+    return length;
+}
+
+// The body as it is unpacked, held to the limit as it comes.
+size_t onBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    if (t->received.size() + qint64(length) > t->maxBytes) {
+        t->reason = tooLargeError(t->maxBytes);
+        return 0;
+    }
+    t->received.append(data, qsizetype(length));
+    return length;
+}
+
+std::once_flag g_curlReady;
+// Main thread only.
+QByteArray g_authoritiesForTests;
+}
+
+// The thread that runs one transport's transfers. Commands come from the main thread through
+// a lock and a wake-up; answers go back through `deliver`.
+class CurlTransport::Worker
+{
+public:
+    using Deliver = std::function<void(quint64 transfer, const HttpAnswer &answer)>;
+
+    explicit Worker(Deliver deliver) : m_deliver(std::move(deliver))
+    {
+        std::call_once(g_curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_multi = curl_multi_init();
+        m_share = curl_share_init();
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        m_jarKeeper = curl_easy_init();
+        if (m_jarKeeper)
+            curl_easy_setopt(m_jarKeeper, CURLOPT_SHARE, m_share);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Worker()
+    {
+        stop();
+        curl_multi_cleanup(m_multi);
+        if (m_jarKeeper)
+            curl_easy_cleanup(m_jarKeeper);
+        curl_share_cleanup(m_share);
+    }
+
+    void add(Job job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            m_starts.push_back(std::move(job));
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+    void drop(quint64 id)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            m_drops.push_back(id);
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+    // Ends every transfer without a word and the thread with them. Safe to ask again.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        curl_multi_wakeup(m_multi);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::deque<Job> starts;
+            std::vector<quint64> drops;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
+                    break;
+                starts.swap(m_starts);
+                drops.swap(m_drops);
+            }
+            for (const quint64 id : drops) {
+                const auto waiting =
+                    std::find_if(starts.begin(), starts.end(), [id](const Job &job) { return job.id == id; });
+                if (waiting != starts.end())
+                    starts.erase(waiting);
+                else
+                    end(id);
+            }
+            for (Job &job : starts)
+                begin(std::move(job));
+            int running = 0;
+            curl_multi_perform(m_multi, &running);
+            finishDone();
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        }
+        while (!m_transfers.empty())
+            end(m_transfers.begin()->first);
+    }
+
+    void begin(Job job)
+    {
+        auto t = std::make_unique<Transfer>();
+        t->id = job.id;
+        t->url = std::move(job.url);
+        t->body = std::move(job.body);
+        t->maxBytes = job.maxBytes;
+        t->proxy = proxyFor(t->url);
+        t->easy = curl_easy_init();
+        if (!t->easy) {
+            HttpAnswer answer;
+            answer.error = QStringLiteral("the network layer cannot start a request");
+            m_deliver(job.id, answer);
+            return;
+        }
+        CURL *easy = t->easy;
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(easy, CURLOPT_URL, t->url.constData());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Larger answers come in fewer, larger reads.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+        // A transfer let go of while its name is being looked up does not wait for the lookup.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        if (!job.authorities.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, job.authorities.constData());
+        if (!t->proxy.isNull())
+            curl_easy_setopt(easy, CURLOPT_PROXY, t->proxy.constData());
+        // Unpacked as Qt's network layer offered; the header itself goes below, in its place.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+
+        // The header lines Qt's network layer sent, in its order; Host goes first and
+        // Content-Length after these, by libcurl. Nothing more: no Accept, no Expect.
+        const auto header = [&t](const QByteArray &line) { t->headers = curl_slist_append(t->headers, line.constData()); };
+        if (!job.contentType.isEmpty())
+            header("Content-Type: " + job.contentType);
+        if (job.multipart)
+            header("MIME-Version: 1.0");
+        header("Connection: Keep-Alive");
+        header(QByteArray("Accept-Encoding: ") + kAcceptEncoding);
+        header("Accept-Language: " + job.acceptLanguage);
+        header("User-Agent: Mozilla/5.0");
+        header("Accept:");
+        header("Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+
+        if (job.verb == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->body.constData());
+        } else if (job.verb != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.verb.constData());
+        }
+
+        if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+            HttpAnswer answer;
+            answer.error = QStringLiteral("the network layer cannot start a request");
+            m_deliver(job.id, answer);
+            return;
+        }
+        m_transfers.emplace(job.id, std::move(t));
+    }
+
+    // Lets a transfer go without a word.
+    void end(quint64 id)
+    {
+        const auto it = m_transfers.find(id);
+        if (it == m_transfers.end())
+            return;
+        if (it->second->setsCookies)
+            boundCookies();
+        curl_multi_remove_handle(m_multi, it->second->easy);
+        m_transfers.erase(it);
+    }
+
+    // Lets the oldest cookies go where a host, or the jar, holds more than its bound. The jar
+    // does not tell when a cookie came: the order is kept here, as cookies first appear in it.
+    void boundCookies()
+    {
+        curl_slist *list = nullptr;
+        if (!m_jarKeeper || curl_easy_getinfo(m_jarKeeper, CURLINFO_COOKIELIST, &list) != CURLE_OK)
+            return;
+        // Netscape lines: domain, tail match, path, secure, expires, name, value.
+        QHash<QByteArray, QList<QByteArray>> jar;
+        QList<QByteArray> appeared;
+        for (curl_slist *item = list; item; item = item->next) {
+            QList<QByteArray> fields = QByteArray(item->data).split('\t');
+            if (fields.size() < 7)
+                continue;
+            const QByteArray key = fields.at(0) + '\t' + fields.at(2) + '\t' + fields.at(5);
+            if (!m_cookieKeys.contains(key))
+                appeared.append(key);
+            jar.insert(key, std::move(fields));
+        }
+        curl_slist_free_all(list);
+        std::erase_if(m_cookieOrder, [this, &jar](const QByteArray &key) {
+            if (jar.contains(key))
+                return false;
+            m_cookieKeys.remove(key);
+            return true;
+        });
+        for (const QByteArray &key : appeared) {
+            m_cookieOrder.push_back(key);
+            m_cookieKeys.insert(key);
+        }
+
+        const auto hostOf = [](const QByteArray &key) {
+            QByteArray host = key.left(key.indexOf('\t'));
+            if (host.startsWith("#HttpOnly_"))
+                host.remove(0, 10);
+            return host.startsWith('.') ? host.mid(1) : host;
+        };
+        QHash<QByteArray, int> perHost;
+        for (const QByteArray &key : m_cookieOrder)
+            ++perHost[hostOf(key)];
+        qsizetype total = qsizetype(m_cookieOrder.size());
+        bool evicted = false;
+        for (auto key = m_cookieOrder.begin(); key != m_cookieOrder.end();) {
+            int &ofHost = perHost[hostOf(*key)];
+            if (ofHost <= MaxCookiesPerHost && total <= MaxCookies) {
+                ++key;
+                continue;
+            }
+            --ofHost;
+            --total;
+            evicted = true;
+            m_cookieKeys.remove(*key);
+            key = m_cookieOrder.erase(key);
+        }
+        if (!evicted)
+            return;
+        // A cookie set by an answer cannot be replaced by a line of the jar's file format, only
+        // by another answer: the jar is filled again with those that stay, oldest first, which
+        // keeps their order. Through a handle of its own, which never took cookies from an
+        // answer: one that has took as many as libcurl takes from one answer.
+        curl_easy_setopt(m_jarKeeper, CURLOPT_COOKIELIST, "ALL");
+        for (const QByteArray &key : m_cookieOrder)
+            curl_easy_setopt(m_jarKeeper, CURLOPT_COOKIELIST, jar.value(key).join('\t').constData());
+    }
+
+    void finishDone()
+    {
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            Transfer *t = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+            if (!t)
+                continue;
+            const quint64 id = t->id;
+            m_deliver(id, answerOf(*t, message->data.result));
+            end(id);
+        }
+    }
+
+    static HttpAnswer answerOf(Transfer &t, CURLcode result)
+    {
+        HttpAnswer answer;
+        if (!t.reason.isEmpty()) {
+            answer.error = t.reason;
+            return answer;
+        }
+        switch (result) {
+        case CURLE_OK: {
+            long code = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+            const char *type = nullptr;
+            curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
+            answer.status = int(code);
+            answer.contentType = QByteArray(type ? type : "");
+            answer.body = std::move(t.received);
+            return answer;
+        }
+        case CURLE_OPERATION_TIMEDOUT:
+            answer.error = kTimeLimitError;
+            return answer;
+        case CURLE_BAD_CONTENT_ENCODING:
+            // A body labelled packed that does not unpack: none of it can be trusted.
+            answer.error = QStringLiteral("the answer does not unpack: ") + QString::fromUtf8(t.errorText);
+            return answer;
+        default:
+            answer.error = t.errorText[0] ? QString::fromUtf8(t.errorText)
+                                          : QString::fromUtf8(curl_easy_strerror(result));
+            return answer;
+        }
+    }
+
+    static constexpr const char *kAcceptEncoding = "zstd, br, gzip, deflate";
+    static constexpr long kReadBufferBytes = 256 * 1024;
+
+public:
+    // The workers alive, so that the application's end stops them while it can still take
+    // their last words, before anything they might post to is gone.
+    static void remember(const std::shared_ptr<Worker> &worker)
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { qAddPostRoutine(stopAll); });
+        std::lock_guard lock(listLock());
+        list().push_back(worker);
+    }
+
+private:
+    static std::mutex &listLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::weak_ptr<Worker>> &list()
+    {
+        static std::vector<std::weak_ptr<Worker>> workers;
+        return workers;
+    }
+    static void stopAll()
+    {
+        std::vector<std::shared_ptr<Worker>> alive;
+        {
+            std::lock_guard lock(listLock());
+            for (const auto &weak : list())
+                if (auto worker = weak.lock())
+                    alive.push_back(worker);
+            list().clear();
+        }
+        for (const auto &worker : alive)
+            worker->stop();
+    }
+
+
+    Deliver m_deliver;
+    CURLM *m_multi = nullptr;
+    CURLSH *m_share = nullptr;
+    CURL *m_jarKeeper = nullptr; // reads and rewrites the jar, never on the wire
+    std::thread m_thread;
+    std::mutex m_mutex;
+    bool m_stopping = false;
+    std::deque<Job> m_starts;
+    std::vector<quint64> m_drops;
+    std::unordered_map<quint64, std::unique_ptr<Transfer>> m_transfers;
+    // The jar's cookies ("domain\tpath\tname"), oldest first.
+    std::deque<QByteArray> m_cookieOrder;
+    QSet<QByteArray> m_cookieKeys;
+};
+
+CurlTransport::CurlTransport(const QString &name) : m_context(std::make_unique<QObject>())
+{
+    m_context->setObjectName(name);
+    QObject *context = m_context.get();
+    m_worker = std::make_shared<Worker>([this, context](quint64 transfer, const HttpAnswer &answer) {
+        // From the worker, which ends before the context does; what is still on its way when
+        // the context goes is dropped with it.
+        QMetaObject::invokeMethod(
+            context, [this, transfer, answer]() { deliver(transfer, answer); }, Qt::QueuedConnection);
+    });
+    Worker::remember(m_worker);
+}
+
+CurlTransport::~CurlTransport()
+{
+    m_worker->stop();
+}
+
+quint64 CurlTransport::start(Outgoing request, double timeoutSeconds, qint64 maxBytes)
+{
+    const quint64 transfer = ++m_lastTransfer;
+    m_waiting.insert(transfer, std::move(request.done));
+
+    Job job;
+    job.id = transfer;
+    job.url = HttpClient::toUrl(request.address).toEncoded(QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    job.verb = request.verb;
+    job.contentType = request.contentType;
+    job.body = std::move(request.body);
+    if (request.multipart) {
+        const QByteArray boundary = newBoundary();
+        job.multipart = true;
+        job.contentType = "multipart/form-data; boundary=" + boundary;
+        job.body = multipartBody(request.form, request.files, boundary);
+    }
+    job.acceptLanguage = acceptLanguage();
+    job.authorities = g_authoritiesForTests;
+    job.timeoutMs = qMax(1L, long(std::llround(timeoutSeconds * 1000)));
+    job.maxBytes = maxBytes;
+    m_worker->add(std::move(job));
+    return transfer;
+}
+
+void CurlTransport::drop(quint64 transfer)
+{
+    if (m_waiting.remove(transfer))
+        m_worker->drop(transfer);
+}
+
+void CurlTransport::deliver(quint64 transfer, const HttpAnswer &answer)
+{
+    const auto done = m_waiting.take(transfer);
+    if (!done)
+        return; // dropped on its way
+    ++m_answered;
+    done(answer);
+}
+
+void CurlTransport::setAuthoritiesForTests(const QByteArray &pemFile)
+{
+    g_authoritiesForTests = pemFile;
+}
+
+QByteArray CurlTransport::acceptLanguage()
+{
+    const QString locale = QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (locale == QLatin1String("C"))
+        return "en,*";
+    if (locale.startsWith(QLatin1String("en-")))
+        return locale.toLatin1() + ",*";
+    return locale.toLatin1() + ",en,*";
+}
+
+QByteArray CurlTransport::newBoundary()
+{
+    quint32 random[6];
+    QRandomGenerator::global()->fillRange(random);
+    return "boundary_.oOo._" + QByteArray(reinterpret_cast<const char *>(random), sizeof(random)).toBase64();
+}
+
+QByteArray CurlTransport::multipartBody(const FormFields &form, const QList<HttpFilePart> &files,
+                                        const QByteArray &boundary)
+{
+    QByteArray body;
+    const auto part = [&body, &boundary](const QByteArray &head, const QByteArray &data) {
+        body += "--" + boundary + "\r\n" + head + "\r\n" + data + "\r\n";
+    };
+    for (const auto &field : form.items())
+        part("Content-Disposition: " + QStringLiteral("form-data; name=\"%1\"").arg(field.first).toUtf8() + "\r\n",
+             field.second.toUtf8());
+    for (const auto &file : files)
+        part("Content-Disposition: "
+                 + QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName).toUtf8()
+                 + "\r\nContent-Type: " + file.contentType.toUtf8() + "\r\n",
+             file.data);
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
