@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace {
-const QString kTimeLimitError = QStringLiteral("no answer within the time limit");
 
 // What the main thread hands the worker: plain bytes, nothing of the caller's.
 struct Job
@@ -469,7 +468,7 @@ private:
             return answer;
         }
         case CURLE_OPERATION_TIMEDOUT:
-            answer.error = kTimeLimitError;
+            answer.error = Transport::timeLimitError();
             return answer;
         case CURLE_BAD_CONTENT_ENCODING:
             // A body labelled packed that does not unpack: none of it can be trusted.

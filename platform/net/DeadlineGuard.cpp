@@ -58,6 +58,6 @@ void DeadlineGuard::expire(quint64 id)
     m_guarded.erase(it);
     m_wire.drop(below);
     HttpAnswer answer;
-    answer.error = QStringLiteral("no answer within the time limit");
+    answer.error = Transport::timeLimitError();
     done(answer);
 }

@@ -34,6 +34,9 @@ public:
     virtual ~Transport() = default;
     virtual quint64 start(Outgoing request, double timeoutSeconds, qint64 maxBytes) = 0;
     virtual void drop(quint64 transfer) = 0;
+
+    // The failure of a request that found no answer within its time limit.
+    static QString timeLimitError() { return QStringLiteral("no answer within the time limit"); }
 };
 
 // Requests of one kind (portal answers, pictures): a bounded number on the wire, and of those a
