@@ -258,8 +258,11 @@ bool ContentDecoder::finish()
 {
     if (!m_error.isEmpty())
         return false;
-    if (!m_fed)
-        return true; // nothing was packed: an empty body
+    if (!m_fed) {
+        // Packing makes at least a header: a body labelled packed with no byte is cut short too.
+        m_error = QStringLiteral("the packed stream is empty");
+        return false;
+    }
     for (const auto &stage : m_stages) {
         if (!stage->ended()) {
             m_error = QStringLiteral("the packed stream ends before its end mark");

@@ -29,7 +29,7 @@ public:
     // The next packed bytes. False when they do not unpack (error() says why) or the sink said
     // stop (error() is empty then).
     bool feed(const char *data, qsizetype size, const Sink &sink);
-    // After the last byte: true when nothing came at all, or every stream reached its end mark.
+    // After the last byte: true when every stream reached its end mark.
     bool finish();
     QString error() const { return m_error; }
 

@@ -592,14 +592,14 @@ private:
         }
         switch (result) {
         case CURLE_OK: {
+            long code = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
             // A packed stream that never reached its end mark is no answer, however cleanly the
-            // transfer ended.
-            if (t.decoder && !t.decoder->finish()) {
+            // transfer ended. (Answers that have no body by their status keep their label alone.)
+            if (t.decoder && code != 204 && code != 304 && !t.decoder->finish()) {
                 answer.error = QStringLiteral("the answer does not unpack: ") + t.decoder->error();
                 return answer;
             }
-            long code = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
             const char *type = nullptr;
             curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
             answer.status = int(code);

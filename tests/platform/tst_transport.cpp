@@ -116,6 +116,7 @@ private slots:
             };
             row("gzip whole", "gzip", gzip, true);
             row("gzip: only its 10-byte header", "gzip", gzip.left(10), false);
+            row("gzip: no byte at all", "gzip", QByteArray(), false);
             row("gzip cut at 55%", "gzip", cut(gzip, 0.55), false);
             row("gzip without its 8-byte trailer", "gzip", gzip.chopped(8), false);
             row("br whole", "br", brotli, true);
