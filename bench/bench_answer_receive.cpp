@@ -49,7 +49,7 @@ double threadCpuMs()
 // The network layer alone: one GET, its answer's bytes handed to `done` on the main thread.
 void askRaw(const QString &address, std::function<void(const HttpAnswer &)> done)
 {
-    static CurlTransport transport(QStringLiteral("bench"));
+    static CurlTransport transport(QStringLiteral("bench"), HttpClient::MaxInFlight);
     Outgoing request;
     request.address = address;
     request.verb = "GET";

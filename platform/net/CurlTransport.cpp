@@ -1,12 +1,15 @@
 #include "CurlTransport.h"
 
+#include "ContentDecoder.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QUrl>
-#include <condition_variable>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -42,12 +45,25 @@ struct Transfer
     QByteArray url;
     QByteArray body;
     QByteArray proxy;
+    bool post = false;
     qint64 maxBytes = 0;
     qint64 headerBytes = 0;
     // Of the response whose header lines are being read.
     qint64 announcedLength = -1;
-    QByteArray location;
+    QByteArray location; // the first Location line's value, the one libcurl follows
+    int locations = 0;
+    QByteArray contentEncoding;
+    // Once any address of the request was https, every later one must be.
+    bool secure = false;
+    // The body as it arrives (packed, when it is) and as it is unpacked.
+    qint64 rawBytes = 0;
+    std::unique_ptr<ContentDecoder> decoder;
     QByteArray received;
+    // A POST's body goes out through a read callback, so that libcurl must ask before it sends
+    // the body again: after a redirect, or once where a kept-open connection turned out closed.
+    qint64 bodySent = 0;
+    bool followingRedirect = false;
+    int resends = 0;
     bool setsCookies = false;
     QString reason; // why we cut it off, if we did
     char errorText[CURL_ERROR_SIZE] = {};
@@ -105,9 +121,54 @@ QByteArrayView valueOf(QByteArrayView line, qsizetype nameLength)
     return line.sliced(nameLength + 1).trimmed();
 }
 
-bool isRedirect(long code)
+// Where libcurl goes from `current` for this Location value: resolved as libcurl resolves it
+// when it follows. Empty when it cannot be read (and libcurl would not follow it either).
+QByteArray redirectTarget(const char *current, const QByteArray &location)
 {
-    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+    CURLU *url = curl_url();
+    if (!url)
+        return {};
+    QByteArray target;
+    char *resolved = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_URL, location.constData(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK
+        && curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK) {
+        target = QByteArray(resolved);
+    }
+    curl_free(resolved);
+    curl_url_cleanup(url);
+    return target;
+}
+
+bool isHttps(QByteArrayView url)
+{
+    return url.size() >= 8 && url.first(8).compare("https://", Qt::CaseInsensitive) == 0;
+}
+
+// At the end of a redirect's header section, before libcurl follows it: every hop is checked,
+// whatever its status. False (with the reason set) stops the request.
+bool mayFollow(Transfer *t)
+{
+    // Two places to go: which one a program takes is anyone's guess.
+    if (t->locations > 1) {
+        t->reason = QStringLiteral("the redirect names more than one place to go");
+        return false;
+    }
+    const char *current = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+    const QByteArray target = redirectTarget(current ? current : "", t->location);
+    if (target.isEmpty()) {
+        t->reason = QStringLiteral("the redirect's address cannot be read");
+        return false;
+    }
+    // Never from https back to plain http, on any hop, as Qt's default redirect policy.
+    if (t->secure && !isHttps(target)) {
+        t->reason = QStringLiteral("insecure redirect");
+        return false;
+    }
+    t->secure = t->secure || isHttps(target);
+    t->followingRedirect = true;
+    return true;
 }
 
 size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
@@ -124,6 +185,8 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
     if (line.startsWith("HTTP/")) {
         t->announcedLength = -1;
         t->location.clear();
+        t->locations = 0;
+        t->contentEncoding.clear();
         return length;
     }
     if (startsWithName(line, "content-length")) {
@@ -132,12 +195,22 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
         t->announcedLength = ok ? announced : -1;
         return length;
     }
+    if (startsWithName(line, "content-encoding")) {
+        // Several lines are one list, in order.
+        if (!t->contentEncoding.isEmpty())
+            t->contentEncoding += ", ";
+        t->contentEncoding += valueOf(line, 16).toByteArray();
+        return length;
+    }
     if (startsWithName(line, "set-cookie")) {
         t->setsCookies = true;
         return length;
     }
     if (startsWithName(line, "location")) {
-        t->location = valueOf(line, 8).toByteArray();
+        ++t->locations;
+        // libcurl takes the first that is not empty.
+        if (t->location.isEmpty())
+            t->location = valueOf(line, 8).toByteArray();
         return length;
     }
     if (line.trimmed().isEmpty()) {
@@ -146,41 +219,85 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 100 && code < 200)
             return length;
-        if (isRedirect(code) && !t->location.isEmpty()) {
-            const char *current = nullptr;
-            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
-            const QUrl from = QUrl::fromEncoded(QByteArray(current ? current : ""));
-            const QUrl to = from.resolved(QUrl::fromEncoded(t->location, QUrl::TolerantMode));
-            // Never from https to http, as Qt's default redirect policy.
-            if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https")) {
-                t->reason = QStringLiteral("insecure redirect");
-                return 0;
-            }
-            return length;
+        // libcurl follows any 3xx that names a place to go.
+        if (code >= 300 && code < 400 && !t->location.isEmpty())
+            return mayFollow(t) ? length : 0;
+        if (t->locations > 1 && code >= 300 && code < 400) {
+            t->reason = QStringLiteral("the redirect names more than one place to go");
+            return 0;
         }
         // An answer that says beforehand it is too large is not read at all.
         if (t->announcedLength > t->maxBytes) {
             t->reason = tooLargeError(t->maxBytes);
             return 0;
         }
+        // Unpacked here, not by libcurl, which takes a packed stream cut short for a whole one.
+        t->decoder = ContentDecoder::forCodings(t->contentEncoding);
         // Room for the body at once, rather than copying it over as it grows.
-        if (t->announcedLength > 0)
+        if (t->announcedLength > 0 && !t->decoder)
             t->received.reserve(t->announcedLength);
     }
     return length;
 }
 
-// The body as it is unpacked, held to the limit as it comes.
+// The body as it comes, unpacked when it is packed, held to the limit (packed and unpacked) as
+// it grows.
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
     const size_t length = size * count;
-    if (t->received.size() + qint64(length) > t->maxBytes) {
+    t->rawBytes += qint64(length);
+    if (t->rawBytes > t->maxBytes) {
         t->reason = tooLargeError(t->maxBytes);
         return 0;
     }
-    t->received.append(data, qsizetype(length));
+    const auto keep = [t](const char *bytes, qsizetype n) {
+        if (t->received.size() + n > t->maxBytes) {
+            t->reason = tooLargeError(t->maxBytes);
+            return false;
+        }
+        t->received.append(bytes, n);
+        return true;
+    };
+    if (!t->decoder)
+        return keep(data, qsizetype(length)) ? length : 0;
+    if (!t->decoder->feed(data, qsizetype(length), keep)) {
+        if (t->reason.isEmpty())
+            t->reason = QStringLiteral("the answer does not unpack: ") + t->decoder->error();
+        return 0;
+    }
     return length;
+}
+
+// A POST's body, read out by libcurl as it sends it.
+size_t onBodyOut(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const qint64 n = qMin(qint64(size * count), t->body.size() - t->bodySent);
+    memcpy(buffer, t->body.constData() + t->bodySent, size_t(n));
+    t->bodySent += n;
+    return size_t(n);
+}
+
+// libcurl asks for the body again before sending it again. After a redirect it goes where it
+// was sent; where a kept-open connection turned out closed it goes once more, as browsers
+// resend; never again after that: a server that took the write and closed without a word may
+// have acted on it, and libcurl would otherwise go on through every open connection.
+int onBodyRewind(void *user, curl_off_t offset, int origin)
+{
+    auto *t = static_cast<Transfer *>(user);
+    if (origin != SEEK_SET || offset < 0 || offset > t->body.size())
+        return CURL_SEEKFUNC_CANTSEEK;
+    if (std::exchange(t->followingRedirect, false)) {
+        t->bodySent = offset;
+        return CURL_SEEKFUNC_OK;
+    }
+    if (++t->resends > CurlTransport::MaxResends) {
+        t->reason = QStringLiteral("the connection closed without an answer; the request is not sent again");
+        return CURL_SEEKFUNC_FAIL;
+    }
+    t->bodySent = offset;
+    return CURL_SEEKFUNC_OK;
 }
 
 std::once_flag g_curlReady;
@@ -195,10 +312,13 @@ class CurlTransport::Worker
 public:
     using Deliver = std::function<void(quint64 transfer, const HttpAnswer &answer)>;
 
-    explicit Worker(Deliver deliver) : m_deliver(std::move(deliver))
+    Worker(Deliver deliver, long connectionsKept) : m_deliver(std::move(deliver))
     {
         std::call_once(g_curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_multi = curl_multi_init();
+        // Left to itself libcurl keeps four connections for each transfer still running, so the
+        // last ones of a burst close theirs; a later page's requests would open them again.
+        curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, connectionsKept);
         m_share = curl_share_init();
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         m_jarKeeper = curl_easy_init();
@@ -238,6 +358,8 @@ public:
         curl_multi_wakeup(m_multi);
     }
 
+    quint64 wakeUps() const { return m_wakeUps.load(std::memory_order_relaxed); }
+
     // Ends every transfer without a word and the thread with them. Safe to ask again.
     void stop()
     {
@@ -276,7 +398,13 @@ private:
             int running = 0;
             curl_multi_perform(m_multi, &running);
             finishDone();
-            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+            // Asleep until the network or the main thread (curl_multi_wakeup) has something, or
+            // until libcurl's own next deadline while transfers run; never on a clock of ours.
+            long wait = -1;
+            if (!m_transfers.empty())
+                curl_multi_timeout(m_multi, &wait);
+            curl_multi_poll(m_multi, nullptr, 0, wait < 0 ? INT_MAX : int(qMin<long>(wait, INT_MAX)), nullptr);
+            m_wakeUps.fetch_add(1, std::memory_order_relaxed);
         }
         while (!m_transfers.empty())
             end(m_transfers.begin()->first);
@@ -289,6 +417,8 @@ private:
         t->url = std::move(job.url);
         t->body = std::move(job.body);
         t->maxBytes = job.maxBytes;
+        t->post = job.verb == "POST";
+        t->secure = isHttps(t->url);
         t->proxy = proxyFor(t->url);
         t->easy = curl_easy_init();
         if (!t->easy) {
@@ -306,7 +436,8 @@ private:
         // A transfer let go of while its name is being looked up does not wait for the lookup.
         curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Once on https, libcurl itself goes nowhere else (each hop is also checked as it comes).
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, t->secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
@@ -317,8 +448,8 @@ private:
             curl_easy_setopt(easy, CURLOPT_CAINFO, job.authorities.constData());
         if (!t->proxy.isNull())
             curl_easy_setopt(easy, CURLOPT_PROXY, t->proxy.constData());
-        // Unpacked as Qt's network layer offered; the header itself goes below, in its place.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+        // Unpacked here (onBody) as Qt's network layer offered; the header goes below, in its place.
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -339,10 +470,13 @@ private:
         header("Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
-        if (job.verb == "POST") {
+        if (t->post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->body.constData());
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, onBodyOut);
+            curl_easy_setopt(easy, CURLOPT_READDATA, t.get());
+            curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, onBodyRewind);
+            curl_easy_setopt(easy, CURLOPT_SEEKDATA, t.get());
         } else if (job.verb != "GET") {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.verb.constData());
         }
@@ -460,6 +594,12 @@ private:
         case CURLE_OK: {
             long code = 0;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+            // A packed stream that never reached its end mark is no answer, however cleanly the
+            // transfer ended. (Answers that have no body by their status keep their label alone.)
+            if (t.decoder && code != 204 && code != 304 && !t.decoder->finish()) {
+                answer.error = QStringLiteral("the answer does not unpack: ") + t.decoder->error();
+                return answer;
+            }
             const char *type = nullptr;
             curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
             answer.status = int(code);
@@ -469,10 +609,6 @@ private:
         }
         case CURLE_OPERATION_TIMEDOUT:
             answer.error = Transport::timeLimitError();
-            return answer;
-        case CURLE_BAD_CONTENT_ENCODING:
-            // A body labelled packed that does not unpack: none of it can be trusted.
-            answer.error = QStringLiteral("the answer does not unpack: ") + QString::fromUtf8(t.errorText);
             return answer;
         default:
             answer.error = t.errorText[0] ? QString::fromUtf8(t.errorText)
@@ -526,6 +662,7 @@ private:
     CURLSH *m_share = nullptr;
     CURL *m_jarKeeper = nullptr; // reads and rewrites the jar, never on the wire
     std::thread m_thread;
+    std::atomic<quint64> m_wakeUps{0};
     std::mutex m_mutex;
     bool m_stopping = false;
     std::deque<Job> m_starts;
@@ -536,7 +673,7 @@ private:
     QSet<QByteArray> m_cookieKeys;
 };
 
-CurlTransport::CurlTransport(const QString &name) : m_context(std::make_unique<QObject>())
+CurlTransport::CurlTransport(const QString &name, int connectionsKept) : m_context(std::make_unique<QObject>())
 {
     m_context->setObjectName(name);
     QObject *context = m_context.get();
@@ -545,7 +682,7 @@ CurlTransport::CurlTransport(const QString &name) : m_context(std::make_unique<Q
         // the context goes is dropped with it.
         QMetaObject::invokeMethod(
             context, [this, transfer, answer]() { deliver(transfer, answer); }, Qt::QueuedConnection);
-    });
+    }, long(connectionsKept));
     Worker::remember(m_worker);
 }
 
@@ -577,6 +714,11 @@ quint64 CurlTransport::start(Outgoing request, double timeoutSeconds, qint64 max
     job.maxBytes = maxBytes;
     m_worker->add(std::move(job));
     return transfer;
+}
+
+quint64 CurlTransport::wakeUps() const
+{
+    return m_worker->wakeUps();
 }
 
 void CurlTransport::drop(quint64 transfer)

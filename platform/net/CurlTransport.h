@@ -26,7 +26,13 @@ public:
     static constexpr int MaxCookiesPerHost = 180;
     static constexpr int MaxCookies = 3000;
 
-    explicit CurlTransport(const QString &name);
+    // A write (POST) is sent again at most this often for one call: where a kept-open
+    // connection turns out closed before any answer, as browsers resend.
+    static constexpr int MaxResends = 1;
+
+    // `connectionsKept`: connections kept open between requests, at least as many as are let on
+    // the wire at once, so that the next page's requests find them open.
+    explicit CurlTransport(const QString &name, int connectionsKept);
     ~CurlTransport() override;
     CurlTransport(const CurlTransport &) = delete;
     CurlTransport &operator=(const CurlTransport &) = delete;
@@ -37,6 +43,8 @@ public:
     // Requests started and neither answered nor dropped yet; requests answered (or failed) so far.
     int onTheWire() const { return int(m_waiting.size()); }
     quint64 answered() const { return m_answered; }
+    // How often the network thread has woken since it started (tests and benchmarks).
+    quint64 wakeUps() const;
 
     // The Accept-Language value Qt's network layer derived from the system locale.
     static QByteArray acceptLanguage();

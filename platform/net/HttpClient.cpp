@@ -90,8 +90,10 @@ struct Wire
     DeadlineGuard guard;
     SendQueue queue;
 
+    // Connections are kept for four times as many requests as may be on the wire, libcurl's own
+    // measure while busy: pictures from several hosts each keep theirs for the next page.
     Wire(const QString &name, int bound, int hostBound, qint64 (*maxBytes)())
-        : curl(name), guard(curl), queue(guard, bound, hostBound, maxBytes)
+        : curl(name, 4 * bound), guard(curl), queue(guard, bound, hostBound, maxBytes)
     {
     }
 };
@@ -281,6 +283,11 @@ int HttpClient::onTheWire()
 int HttpClient::picturesOnTheWire()
 {
     return pictureWire().curl.onTheWire();
+}
+
+quint64 HttpClient::networkWakeUps()
+{
+    return portalWire().curl.wakeUps() + pictureWire().curl.wakeUps();
 }
 
 quint64 HttpClient::answersTaken()

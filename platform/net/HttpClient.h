@@ -112,4 +112,6 @@ public:
     static int onTheWire();
     static int picturesOnTheWire();
     static quint64 answersTaken();
+    // How often the network threads (the portal's and the pictures') have woken so far.
+    static quint64 networkWakeUps();
 };

@@ -3,17 +3,14 @@
 // unpack, cut off when their header section never ends, and with damaged texts read as a
 // browser reads them.
 #include "CurlTransport.h"
+#include "HttpCalls.h"
 #include "HttpClient.h"
 #include "MiniHttpServer.h"
 #include "PortalStub.h"
 #include "TestEnvironment.h"
+#include "TestTls.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -53,69 +50,6 @@ protected:
             QThread::usleep(500);
         return false;
     }
-};
-
-// What a request through the portal's client came to.
-struct Outcome
-{
-    bool answered = false;
-    QJsonObject object;
-    QString error;
-    bool ended() const { return answered || !error.isEmpty(); }
-};
-
-std::shared_ptr<Outcome> getJson(const QString &address)
-{
-    auto outcome = std::make_shared<Outcome>();
-    HttpClient::get(
-        address,
-        [outcome](const HttpClient::JsonAnswer &answer) {
-            outcome->answered = true;
-            outcome->object = answer.object;
-        },
-        [outcome](const QString &error) { outcome->error = error; });
-    return outcome;
-}
-
-std::shared_ptr<HttpAnswer> getPicture(const QString &address, bool *ended)
-{
-    auto outcome = std::make_shared<HttpAnswer>();
-    *ended = false;
-    HttpClient::getRaw(address, [outcome, ended](const HttpAnswer &answer) {
-        *outcome = answer;
-        *ended = true;
-    });
-    return outcome;
-}
-
-// A TLS host on 127.0.0.1 with the given certificate; counts the requests it was sent.
-class TlsHost : public QTcpServer
-{
-public:
-    TlsHost(const QSslCertificate &certificate, const QSslKey &key) : m_certificate(certificate), m_key(key) {}
-    int served = 0;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        socket->setLocalCertificate(m_certificate);
-        socket->setPrivateKey(m_key);
-        connect(socket, &QSslSocket::readyRead, socket, [this, socket]() {
-            if (!socket->readAll().contains("\r\n\r\n"))
-                return;
-            ++served;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 17\r\n\r\n"
-                          R"({"result_code":1})");
-        });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_certificate;
-    QSslKey m_key;
 };
 
 // Qt's network layer sent the system locale's language, and English after any other.
@@ -481,43 +415,21 @@ private slots:
         QFETCH(bool, trusted);
         QFETCH(QString, name);
         QFETCH(bool, answered);
-        if (!QSslSocket::supportsSsl())
-            QSKIP("no TLS here");
-        QTemporaryDir dir;
-        const auto openssl = [](const QStringList &arguments) {
-            QProcess process;
-            process.start("openssl", arguments);
-            return process.waitForFinished(30000) && process.exitCode() == 0;
-        };
-        const QString authority = dir.filePath("authority.pem");
-        const QString key = dir.filePath("key.pem");
-        const QString certificate = dir.filePath("cert.pem");
-        if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test Authority",
-                      "-keyout", dir.filePath("authority.key"), "-out", authority}))
+        TestAuthority authority;
+        if (!authority.make())
             QSKIP("openssl cannot make a certificate here");
-        if (trusted) {
-            QVERIFY(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=host", "-addext",
-                             "subjectAltName=" + name, "-keyout", key, "-out", dir.filePath("host.csr")}));
-            QVERIFY(openssl({"x509", "-req", "-in", dir.filePath("host.csr"), "-CA", authority, "-CAkey",
-                             dir.filePath("authority.key"), "-CAcreateserial", "-days", "2", "-copy_extensions",
-                             "copy", "-out", certificate}));
-        } else {
-            QVERIFY(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                             "-addext", "subjectAltName=" + name, "-keyout", key, "-out", certificate}));
-        }
-        QFile certificateFile(certificate);
-        QFile keyFile(key);
-        QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-        TlsHost host(QSslCertificate(certificateFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Rsa));
-        QVERIFY(host.listen(QHostAddress::LocalHost));
+        QSslCertificate certificate;
+        QSslKey key;
+        QVERIFY(authority.makeHost(name, trusted, &certificate, &key));
+        TlsHost host(certificate, key);
+        QVERIFY(host.isListening());
 
-        CurlTransport::setAuthoritiesForTests(authority.toLocal8Bit());
-        const auto answer = getJson(QStringLiteral("https://127.0.0.1:%1/default.php?client=iphone&mod=news&f=list")
-                                        .arg(host.serverPort()));
+        CurlTransport::setAuthoritiesForTests(authority.file().toLocal8Bit());
+        const auto answer = getJson(host.baseUrl() + "/default.php?client=iphone&mod=news&f=list");
         CurlTransport::setAuthoritiesForTests({});
         QTRY_VERIFY_WITH_TIMEOUT(answer->ended(), 20000);
         QVERIFY2(answer->answered == answered, qPrintable(answer->error));
-        QCOMPARE(host.served, answered ? 1 : 0);
+        QCOMPARE(host.targets.size(), answered ? 1 : 0);
         if (answered)
             QCOMPARE(answer->object.value("result_code").toInt(), 1);
         else

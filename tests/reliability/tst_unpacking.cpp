@@ -1,6 +1,7 @@
-// The home columns against answers labelled packed that do not unpack: the start that gets one
-// hears of a failure and stores nothing, so the next start asks the portal again and shows the
-// columns, rather than an empty list kept from the bad answer.
+// The home columns against answers labelled packed that do not unpack, or whose packed stream
+// is cut short: the start that gets one hears of a failure and stores nothing, so the next start
+// asks the portal again and shows the columns, rather than an empty list kept from the bad
+// answer.
 #include "ClientColumnData.h"
 #include "FileCache.h"
 #include "Folders.h"
@@ -21,13 +22,25 @@ class TestUnpacking : public QObject
 private slots:
     void aListThatDoesNotUnpackIsNeitherAnsweredNorStored_data()
     {
+        QTest::addColumn<QByteArray>("coding");
         QTest::addColumn<int>("packing");
-        QTest::newRow("labelled gzip, sent plain") << int(ScriptedReply::Packing::GzipLabelOnly);
-        QTest::newRow("gzip with one byte changed") << int(ScriptedReply::Packing::GzipDamaged);
+        QTest::addColumn<int>("keptBytes"); // of the packed stream; -1: all of it
+        QTest::addColumn<bool>("chunked");
+        const int plain = int(ScriptedReply::Packing::AsIs);
+        QTest::newRow("labelled gzip, sent plain") << QByteArray() << int(ScriptedReply::Packing::GzipLabelOnly) << -1 << false;
+        QTest::newRow("gzip with one byte changed") << QByteArray() << int(ScriptedReply::Packing::GzipDamaged) << -1 << false;
+        // Streams cut short: the transfer ends cleanly, the packed stream does not.
+        QTest::newRow("gzip: its 10-byte header alone") << QByteArray("gzip") << plain << 10 << false;
+        QTest::newRow("gzip: its 10-byte header alone, chunked") << QByteArray("gzip") << plain << 10 << true;
+        QTest::newRow("br: 3 bytes") << QByteArray("br") << plain << 3 << false;
+        QTest::newRow("zstd: half a frame, chunked") << QByteArray("zstd") << plain << -2 << true;
     }
     void aListThatDoesNotUnpackIsNeitherAnsweredNorStored()
     {
+        QFETCH(QByteArray, coding);
         QFETCH(int, packing);
+        QFETCH(int, keptBytes);
+        QFETCH(bool, chunked);
         TestEnvironment env;
         PortalStub portal;
         const LoaderInputs inputs = MalformedAnswerRun::inputsFor(portal);
@@ -36,6 +49,14 @@ private slots:
         const QByteArray columns = fixture.readAll();
         ScriptedReply bad{200, "text/html; charset=utf-8", columns, 0, false};
         bad.packing = ScriptedReply::Packing(packing);
+        if (!coding.isEmpty()) {
+            const QByteArray packed = coding == "gzip" ? PortalStub::gzip(columns)
+                                      : coding == "br" ? PortalStub::brotli(columns)
+                                                       : PortalStub::zstd(columns);
+            bad.body = keptBytes == -2 ? packed.left(packed.size() / 2) : packed.left(keptBytes);
+            bad.headers = {{"Content-Encoding", coding}};
+        }
+        bad.chunked = chunked;
         portal.reply("client_column", "list_of_site", bad);
 
         AnswerRecorder page;

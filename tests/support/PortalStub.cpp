@@ -9,7 +9,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <brotli/encode.h>
 #include <zlib.h>
+#include <zstd.h>
 
 namespace {
 
@@ -100,6 +102,28 @@ QByteArray PortalStub::gzipOfZeros(qint64 count)
         left -= n;
         return block.left(n);
     });
+}
+
+QByteArray PortalStub::brotli(const QByteArray &plain)
+{
+    QByteArray out(qsizetype(BrotliEncoderMaxCompressedSize(size_t(plain.size()))) + 64, '\0');
+    size_t size = size_t(out.size());
+    if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                               size_t(plain.size()), reinterpret_cast<const uint8_t *>(plain.constData()), &size,
+                               reinterpret_cast<uint8_t *>(out.data())))
+        qFatal("PortalStub: brotli cannot pack");
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QByteArray PortalStub::zstd(const QByteArray &plain)
+{
+    QByteArray out(qsizetype(ZSTD_compressBound(size_t(plain.size()))), '\0');
+    const size_t size = ZSTD_compress(out.data(), size_t(out.size()), plain.constData(), size_t(plain.size()), 3);
+    if (ZSTD_isError(size))
+        qFatal("PortalStub: zstd cannot pack");
+    out.truncate(qsizetype(size));
+    return out;
 }
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -291,6 +315,7 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
         recorded.parts.append({part.name, part.fileName, part.contentType, part.data});
     recorded.body = request.body;
     recorded.headers = request.headers;
+    recorded.connection = request.connection;
 
     QMutexLocker lock(&m_mutex);
     m_requests.append(recorded);
@@ -326,6 +351,8 @@ HttpServerResponse PortalStub::answer(const HttpServerRequest &request)
     response.hang = scripted->hang;
     response.endless = scripted->endless;
     response.headers = scripted->headers;
+    response.chunked = scripted->chunked;
+    response.closeWithoutAnswer = scripted->closeWithoutAnswer;
     if (scripted->packing != ScriptedReply::Packing::AsIs) {
         response.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
         if (scripted->packing != ScriptedReply::Packing::GzipLabelOnly)

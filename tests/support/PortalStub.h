@@ -34,6 +34,7 @@ struct RecordedRequest
     QList<Part> parts;                       // multipart parts in order
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // as sent, in order
+    quint64 connection = 0;                  // the connection it came on: 1, 2, ... in order of opening
     QByteArray header(const QByteArray &name) const; // the first of that name, without case; null when absent
     // For an endless answer, the bytes of its body the stub has written so far (it writes them
     // as the client reads, up to a cap); 0 for any other.
@@ -69,6 +70,10 @@ struct ScriptedReply
     // or packed and labelled with one byte of the packed stream changed.
     enum class Packing { AsIs, Gzip, GzipLabelOnly, GzipDamaged };
     Packing packing = Packing::AsIs;
+    // Chunked (Transfer-Encoding) rather than with a Content-Length.
+    bool chunked = false;
+    // The request is taken and the connection closed without a byte of answer.
+    bool closeWithoutAnswer = false;
     // The header section never ends: header lines as fast as the client reads them, or one
     // every floodEveryMs (capped, so that a client that reads on does not run for ever).
     bool floodHeaders = false;
@@ -123,6 +128,9 @@ public:
     // A gzip stream (RFC 1952) of the bytes; of that many zero bytes, made without holding them.
     static QByteArray gzip(const QByteArray &plain);
     static QByteArray gzipOfZeros(qint64 count);
+    // A brotli stream (RFC 7932) and a zstd frame (RFC 8878) of the bytes.
+    static QByteArray brotli(const QByteArray &plain);
+    static QByteArray zstd(const QByteArray &plain);
 
 private:
     HttpServerResponse answer(const HttpServerRequest &request);

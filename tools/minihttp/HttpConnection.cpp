@@ -29,8 +29,8 @@ bool hasToken(const QByteArray &headerValue, const QByteArray &token)
 }
 
 HttpConnection::HttpConnection(QTcpSocket *socket, const MiniHttpServer::Handler &handler, qint64 maxRequestBytes,
-                               QObject *parent)
-    : QObject(parent), m_socket(socket), m_handler(handler), m_maxRequestBytes(maxRequestBytes)
+                               quint64 number, QObject *parent)
+    : QObject(parent), m_socket(socket), m_handler(handler), m_maxRequestBytes(maxRequestBytes), m_number(number)
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
@@ -105,6 +105,7 @@ void HttpConnection::processBuffer()
             return;
         }
         request.body = m_buffer.mid(headEnd + 4, contentLength);
+        request.connection = m_number;
         m_buffer.remove(0, total);
         m_continueSent = false;
         request.decodeBody();
@@ -117,6 +118,12 @@ void HttpConnection::processBuffer()
         const HttpServerResponse response = callHandler(request);
         if (m_closing)
             return; // the handler stopped the server
+        if (response.closeWithoutAnswer) {
+            m_closing = true;
+            m_buffer.clear();
+            m_socket->disconnectFromHost();
+            return;
+        }
         if (response.hang) {
             m_busy = true;
             return;

@@ -12,7 +12,7 @@ class HttpConnection : public QObject
 {
 public:
     HttpConnection(QTcpSocket *socket, const MiniHttpServer::Handler &handler, qint64 maxRequestBytes,
-                   QObject *parent);
+                   quint64 number, QObject *parent);
     ~HttpConnection() override;
 
     // Drops the client at once, answered or not, and goes away soon after. Safe from inside
@@ -35,6 +35,7 @@ private:
     QTcpSocket *m_socket;
     const MiniHttpServer::Handler &m_handler;
     const qint64 m_maxRequestBytes;
+    const quint64 m_number;
     QByteArray m_buffer;
     bool m_busy = false;          // an answer is delayed or will never come; later requests wait
     bool m_closing = false;       // the last answer is out, nothing more is read

@@ -27,6 +27,7 @@ struct HttpServerRequest
     QByteArray body;
     QList<QPair<QString, QString>> form;              // application/x-www-form-urlencoded bodies only
     QList<Part> parts;                                // multipart/form-data bodies only
+    quint64 connection = 0;                           // which connection it came on: 1, 2, ... in order of accepting
 
     // The first header of that name, compared without case; null when absent.
     QByteArray header(const QByteArray &name) const;

@@ -44,7 +44,7 @@ QByteArray HttpServerResponse::serialize(bool keepAlive, bool headRequest) const
     out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         out += "Content-Type: " + contentType + "\r\n";
-    if (endless)
+    if (endless || chunked)
         out += "Transfer-Encoding: chunked\r\n";
     else
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -54,7 +54,13 @@ QByteArray HttpServerResponse::serialize(bool keepAlive, bool headRequest) const
     out += "\r\n";
     if (headRequest)
         return out;
-    if (!endless)
+    if (chunked && !endless) {
+        for (qsizetype at = 0; at < body.size(); at += chunkBytes) {
+            const QByteArray piece = body.mid(at, chunkBytes);
+            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        out += "0\r\n\r\n";
+    } else if (!endless)
         out += body;
     else if (!body.isEmpty())
         out += QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";

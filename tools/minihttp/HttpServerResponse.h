@@ -23,6 +23,12 @@ struct HttpServerResponse
     // client reads (every `floodEveryMs` one line, when set), up to MiniHttpServer::MaxFloodBytes.
     bool floodHeaders = false;
     int floodEveryMs = 0;
+    // The body chunked (Transfer-Encoding: chunked, in pieces of chunkBytes) rather than with a
+    // Content-Length.
+    bool chunked = false;
+    static constexpr qsizetype chunkBytes = 1000;
+    // Take the request and close the connection without a byte of answer.
+    bool closeWithoutAnswer = false;
     // When given, counts the bytes sent of an endless body or of a flood of header lines.
     std::shared_ptr<std::atomic<qint64>> written;
 

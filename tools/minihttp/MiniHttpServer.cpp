@@ -66,5 +66,5 @@ void MiniHttpServer::acceptConnections()
 {
     m_connections.removeAll(nullptr);
     while (QTcpSocket *socket = m_server->nextPendingConnection())
-        m_connections.append(new HttpConnection(socket, m_handler, m_maxRequestBytes, this));
+        m_connections.append(new HttpConnection(socket, m_handler, m_maxRequestBytes, ++m_accepted, this));
 }

@@ -13,8 +13,8 @@ class HttpConnection;
 class QTcpServer;
 
 // A small HTTP/1.1 server for loopback use: keep-alive, pipelined requests answered in order,
-// Content-Length bodies, delayed and never-sent answers, chunked bodies that never end, header
-// sections that never end.
+// Content-Length or chunked bodies, delayed and never-sent answers, chunked bodies that never
+// end, header sections that never end, connections closed without an answer.
 // Everything runs in the thread the server lives in; the handler is called there, once per
 // request, as soon as it has arrived.
 class MiniHttpServer : public QObject
@@ -55,4 +55,5 @@ private:
     QTcpServer *m_server;
     QList<QPointer<HttpConnection>> m_connections;
     qint64 m_maxRequestBytes = DefaultMaxRequestBytes;
+    quint64 m_accepted = 0;
 };
