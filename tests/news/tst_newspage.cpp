@@ -18,6 +18,7 @@
 #include "ImageView.h"
 #include "InnerWebView.h"
 #include "Label.h"
+#include "ListPage.h"
 #include "LoadingCover.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -237,6 +238,32 @@ private slots:
         QVERIFY(!m_page->labelDocumentNewsContent());
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
+    }
+
+    // A document that does not come within the time limit leaves the failure text and nothing
+    // to pull: a pull sends nothing. Back and opened again, the page asks anew and shows it.
+    void timedOutDocumentOpensAgain()
+    {
+        m_portal->reply("document_news", "get_one", ScriptedReply{200, "text/html", {}, 0, true});
+        QVERIFY(openId(20002));
+        QVERIFY(m_driver->waitFor([this] {
+            return m_page && m_page->loadFailedLabel() && m_page->loadFailedLabel()->isVisible();
+        }));
+        QCOMPARE(m_page->loadFailedLabel()->text(), ListPage::LoadFailedText);
+        QVERIFY(m_driver->drag(m_page.data(), QPointF(0, 200)));
+        QVERIFY(m_driver->waitForIdle(200));
+        QCOMPARE(count("document_news", "get_one"), 1);
+        QVERIFY(!m_page->labelDocumentNewsContent());
+
+        QVERIFY(m_driver->tap("btnOfBack"));
+        QVERIFY(m_driver->waitForTopPage("RootPage"));
+        QVERIFY(m_portal->replyFixture("document_news", "get_one", "document_news/get_one@document_news_id=20002.json"));
+        m_page = new DocumentNewsDetailGen;
+        m_page->currentDocumentNewsId = 20002;
+        m_driver->navigation()->pushViewController(m_page, false);
+        QVERIFY(nativeShown());
+        QCOMPARE(count("document_news", "get_one"), 2);
+        QCOMPARE(labelText("labelDocumentNewsTitle"), sampleNews(20002, base())->DocumentNewsTitle);
     }
 
     // MARK: web form
