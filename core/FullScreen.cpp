@@ -17,7 +17,7 @@ void turnWindow(qint64 orientation)
     PhoneWindow *window = PhoneWindow::keyWindow();
     const bool landscape = orientation == Device::LandscapeLeft || orientation == Device::LandscapeRight;
     if (window && window->isLandscape() != landscape)
-        window->turn(int(orientation));
+        window->turnWindow(int(orientation));
 }
 }
 
@@ -36,9 +36,13 @@ void FullScreen::enter(QWidget *view, QWidget *page, qint64 orientation)
     PhoneWindow *window = PhoneWindow::keyWindow();
     view->setParent(window ? static_cast<QWidget *>(window) : page);
     setFrame(view, frame);
-    // Turned a quarter, the view covers the whole turned window.
-    if (window)
+    // Turned a quarter, the view covers the whole turned window. Should it go with its page
+    // while it does, the window is upright again for the pages left.
+    if (window) {
         view->setGeometry(window->rect());
+        QObject::disconnect(view, &QObject::destroyed, window, nullptr);
+        QObject::connect(view, &QObject::destroyed, window, [] { turnWindow(Device::Portrait); });
+    }
     view->show();
     view->raise();
 }
@@ -49,6 +53,8 @@ void FullScreen::leave(QWidget *view, QWidget *parent, const QRectF &frame, QObj
     if (!view || !parent)
         return;
     turnWindow(Device::Portrait);
+    if (PhoneWindow *window = PhoneWindow::keyWindow())
+        QObject::disconnect(view, &QObject::destroyed, window, nullptr);
     view->setParent(parent);
     const QRect from = view->geometry();
     view->show();

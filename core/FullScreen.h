@@ -16,9 +16,9 @@ namespace FullScreen {
 double turnOf(qint64 orientation);
 
 // Hides the status bar, turns the phone window to the orientation's shape when it has not that
-// shape yet (the full-screen button, or an orientation set without the window) and moves the
-// view into it: its frame the page's (0, 0, w, h), its geometry the whole turned window. Without
-// a phone window the view stays in the page.
+// shape yet (turning the phone leaves the window upright for the pages) and moves the view into
+// it: its frame the page's (0, 0, w, h), its geometry the whole turned window. A view that goes
+// while there turns the window upright again. Without a phone window the view stays in the page.
 void enter(QWidget *view, QWidget *page, qint64 orientation);
 
 // Turns the window back to portrait when it is not, puts the view back into `parent` and moves

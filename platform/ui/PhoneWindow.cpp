@@ -201,6 +201,11 @@ void PhoneWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void PhoneWindow::turn(int orientation)
 {
+    Device::setOrientation(Device::Orientation(orientation));
+}
+
+void PhoneWindow::turnWindow(int orientation)
+{
     const bool landscape = orientation == Device::LandscapeLeft || orientation == Device::LandscapeRight;
     setFixedSize(landscape ? m_portrait.transposed() : m_portrait);
     Device::setOrientation(Device::Orientation(orientation));

@@ -9,7 +9,8 @@ class StatusBar;
 // The phone's one window: a phone-sized surface holding the root page, with the status bar
 // over the top 20 points (from system 7 on the page lies beneath it; before, the page starts
 // below it). Turning the phone (window menu or Ctrl+arrows) changes the device orientation;
-// in landscape the window turns too.
+// the window keeps its upright shape, as every page does, and turns only for a view shown full
+// screen across it.
 class PhoneWindow : public QWidget
 {
     Q_OBJECT
@@ -30,9 +31,13 @@ public:
     // The window that alerts and sheets appear over.
     static PhoneWindow *keyWindow();
 
-    // Turns the phone as its menu does: the window takes the orientation's shape (the interface
-    // keeps its portrait layout) and the device orientation changes.
+    // Turns the phone as its menu does: the device orientation changes. The window keeps its
+    // shape, since the pages stay upright; a page that shows a view full screen when the phone
+    // turns turns the window itself (turnWindow).
     void turn(int orientation);
+    // The window takes the orientation's shape and the phone is held so: for a view shown across
+    // the turned window, and back.
+    void turnWindow(int orientation);
     bool isLandscape() const { return width() > height(); }
 
 protected:

@@ -18,6 +18,7 @@
 #include "ImageView.h"
 #include "InnerWebView.h"
 #include "Label.h"
+#include "ListPage.h"
 #include "LoadingCover.h"
 #include "Log.h"
 #include "MainQueue.h"
@@ -237,6 +238,32 @@ private slots:
         QVERIFY(!m_page->labelDocumentNewsContent());
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
+    }
+
+    // A document that does not come within the time limit leaves the failure text and nothing
+    // to pull: a pull sends nothing. Back and opened again, the page asks anew and shows it.
+    void timedOutDocumentOpensAgain()
+    {
+        m_portal->reply("document_news", "get_one", ScriptedReply{200, "text/html", {}, 0, true});
+        QVERIFY(openId(20002));
+        QVERIFY(m_driver->waitFor([this] {
+            return m_page && m_page->loadFailedLabel() && m_page->loadFailedLabel()->isVisible();
+        }));
+        QCOMPARE(m_page->loadFailedLabel()->text(), ListPage::LoadFailedText);
+        QVERIFY(m_driver->drag(m_page.data(), QPointF(0, 200)));
+        QVERIFY(m_driver->waitForIdle(200));
+        QCOMPARE(count("document_news", "get_one"), 1);
+        QVERIFY(!m_page->labelDocumentNewsContent());
+
+        QVERIFY(m_driver->tap("btnOfBack"));
+        QVERIFY(m_driver->waitForTopPage("RootPage"));
+        QVERIFY(m_portal->replyFixture("document_news", "get_one", "document_news/get_one@document_news_id=20002.json"));
+        m_page = new DocumentNewsDetailGen;
+        m_page->currentDocumentNewsId = 20002;
+        m_driver->navigation()->pushViewController(m_page, false);
+        QVERIFY(nativeShown());
+        QCOMPARE(count("document_news", "get_one"), 2);
+        QCOMPARE(labelText("labelDocumentNewsTitle"), sampleNews(20002, base())->DocumentNewsTitle);
     }
 
     // MARK: web form
@@ -778,6 +805,8 @@ private slots:
         QCOMPARE(video->parentWidget(), static_cast<QWidget *>(m_driver->window()));
         m_driver->navigation()->popViewControllerAnimated(false);
         QVERIFY(m_driver->waitFor([this, &video] { return !m_page && !video; }));
+        // The window the video turned is upright again for the page left.
+        QCOMPARE(m_driver->window()->size(), QSize(320, 568));
         // Nothing of the page stays behind, the reading-size panel included.
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY2(!top->findChild<QWidget *>("viewOfSetFontSize") && top->objectName() != "viewOfSetFontSize",
@@ -814,6 +843,72 @@ private slots:
         QVERIFY(m_driver->sheet());
         QVERIFY(m_driver->pressSheetButton(QStringLiteral("取消")));
         QVERIFY(m_driver->tap("btnOfBotBack"));
+        QVERIFY(m_driver->waitForTopPage("RootPage"));
+    }
+
+    // MARK: turning the phone
+
+    // Turned on either side, the native page stays upright and so does the window: the bottom
+    // bar whole along the window's foot, the article as wide as the window. A document shown as
+    // its web page goes across the turned window instead, and comes back under the title bar.
+    void turningThePhone_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<int>("side");
+        for (const ScreenClass &screen : {PageDriver::Narrow, PageDriver::Wide})
+            for (bool web : {false, true})
+                for (int side : {int(Device::LandscapeLeft), int(Device::LandscapeRight)})
+                    QTest::addRow("%s %s %s", web ? "web" : "native", qPrintable(screen.size()),
+                                  side == Device::LandscapeLeft ? "left" : "right")
+                        << screen << web << side;
+    }
+    void turningThePhone()
+    {
+        QFETCH(ScreenClass, screen);
+        QFETCH(bool, web);
+        QFETCH(int, side);
+        const QString name = QStringLiteral("news-turned-%1-%2-%3")
+                                 .arg(web ? "web" : "native", screen.size(),
+                                      side == Device::LandscapeLeft ? "left" : "right");
+        auto news = shortNews(QStringLiteral("<p>正文</p>"));
+        if (web) {
+            m_portal->replyPath("/h/special.html", ScriptedReply{200, "text/html; charset=utf-8",
+                                                                   fixture("static/h/special.html", base()), 0, false});
+            news->DirectUrl = base() + QStringLiteral("/h/special.html");
+        }
+        QVERIFY(openRecord(news, screen));
+        PhoneWindow *window = m_driver->window();
+        const QSize upright = screen.points;
+        if (!web) {
+            QVERIFY(nativeShown());
+            window->turn(side);
+            QVERIFY(m_driver->waitForIdle());
+            QCOMPARE(window->size(), upright);
+            QWidget *bar = m_driver->find("viewOfBot");
+            QCOMPARE(QRect(bar->mapTo(window, QPoint()), bar->size()),
+                     QRect(0, upright.height() - bar->height(), upright.width(), bar->height()));
+            QCOMPARE(m_driver->find("scrollView")->width(), upright.width());
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver, name, {"labelDocumentNewsTitle", "viewOfBot"}));
+        } else {
+            QVERIFY(m_driver->waitFor([this] { return countPath(*m_portal, "/h/special.html") == 1; }, 15000));
+            auto *view = m_driver->find<WebView>("webView");
+            QVERIFY(PageTestKit::waitUntilShown(window, {view}));
+            window->turn(side);
+            QCOMPARE(window->size(), upright.transposed());
+            QCOMPARE(view->parentWidget(), static_cast<QWidget *>(window));
+            QCOMPARE(view->geometry(), window->rect());
+            QVERIFY(PageTestKit::waitUntilShown(window, {view}));
+            QVERIFY(PageTestKit::screenshotShowing(*m_driver, name, {"webView"}));
+        }
+        window->turn(Device::Portrait);
+        QCOMPARE(window->size(), upright);
+        if (web) {
+            auto *view = m_driver->find<WebView>("webView");
+            QVERIFY(m_driver->waitFor([&] { return frameOf(view) == ListPage::contentFrame(); }));
+            QCOMPARE(view->parentWidget(), static_cast<QWidget *>(m_page.data()));
+        }
+        QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
     }
 

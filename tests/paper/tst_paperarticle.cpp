@@ -220,6 +220,17 @@ private slots:
         QVERIFY(!m_page->labelNewsArticleContent);
         QVERIFY(m_driver->tap("btnOfBack"));
         QVERIFY(m_driver->waitForTopPage("RootPage"));
+
+        // Nothing to pull on the page: opened again once the portal answers, it shows the article.
+        QVERIFY(m_portal->replyFixture(kArticle, "get_one", "newspaper_article/get_one@newspaper_article_id=30103.json"));
+        m_portal->replyJson(kPic, "list", pictures(0, {}));
+        m_page = new NewspaperArticleDetailGen;
+        if (byId)
+            m_page->currentNewspaperArticleId = 30103;
+        else
+            m_page->currentNewspaperArticle = record(30104);
+        m_driver->navigation()->pushViewController(m_page, false);
+        QVERIFY(contentShown());
     }
 
     // MARK: the bought check

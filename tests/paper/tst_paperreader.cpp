@@ -6,6 +6,7 @@
 #include "Button.h"
 #include "Clock.h"
 #include "CustomNavigationController.h"
+#include "Device.h"
 #include "Folders.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -24,7 +25,9 @@
 #include "PageControl.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
+#include "PhoneWindow.h"
 #include "PortalStub.h"
+#include "ScreenshotCheck.h"
 #include "Screen.h"
 #include "TestEnvironment.h"
 #include "View.h"
@@ -160,6 +163,7 @@ private slots:
     {
         driver.reset();
         portal.reset();
+        Device::setOrientation(Device::Portrait);
         Clock::setNow(QDateTime());
         MainQueue::setTimeScale(1);
         Bundle::setConfigPath(QString());
@@ -400,6 +404,44 @@ private slots:
         driver->screenshot(QStringLiteral("paper_reader_calendar_%1").arg(screen.size()));
         QVERIFY(driver->tap("btnCloseViewOfOld"));
         QVERIFY(driver->waitFor([&] { return panelAt(reader->viewOfOld, H); }));
+    }
+
+    // Turned on either side, the reader stays upright and so does the window: its foot bar whole
+    // along the window's foot, the page area as wide as the window.
+    void turningThePhoneKeepsItUpright_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::addColumn<int>("side");
+        for (const ScreenClass &screen : {PageDriver::Narrow, PageDriver::Wide})
+            for (int side : {int(Device::LandscapeLeft), int(Device::LandscapeRight)})
+                QTest::addRow("%s %s", qPrintable(screen.size()), side == Device::LandscapeLeft ? "left" : "right")
+                    << screen << side;
+    }
+    void turningThePhoneKeepsItUpright()
+    {
+        QFETCH(ScreenClass, screen);
+        QFETCH(int, side);
+        serveSampleIssue();
+        QVERIFY(open(screen));
+        QVERIFY(driver->waitFor([&] { return shows(11); }));
+        QVERIFY(driver->waitFor([&] { return pictureButton(0) && !pictureButton(0)->backgroundImage().isNull(); }));
+        PhoneWindow *window = driver->window();
+        window->turn(side);
+        QVERIFY(driver->waitForIdle());
+        const QSize upright = screen.points;
+        QCOMPARE(window->size(), upright);
+        View *bar = reader->botView;
+        QCOMPARE(QRect(bar->mapTo(window, QPoint()), bar->size()),
+                 QRect(0, upright.height() - bar->height(), upright.width(), bar->height()));
+        QCOMPARE(reader->scrollViewOfNewspaperPage->width(), upright.width());
+        QVERIFY(PageTestKit::screenshotShowing(
+            *driver, QStringLiteral("paper_reader_turned_%1_%2").arg(screen.size(), side == Device::LandscapeLeft ? "left" : "right"),
+            {"botView", "labelOfTitle"}));
+        // Its foot bar still works turned.
+        QVERIFY(driver->tap("btnBM"));
+        QVERIFY(driver->waitFor([&] { return panelAt(reader->viewOfPages, upright.height() - 400); }));
+        window->turn(Device::Portrait);
+        QCOMPARE(window->size(), upright);
     }
 
     // Days 1 and 5 are marked in the month with the current month's number, of any year;

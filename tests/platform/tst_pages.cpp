@@ -990,13 +990,16 @@ private slots:
                                                         [&](const QVariantMap &) {
                                                             heard.append(QString::number(Device::orientation()));
                                                         });
+        // The pages stay upright, and so does the window that shows them: nothing blank beside
+        // the page, nothing of it cut off at the foot.
         QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::ControlModifier);
         QCOMPARE(heard, QStringList({"3"}));
-        QCOMPARE(m_window->size(), QSize(667, 375));
-        QCOMPARE(page->geometry(), QRect(0, 0, 375, 667)); // the interface keeps its portrait layout
+        QCOMPARE(m_window->size(), QSize(375, 667));
+        QCOMPARE(page->geometry(), m_window->rect());
         QTest::keyClick(m_window.get(), Qt::Key_Right, Qt::ControlModifier);
         QCOMPARE(heard, QStringList({"3", "4"}));
-        QCOMPARE(m_window->size(), QSize(667, 375));
+        QCOMPARE(m_window->size(), QSize(375, 667));
+        QCOMPARE(page->geometry(), m_window->rect());
         QTest::keyClick(m_window.get(), Qt::Key_Up, Qt::ControlModifier);
         QTest::keyClick(m_window.get(), Qt::Key_Up, Qt::ControlModifier); // already upright: no news
         QCOMPARE(heard, QStringList({"3", "4", "1"}));
