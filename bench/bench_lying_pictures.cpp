@@ -1,9 +1,11 @@
 // The home page against the stub portal with the sample portal's answers, each start in a fresh
 // process: once with its pictures as they are, once with every picture a GIF of a few dozen
 // bytes whose logical screen claims 5600 x 5600 around one frame of 8 x 8 (decoding one as it
-// claims would make a picture of 125 MB). Printed is the peak resident memory of each once
-// every picture has come and been decoded; the target is the start with the lying GIFs within
-// 40 MB of the other.
+// claims would make a picture of 125 MB), and once with every picture a camera's 8000 x 6000
+// JPEG of about 1 MB. Printed is the peak resident memory of each once every picture has come
+// and been decoded, and how many pictures the downloader then holds (a picture refused leaves
+// its placeholder and is not held); the target is the start with the lying GIFs within 40 MB of
+// the start with the pictures as they are.
 //
 //   bench_lying_pictures [--runs N]
 #include "BenchPortal.h"
@@ -14,12 +16,17 @@
 #include "TableView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 
@@ -52,6 +59,25 @@ QByteArray lyingGif()
     return bytes;
 }
 
+// A camera's picture: 8000 x 6000, drawn with enough detail to take about 1 MB as a JPEG.
+QByteArray cameraJpeg()
+{
+    QImage image(8000, 6000, QImage::Format_RGB32);
+    image.fill(QColor(0x6a8caf));
+    QPainter painter(&image);
+    for (int y = 0; y < image.height(); y += 300)
+        for (int x = 0; x < image.width(); x += 400)
+            painter.fillRect(x, y, 200, 150, QColor::fromHsv((x / 400 * 36 + y / 300 * 20) % 360, 160, 220));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(75);
+    writer.write(image);
+    return bytes;
+}
+
 // Every picture path the answers name, with the size its "WxH" part asks for.
 QHash<QString, QSize> picturePaths()
 {
@@ -73,9 +99,19 @@ QHash<QString, QSize> picturePaths()
     return paths;
 }
 
-// One start of the home page; prints its peak. 0 on success.
-int child(bool lying)
+// One start of the home page, its pictures as they are ("normal"), lying GIFs ("lying") or the
+// camera picture in the file named ("camera"); prints its peak. 0 on success.
+int child(const QString &mode, const QString &cameraFile)
 {
+    QByteArray camera;
+    if (mode == QLatin1String("camera")) {
+        QFile file(cameraFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no camera picture at %s\n", qPrintable(cameraFile));
+            return 1;
+        }
+        camera = file.readAll();
+    }
     BenchPortal bench;
     if (!bench.ready)
         return 1;
@@ -87,9 +123,14 @@ int child(bool lying)
         }
     }
     const QHash<QString, QSize> paths = picturePaths();
-    for (auto it = paths.cbegin(); it != paths.cend(); ++it)
-        bench.portal.replyPath(it.key(), lying ? ScriptedReply{200, "image/gif", lyingGif(), 0, false}
-                                               : ScriptedReply{200, "image/png", PageTestKit::png(it.value()), 0, false});
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        if (mode == QLatin1String("lying"))
+            bench.portal.replyPath(it.key(), ScriptedReply{200, "image/gif", lyingGif(), 0, false});
+        else if (mode == QLatin1String("camera"))
+            bench.portal.replyPath(it.key(), ScriptedReply{200, "image/jpeg", camera, 0, false});
+        else
+            bench.portal.replyPath(it.key(), ScriptedReply{200, "image/png", PageTestKit::png(it.value()), 0, false});
+    }
 
     HomeWindow opened;
     const auto pictureRequests = [&bench] {
@@ -121,25 +162,28 @@ int child(bool lying)
             return quiet.elapsed() > SettleMs;
         },
         ChildTimeoutMs / 2);
-    std::printf("result peak=%lld pictures=%d\n", static_cast<long long>(peakResidentKb()), asked);
+    std::printf("result peak=%lld pictures=%d held=%d\n", static_cast<long long>(peakResidentKb()), asked,
+                ImageDownloader::shared().memoryCount());
     std::fflush(stdout);
     return 0;
 }
 
-// The peak of one start in a fresh process, in kB, and the pictures it asked for; 0 on failure.
-qint64 run(const QString &program, const char *mode, int *pictures)
+// The peak of one start in a fresh process, in kB, the pictures it asked for and those the
+// downloader holds; 0 on failure.
+qint64 run(const QString &program, const char *mode, const QString &cameraFile, int *pictures, int *held)
 {
     QProcess process;
-    process.start(program, {QStringLiteral("--child"), QLatin1String(mode)});
+    process.start(program, {QStringLiteral("--child"), QLatin1String(mode), cameraFile});
     if (!process.waitForFinished(ChildTimeoutMs) || process.exitCode() != 0) {
         std::fprintf(stderr, "child %s failed: %s\n", mode, process.readAllStandardError().constData());
         return 0;
     }
-    static const QRegularExpression result(QStringLiteral("result peak=(\\d+) pictures=(\\d+)"));
+    static const QRegularExpression result(QStringLiteral("result peak=(\\d+) pictures=(\\d+) held=(\\d+)"));
     const QRegularExpressionMatch match = result.match(QString::fromUtf8(process.readAllStandardOutput()));
     if (!match.hasMatch())
         return 0;
     *pictures = match.captured(2).toInt();
+    *held = match.captured(3).toInt();
     return match.captured(1).toLongLong();
 }
 }
@@ -147,30 +191,45 @@ qint64 run(const QString &program, const char *mode, int *pictures)
 int main(int argc, char **argv)
 {
     useOffscreenUnlessNamed();
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i + 2 < argc; ++i) {
         if (qstrcmp(argv[i], "--child") == 0) {
             QApplication app(argc, argv);
-            return child(qstrcmp(argv[i + 1], "lying") == 0);
+            return child(QString::fromLocal8Bit(argv[i + 1]), QString::fromLocal8Bit(argv[i + 2]));
         }
     }
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int runs = countOption(argc, argv, "--runs", DefaultRuns);
-    std::vector<double> normal, lying;
-    int normalPictures = 0;
-    int lyingPictures = 0;
-    for (int r = 0; r < runs; ++r) {
-        const qint64 a = run(app.applicationFilePath(), "normal", &normalPictures);
-        const qint64 b = run(app.applicationFilePath(), "lying", &lyingPictures);
-        if (a == 0 || b == 0)
+    QTemporaryDir folder;
+    const QString cameraFile = folder.filePath(QStringLiteral("camera.jpg"));
+    {
+        QFile file(cameraFile);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(cameraJpeg()) <= 0) {
+            std::fprintf(stderr, "cannot write the camera picture\n");
             return 1;
-        normal.push_back(double(a));
-        lying.push_back(double(b));
+        }
     }
-    const double over = median(lying) - median(normal);
-    const QByteArray asTheyAre = QStringLiteral("home start, %1 pictures as they are").arg(normalPictures).toUtf8();
-    const QByteArray asGifs = QStringLiteral("home start, %1 pictures lying GIFs").arg(lyingPictures).toUtf8();
-    std::printf("%-40s peak %7.1f MB (median of %d)\n", asTheyAre.constData(), median(normal) / 1024, runs);
-    std::printf("%-40s peak %7.1f MB (median of %d), %+.1f MB%s\n", asGifs.constData(), median(lying) / 1024, runs,
-                over / 1024, over <= TargetKb ? "" : "  over the target");
+    const char *const modes[] = {"normal", "lying", "camera"};
+    std::vector<double> peaks[3];
+    int pictures[3] = {};
+    int held[3] = {};
+    for (int r = 0; r < runs; ++r) {
+        for (int m = 0; m < 3; ++m) {
+            const qint64 peak = run(app.applicationFilePath(), modes[m], cameraFile, &pictures[m], &held[m]);
+            if (peak == 0)
+                return 1;
+            peaks[m].push_back(double(peak));
+        }
+    }
+    const double over = median(peaks[1]) - median(peaks[0]);
+    const QString names[3] = {QStringLiteral("pictures as they are"), QStringLiteral("pictures lying GIFs"),
+                              QStringLiteral("pictures 8000x6000 JPEGs (%1 KB)").arg(QFileInfo(cameraFile).size() / 1024)};
+    for (int m = 0; m < 3; ++m) {
+        const QByteArray name = QStringLiteral("home start, %1 %2").arg(pictures[m]).arg(names[m]).toUtf8();
+        std::printf("%-52s peak %7.1f MB (median of %d), %d held", name.constData(), median(peaks[m]) / 1024, runs,
+                    held[m]);
+        if (m == 1)
+            std::printf(", %+.1f MB%s", over / 1024, over <= TargetKb ? "" : "  over the target");
+        std::printf("\n");
+    }
     return over <= TargetKb ? 0 : 2;
 }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -114,13 +113,6 @@ QSize ImageDownloader::fittedSize(const QSize &source, const QSize &bound)
     return source.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-namespace {
-bool isOneBit(QImage::Format format)
-{
-    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
-}
-} // namespace
-
 QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize)
 {
     if (sourceSize)
@@ -130,34 +122,10 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &bound, QSiz
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    // The size the header claims is checked before anything is allocated for it: a few bytes
-    // can claim a picture of gigabytes.
-    const QSize claimed = PictureDecoding::declaredSize(&buffer);
-    QImageReader reader(&buffer);
-    if (claimed.isValid()) {
-        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        const qint64 pixelBytes = qMax(4, depth / 8);
-        if (claimed.isEmpty() || qint64(claimed.width()) * claimed.height() * pixelBytes > MaxDecodedBytes)
-            return QImage();
-        const QSize fitted = fittedSize(claimed, bound);
-        if (fitted != claimed && !isOneBit(reader.imageFormat()))
-            reader.setScaledSize(fitted);
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return QImage();
-    // Scaled as it is, a one-bit picture stays one bit deep in black and white and loses its two
-    // colours: it is given full colour first (no larger than the size check allowed for).
-    if (isOneBit(image.format()))
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                              : QImage::Format_RGB32);
-    // Formats that do not tell their size beforehand are shrunk once read.
-    const QSize fitted = fittedSize(image.size(), bound);
-    if (fitted != image.size())
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (sourceSize)
-        *sourceSize = claimed.isValid() ? claimed : image.size();
-    return image;
+    const PictureRead read = PictureDecoding::read(&buffer, bound, MaxDecodedBytes);
+    if (sourceSize && read.outcome == PictureRead::Outcome::Read)
+        *sourceSize = read.source;
+    return read.image;
 }
 
 bool ImageDownloader::stillWanted(const Waiter &waiter, const QString &address) const

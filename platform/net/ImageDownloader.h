@@ -75,14 +75,17 @@ public:
     // The size a picture of the given size is decoded at within a bound: the same size when it
     // fits, else shrunk with its aspect ratio kept (an invalid bound keeps the size).
     static QSize fittedSize(const QSize &source, const QSize &bound);
-    // Decodes picture bytes, no larger than the bound (none: full size). A null picture when
-    // the bytes do not decode or claim a size too large to hold; `sourceSize` receives the size
-    // the bytes claim. Safe on any thread.
+    // Decodes picture bytes, no larger than the bound (none: full size), as
+    // PictureDecoding::read reads them within MaxDecodedBytes. A null picture when the bytes do
+    // not decode or reading them would take too much; `sourceSize` receives the size the bytes
+    // claim. Safe on any thread.
     static QImage decode(const QByteArray &bytes, const QSize &bound, QSize *sourceSize = nullptr);
-    // Decoded pictures larger than this many bytes are refused, whatever their file's size, and
-    // no picture reader of the program makes a larger one. It holds a photo of 24 megapixels
-    // (6000 x 4000) in 32 bits, which a picture picked for a post may be before it is scaled
-    // down; the portal's own pictures are far smaller (newspaper pages of 2000 x 3000).
+    // A picture whose reading would make a block of memory larger than this is refused,
+    // whatever its file's size, and no picture reader of the program makes a larger one. What
+    // counts is what the reading makes: a camera's JPEG is decoded at an eighth of its size or
+    // more, a PNG a row at a time into the size shown, other formats whole. It holds a photo
+    // of 24 megapixels (6000 x 4000) in 32 bits, decoded whole; the portal's own pictures are
+    // far smaller (newspaper pages of 2000 x 3000).
     static constexpr qint64 MaxDecodedBytes = 96LL * 1024 * 1024;
 
 private:

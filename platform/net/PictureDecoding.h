@@ -21,6 +21,16 @@ struct DecodedPicture
     QSize source;                       // the picture's own size
     QList<QPair<QSize, QImage>> images; // by the bound each was decoded for
     bool ok = false;
+    bool tooLarge = false; // a picture, refused for what reading it would take
+};
+
+// One picture read, or why not.
+struct PictureRead
+{
+    enum class Outcome { Read, NotAPicture, TooLarge };
+    QImage image;
+    QSize source; // the size its bytes declare (what was read when they declare none)
+    Outcome outcome = Outcome::NotAPicture;
 };
 
 // The decoding the picture caches share, run on their workers.
@@ -33,9 +43,10 @@ public:
     enum class PathRule { AnyFile, OwnFile };
 
     // The bytes (or, with a path, the file's, when it is no larger than `maxBytes`) decoded for
-    // each bound, once for each size the bounds fit the picture to. Not ok, and no images, when
-    // the bytes are missing, the file is refused or larger, or they are no picture. `decodes`
-    // counts the real decodes.
+    // each bound, once for each size the bounds fit the picture to, as read() reads them within
+    // ImageDownloader::MaxDecodedBytes. Not ok, and no images, when the bytes are missing, the
+    // file is refused or larger (tooLarge), or they are no picture or too large a one (tooLarge).
+    // `decodes` counts the real decodes.
     static DecodedPicture decode(const QByteArray &bytes, const QString &readPath, const QList<QSize> &bounds,
                                  qint64 maxBytes, std::atomic<int> *decodes = nullptr,
                                  PathRule rule = PathRule::AnyFile);
@@ -43,6 +54,28 @@ public:
     // At most `maxBytes` of the file at the path, read by the rule; nothing when it cannot be
     // read, is refused, or holds more.
     static std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes, PathRule rule);
+
+    // Reads the device's picture no larger than `bound` (aspect kept, never enlarged; an invalid
+    // bound: its own size), upright by its orientation tag if asked. A JPEG is decoded straight
+    // at a fraction of its size and a PNG a row at a time, each row averaged into the smaller
+    // picture (at 8 bits a channel whatever the file's depth); the other formats are decoded
+    // whole and then shrunk. Refused as too large, before anything is decoded, when the bytes
+    // declare more than MaxSourcePixels or a read that would make a block of memory larger than
+    // `maxBytes` (see readingBytes); not a picture when they do not decode.
+    static PictureRead read(QIODevice *device, const QSize &bound, qint64 maxBytes, bool upright = false);
+
+    // The largest block of memory that reading the device's picture for `bound` makes, as far
+    // as its bytes declare it: the picture the decoder makes (a JPEG's at the fraction of its
+    // size that its decoder scales by, a PNG's at the shrunk size, unless interlaced, when it is
+    // gathered whole at 4 bytes a pixel; any other format's whole, at no less than 4 bytes a
+    // pixel, which shrinking it takes), or a progressive JPEG's store of coefficients for the
+    // whole picture, its decoder's own. 0 when the bytes declare no size.
+    static qint64 readingBytes(QIODevice *device, const QSize &bound);
+
+    // Pictures of more pixels are not read, however little they would take: reading even a row
+    // at a time, rows of nothing packed tight (a PNG of a few megabytes can declare 60000 x
+    // 60000) would hold a decoder for a long while. It is more than the largest camera takes.
+    static constexpr qint64 MaxSourcePixels = 16384LL * 16384;
 
     // The size of the picture that decoding the device's first picture makes, as far as its
     // bytes declare it, read from the device's position without moving it: what a picture
@@ -52,6 +85,9 @@ public:
     // the PNG's size while the reader reports the directory's. Invalid when the bytes declare
     // none.
     static QSize declaredSize(QIODevice *device);
+
+private:
+    static qint64 readingBytesOf(QIODevice *device, const QSize &size, const QSize &bound);
 };
 
 // Two decoding threads (a swipe or an article of large pictures should not hold many full

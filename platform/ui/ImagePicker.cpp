@@ -1,6 +1,7 @@
 #include "ImagePicker.h"
 
 #include "AlertView.h"
+#include "ImageDownloader.h"
 #include "Log.h"
 #include "MainQueue.h"
 #include "PhoneWindow.h"
@@ -8,10 +9,10 @@
 #include "PictureLibraryView.h"
 
 #include <QCamera>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageCapture>
-#include <QImageReader>
 #include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -242,26 +243,30 @@ QImage ImagePicker::readPicture(const QString &path, QString *message)
         return refuse(NotAPictureMessage);
     if (info.size() > MaxFileBytes)
         return refuse(TooLargeMessage);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    // Upright, as a camera's picture is shown.
-    reader.setAutoTransform(true);
-    if (!reader.canRead())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return refuse(NotAPictureMessage);
-    const QSize size = reader.size();
+    // A picture of more pixels is read scaled down to that many.
+    const QSize size = PictureDecoding::declaredSize(&file);
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    QSize bound;
     if (pixels > MaxPixels) {
-        // Decoded straight at a bounded size (JPEG scales while decoding); the rest of the
-        // formats stay within the reader's allocation limit.
         const double factor = std::sqrt(double(MaxPixels) / double(pixels));
-        reader.setScaledSize(QSize(qMax(1, int(size.width() * factor)), qMax(1, int(size.height() * factor))));
+        bound = QSize(qMax(1, int(size.width() * factor)), qMax(1, int(size.height() * factor)));
     }
-    QImage image = reader.read();
-    if (image.isNull())
-        return refuse(pixels > MaxPixels ? TooLargeMessage : NotAPictureMessage);
+    // Upright, as a camera's picture is shown.
+    const PictureRead read = PictureDecoding::read(&file, bound, ImageDownloader::MaxDecodedBytes, true);
+    switch (read.outcome) {
+    case PictureRead::Outcome::Read:
+        break;
+    case PictureRead::Outcome::TooLarge:
+        return refuse(TooLargeMessage);
+    case PictureRead::Outcome::NotAPicture:
+        return refuse(NotAPictureMessage);
+    }
     if (message)
         message->clear();
-    return image;
+    return read.image;
 }
 
 void ImagePicker::setSystemDialogsEnabled(bool enabled)

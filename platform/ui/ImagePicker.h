@@ -30,9 +30,13 @@ public:
 // picture library inside the phone's window, on the pictures folder) or from a camera through
 // Qt Multimedia. The opener presents it and dismisses it when its delegate hears the outcome.
 //
-// A picked file is read with limits: files that are empty, not pictures or larger than
-// MaxFileBytes are refused with a message, and pictures of more than MaxPixels are decoded
-// scaled down to that size, so no picked file can exhaust memory.
+// A picked file is read with limits: pictures of more than MaxPixels are decoded scaled down to
+// that size (a camera's JPEG straight at a fraction of its size, a PNG a row at a time), so no
+// picked file can exhaust memory. Files that are empty or not pictures are refused as no picture;
+// larger than MaxFileBytes, or pictures whose reading would still take more than the downloader's
+// largest picture (ImageDownloader::MaxDecodedBytes: a GIF or BMP of more than 24 megapixels,
+// decoded whole; an interlaced PNG of more than 24 megapixels, gathered whole; a progressive JPEG
+// whose decoder would store coefficients of more than that), as too large.
 //
 // Tests drive the library through its view, or pick a file or cancel on the picker that
 // presentedPickers() returns; setSystemDialogsEnabled(false) keeps the camera's window shut.

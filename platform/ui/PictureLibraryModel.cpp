@@ -113,6 +113,7 @@ QModelIndex PictureLibraryModel::openFolder(const QString &path)
     m_asked = 0;
     m_thumbnails.clear();
     m_undecodable.clear();
+    m_tooLarge.clear();
     return mapFromSource(m_files->setRootPath(path));
 }
 
@@ -138,6 +139,8 @@ PictureLibraryModel::Mark PictureLibraryModel::markOf(const QModelIndex &index) 
     const QString path = m_files->filePath(source);
     if (m_thumbnails.contains(path))
         return Mark::Thumbnail;
+    if (m_tooLarge.contains(path))
+        return Mark::TooLarge;
     return m_undecodable.contains(path) ? Mark::NoPicture : Mark::Waiting;
 }
 
@@ -162,6 +165,7 @@ QVariant PictureLibraryModel::data(const QModelIndex &index, int role) const
         askThumbnail(m_files->filePath(mapToSource(index)));
         return tileIcon();
     case Mark::NoPicture:
+    case Mark::TooLarge:
         return tileIcon();
     }
     return QVariant();
@@ -186,18 +190,19 @@ void PictureLibraryModel::askThumbnail(const QString &path) const
             PictureDecoding::decode(QByteArray(), path, {QSize(side, side)}, ImagePicker::MaxFileBytes);
         QImage image = decoded.ok ? decoded.images.first().second : QImage();
         image.setDevicePixelRatio(ratio);
-        MainQueue::post([self, generation, asked, path, image] {
+        const bool tooLarge = decoded.tooLarge;
+        MainQueue::post([self, generation, asked, path, image, tooLarge] {
             if (self && *generation == asked)
-                self->thumbnailDecoded(path, image);
+                self->thumbnailDecoded(path, image, tooLarge);
         });
     });
 }
 
-void PictureLibraryModel::thumbnailDecoded(const QString &path, const QImage &image)
+void PictureLibraryModel::thumbnailDecoded(const QString &path, const QImage &image, bool tooLarge)
 {
     m_decoding.remove(path);
     if (image.isNull()) {
-        m_undecodable.insert(path);
+        (tooLarge ? m_tooLarge : m_undecodable).insert(path);
     } else {
         // Centred on a square, so that every row's name starts at the same place.
         auto *square = new QPixmap(blankSquare());

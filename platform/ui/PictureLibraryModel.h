@@ -14,9 +14,10 @@ class QFileSystemModel;
 // system model reads them on its own thread, each with a small picture at its head: a folder's
 // sign for a folder, a thumbnail for a picture file. A thumbnail is decoded on a picture decoder
 // pool the first time its row is painted, so a large folder costs only the rows seen and the
-// window never waits for a decode; until it comes, and for a file that does not decode, the row
-// shows a plain tile. Folders come first, then pictures, each in the order a file manager
-// gives names: numbers by their value (img2 before img10), letters without regard to case.
+// window never waits for a decode; until it comes, and for a file that does not decode or is too
+// large to read (as the picker would refuse it: its mark says which), the row shows a plain
+// tile. Folders come first, then pictures, each in the order a file manager gives names: numbers
+// by their value (img2 before img10), letters without regard to case.
 class PictureLibraryModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // Thumbnails kept at once; scrolled far away, the oldest are decoded again when seen.
     static constexpr int KeptThumbnails = 300;
 
-    enum class Mark { None, Folder, Waiting, Thumbnail, NoPicture };
+    enum class Mark { None, Folder, Waiting, Thumbnail, NoPicture, TooLarge };
 
     explicit PictureLibraryModel(QObject *parent = nullptr);
     ~PictureLibraryModel() override;
@@ -50,7 +51,7 @@ protected:
 
 private:
     void askThumbnail(const QString &path) const;
-    void thumbnailDecoded(const QString &path, const QImage &image);
+    void thumbnailDecoded(const QString &path, const QImage &image, bool tooLarge);
 
     QFileSystemModel *m_files = nullptr;
     QCollator m_names;
@@ -61,4 +62,5 @@ private:
     mutable int m_asked = 0;
     QCache<QString, QPixmap> m_thumbnails;
     QSet<QString> m_undecodable;
+    QSet<QString> m_tooLarge;
 };

@@ -10,6 +10,8 @@
 #include "ImagePicker.h"
 #include "ImageView.h"
 #include "Images.h"
+#include "LargePictures.h"
+#include "PictureDecoding.h"
 #include "PictureStore.h"
 #include "PortalStub.h"
 #include "ScrollView.h"
@@ -762,6 +764,10 @@ private slots:
         QTest::newRow("claims more than can be held") << 200 << claimingPng(QSize(9000, 9000));
         QTest::newRow("a 50 MB answer") << 200 << hugeAnswer();
         addLyingGifRows();
+        // Decoded at an eighth of its size it would make a small picture, but its decoder
+        // stores the coefficients of the whole picture first (144 MB).
+        QTest::newRow("a progressive JPEG of a camera's size")
+            << 200 << LargePictures::jpeg(QSize(8000, 6000), Qt::darkCyan, true);
     }
     void badPicturesLeaveThePlaceholder()
     {
@@ -832,6 +838,103 @@ private slots:
         QCOMPARE(ImageDownloader::fittedSize(QSize(2000, 3000), QSize(375, 560)), QSize(373, 560));
         QCOMPARE(ImageDownloader::fittedSize(QSize(20, 30), QSize(375, 560)), QSize(20, 30));
         QCOMPARE(ImageDownloader::fittedSize(QSize(5000, 1), QSize(100, 100)), QSize(100, 1));
+    }
+
+    // A picture is refused for what reading it takes, not for the size it claims: a JPEG is
+    // decoded at a fraction of its size (unless its decoder must store the whole picture's
+    // coefficients), a PNG a row at a time at 8 bits a channel (unless interlaced, when it is
+    // gathered whole); other formats whole. The picture read has the colour of its file.
+    void readingTakesWhatTheReaderMakes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QColor>("colour");
+        const QColor teal(0x20, 0x90, 0xa0);
+        const QColor glass(200, 40, 40, 128);
+        const QSize phone(750, 1334);
+        QTest::newRow("a camera's JPEG for the phone's screen")
+            << LargePictures::jpeg(QSize(8000, 6000), teal) << phone << "read" << QSize(750, 562) << teal;
+        QTest::newRow("a camera's JPEG whole")
+            << LargePictures::jpeg(QSize(8000, 6000), teal) << QSize() << "too large" << QSize() << QColor();
+        QTest::newRow("a progressive JPEG of a camera's size")
+            << LargePictures::jpeg(QSize(8000, 6000), teal, true) << phone << "too large" << QSize() << QColor();
+        QTest::newRow("a progressive JPEG of 12 megapixels")
+            << LargePictures::jpeg(QSize(4000, 3000), teal, true) << phone << "read" << QSize(750, 562) << teal;
+        QTest::newRow("a 16-bit PNG of 64 megapixels")
+            << LargePictures::png(QSize(8000, 8000), teal, 16) << phone << "read" << QSize(750, 750) << teal;
+        QTest::newRow("a 16-bit PNG with alpha")
+            << LargePictures::png(QSize(4000, 3000), glass, 16, true) << QSize(400, 400) << "read" << QSize(400, 300)
+            << glass;
+        QTest::newRow("an 8-bit PNG of a camera's size")
+            << LargePictures::png(QSize(8000, 6000), teal) << phone << "read" << QSize(750, 562) << teal;
+        QTest::newRow("an interlaced PNG, gathered whole")
+            << LargePictures::png(QSize(2000, 1500), teal, 8, false, true) << QSize(200, 200) << "read"
+            << QSize(200, 150) << teal;
+        QTest::newRow("an interlaced 16-bit PNG of 64 megapixels")
+            << LargePictures::png(QSize(8000, 8000), teal, 16, false, true) << phone << "too large" << QSize()
+            << QColor();
+        QTest::newRow("a PNG claiming more pixels than are read")
+            << claimingPng(QSize(60000, 60000)) << QSize(100, 100) << "too large" << QSize() << QColor();
+        QTest::newRow("a GIF whose screen is too large to hold")
+            << gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)}) << QSize(100, 100) << "too large" << QSize() << QColor();
+        QTest::newRow("no picture") << QByteArray("<html>moved</html>") << phone << "not a picture" << QSize()
+                                    << QColor();
+        QTest::newRow("a PNG cut short") << png(QSize(300, 300), Qt::red).left(60) << phone << "not a picture"
+                                         << QSize() << QColor();
+    }
+    void readingTakesWhatTheReaderMakes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, bound);
+        QFETCH(QString, outcome);
+        QFETCH(QSize, shown);
+        QFETCH(QColor, colour);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const PictureRead read = PictureDecoding::read(&buffer, bound, ImageDownloader::MaxDecodedBytes);
+        const QString outcomes[] = {"read", "not a picture", "too large"};
+        QCOMPARE(outcomes[int(read.outcome)], outcome);
+        QCOMPARE(read.image.isNull() ? QSize() : read.image.size(), shown);
+        if (!colour.isValid())
+            return;
+        const QColor got = read.image.pixelColor(shown.width() / 2, shown.height() / 2);
+        for (const auto &[a, b] : {std::pair{got.red(), colour.red()}, std::pair{got.green(), colour.green()},
+                                   std::pair{got.blue(), colour.blue()}, std::pair{got.alpha(), colour.alpha()}})
+            QVERIFY2(std::abs(a - b) <= 3, qPrintable(got.name(QColor::HexArgb)));
+    }
+
+    // A camera's picture, and a PNG of 16 bits a channel larger still, served as a page's
+    // picture: the view shows it at its size, and the bytes are kept.
+    void largePicturesShowAtTheShownSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("source");
+        QTest::newRow("a camera's 8000x6000 JPEG") << LargePictures::jpeg(QSize(8000, 6000), Qt::darkRed)
+                                                   << QSize(8000, 6000);
+        QTest::newRow("a 16-bit 8000x8000 PNG") << LargePictures::png(QSize(8000, 8000), Qt::darkRed, 16)
+                                                << QSize(8000, 8000);
+    }
+    void largePicturesShowAtTheShownSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, source);
+        m_portal->replyPath("/upload/camera.img", picture(bytes));
+        const QString address = url("/upload/camera.img");
+        ImageView view(m_screen->shown);
+        view.setGeometry(10, 10, 100, 75);
+        view.show();
+        QImage placeholder(3, 3, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        ImageObject::setImageForUIImageView(address, &view, placeholder);
+        QVERIFY(m_portal->waitForRequests(1));
+        QTRY_COMPARE_WITH_TIMEOUT(ImageDownloader::shared().loadsUnderWay(), 0, 20000);
+        QVERIFY(view.image().cacheKey() != placeholder.cacheKey());
+        QCOMPARE(view.image().size(), source.scaled(timesRatio(QSize(100, 75), &view), Qt::KeepAspectRatio));
+        const QColor shown = view.image().pixelColor(view.image().width() / 2, view.image().height() / 2);
+        QVERIFY2(std::abs(shown.red() - QColor(Qt::darkRed).red()) <= 3, qPrintable(shown.name()));
+        QVERIFY(QFile::exists(ImageDownloader::shared().diskPath(address)));
     }
 
     // A picture of two colours stored one bit deep keeps its colours, shrunk or not.

@@ -706,7 +706,9 @@ private slots:
         QTest::newRow("0 bytes") << "empty" << QStringLiteral("所选文件不是可用的图片");
         QTest::newRow("missing") << "missing" << QStringLiteral("所选文件不是可用的图片");
         QTest::newRow("200 MB") << "huge file" << QStringLiteral("图片太大，无法使用");
-        QTest::newRow("100 megapixels") << "huge png" << QStringLiteral("图片太大，无法使用");
+        // A header claiming 100 megapixels over 10 x 10 pixels: a real one would be read scaled,
+        // this one does not decode.
+        QTest::newRow("100 megapixels") << "huge png" << QStringLiteral("所选文件不是可用的图片");
         QTest::newRow("20 megapixels") << "big jpeg" << QString();
     }
     void badFiles()

@@ -3,10 +3,12 @@
 // the foreground refresh and a portal of many columns.
 #include "ArrivalOrder.h"
 #include "HomePageFixture.h"
+#include "LargePictures.h"
 #include "Log.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +82,33 @@ private slots:
         QVERIFY(!named->imageViewClientIcon->isVisible());
         QVERIFY(named->labelChannelName->isVisible());
         QVERIFY(!named->labelChannelName->text().isEmpty());
+    }
+
+    // A camera's picture (8000 x 6000, JPEG) as the pictures of the site's news: a normal row
+    // shows it, not its placeholder.
+    void aCameraSizedPictureShowsInItsRow()
+    {
+        scriptPortal();
+        const QColor teal(0x20, 0x90, 0xa0);
+        const QByteArray camera = LargePictures::jpeg(QSize(8000, 6000), teal);
+        QFile fixture(PortalStub::fixturesDir() + QStringLiteral("/document_news/list_of_site.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        static const QRegularExpression path(QStringLiteral("\"(/upload/[^\"]+\\.jpg)\""));
+        for (auto it = path.globalMatch(QString::fromUtf8(fixture.readAll())); it.hasNext();)
+            m_portal->replyPath(it.next().captured(1), ScriptedReply{200, "image/jpeg", camera, 0, false});
+        startAndSettle();
+        TableView *table = shownTable();
+        titleAt(table, 3);
+        auto *row = qobject_cast<DocumentNewsListCell *>(table->cellForRowAtIndexPath(IndexPath{0, 3}));
+        QVERIFY(row && row->imageViewTitlePic1);
+        const qint64 placeholder = Images::named("logo320_230").cacheKey();
+        const auto shown = [&] {
+            const QImage image = row->imageViewTitlePic1->image();
+            return !image.isNull() && image.cacheKey() != placeholder;
+        };
+        QVERIFY(m_driver->waitFor(shown, 20000));
+        const QImage image = row->imageViewTitlePic1->image();
+        QVERIFY(qAbs(image.pixelColor(image.width() / 2, image.height() / 2).green() - teal.green()) <= 3);
     }
 
     void sliderPageParts()

@@ -1,9 +1,11 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
 // title when there is no pictures folder, the order of names, a glide that must not outlive its
-// folder; and the picker reading a chosen file off the main thread.
+// folder; and the picker reading a chosen file off the main thread, large pictures scaled or
+// refused as too large (and their thumbnails likewise).
 #include "AlertView.h"
 #include "ImagePicker.h"
+#include "LargePictures.h"
 #include "PageTestKit.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using Mark = PictureLibraryModel::Mark;
 
@@ -339,6 +342,96 @@ private slots:
         QCOMPARE(listener.heard, heard);
         // A file that is no picture says so.
         QCOMPARE(AlertView::visibleAlerts().size(), then == "bad file" ? 1 : 0);
+    }
+
+    // A picture is read scaled to at most MaxPixels (a camera's JPEG at a fraction of its size,
+    // a PNG of 16 bits a channel a row at a time), and its thumbnail is made the same way. Only
+    // one whose reading would still take more than the program's largest picture is refused, as
+    // too large, never as no picture; a file that is no picture is called so.
+    void aLargePictureIsReadScaledOrCalledTooLarge_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QString>("message"); // empty: the picture is picked
+        QTest::addColumn<Mark>("thumbnail");
+        const QColor olive(0x80, 0x80, 0x20);
+        const auto png16 = [&](const QSize &size, bool interlaced = false) {
+            return LargePictures::png(size, olive, 16, false, interlaced);
+        };
+        QTest::newRow("16-bit PNG 4000x4000") << "p.png" << png16(QSize(4000, 4000)) << QSize(4000, 4000) << QString()
+                                              << Mark::Thumbnail;
+        QTest::newRow("16-bit PNG 6000x4000") << "p.png" << png16(QSize(6000, 4000)) << QSize(6000, 4000) << QString()
+                                              << Mark::Thumbnail;
+        QTest::newRow("16-bit PNG 8000x8000") << "p.png" << png16(QSize(8000, 8000)) << QSize(8000, 8000) << QString()
+                                              << Mark::Thumbnail;
+        QTest::newRow("JPEG 8000x6000") << "p.jpg" << LargePictures::jpeg(QSize(8000, 6000), olive) << QSize(8000, 6000)
+                                        << QString() << Mark::Thumbnail;
+        QTest::newRow("interlaced 16-bit PNG 8000x8000, gathered whole")
+            << "p.png" << png16(QSize(8000, 8000), true) << QSize(8000, 8000) << ImagePicker::TooLargeMessage
+            << Mark::TooLarge;
+        QTest::newRow("progressive JPEG 8000x6000, its coefficients stored whole")
+            << "p.jpg" << LargePictures::jpeg(QSize(8000, 6000), olive, true) << QSize(8000, 6000)
+            << ImagePicker::TooLargeMessage << Mark::TooLarge;
+        QTest::newRow("larger than a picked file may be") << "p.png" << QByteArray() << QSize()
+                                                          << ImagePicker::TooLargeMessage << Mark::TooLarge;
+        QTest::newRow("not a picture") << "p.png" << QByteArray("a letter, not a picture") << QSize()
+                                       << ImagePicker::NotAPictureMessage << Mark::NoPicture;
+    }
+    void aLargePictureIsReadScaledOrCalledTooLarge()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, source);
+        QFETCH(QString, message);
+        QFETCH(Mark, thumbnail);
+        QTemporaryDir folder;
+        const QString path = folder.path() + QLatin1Char('/') + name;
+        if (bytes.isEmpty()) {
+            // A PNG's header at the start of a file just past the limit, the rest never written.
+            QVERIFY(writeFile(path, PageTestKit::png(QSize(4, 4), Qt::red)));
+            QFile file(path);
+            QVERIFY(file.resize(ImagePicker::MaxFileBytes + 1));
+        } else {
+            QVERIFY(writeFile(path, bytes));
+        }
+
+        struct Listener : ImagePickerDelegate
+        {
+            QImage picked;
+            bool cancelled = false;
+            void imagePickerDidFinishPickingImage(ImagePicker *, const QImage &image) override { picked = image; }
+            void imagePickerDidCancel(ImagePicker *) override { cancelled = true; }
+        } listener;
+        ImagePicker picker;
+        picker.setDelegate(&listener);
+        picker.pickFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.isReading(), 60000);
+        if (message.isEmpty()) {
+            QVERIFY(!listener.picked.isNull());
+            QVERIFY(AlertView::visibleAlerts().isEmpty());
+            // As large as MaxPixels lets it be, its shape and colour kept.
+            const QSize got = listener.picked.size();
+            const qint64 pixels = qint64(got.width()) * got.height();
+            QVERIFY2(pixels <= ImagePicker::MaxPixels,
+                     qPrintable(QStringLiteral("%1x%2").arg(got.width()).arg(got.height())));
+            QVERIFY(pixels >= qMin(ImagePicker::MaxPixels, qint64(source.width()) * source.height()) * 99 / 100);
+            QVERIFY(std::abs(got.width() * source.height() - got.height() * source.width())
+                    <= source.width() + source.height());
+            QVERIFY(std::abs(listener.picked.pixelColor(got.width() / 2, got.height() / 2).red() - 0x80) <= 3);
+        } else {
+            QVERIFY(listener.cancelled);
+            QCOMPARE(AlertView::visibleAlerts().size(), 1);
+            QCOMPARE(AlertView::visibleAlerts().first()->message(), message);
+        }
+
+        PictureLibraryModel model;
+        const QPersistentModelIndex root = model.openFolder(folder.path());
+        QTRY_COMPARE(model.rowCount(root), 1);
+        const QModelIndex row = model.index(0, 0, root);
+        row.data(Qt::DecorationRole);
+        QTRY_VERIFY_WITH_TIMEOUT(model.markOf(row) != Mark::Waiting, 60000);
+        QCOMPARE(model.markOf(row), thumbnail);
     }
 };
 

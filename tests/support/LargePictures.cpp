@@ -1,0 +1,249 @@
+#include "LargePictures.h"
+
+#include <QList>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+void put16(QByteArray &bytes, int value)
+{
+    bytes.append(char((value >> 8) & 0xFF));
+    bytes.append(char(value & 0xFF));
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    put16(bytes, int(value >> 16));
+    put16(bytes, int(value & 0xFFFF));
+}
+
+// Entropy-coded bits, most significant first, with a zero stuffed after every 0xFF byte.
+class BitWriter
+{
+public:
+    explicit BitWriter(QByteArray &out)
+        : m_out(out)
+    {
+    }
+    void put(quint32 bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            m_byte = (m_byte << 1) | ((bits >> i) & 1);
+            if (++m_count == 8)
+                flushByte();
+        }
+    }
+    // The last byte is filled with ones, as the format asks.
+    void finish()
+    {
+        while (m_count != 0)
+            put(1, 1);
+    }
+
+private:
+    void flushByte()
+    {
+        m_out.append(char(m_byte));
+        if (m_byte == 0xFF)
+            m_out.append('\0');
+        m_byte = 0;
+        m_count = 0;
+    }
+    QByteArray &m_out;
+    quint32 m_byte = 0;
+    int m_count = 0;
+};
+
+int category(int value)
+{
+    int magnitude = std::abs(value);
+    int bits = 0;
+    while (magnitude) {
+        ++bits;
+        magnitude >>= 1;
+    }
+    return bits;
+}
+
+// A block of one level (0..255) has only its first coefficient: eight times the level moved
+// around zero, with every quantizer 1.
+int dcOf(int level)
+{
+    return 8 * (level - 128);
+}
+
+void segment(QByteArray &out, quint8 marker, const QByteArray &body)
+{
+    out.append(char(0xFF));
+    out.append(char(marker));
+    put16(out, int(body.size()) + 2);
+    out.append(body);
+}
+
+QByteArray chunk(const char *type, const QByteArray &data)
+{
+    QByteArray bytes;
+    put32(bytes, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    bytes.append(typed);
+    put32(bytes, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+    return bytes;
+}
+}
+
+QByteArray LargePictures::jpeg(const QSize &size, const QColor &colour, bool progressive)
+{
+    const double r = colour.red(), g = colour.green(), b = colour.blue();
+    const auto level = [](double value) { return std::clamp(int(std::lround(value)), 0, 255); };
+    const int levels[3] = {level(0.299 * r + 0.587 * g + 0.114 * b),
+                           level(128 - 0.168736 * r - 0.331264 * g + 0.5 * b),
+                           level(128 + 0.5 * r - 0.418688 * g - 0.081312 * b)};
+
+    QByteArray out("\xFF\xD8", 2);
+    QByteArray quantizers(1, '\0');
+    quantizers.append(QByteArray(64, '\1'));
+    segment(out, 0xDB, quantizers);
+
+    QByteArray frame;
+    frame.append('\x08');
+    put16(frame, size.height());
+    put16(frame, size.width());
+    frame.append('\x03');
+    frame.append("\x01\x22\x00\x02\x11\x00\x03\x11\x00", 9);
+    segment(out, progressive ? 0xC2 : 0xC0, frame);
+
+    // First coefficients: a difference of 0 is "0"; the few categories of each component's
+    // first block get "100", "101" and "110".
+    QList<int> firstCategories;
+    for (const int value : levels) {
+        const int c = category(dcOf(value));
+        if (c != 0 && !firstCategories.contains(c))
+            firstCategories.append(c);
+    }
+    std::sort(firstCategories.begin(), firstCategories.end());
+    QByteArray dcTable(1, '\x00');
+    QByteArray counts(16, '\0');
+    counts[0] = 1;
+    counts[2] = char(firstCategories.size());
+    dcTable.append(counts);
+    dcTable.append('\0');
+    for (const int c : firstCategories)
+        dcTable.append(char(c));
+    segment(out, 0xC4, dcTable);
+    if (!progressive) {
+        // The rest of every block is its end: "0".
+        QByteArray acTable(1, '\x10');
+        QByteArray acCounts(16, '\0');
+        acCounts[0] = 1;
+        acTable.append(acCounts);
+        acTable.append('\0');
+        segment(out, 0xC4, acTable);
+    }
+
+    QByteArray scan;
+    scan.append('\x03');
+    scan.append("\x01\x00\x02\x00\x03\x00", 6);
+    scan.append('\0');
+    scan.append(progressive ? '\0' : '\x3F');
+    scan.append('\0');
+    segment(out, 0xDA, scan);
+
+    BitWriter bits(out);
+    bool first[3] = {true, true, true};
+    const auto block = [&](int component) {
+        if (first[component]) {
+            first[component] = false;
+            const int value = dcOf(levels[component]);
+            const int c = category(value);
+            if (c == 0) {
+                bits.put(0, 1);
+            } else {
+                bits.put(0b100 + quint32(firstCategories.indexOf(c)), 3);
+                bits.put(quint32(value >= 0 ? value : value + (1 << c) - 1), c);
+            }
+        } else {
+            bits.put(0, 1);
+        }
+        if (!progressive)
+            bits.put(0, 1);
+    };
+    const int mcus = ((size.width() + 15) / 16) * ((size.height() + 15) / 16);
+    for (int mcu = 0; mcu < mcus; ++mcu) {
+        for (int y = 0; y < 4; ++y)
+            block(0);
+        block(1);
+        block(2);
+    }
+    bits.finish();
+    out.append("\xFF\xD9", 2);
+    return out;
+}
+
+QByteArray LargePictures::png(const QSize &size, const QColor &colour, int bitsPerChannel, bool alpha,
+                              bool interlaced)
+{
+    const int channels = alpha ? 4 : 3;
+    const int sampleBytes = bitsPerChannel / 8;
+    QByteArray pixel;
+    const QList<int> samples{colour.red(), colour.green(), colour.blue(), colour.alpha()};
+    for (int c = 0; c < channels; ++c) {
+        if (sampleBytes == 2)
+            put16(pixel, samples.at(c) * 257);
+        else
+            pixel.append(char(samples.at(c)));
+    }
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    put32(header, quint32(size.width()));
+    put32(header, quint32(size.height()));
+    header.append(char(bitsPerChannel));
+    header.append(char(alpha ? 6 : 2));
+    header.append('\0');
+    header.append('\0');
+    header.append(char(interlaced ? 1 : 0));
+    out.append(chunk("IHDR", header));
+
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE);
+    QByteArray packed;
+    std::vector<unsigned char> buffer(1 << 20);
+    const auto feed = [&](const QByteArray &data, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        stream.avail_in = uInt(data.size());
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            packed.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    // Each (sub)picture: its first row as it is, every later row as "the same as above".
+    const auto rows = [&](int width, int height) {
+        if (width <= 0 || height <= 0)
+            return;
+        QByteArray firstRow(1, '\0');
+        firstRow.append(pixel.repeated(width));
+        feed(firstRow, Z_NO_FLUSH);
+        QByteArray same(1 + qsizetype(width) * pixel.size(), '\0');
+        same[0] = 2;
+        for (int y = 1; y < height; ++y)
+            feed(same, Z_NO_FLUSH);
+    };
+    if (interlaced) {
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &pass : passes)
+            rows((size.width() - pass[0] + pass[2] - 1) / pass[2], (size.height() - pass[1] + pass[3] - 1) / pass[3]);
+    } else {
+        rows(size.width(), size.height());
+    }
+    feed(QByteArray(), Z_FINISH);
+    deflateEnd(&stream);
+    out.append(chunk("IDAT", packed));
+    out.append(chunk("IEND", QByteArray()));
+    return out;
+}

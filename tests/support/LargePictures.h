@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+
+// Pictures of a camera's or a scanner's size made in a moment and in little memory: each is of
+// one colour, written straight into its file format, so that its bytes stay small whatever size
+// it declares and nothing of that size is ever held while making it. Every decoder reads them
+// whole; a decoder that reads one gets that colour everywhere.
+namespace LargePictures {
+
+// A colour JPEG as cameras write it (YCbCr, the chroma halved both ways). Progressive: one
+// scan of the blocks' first coefficients, which a decoder can only take by storing the
+// coefficients of the whole picture.
+QByteArray jpeg(const QSize &size, const QColor &colour, bool progressive = false);
+
+// A truecolour PNG of 8 or 16 bits a channel, with an alpha channel or without, interlaced
+// (Adam7) or not.
+QByteArray png(const QSize &size, const QColor &colour, int bitsPerChannel = 8, bool alpha = false,
+               bool interlaced = false);
+
+}
