@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
@@ -793,6 +794,47 @@ private slots:
         QCOMPARE(second.image().cacheKey(), placeholder.cacheKey());
         QVERIFY(!QFile::exists(ImageDownloader::shared().diskPath(address)));
         QCOMPARE(ImageDownloader::shared().memoryCount(), 0);
+    }
+
+    // A picture sent packed whose packed stream stops short (the transfer itself ending
+    // cleanly) is no picture: not shown grey-filled, not kept, asked for again; sent whole, it
+    // shows.
+    void aPackedPictureCutShortIsNotKept()
+    {
+        // A photograph's worth of detail, so that the cut falls inside the picture's data.
+        QImage photo(200, 150, QImage::Format_RGB32);
+        QRandomGenerator noise(5);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, noise.generate() | 0xff000000u);
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        photo.save(&out, "JPEG");
+        const QByteArray packed = PortalStub::gzip(jpeg);
+        ScriptedReply cut{200, "image/jpeg", packed.left(packed.size() * 55 / 100), 0, false};
+        cut.headers = {{"Content-Encoding", "gzip"}};
+        m_portal->replyPath("/upload/cut.jpg", cut);
+        const QString address = url("/upload/cut.jpg");
+        QImage placeholder(3, 3, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        ImageView view;
+        view.resize(200, 150);
+        ImageObject::setImageForUIImageView(address, &view, placeholder);
+        QVERIFY(m_portal->waitForRequests(1));
+        QTRY_COMPARE(ImageDownloader::shared().loadsUnderWay(), 0);
+        QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
+        QVERIFY(!QFile::exists(ImageDownloader::shared().diskPath(address)));
+
+        ScriptedReply whole = cut;
+        whole.body = packed;
+        m_portal->replyPath("/upload/cut.jpg", whole);
+        ImageView again;
+        again.resize(200, 150);
+        ImageObject::setImageForUIImageView(address, &again, placeholder);
+        QTRY_COMPARE(again.image().size(), QSize(200, 150));
+        QCOMPARE(m_portal->requestCount(), 2);
+        QVERIFY(QFile::exists(ImageDownloader::shared().diskPath(address)));
     }
 
     void aDamagedDiskPictureIsDownloadedAgain()
