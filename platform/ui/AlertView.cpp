@@ -1,6 +1,5 @@
 #include "AlertView.h"
 
-#include "NavigationController.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -81,15 +80,6 @@ void guardInput()
     }
 }
 
-// The page on top of the stack shown in that window.
-Page *topPageOf(QWidget *window)
-{
-    const QList<NavigationController *> stacks = window->findChildren<NavigationController *>();
-    for (auto it = stacks.crbegin(); it != stacks.crend(); ++it)
-        if ((*it)->isVisibleTo(window))
-            return (*it)->topViewController();
-    return stacks.isEmpty() ? nullptr : stacks.first()->topViewController();
-}
 }
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
@@ -174,23 +164,6 @@ void AlertView::presented(QWidget *host)
     m_cover->stackUnder(this);
     // The window turns with the phone: the cover and the alert follow its shape.
     host->installEventFilter(this);
-
-    auto *page = dynamic_cast<Page *>(m_delegate.get());
-    follow(page && page->navigationController() ? page : topPageOf(host));
-}
-
-void AlertView::follow(Page *owner)
-{
-    m_owner = owner;
-    if (!owner)
-        return;
-    connect(owner, &QObject::destroyed, this, &AlertView::withdraw);
-    if (NavigationController *stack = owner->navigationController()) {
-        connect(stack, &NavigationController::pagesLeft, this, [this](const QList<Page *> &pages) {
-            if (!m_owner || pages.contains(m_owner.data()))
-                withdraw();
-        });
-    }
 }
 
 void AlertView::hideEvent(QHideEvent *event)

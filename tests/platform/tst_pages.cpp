@@ -780,26 +780,25 @@ private slots:
         QTRY_VERIFY(taken());
     }
 
-    // An alert belongs to the page that raised it (its delegate when that is a page, else the
-    // page on top): it stays while that page is on the stack, whatever comes over it, and goes
-    // unpressed when the page leaves the stack by any road.
-    void anAlertGoesWithItsPage_data()
+    // An alert is the system's: it stays over the window, still taking all of its input,
+    // whatever the stack beneath does (a push notice returns to the first page), until one of
+    // its buttons is pressed. A page that raised it and has gone by then hears nothing.
+    void anAlertStaysUntilPressed_data()
     {
-        QTest::addColumn<bool>("raisedByRoot"); // the root page is the delegate; else B is on top
+        QTest::addColumn<QString>("raisedBy"); // "leaving": the page that leaves; "root"; "none": no page
         QTest::addColumn<QString>("road");
-        QTest::addColumn<bool>("stays");
-        QTest::newRow("its page popped") << false << "pop" << false;
-        QTest::newRow("popped to the root") << false << "root" << false;
-        QTest::newRow("its page replaced") << false << "replace" << false;
-        QTest::newRow("a page pushed over it and popped") << false << "over" << true;
-        QTest::newRow("the page over its own popped") << true << "pop" << true;
+        QTest::newRow("its page popped") << "leaving" << "pop";
+        QTest::newRow("its page popped to the root") << "leaving" << "root";
+        QTest::newRow("its page replaced") << "leaving" << "replace";
+        QTest::newRow("no page's, the top one popped") << "none" << "pop";
+        QTest::newRow("no page's, popped to the root") << "none" << "root";
+        QTest::newRow("the root's, a page pushed over it and popped") << "root" << "over";
     }
 
-    void anAlertGoesWithItsPage()
+    void anAlertStaysUntilPressed()
     {
-        QFETCH(bool, raisedByRoot);
+        QFETCH(QString, raisedBy);
         QFETCH(QString, road);
-        QFETCH(bool, stays);
         struct DelegatePage : Page, AlertRecorder
         {
         };
@@ -808,34 +807,33 @@ private slots:
         m_window->setRootPage(nav);
         m_window->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        auto *b = new Page;
+        auto *b = new DelegatePage;
         nav->pushViewController(b, false);
         QPointer<Page> leaving = b;
         AlertRecorder recorder;
-        QPointer<AlertView> alert = new AlertView("提示", "收藏成功", raisedByRoot ? root : &recorder, "关闭");
+        AlertViewDelegate *delegate = raisedBy == "leaving" ? static_cast<AlertViewDelegate *>(b)
+                                      : raisedBy == "root" ? static_cast<AlertViewDelegate *>(root)
+                                                           : &recorder;
+        QPointer<AlertView> alert = new AlertView("提示", "收藏成功", delegate, "关闭");
         alert->show();
-        QCOMPARE(alert->owner(), raisedByRoot ? static_cast<Page *>(root) : b);
 
         if (road == "pop") {
             nav->popViewControllerAnimated(true);
         } else if (road == "root") {
             nav->pushViewController(new Page, false);
-            nav->popToRootViewControllerAnimated(true);
+            nav->popToRootViewControllerAnimated(false);
         } else if (road == "replace") {
             nav->replaceTopViewController(new Page, true);
         } else {
             leaving = new Page;
             nav->pushViewController(leaving, false);
-            QVERIFY(alert && alert->isVisible());
             nav->popViewControllerAnimated(true);
         }
-        // Gone as its page leaves, not when the slide is over.
-        QCOMPARE(bool(alert) && alert->isVisible(), stays);
-        QCOMPARE(AlertView::visibleAlerts().size(), stays ? 1 : 0);
-        QTRY_COMPARE(bool(alert), stays);
-        QVERIFY(recorder.clicks.isEmpty() && root->clicks.isEmpty());
-        // Without it, nothing is left in the way of the page now on top.
         QTRY_VERIFY(!leaving);
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({alert.data()}));
+        QVERIFY(recorder.clicks.isEmpty() && root->clicks.isEmpty());
+        // Still over the page now on top, which takes no tap.
         Page *top = nav->topViewController();
         auto *button = new Button(top);
         button->setGeometry(10, 25, 66, 33);
@@ -843,7 +841,14 @@ private slots:
         int taps = 0;
         button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(button));
-        QCOMPARE(taps, stays ? 0 : 1);
+        QCOMPARE(taps, 0);
+
+        // Its button closes it; only a delegate still there hears which.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(recorder.clicks.size() + root->clicks.size(), raisedBy == "leaving" ? 0 : 1);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(button));
+        QCOMPARE(taps, 1);
     }
 
     void alertOfAGoneDelegateStaysSilent()
