@@ -23,9 +23,11 @@
 #include "Label.h"
 #include "MainQueue.h"
 #include "NoParts.h"
+#include "NotificationCenter.h"
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
+#include "PhoneWindow.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
 #include "PortalStub.h"
@@ -36,6 +38,7 @@
 #include "UserInfo.h"
 #include "UserLoginGen.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -113,6 +116,38 @@ QStringList partsAfterDevice(const RecordedRequest &request)
         return {"device fields missing: " + names.join(',')};
     return out.mid(kDeviceFields.size());
 }
+// The end of a publication as it happens: the success alert coming up and the list told to
+// reload, each noted with whether the writing page was still on top of the stack then.
+class PublicationEnd : public QObject
+{
+public:
+    PublicationEnd(PageDriver *driver, const QString &notification)
+        : m_driver(driver)
+        , m_page(driver->topPage())
+    {
+        qApp->installEventFilter(this);
+        NotificationCenter::defaultCenter().addObserver(this, notification,
+                                                        [this, notification](const QVariantMap &) { note(notification); });
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *alert = qobject_cast<AlertView *>(watched))
+                note(alert->message());
+        return false;
+    }
+
+private:
+    void note(const QString &what)
+    {
+        steps.append(what + (m_page && m_driver->topPage() == m_page ? " on the page" : " after it left"));
+    }
+    PageDriver *m_driver;
+    QPointer<Page> m_page;
+};
 }
 
 class TestForumWrite : public QObject
@@ -203,6 +238,22 @@ class TestForumWrite : public QObject
             alert->clickButtonAtIndex(0);
     }
     bool waiting() const { return page() && page()->isWaiting(); }
+    // After the page left: its success alert is over the page returned to, above everything
+    // there, and closing it changes nothing more.
+    bool successStaysOverThePageReturnedTo()
+    {
+        if (!driver->waitForTopPage("RootPage") || !driver->waitForIdle())
+            return false;
+        AlertView *alert = driver->alert();
+        if (!alert || alert->message() != ForumWritePage::SuccessMessage || !alert->isVisible())
+            return false;
+        QWidget *hit = driver->window()->childAt(alert->geometry().center());
+        if (hit != alert && !alert->isAncestorOf(hit))
+            return false;
+        if (!driver->pressAlertButton(QStringLiteral("关闭")) || !driver->waitForIdle())
+            return false;
+        return AlertView::visibleAlerts().isEmpty() && driver->stack() == QStringList{"RootPage"};
+    }
 
 private slots:
     void initTestCase()
@@ -266,6 +317,7 @@ private slots:
         FileCache::SetWithNSDictionary("forum_post", "GetListOfForumTopic_3_9_1_10", QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary("forum_topic", "GetListOfUser_3_10001_1_20", QJsonObject{{"result_code", 1}});
         NotificationRecorder posted;
+        PublicationEnd end(driver.get(), "ReloadForumPostListGen");
 
         QVERIFY(driver->tap("btnSubmit"));
         const auto request = driver->waitForRequest("forum_post", "create");
@@ -283,8 +335,10 @@ private slots:
 
         QVERIFY(alertIs(QStringLiteral("发布成功")));
         QVERIFY(posted.names().contains("ReloadForumPostListGen"));
+        // The alert, then the replies page told, then the page leaves.
         QVERIFY(driver->waitForTopPage("RootPage"));
-        QVERIFY(driver->alert());
+        QCOMPARE(end.steps, QStringList({"发布成功 on the page", "ReloadForumPostListGen on the page"}));
+        QVERIFY(successStaysOverThePageReturnedTo());
         QVERIFY(!FileCache::HasCached("forum_post", "GetListOfForumTopic_3_9_1_10"));
         QVERIFY(FileCache::HasCached("forum_topic", "GetListOfUser_3_10001_1_20"));
     }
@@ -345,6 +399,7 @@ private slots:
         FileCache::SetWithNSDictionary("forum_post", "GetListOfForumTopic_3_9_1_10", QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary("forum_topic", "GetListOfForum_3_11_1_20", QJsonObject{{"result_code", 1}});
         NotificationRecorder posted;
+        PublicationEnd end(driver.get(), "ReloadForumTopicListGen");
 
         QVERIFY(driver->tap("btnSubmit"));
         const auto topic = driver->waitForRequest("forum_topic", "create");
@@ -365,8 +420,10 @@ private slots:
 
         QVERIFY(alertIs(QStringLiteral("发布成功")));
         QVERIFY(posted.names().contains("ReloadForumTopicListGen"));
+        // The topic list told, then the alert, then the page leaves.
         QVERIFY(driver->waitForTopPage("RootPage"));
-        QVERIFY(driver->alert());
+        QCOMPARE(end.steps, QStringList({"ReloadForumTopicListGen on the page", "发布成功 on the page"}));
+        QVERIFY(successStaysOverThePageReturnedTo());
         QVERIFY(!FileCache::HasCached("forum_post", "GetListOfForumTopic_3_9_1_10"));
         QVERIFY(!FileCache::HasCached("forum_topic", "GetListOfForum_3_11_1_20"));
     }
