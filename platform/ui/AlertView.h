@@ -23,9 +23,9 @@ public:
 // when a button is pressed and then tells its delegate which one.
 //
 // It is the system's alert: while it is up, the window beneath it is dimmed and takes no tap,
-// drag, wheel or key; only its own buttons do. It stays over the window, whatever the pages
-// beneath do, until one of its buttons is pressed; a delegate that has gone by then hears
-// nothing.
+// drag, wheel or key; only its own buttons do, and a touch under way when it comes is
+// cancelled. It stays over the window, whatever the pages beneath do, until one of its buttons
+// is pressed; a delegate that has gone by then hears nothing.
 class AlertView : public ButtonPanel
 {
     Q_OBJECT
