@@ -831,7 +831,8 @@ private slots:
     // MARK: layout
 
     // The frames at both screen classes; with pictures picked every button stays reachable and
-    // the grid lies below them. Screenshots of both pages with pictures.
+    // the grid lies below them. Screenshots of both pages with pictures, and of their success
+    // alert over the page returned to.
     void layout_data()
     {
         QTest::addColumn<ScreenClass>("screen");
@@ -846,6 +847,12 @@ private slots:
         QFETCH(ScreenClass, screen);
         QFETCH(bool, topicPage);
         storeUser();
+        // Late enough for the waiting overlay to be seen.
+        ScriptedReply created;
+        created.body = R"({"result_code":"1","forum_topic":{"ForumTopicId":"4001","ForumId":"11"}})";
+        created.delayMs = 300;
+        portal->reply("forum_topic", "create", created);
+        portal->reply("forum_post", "create", created);
         QVERIFY(topicPage ? openTopic(screen) : openReply(screen));
         const double W = screen.points.width();
         const double H = screen.points.height();
@@ -892,6 +899,9 @@ private slots:
         const QRectF overlay = frame(p->viewOfLoading);
         QCOMPARE(overlay, QRectF(0, 0, W, H));
         QCOMPARE(frame(p->indicator), QRectF(W / 2 - 25, H / 2 - 100, 50, 50));
+        QVERIFY(driver->waitForTopPage("RootPage"));
+        QVERIFY(alertIs(ForumWritePage::SuccessMessage));
+        driver->screenshot(QStringLiteral("forum-%1-published-%2").arg(topicPage ? "topic" : "reply", screen.size()));
     }
 };
 
