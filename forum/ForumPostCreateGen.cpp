@@ -75,9 +75,7 @@ void ForumPostCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopicP
         return;
     if (forumPostData)
         forumPostData->RemoveCacheDir();
-    // Off the stack before the alert comes, so that the alert belongs to the replies page it is
-    // read over and does not leave with this one.
-    popPage();
     showAlert(SuccessMessage);
     NotificationCenter::defaultCenter().post(QStringLiteral("ReloadForumPostListGen"));
+    popPage();
 }

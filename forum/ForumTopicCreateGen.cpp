@@ -115,7 +115,6 @@ void ForumTopicCreateGen::ReturnForumPostCreate(int resultCode, const ForumTopic
     if (forumPostData)
         forumPostData->RemoveCacheDir();
     NotificationCenter::defaultCenter().post(QStringLiteral("ReloadForumTopicListGen"));
-    // Off the stack first: the alert belongs to the page it is read over.
-    popPage();
     showAlert(SuccessMessage);
+    popPage();
 }

@@ -1,8 +1,7 @@
 #include "AlertView.h"
 
-#include "NavigationController.h"
+#include "InputGate.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,66 +29,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
     void wheelEvent(QWheelEvent *event) override { event->accept(); }
 };
-
-// While an alert is up, nothing else in its window takes a press, a wheel or a key: a finger
-// already down, the keyboard's focus and a control raised over the cover all stay out. Moves
-// and releases pass, so that a gesture begun before the alert can end.
-class InputGate : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *target, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-            break;
-        default:
-            return false;
-        }
-        auto *widget = qobject_cast<QWidget *>(target);
-        if (!widget)
-            return false;
-        const QList<AlertView *> alerts = AlertView::visibleAlerts();
-        for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
-            AlertView *alert = *it;
-            if (alert->window() != widget->window() || alert->isWindow())
-                continue;
-            // The newest alert of the window takes its own presses and its cover's.
-            const bool own = alert == widget || alert->isAncestorOf(widget)
-                             || (widget->objectName() == QLatin1String("alertCover") && widget->parentWidget() == alert->parentWidget());
-            return !own;
-        }
-        return false;
-    }
-};
-
-void guardInput()
-{
-    static QPointer<InputGate> gate;
-    if (!gate && qApp) {
-        gate = new InputGate(qApp);
-        qApp->installEventFilter(gate);
-    }
-}
-
-// The page on top of the stack shown in that window.
-Page *topPageOf(QWidget *window)
-{
-    const QList<NavigationController *> stacks = window->findChildren<NavigationController *>();
-    for (auto it = stacks.crbegin(); it != stacks.crend(); ++it)
-        if ((*it)->isVisibleTo(window))
-            return (*it)->topViewController();
-    return stacks.isEmpty() ? nullptr : stacks.first()->topViewController();
-}
 }
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
@@ -167,30 +106,14 @@ void AlertView::presented(QWidget *host)
     // Shown again: it is already in place.
     if (!host || m_cover)
         return;
-    guardInput();
     m_cover = new AlertCover(host);
     m_cover->setGeometry(host->rect());
     m_cover->show();
     m_cover->stackUnder(this);
     // The window turns with the phone: the cover and the alert follow its shape.
     host->installEventFilter(this);
-
-    auto *page = dynamic_cast<Page *>(m_delegate.get());
-    follow(page && page->navigationController() ? page : topPageOf(host));
-}
-
-void AlertView::follow(Page *owner)
-{
-    m_owner = owner;
-    if (!owner)
-        return;
-    connect(owner, &QObject::destroyed, this, &AlertView::withdraw);
-    if (NavigationController *stack = owner->navigationController()) {
-        connect(stack, &NavigationController::pagesLeft, this, [this](const QList<Page *> &pages) {
-            if (!m_owner || pages.contains(m_owner.data()))
-                withdraw();
-        });
-    }
+    // From now on the window beneath takes nothing, and a touch under way there is over.
+    InputGate::alertCame(host);
 }
 
 void AlertView::hideEvent(QHideEvent *event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ButtonPanel.h"
-#include "Page.h"
 #include "WeakRef.h"
 
 #include <QPointer>
@@ -24,9 +23,9 @@ public:
 // when a button is pressed and then tells its delegate which one.
 //
 // It is the system's alert: while it is up, the window beneath it is dimmed and takes no tap,
-// drag, wheel or key; only its own buttons do. It belongs to the page that raised it (its
-// delegate when that is a page, else the page on top of the window's stack): when that page
-// leaves the stack, the alert goes with it, unpressed.
+// drag, wheel or key; only its own buttons do, and a touch under way when it comes is
+// cancelled. It stays over the window, whatever the pages beneath do, until one of its buttons
+// is pressed; a delegate that has gone by then hears nothing.
 class AlertView : public ButtonPanel
 {
     Q_OBJECT
@@ -42,8 +41,6 @@ public:
 
     // Alerts on screen now, oldest first.
     static QList<AlertView *> visibleAlerts() { return visiblePanels<AlertView>(); }
-    // The page it belongs to; null when it was raised over no page.
-    Page *owner() const { return m_owner; }
 
 signals:
     void dismissed(int buttonIndex);
@@ -57,12 +54,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void follow(Page *owner);
-
     QString m_title;
     QString m_message;
     bool m_hasCancel = false;
     WeakRef<AlertViewDelegate> m_delegate;
     QPointer<QWidget> m_cover; // dims and catches the window beneath
-    QPointer<Page> m_owner;
 };

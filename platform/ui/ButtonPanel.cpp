@@ -38,13 +38,3 @@ void ButtonPanel::clickButtonAtIndex(int index)
     report(index);
     deleteLater();
 }
-
-void ButtonPanel::withdraw()
-{
-    if (m_done)
-        return;
-    m_done = true;
-    hide();
-    shown().removeAll(this);
-    deleteLater();
-}

@@ -23,8 +23,6 @@ public:
     void show();
     // Presses a button: the panel is dismissed, then the press is reported.
     void clickButtonAtIndex(int index);
-    // Takes the panel away without a press: nothing is reported.
-    void withdraw();
 
 protected:
     ButtonPanel() = default;

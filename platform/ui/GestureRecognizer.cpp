@@ -53,6 +53,11 @@ bool GestureRecognizer::beyondSlop(const QPointF &moved, double slop)
 
 bool GestureRecognizer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == ScrollGesture::TouchCancelled) {
+        if (isAttached())
+            reset();
+        return false;
+    }
     if (m_cancelling || !isAttached() || !isMouseEvent(event) || !watched->isWidgetType())
         return false;
     return mouseEvent(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));

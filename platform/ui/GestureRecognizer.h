@@ -25,7 +25,7 @@ public:
 protected:
     explicit GestureRecognizer(QObject *parent);
 
-    // Forgets a touch under way; called on detaching.
+    // Forgets a touch under way; called on detaching and when the touch is cancelled.
     virtual void reset() {}
 
     // Hands on each press, move and release on a widget while attached; the answer stops the

@@ -188,7 +188,6 @@ void NavigationController::replaceTopViewController(Page *page, bool animated)
     page->hide();
     m_stack.removeAll(from);
     m_stack.append(page);
-    emit pagesLeft({from});
     transition(from, page, true, animated, {from});
 }
 
@@ -199,7 +198,6 @@ Page *NavigationController::popViewControllerAnimated(bool animated)
         return nullptr;
     Page *top = pages.last();
     m_stack.removeAll(top);
-    emit pagesLeft({top});
     transition(top, pages.at(pages.size() - 2), false, animated, {top});
     return top;
 }
@@ -216,7 +214,6 @@ QList<Page *> NavigationController::popToRootViewControllerAnimated(bool animate
     for (Page *page : removed)
         if (page != top)
             page->hide();
-    emit pagesLeft(removed);
     transition(top, pages.first(), false, animated, removed);
     return removed;
 }
@@ -234,7 +231,6 @@ QList<Page *> NavigationController::popToViewController(Page *page, bool animate
     for (Page *gone : removed)
         if (gone != top)
             gone->hide();
-    emit pagesLeft(removed);
     transition(top, page, false, animated, removed);
     return removed;
 }

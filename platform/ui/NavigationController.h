@@ -40,10 +40,6 @@ public:
     // Duration of the push and pop slides, in seconds before MainQueue's time scale.
     static constexpr double TransitionSeconds = 0.35;
 
-signals:
-    // Pages taken off the stack, as they are taken off (before their slide out ends).
-    void pagesLeft(const QList<Page *> &pages);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // The top page's view is loaded when the stack is first shown, as on the phone: the

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Clock.h"
 #include "Device.h"
+#include "InputGate.h"
 #include "MainQueue.h"
 #include "Screen.h"
 
@@ -84,6 +85,8 @@ PhoneWindow::PhoneWindow(const QRect &bounds)
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, width(), 20);
     m_statusBar->raise();
+    // Alerts come over this window: the touch under way when one comes must be known.
+    InputGate::install();
 
     auto shortcut = [this](QKeySequence keys, int orientation) {
         auto *s = new QShortcut(keys, this);

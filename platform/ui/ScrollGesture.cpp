@@ -24,6 +24,28 @@ void ScrollGesture::cancelPress(QWidget *pressed)
     QCoreApplication::sendEvent(pressed, &cancel);
 }
 
+void ScrollGesture::cancelTouch(QWidget *pressed)
+{
+    if (!pressed)
+        return;
+    QPointer<QWidget> alive = pressed;
+    QEvent cancelled(TouchCancelled);
+    QCoreApplication::sendEvent(pressed, &cancelled);
+    if (alive)
+        cancelPress(alive);
+}
+
+void ScrollGesture::forgetTouch()
+{
+    m_tracking = false;
+    letGoOfMouse();
+    QPointer<ScrollView> active = m_active;
+    m_active.clear();
+    // As a finger lifted at rest: nothing is thrown, and a paging view settles on its page.
+    if (active)
+        active->endDrag(QPointF());
+}
+
 void ScrollGesture::holdMouse(ScrollView *view)
 {
     // A grab someone else holds (a popup's) is theirs to keep.
@@ -64,6 +86,10 @@ void ScrollGesture::pressedWidgetHidden(QWidget *hidden)
 bool ScrollGesture::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == TouchCancelled) {
+        forgetTouch();
+        return false;
+    }
     if (type == QEvent::Hide) {
         if (m_tracking && !m_holding && m_pressed && watched->isWidgetType())
             pressedWidgetHidden(static_cast<QWidget *>(watched));

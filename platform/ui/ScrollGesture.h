@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -28,6 +29,17 @@ public:
     // touch when a gesture claims it: a release far away from everything.
     static void cancelPress(QWidget *pressed);
 
+    // What the widget that took the press of a cancelled touch hears before its far-away
+    // release: whoever would read that release as the end of a gesture (this one would throw
+    // the content, a pan would end, the web view's finger would tap the page) forgets the touch
+    // instead. A cancelled touch is neither a tap nor a release, and a drag stops where the
+    // finger left it, without a throw.
+    static constexpr QEvent::Type TouchCancelled = QEvent::Type(QEvent::User + 1);
+    // Cancels the touch under way, as the phone does when an alert comes over it: the pressed
+    // widget hears TouchCancelled and then loses its press (cancelPress), so a held button goes
+    // back to normal without acting.
+    static void cancelTouch(QWidget *pressed);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -35,6 +47,7 @@ private:
     void pressedWidgetHidden(QWidget *hidden);
     void holdMouse(ScrollView *view);
     void letGoOfMouse();
+    void forgetTouch();
 
     QPointer<QWidget> m_pressed;
     QPointer<ScrollView> m_active;

@@ -42,6 +42,12 @@ bool WebViewFinger::eventFilter(QObject *watched, QEvent *event)
     }
     if (m_replaying || watched != m_surface)
         return false;
+    if (event->type() == ScrollGesture::TouchCancelled) {
+        // Neither a tap nor a long press nor a flick: the page hears nothing more of the touch.
+        m_longPress.stop();
+        m_mode = Mode::Idle;
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

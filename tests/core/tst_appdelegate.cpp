@@ -24,6 +24,7 @@
 #include "WeChatLibrary.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -405,6 +406,39 @@ private slots:
         AlertView::visibleAlerts().at(0)->clickButtonAtIndex(0);
         QCOMPARE(m_app->window->rootPage(), m_app->start.data());
         QVERIFY(ServiceLog::entriesNamed("app.openURL").isEmpty());
+    }
+
+    // The forced-update alert is the system's: come late over a news page, it stays when a
+    // push returns the stack to the home page, and its button still does its work.
+    void aPushLeavesTheForcedUpdateAlertUp()
+    {
+        ScriptedReply late;
+        late.body = "{\"result_code\":\"1\",\"client_app\":{\"VersionCode\":\"99\",\"ForceUpdateApp\":\"1\","
+                    "\"AppleAppUrl\":\"https:/" "/store.example/app\"}}";
+        late.delayMs = 300;
+        m_portal->reply("client_app", "start_check", late);
+        launch();
+        m_app->window->show();
+        auto *nav = m_app->start->customNavigationController1.data();
+        QTRY_VERIFY(nav->topViewController());
+        QPointer<Page> news = new Page;
+        nav->pushViewController(news, true);
+        QTRY_COMPARE(m_app->versionAnswers, 1);
+        QCOMPARE(nav->topViewController(), news.data());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        QPointer<AlertView> alert = AlertView::visibleAlerts().at(0);
+        QCOMPARE(alert->tag(), 5);
+
+        Application::shared().setApplicationState(Application::Active);
+        Application::shared().receiveRemoteNotification(push("43", "1"));
+        QCOMPARE(nav->viewControllers().size(), 1);
+        QTRY_VERIFY(!news);
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({alert.data()}));
+
+        alert->clickButtonAtIndex(0);
+        QCOMPARE(ServiceLog::entriesNamed("app.openURL").size(), 1);
+        QVERIFY(qobject_cast<ClientAppForceUpdateGen *>(m_app->window->rootPage()));
     }
 
     void storeAddressesMustBeWebAddresses()

@@ -23,9 +23,11 @@
 #include "Label.h"
 #include "MainQueue.h"
 #include "NoParts.h"
+#include "NotificationCenter.h"
 #include "NotificationRecorder.h"
 #include "PageDriver.h"
 #include "PageTestKit.h"
+#include "PhoneWindow.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
 #include "PortalStub.h"
@@ -36,6 +38,7 @@
 #include "UserInfo.h"
 #include "UserLoginGen.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -113,6 +116,38 @@ QStringList partsAfterDevice(const RecordedRequest &request)
         return {"device fields missing: " + names.join(',')};
     return out.mid(kDeviceFields.size());
 }
+// The end of a publication as it happens: the success alert coming up and the list told to
+// reload, each noted with whether the writing page was still on top of the stack then.
+class PublicationEnd : public QObject
+{
+public:
+    PublicationEnd(PageDriver *driver, const QString &notification)
+        : m_driver(driver)
+        , m_page(driver->topPage())
+    {
+        qApp->installEventFilter(this);
+        NotificationCenter::defaultCenter().addObserver(this, notification,
+                                                        [this, notification](const QVariantMap &) { note(notification); });
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *alert = qobject_cast<AlertView *>(watched))
+                note(alert->message());
+        return false;
+    }
+
+private:
+    void note(const QString &what)
+    {
+        steps.append(what + (m_page && m_driver->topPage() == m_page ? " on the page" : " after it left"));
+    }
+    PageDriver *m_driver;
+    QPointer<Page> m_page;
+};
 }
 
 class TestForumWrite : public QObject
@@ -203,6 +238,22 @@ class TestForumWrite : public QObject
             alert->clickButtonAtIndex(0);
     }
     bool waiting() const { return page() && page()->isWaiting(); }
+    // After the page left: its success alert is over the page returned to, above everything
+    // there, and closing it changes nothing more.
+    bool successStaysOverThePageReturnedTo()
+    {
+        if (!driver->waitForTopPage("RootPage") || !driver->waitForIdle())
+            return false;
+        AlertView *alert = driver->alert();
+        if (!alert || alert->message() != ForumWritePage::SuccessMessage || !alert->isVisible())
+            return false;
+        QWidget *hit = driver->window()->childAt(alert->geometry().center());
+        if (hit != alert && !alert->isAncestorOf(hit))
+            return false;
+        if (!driver->pressAlertButton(QStringLiteral("关闭")) || !driver->waitForIdle())
+            return false;
+        return AlertView::visibleAlerts().isEmpty() && driver->stack() == QStringList{"RootPage"};
+    }
 
 private slots:
     void initTestCase()
@@ -266,6 +317,7 @@ private slots:
         FileCache::SetWithNSDictionary("forum_post", "GetListOfForumTopic_3_9_1_10", QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary("forum_topic", "GetListOfUser_3_10001_1_20", QJsonObject{{"result_code", 1}});
         NotificationRecorder posted;
+        PublicationEnd end(driver.get(), "ReloadForumPostListGen");
 
         QVERIFY(driver->tap("btnSubmit"));
         const auto request = driver->waitForRequest("forum_post", "create");
@@ -283,9 +335,10 @@ private slots:
 
         QVERIFY(alertIs(QStringLiteral("发布成功")));
         QVERIFY(posted.names().contains("ReloadForumPostListGen"));
+        // The alert, then the replies page told, then the page leaves.
         QVERIFY(driver->waitForTopPage("RootPage"));
-        // It stays to be read over the page returned to, which it belongs to.
-        QVERIFY(driver->alert() && driver->alert()->owner() == driver->topPage());
+        QCOMPARE(end.steps, QStringList({"发布成功 on the page", "ReloadForumPostListGen on the page"}));
+        QVERIFY(successStaysOverThePageReturnedTo());
         QVERIFY(!FileCache::HasCached("forum_post", "GetListOfForumTopic_3_9_1_10"));
         QVERIFY(FileCache::HasCached("forum_topic", "GetListOfUser_3_10001_1_20"));
     }
@@ -346,6 +399,7 @@ private slots:
         FileCache::SetWithNSDictionary("forum_post", "GetListOfForumTopic_3_9_1_10", QJsonObject{{"result_code", 1}});
         FileCache::SetWithNSDictionary("forum_topic", "GetListOfForum_3_11_1_20", QJsonObject{{"result_code", 1}});
         NotificationRecorder posted;
+        PublicationEnd end(driver.get(), "ReloadForumTopicListGen");
 
         QVERIFY(driver->tap("btnSubmit"));
         const auto topic = driver->waitForRequest("forum_topic", "create");
@@ -366,8 +420,10 @@ private slots:
 
         QVERIFY(alertIs(QStringLiteral("发布成功")));
         QVERIFY(posted.names().contains("ReloadForumTopicListGen"));
+        // The topic list told, then the alert, then the page leaves.
         QVERIFY(driver->waitForTopPage("RootPage"));
-        QVERIFY(driver->alert() && driver->alert()->owner() == driver->topPage());
+        QCOMPARE(end.steps, QStringList({"ReloadForumTopicListGen on the page", "发布成功 on the page"}));
+        QVERIFY(successStaysOverThePageReturnedTo());
         QVERIFY(!FileCache::HasCached("forum_post", "GetListOfForumTopic_3_9_1_10"));
         QVERIFY(!FileCache::HasCached("forum_topic", "GetListOfForum_3_11_1_20"));
     }
@@ -777,7 +833,8 @@ private slots:
     // MARK: layout
 
     // The frames at both screen classes; with pictures picked every button stays reachable and
-    // the grid lies below them. Screenshots of both pages with pictures.
+    // the grid lies below them. Screenshots of both pages with pictures, and of their success
+    // alert over the page returned to.
     void layout_data()
     {
         QTest::addColumn<ScreenClass>("screen");
@@ -792,6 +849,12 @@ private slots:
         QFETCH(ScreenClass, screen);
         QFETCH(bool, topicPage);
         storeUser();
+        // Late enough for the waiting overlay to be seen.
+        ScriptedReply created;
+        created.body = R"({"result_code":"1","forum_topic":{"ForumTopicId":"4001","ForumId":"11"}})";
+        created.delayMs = 300;
+        portal->reply("forum_topic", "create", created);
+        portal->reply("forum_post", "create", created);
         QVERIFY(topicPage ? openTopic(screen) : openReply(screen));
         const double W = screen.points.width();
         const double H = screen.points.height();
@@ -838,6 +901,9 @@ private slots:
         const QRectF overlay = frame(p->viewOfLoading);
         QCOMPARE(overlay, QRectF(0, 0, W, H));
         QCOMPARE(frame(p->indicator), QRectF(W / 2 - 25, H / 2 - 100, 50, 50));
+        QVERIFY(driver->waitForTopPage("RootPage"));
+        QVERIFY(alertIs(ForumWritePage::SuccessMessage));
+        driver->screenshot(QStringLiteral("forum-%1-published-%2").arg(topicPage ? "topic" : "reply", screen.size()));
     }
 };
 

@@ -16,12 +16,15 @@
 #include "NotificationCenter.h"
 #include "Page.h"
 #include "PageTestKit.h"
+#include "PanGestureRecognizer.h"
 #include "PhoneWindow.h"
+#include "PortalStub.h"
 #include "ScrollView.h"
 #include "ServiceLog.h"
 #include "SharingKit.h"
 #include "TestEnvironment.h"
 #include "View.h"
+#include "WebView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -703,13 +706,15 @@ private slots:
     }
 
     // While an alert is up the page beneath takes nothing: not a tap on its button, a drag of
-    // its content, a key into its focused field or a wheel over its text. The alert's own
+    // its content (even one that reaches the content itself, as a control raised over the cover
+    // would be reached), a key into its focused field or a wheel over its text. The alert's own
     // button takes the tap; once the alert is gone the page takes all of them again.
     void anAlertTakesTheWindowsInput_data()
     {
         QTest::addColumn<QString>("input");
         QTest::newRow("tap") << "tap";
         QTest::newRow("drag") << "drag";
+        QTest::newRow("drag reaching the content") << "content";
         QTest::newRow("key") << "key";
         QTest::newRow("wheel") << "wheel";
     }
@@ -737,6 +742,18 @@ private slots:
                 QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(back));
             } else if (input == "drag") {
                 drag(inWindow(scroll, QPoint(250, 100)), QPoint(-200, 0), true);
+            } else if (input == "content") {
+                QWidget *content = scroll->contentView();
+                const QPointF from(250, 100);
+                const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+                    QMouseEvent event(type, at, content->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+                    QApplication::sendEvent(content, &event);
+                };
+                send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+                for (int i = 1; i <= 6; ++i)
+                    send(QEvent::MouseMove, from - QPointF(30 * i, 0), Qt::LeftButton);
+                QTest::qWait(150);
+                send(QEvent::MouseButtonRelease, from - QPointF(180, 0), Qt::NoButton);
             } else if (input == "key") {
                 QTest::keyClicks(text, QStringLiteral("ab"));
             } else {
@@ -751,7 +768,7 @@ private slots:
         const auto taken = [&] {
             if (input == "tap")
                 return taps > 0;
-            if (input == "drag")
+            if (input == "drag" || input == "content")
                 return scroll->contentOffset().x() > 0;
             if (input == "key")
                 return text->toPlainText().startsWith(QLatin1String("ab"));
@@ -780,26 +797,25 @@ private slots:
         QTRY_VERIFY(taken());
     }
 
-    // An alert belongs to the page that raised it (its delegate when that is a page, else the
-    // page on top): it stays while that page is on the stack, whatever comes over it, and goes
-    // unpressed when the page leaves the stack by any road.
-    void anAlertGoesWithItsPage_data()
+    // An alert is the system's: it stays over the window, still taking all of its input,
+    // whatever the stack beneath does (a push notice returns to the first page), until one of
+    // its buttons is pressed. A page that raised it and has gone by then hears nothing.
+    void anAlertStaysUntilPressed_data()
     {
-        QTest::addColumn<bool>("raisedByRoot"); // the root page is the delegate; else B is on top
+        QTest::addColumn<QString>("raisedBy"); // "leaving": the page that leaves; "root"; "none": no page
         QTest::addColumn<QString>("road");
-        QTest::addColumn<bool>("stays");
-        QTest::newRow("its page popped") << false << "pop" << false;
-        QTest::newRow("popped to the root") << false << "root" << false;
-        QTest::newRow("its page replaced") << false << "replace" << false;
-        QTest::newRow("a page pushed over it and popped") << false << "over" << true;
-        QTest::newRow("the page over its own popped") << true << "pop" << true;
+        QTest::newRow("its page popped") << "leaving" << "pop";
+        QTest::newRow("its page popped to the root") << "leaving" << "root";
+        QTest::newRow("its page replaced") << "leaving" << "replace";
+        QTest::newRow("no page's, the top one popped") << "none" << "pop";
+        QTest::newRow("no page's, popped to the root") << "none" << "root";
+        QTest::newRow("the root's, a page pushed over it and popped") << "root" << "over";
     }
 
-    void anAlertGoesWithItsPage()
+    void anAlertStaysUntilPressed()
     {
-        QFETCH(bool, raisedByRoot);
+        QFETCH(QString, raisedBy);
         QFETCH(QString, road);
-        QFETCH(bool, stays);
         struct DelegatePage : Page, AlertRecorder
         {
         };
@@ -808,34 +824,33 @@ private slots:
         m_window->setRootPage(nav);
         m_window->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        auto *b = new Page;
+        auto *b = new DelegatePage;
         nav->pushViewController(b, false);
         QPointer<Page> leaving = b;
         AlertRecorder recorder;
-        QPointer<AlertView> alert = new AlertView("提示", "收藏成功", raisedByRoot ? root : &recorder, "关闭");
+        AlertViewDelegate *delegate = raisedBy == "leaving" ? static_cast<AlertViewDelegate *>(b)
+                                      : raisedBy == "root" ? static_cast<AlertViewDelegate *>(root)
+                                                           : &recorder;
+        QPointer<AlertView> alert = new AlertView("提示", "收藏成功", delegate, "关闭");
         alert->show();
-        QCOMPARE(alert->owner(), raisedByRoot ? static_cast<Page *>(root) : b);
 
         if (road == "pop") {
             nav->popViewControllerAnimated(true);
         } else if (road == "root") {
             nav->pushViewController(new Page, false);
-            nav->popToRootViewControllerAnimated(true);
+            nav->popToRootViewControllerAnimated(false);
         } else if (road == "replace") {
             nav->replaceTopViewController(new Page, true);
         } else {
             leaving = new Page;
             nav->pushViewController(leaving, false);
-            QVERIFY(alert && alert->isVisible());
             nav->popViewControllerAnimated(true);
         }
-        // Gone as its page leaves, not when the slide is over.
-        QCOMPARE(bool(alert) && alert->isVisible(), stays);
-        QCOMPARE(AlertView::visibleAlerts().size(), stays ? 1 : 0);
-        QTRY_COMPARE(bool(alert), stays);
-        QVERIFY(recorder.clicks.isEmpty() && root->clicks.isEmpty());
-        // Without it, nothing is left in the way of the page now on top.
         QTRY_VERIFY(!leaving);
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>({alert.data()}));
+        QVERIFY(recorder.clicks.isEmpty() && root->clicks.isEmpty());
+        // Still over the page now on top, which takes no tap.
         Page *top = nav->topViewController();
         auto *button = new Button(top);
         button->setGeometry(10, 25, 66, 33);
@@ -843,7 +858,161 @@ private slots:
         int taps = 0;
         button->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(button));
-        QCOMPARE(taps, stays ? 0 : 1);
+        QCOMPARE(taps, 0);
+
+        // Its button closes it; only a delegate still there hears which.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(recorder.clicks.size() + root->clicks.size(), raisedBy == "leaving" ? 0 : 1);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inWindow(button));
+        QCOMPARE(taps, 1);
+    }
+
+    // A touch under way when an alert comes is cancelled, as the system cancels it: a button
+    // held through it goes back to normal and does not act when lifted; a drag stops where the
+    // finger is, ends as if lifted at rest (nothing thrown) and moves nothing more; a pan is
+    // cancelled, not ended. The lift itself reaches nothing beneath the alert.
+    void anAlertCancelsTheTouchUnderWay_data()
+    {
+        QTest::addColumn<QString>("touch");
+        QTest::newRow("button held") << "button";
+        QTest::newRow("scroll view dragged") << "scroll";
+        QTest::newRow("pan under way") << "pan";
+    }
+
+    void anAlertCancelsTheTouchUnderWay()
+    {
+        QFETCH(QString, touch);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        auto *back = new Button(page);
+        back->setGeometry(10, 25, 66, 33);
+        back->show();
+        int taps = 0;
+        back->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
+        ScrollView *scroll = pagingScrollView(page);
+        scroll->setPagingEnabled(false);
+        ScrollRecorder scrolled;
+        scroll->setDelegate(&scrolled);
+        auto *panned = new View(page);
+        panned->setGeometry(20, 350, 300, 200);
+        panned->show();
+        QList<PanGestureRecognizer::State> pans;
+        auto *pan = new PanGestureRecognizer([&](PanGestureRecognizer *p) { pans.append(p->state()); }, panned);
+        pan->attach(panned);
+
+        QWidget *w = m_window.get();
+        const QPoint start = touch == "button" ? inWindow(back)
+                             : touch == "scroll" ? inWindow(scroll, QPoint(250, 100))
+                                                 : inWindow(panned, QPoint(250, 100));
+        QPoint at = start;
+        const auto moveBy = [&](int dx) {
+            for (int i = 0; i < 4; ++i) {
+                at += QPoint(dx / 4, 0);
+                QTest::mouseMove(w, at, 16);
+            }
+        };
+        // What reaches the widget under the finger once the alert is up.
+        struct Reached : QObject
+        {
+            QStringList events;
+            bool counting = false;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (counting && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease))
+                    events.append(event->spontaneous() ? "finger" : "cancel");
+                return false;
+            }
+        } reached;
+        QWidget *under = w->childAt(start);
+        QVERIFY(under);
+        under->installEventFilter(&reached);
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        if (touch != "button")
+            moveBy(-80);
+        QVERIFY(touch != "button" || back->isDown());
+        const double offset = scroll->contentOffset().x();
+        QVERIFY(touch != "scroll" || (offset > 0 && scroll->isDragging()));
+        QVERIFY(touch != "pan" || (!pans.isEmpty() && pans.last() == PanGestureRecognizer::State::Changed));
+        const auto pansBefore = pans.size();
+
+        AlertRecorder recorder;
+        auto *alert = new AlertView("提示", "收藏成功", &recorder, "关闭");
+        reached.counting = true;
+        alert->show();
+        // Over at once, without waiting for the lift.
+        QVERIFY(!back->isDown());
+        QVERIFY(!scroll->isDragging() && !scroll->isDecelerating());
+        if (touch == "scroll")
+            QCOMPARE(scrolled.calls, QStringList({"willBeginDragging", "didScroll", "didEndDragging:0"}));
+        if (touch == "pan")
+            QCOMPARE(pans.mid(pansBefore), QList<PanGestureRecognizer::State>({PanGestureRecognizer::State::Cancelled}));
+        const QStringList callsAtCancel = scrolled.calls;
+        const auto pansAtCancel = pans.size();
+
+        // The finger goes on and lifts while still moving: nothing beneath hears of it.
+        moveBy(-80);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        QTest::qWait(50);
+        QCOMPARE(reached.events, QStringList({"cancel"}));
+        QCOMPARE(taps, 0);
+        QCOMPARE(scroll->contentOffset().x(), offset);
+        QVERIFY(!scroll->isDecelerating());
+        QCOMPARE(scrolled.calls, callsAtCancel);
+        QCOMPARE(pans.size(), pansAtCancel);
+        QVERIFY(alert->isVisible());
+
+        // Once the alert is closed the window takes touches as before.
+        QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
+        QCOMPARE(recorder.clicks.size(), 1);
+        QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(back));
+        QCOMPARE(taps, 1);
+    }
+
+    // A press held on a web page when an alert comes is no tap there, neither as the alert
+    // comes nor when the finger lifts.
+    void aPressHeldOnAWebPageThroughAnAlertTapsNothing()
+    {
+        Page *page = showRootPage();
+        QVERIFY(page);
+        PortalStub server;
+        ScriptedReply html;
+        html.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>0</title></head>"
+                    "<body style=\"margin:0\"><div style=\"height:2000px\" "
+                    "onclick=\"document.title = Number(document.title) + 1\">页</div></body></html>";
+        server.replyPath("/tap.html", html);
+        struct Loads : WebViewDelegate
+        {
+            int finished = 0;
+            void webViewDidFinishLoad(WebView *) override { ++finished; }
+        } loads;
+        auto *web = new WebView(page);
+        web->setDelegate(&loads);
+        web->setGeometry(0, 20, 375, 600);
+        web->show();
+        web->loadRequest(QUrl(server.baseUrl() + "/tap.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(loads.finished, 1, 30000);
+        const auto taps = [&] {
+            QString title;
+            web->evaluateJavaScript("document.title", [&](const QString &value) { title = value; });
+            return QTest::qWaitFor([&] { return !title.isNull(); }, 10000) ? title : QString("(no answer)");
+        };
+        QCOMPARE(taps(), QString("0"));
+
+        QWidget *w = m_window.get();
+        const QPoint at = inWindow(web, QPoint(180, 300));
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        AlertRecorder recorder;
+        auto *alert = new AlertView("提示", "收藏成功", &recorder, "关闭");
+        alert->show();
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        QTest::qWait(300);
+        QCOMPARE(taps(), QString("0"));
+
+        // With the alert closed, a tap is one again.
+        QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(taps(), QString("1"), 10000);
     }
 
     void alertOfAGoneDelegateStaysSilent()
