@@ -6,6 +6,7 @@
 #include "PortalStub.h"
 
 #include <QTest>
+#include <algorithm>
 
 QList<quint64> ArrivalOrder::ids(quint64 first, int count)
 {
@@ -61,10 +62,15 @@ QStringList ArrivalOrder::run(PortalStub &portal, const QString &mod, const QStr
     }
     if (!settle(portal, heldBackMs))
         return {};
-    for (const QString &page : lastRound)
-        if (!FileCache::HasCached(cacheFolder, cacheName(page)))
-            return {};
-    return pages;
+    // Answers that come off the wire together may be handed on in either order: the settling
+    // answer can overtake a held-back one by a moment.
+    const bool stored = PageTestKit::waitFor(
+        [&] {
+            return std::all_of(lastRound.cbegin(), lastRound.cend(),
+                               [&](const QString &page) { return FileCache::HasCached(cacheFolder, cacheName(page)); });
+        },
+        5000);
+    return stored ? pages : QStringList();
 }
 
 bool ArrivalOrder::settle(PortalStub &portal, int heldBackMs)
