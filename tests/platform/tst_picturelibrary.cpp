@@ -428,7 +428,8 @@ private slots:
         PictureLibraryModel model;
         const QPersistentModelIndex root = model.openFolder(folder.path());
         QTRY_COMPARE(model.rowCount(root), 1);
-        const QModelIndex row = model.index(0, 0, root);
+        // The folder's model may sort its rows again while the thumbnail is made.
+        const QPersistentModelIndex row(model.index(0, 0, root));
         row.data(Qt::DecorationRole);
         QTRY_VERIFY_WITH_TIMEOUT(model.markOf(row) != Mark::Waiting, 60000);
         QCOMPARE(model.markOf(row), thumbnail);
