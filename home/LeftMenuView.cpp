@@ -37,7 +37,7 @@ LeftMenuView::~LeftMenuView()
 {
     if (m_animation) {
         m_animation->disconnect(this);
-        m_animation->stop();
+        stopAnimation(m_animation);
     }
 }
 
@@ -86,7 +86,7 @@ void LeftMenuView::slideTo(const QPointF &target, std::function<void()> completi
     // once the caller has set the new state, which its completion then reads.
     if (m_animation) {
         m_animation->disconnect(this);
-        m_animation->stop();
+        stopAnimation(m_animation);
         m_animation.clear();
     }
     if (m_completion) {

@@ -19,6 +19,7 @@
 #include "NewspaperPageData.h"
 #include "Screen.h"
 #include "View.h"
+#include "PointAnimation.h"
 
 #include <QVariantAnimation>
 
@@ -419,7 +420,7 @@ void NewspaperPageGen::slidePanel(View *panel, double top)
         [panel, top] {
             for (QVariantAnimation *running :
                  panel->findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly))
-                running->stop();
+                stopAnimation(running);
             auto *slide = new QVariantAnimation(panel);
             slide->setStartValue(frameOf(panel).y());
             slide->setEndValue(top);

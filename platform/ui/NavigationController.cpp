@@ -1,6 +1,7 @@
 #include "NavigationController.h"
 
 #include "MainQueue.h"
+#include "PointAnimation.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -59,8 +60,7 @@ Page *NavigationController::rootViewController() const
 
 void NavigationController::finishTransition()
 {
-    if (m_running)
-        m_running->stop();
+    stopAnimation(m_running);
     if (m_finish) {
         auto finish = std::move(m_finish);
         m_finish = nullptr;

@@ -6,6 +6,7 @@
 #include "InputGate.h"
 #include "MainQueue.h"
 #include "Screen.h"
+#include "PointAnimation.h"
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
@@ -146,7 +147,7 @@ void PhoneWindow::setStatusBarHidden(bool hidden, bool animated)
     // The last request wins: a fade still under way is dropped, so its end cannot undo it.
     if (m_statusFade) {
         m_statusFade->disconnect(this);
-        m_statusFade->stop();
+        stopAnimation(m_statusFade);
         delete m_statusFade;
     }
     m_statusBar->setGraphicsEffect(nullptr);

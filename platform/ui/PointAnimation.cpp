@@ -2,6 +2,7 @@
 
 #include "MainQueue.h"
 
+#include <QCoreApplication>
 #include <QVariantAnimation>
 
 QVariantAnimation *animatePoint(QObject *owner, const QPointF &from, const QPointF &to, double seconds,
@@ -27,4 +28,19 @@ QVariantAnimation *animatePoint(QObject *owner, const QPointF &from, const QPoin
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return animation;
+}
+
+void stopAnimation(QAbstractAnimation *animation)
+{
+    if (!animation)
+        return;
+    const bool notTakenOnYet = animation->state() == QAbstractAnimation::Running && animation->currentTime() == 0;
+    animation->stop();
+    if (!notTakenOnYet)
+        return;
+    auto *moment = new QVariantAnimation(QCoreApplication::instance());
+    moment->setStartValue(0);
+    moment->setEndValue(1);
+    moment->setDuration(1);
+    moment->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <functional>
 
+class QAbstractAnimation;
 class QObject;
 class QVariantAnimation;
 
@@ -15,3 +16,9 @@ class QVariantAnimation;
 QVariantAnimation *animatePoint(QObject *owner, const QPointF &from, const QPointF &to, double seconds,
                                 QEasingCurve::Type curve, std::function<void(const QPointF &)> apply,
                                 std::function<void()> arrived);
+
+// Stops an animation (nothing when there is none). Qt takes an animation on only in the pass
+// after its start; one stopped before then, as another one ends, leaves Qt's animation timer
+// ticking for good with nothing to animate (its own stop was put off for the newcomer). A
+// moment's animation started after it sets the timer right.
+void stopAnimation(QAbstractAnimation *animation);

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "ScrollView.h"
+#include "PointAnimation.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -33,8 +34,7 @@ QVariantAnimation *startSpinner(QWidget *owner, int *phase)
 
 void stopSpinner(QPointer<QVariantAnimation> &spinner)
 {
-    if (spinner)
-        spinner->stop();
+    stopAnimation(spinner);
     spinner.clear();
 }
 

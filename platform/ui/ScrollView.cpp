@@ -83,7 +83,7 @@ void ScrollView::stopAnimation()
 {
     if (m_animation) {
         m_animation->disconnect(this);
-        m_animation->stop();
+        ::stopAnimation(m_animation);
         m_animation->deleteLater();
     }
     m_animation.clear();

@@ -199,6 +199,36 @@ private:
 };
 
 // A scroll view's delegate that moves the resting point of a released drag.
+
+// Counts the ticks of Qt's animation timer, which runs only while something is animated.
+class AnimationTicks : public QObject
+{
+public:
+    AnimationTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AnimationTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && watched->inherits("QAnimationDriver"))
+            ++count;
+        return false;
+    }
+};
+
+// Runs a block each time a move started by code arrives.
+class OnArrival : public ScrollViewDelegate
+{
+public:
+    std::function<void(ScrollView *)> block;
+    void scrollViewDidEndScrollingAnimation(ScrollView *view) override
+    {
+        if (block)
+            block(view);
+    }
+};
+
 class TargetMover : public ScrollViewDelegate
 {
 public:
@@ -830,6 +860,47 @@ private slots:
     }
 
     // ---- scroll view resting point ----
+
+    // A move started as another one arrives and replaced before Qt took it on must not leave
+    // the animation timer ticking once everything is at rest: an idle window then wakes the
+    // machine sixty times a second for nothing.
+    void theAnimationTimerRestsWithTheContent_data()
+    {
+        QTest::addColumn<bool>("stoppedByTheNextCall");
+        QTest::newRow("replaced at once") << false;
+        QTest::newRow("replaced by the next queued call") << true;
+    }
+
+    void theAnimationTimerRestsWithTheContent()
+    {
+        QFETCH(bool, stoppedByTheNextCall);
+        MainQueue::setTimeScale(0.1);
+        auto *view = new ScrollView(m_window.get());
+        view->setGeometry(0, 0, 300, 400);
+        view->setContentSize(QSizeF(300, 2000));
+        view->show();
+        OnArrival arrival;
+        bool arrived = false;
+        arrival.block = [&](ScrollView *scrolled) {
+            if (arrived)
+                return;
+            if (stoppedByTheNextCall)
+                MainQueue::post([scrolled] { scrolled->setContentOffset(QPointF(0, 300)); }, scrolled);
+            scrolled->setContentOffset(QPointF(0, 600), true);
+            if (!stoppedByTheNextCall)
+                scrolled->setContentOffset(QPointF(0, 300));
+            arrived = true;
+        };
+        view->setDelegate(&arrival);
+        view->setContentOffset(QPointF(0, 100), true);
+        QTRY_VERIFY(arrived);
+        QTest::qWait(100);
+        QCOMPARE(view->contentOffset(), QPointF(0, 300));
+        QVERIFY(!scrolling(view));
+        AnimationTicks ticks;
+        QTest::qWait(300);
+        QCOMPARE(ticks.count, 0);
+    }
 
     void theDelegateMayMoveTheRestingPoint_data()
     {
