@@ -143,6 +143,16 @@ class TestPages : public QObject
     }
 
     // A horizontally paging scroll view of three 300-point pages at (20, 100) on the root page.
+    // A button at the top left of the page that counts its taps.
+    static Button *countedButton(Page *page, int *taps)
+    {
+        auto *button = new Button(page);
+        button->setGeometry(10, 25, 66, 33);
+        button->show();
+        button->addAction(Button::Event::TouchUpInside, [taps](Button *) { ++*taps; });
+        return button;
+    }
+
     ScrollView *pagingScrollView(Page *page)
     {
         auto *scroll = new ScrollView(page);
@@ -724,11 +734,8 @@ private slots:
         QFETCH(QString, input);
         Page *page = showRootPage();
         QVERIFY(page);
-        auto *back = new Button(page);
-        back->setGeometry(10, 25, 66, 33);
-        back->show();
         int taps = 0;
-        back->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
+        Button *back = countedButton(page, &taps);
         ScrollView *scroll = pagingScrollView(page);
         auto *text = new QPlainTextEdit(page);
         text->setGeometry(20, 420, 300, 100);
@@ -885,11 +892,8 @@ private slots:
         QFETCH(QString, touch);
         Page *page = showRootPage();
         QVERIFY(page);
-        auto *back = new Button(page);
-        back->setGeometry(10, 25, 66, 33);
-        back->show();
         int taps = 0;
-        back->addAction(Button::Event::TouchUpInside, [&](Button *) { ++taps; });
+        Button *back = countedButton(page, &taps);
         ScrollView *scroll = pagingScrollView(page);
         scroll->setPagingEnabled(false);
         ScrollRecorder scrolled;
