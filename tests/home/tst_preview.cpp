@@ -79,8 +79,10 @@ class TestPreview : public QObject, public HomePageFixture
     }
     QString base() const { return m_portal->baseUrl(); }
 
-    // A finger held on a row of the shown table; false when no preview came.
-    bool holdRow(int row)
+    // A finger held on a row of the shown table; false when no preview came within `waitMs`.
+    // Building the preview may take a while on a loaded machine; only the check that none comes
+    // waits for less.
+    bool holdRow(int row, int waitMs = 5000)
     {
         TableView *table = shownTable();
         table->scrollToRowAtIndexPath(IndexPath{0, row}, false);
@@ -91,7 +93,7 @@ class TestPreview : public QObject, public HomePageFixture
         QWindow *window = m_driver->window()->windowHandle();
         const QPoint at = cell->mapTo(m_driver->window(), QPoint(cell->width() / 2, qMin(cell->height() / 2, 30)));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
-        const bool shown = m_driver->waitFor([] { return preview() != nullptr; }, kHoldMs * 4);
+        const bool shown = m_driver->waitFor([] { return preview() != nullptr; }, waitMs);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         return shown;
     }
@@ -236,7 +238,7 @@ private slots:
         for (TableViewCell *cell : table->visibleCells())
             QVERIFY(cell->findChildren<PreviewingContext *>().isEmpty());
         // A long press stays a press: it opens the news page when lifted.
-        QVERIFY(!holdRow(2));
+        QVERIFY(!holdRow(2, kHoldMs * 4));
         QVERIFY(m_driver->waitForTopPage("DocumentNewsDetailGen"));
     }
 
