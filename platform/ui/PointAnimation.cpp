@@ -36,7 +36,7 @@ void stopAnimation(QAbstractAnimation *animation)
         return;
     const bool notTakenOnYet = animation->state() == QAbstractAnimation::Running && animation->currentTime() == 0;
     animation->stop();
-    if (!notTakenOnYet)
+    if (!notTakenOnYet || !QCoreApplication::instance())
         return;
     auto *moment = new QVariantAnimation(QCoreApplication::instance());
     moment->setStartValue(0);
