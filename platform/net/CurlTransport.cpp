@@ -45,7 +45,6 @@ struct Transfer
     QByteArray url;
     QByteArray body;
     QByteArray proxy;
-    bool post = false;
     qint64 maxBytes = 0;
     qint64 headerBytes = 0;
     // Of the response whose header lines are being read.
@@ -149,11 +148,6 @@ bool isHttps(QByteArrayView url)
 // whatever its status. False (with the reason set) stops the request.
 bool mayFollow(Transfer *t)
 {
-    // Two places to go: which one a program takes is anyone's guess.
-    if (t->locations > 1) {
-        t->reason = QStringLiteral("the redirect names more than one place to go");
-        return false;
-    }
     const char *current = nullptr;
     curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
     const QByteArray target = redirectTarget(current ? current : "", t->location);
@@ -219,12 +213,15 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 100 && code < 200)
             return length;
-        // libcurl follows any 3xx that names a place to go.
-        if (code >= 300 && code < 400 && !t->location.isEmpty())
-            return mayFollow(t) ? length : 0;
-        if (t->locations > 1 && code >= 300 && code < 400) {
-            t->reason = QStringLiteral("the redirect names more than one place to go");
-            return 0;
+        if (code >= 300 && code < 400) {
+            // Two places to go: which one a program takes is anyone's guess.
+            if (t->locations > 1) {
+                t->reason = QStringLiteral("the redirect names more than one place to go");
+                return 0;
+            }
+            // libcurl follows any 3xx that names a place to go.
+            if (!t->location.isEmpty())
+                return mayFollow(t) ? length : 0;
         }
         // An answer that says beforehand it is too large is not read at all.
         if (t->announcedLength > t->maxBytes) {
@@ -417,7 +414,6 @@ private:
         t->url = std::move(job.url);
         t->body = std::move(job.body);
         t->maxBytes = job.maxBytes;
-        t->post = job.verb == "POST";
         t->secure = isHttps(t->url);
         t->proxy = proxyFor(t->url);
         t->easy = curl_easy_init();
@@ -470,7 +466,7 @@ private:
         header("Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
-        if (t->post) {
+        if (job.verb == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
             curl_easy_setopt(easy, CURLOPT_READFUNCTION, onBodyOut);
