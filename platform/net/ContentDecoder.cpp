@@ -31,14 +31,16 @@ protected:
 
 namespace {
 
-// gzip and deflate, through zlib.
+// gzip and deflate, through zlib, read as libcurl read them (but for the members below).
 class ZlibStage : public ContentDecoder::Stage
 {
 public:
-    // gzip: a gzip stream (zlib-wrapped taken as well, as libcurl did). deflate: zlib-wrapped,
-    // or a bare deflate stream where the first two bytes are no zlib header.
+    // gzip: a gzip stream (zlib-wrapped taken as well, as libcurl did), of one member or
+    // several one after another, as gzip's own tool reads them. deflate: zlib-wrapped, or a bare
+    // deflate stream, which some servers send: tried when the zlib reading fails before any
+    // output, whatever the first two bytes looked like.
     enum class Kind { Gzip, Deflate };
-    explicit ZlibStage(Kind kind) : m_kind(kind) {}
+    explicit ZlibStage(Kind kind) : m_kind(kind), m_trying(kind == Kind::Deflate) {}
     ~ZlibStage() override
     {
         if (m_started)
@@ -47,17 +49,18 @@ public:
 
     bool write(const char *data, qsizetype size, const Sink &next) override
     {
-        if (m_ended)
-            return true; // what follows the end mark is not part of the stream
         if (!m_started) {
-            // The deflate header is read whole before choosing how to read the stream.
-            m_opening.append(data, size);
-            if (m_kind == Kind::Deflate && m_opening.size() < 2)
-                return true;
-            const QByteArray opening = std::exchange(m_opening, {});
-            if (!start(opening))
-                return false;
-            return inflateSome(opening.constData(), opening.size(), next);
+            if (inflateInit2(&m_stream, m_kind == Kind::Gzip ? MAX_WBITS + 32 : MAX_WBITS) != Z_OK)
+                return fail(QStringLiteral("cannot start unpacking"));
+            m_started = true;
+        }
+        if (m_trying) {
+            // Kept until the first output, to be read again as bare deflate.
+            m_tried.append(data, size);
+            if (m_tried.size() > kTriedBytes) {
+                m_trying = false;
+                m_tried = QByteArray();
+            }
         }
         return inflateSome(data, size, next);
     }
@@ -65,51 +68,83 @@ public:
     bool ended() const override { return m_ended; }
 
 private:
-    bool start(const QByteArray &opening)
-    {
-        int windowBits = MAX_WBITS + 32; // gzip or zlib, told by the header
-        if (m_kind == Kind::Deflate) {
-            const uint first = uchar(opening.at(0));
-            const uint second = uchar(opening.at(1));
-            const bool zlibHeader = (first & 0x0f) == Z_DEFLATED && (first >> 4) + 8 <= MAX_WBITS
-                                    && (first * 256 + second) % 31 == 0;
-            windowBits = zlibHeader ? MAX_WBITS : -MAX_WBITS;
-        }
-        if (inflateInit2(&m_stream, windowBits) != Z_OK)
-            return fail(QStringLiteral("cannot start unpacking"));
-        m_started = true;
-        return true;
-    }
-
     bool inflateSome(const char *data, qsizetype size, const Sink &next)
     {
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
         m_stream.avail_in = uInt(size);
         char out[kChunk];
-        for (;;) {
+        while (m_stream.avail_in > 0 || !m_ended) {
+            if (m_ended && !nextMember())
+                return false;
             m_stream.next_out = reinterpret_cast<Bytef *>(out);
             m_stream.avail_out = uInt(sizeof(out));
             const int result = inflate(&m_stream, Z_NO_FLUSH);
             const qsizetype produced = qsizetype(sizeof(out)) - qsizetype(m_stream.avail_out);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+                if (m_trying && result == Z_DATA_ERROR)
+                    return readBare(next);
                 return fail(QString::fromUtf8(m_stream.msg ? m_stream.msg : "damaged packed stream"));
-            if (produced > 0 && !next(out, produced))
-                return false;
+            }
+            if (produced > 0) {
+                m_trying = false;
+                m_tried = QByteArray();
+                if (!next(out, produced))
+                    return false;
+            }
             if (result == Z_STREAM_END) {
                 m_ended = true;
-                return true;
+                continue; // what follows, if anything, is the next member
             }
             // Done with this input once zlib neither takes nor gives more.
             if (m_stream.avail_out != 0 || result == Z_BUF_ERROR)
                 return true;
         }
+        return true;
     }
+
+    // Bytes after a stream's end: another gzip member, or (bare deflate) up to the four bytes
+    // of a trailer some servers leave; anything else makes the answer no answer, as libcurl
+    // refused it.
+    bool nextMember()
+    {
+        if (m_bare) {
+            const uInt skipped = qMin<uInt>(m_stream.avail_in, m_trailerLeft);
+            m_trailerLeft -= skipped;
+            m_stream.next_in += skipped;
+            m_stream.avail_in -= skipped;
+            return m_stream.avail_in == 0 || fail(QStringLiteral("bytes after the packed stream's end"));
+        }
+        if (m_kind == Kind::Deflate)
+            return fail(QStringLiteral("bytes after the packed stream's end"));
+        if (inflateReset2(&m_stream, MAX_WBITS + 16) != Z_OK) // a gzip member, nothing else
+            return fail(QStringLiteral("cannot start unpacking"));
+        m_ended = false;
+        return true;
+    }
+
+    // The zlib reading failed before any output: everything so far again, as bare deflate.
+    bool readBare(const Sink &next)
+    {
+        m_trying = false;
+        m_bare = true;
+        const QByteArray tried = std::exchange(m_tried, {});
+        if (inflateReset2(&m_stream, -MAX_WBITS) != Z_OK)
+            return fail(QStringLiteral("cannot start unpacking"));
+        return inflateSome(tried.constData(), tried.size(), next);
+    }
+
+    // Bare deflate is tried only while the zlib reading has given nothing; no stream of a
+    // server's goes this far in without a byte of output.
+    static constexpr qsizetype kTriedBytes = 64 * 1024;
 
     Kind m_kind;
     z_stream m_stream{};
     bool m_started = false;
     bool m_ended = false;
-    QByteArray m_opening;
+    bool m_trying;
+    bool m_bare = false;
+    uInt m_trailerLeft = 4;
+    QByteArray m_tried;
 };
 
 class BrotliStage : public ContentDecoder::Stage
@@ -127,7 +162,7 @@ public:
         if (!m_state)
             return fail(QStringLiteral("cannot start unpacking"));
         if (m_ended)
-            return true;
+            return fail(QStringLiteral("bytes after the packed stream's end"));
         size_t availableIn = size_t(size);
         const auto *nextIn = reinterpret_cast<const uint8_t *>(data);
         uint8_t out[kChunk];
@@ -143,7 +178,7 @@ public:
                 return false;
             if (result == BROTLI_DECODER_RESULT_SUCCESS) {
                 m_ended = true;
-                return true;
+                return availableIn == 0 || fail(QStringLiteral("bytes after the packed stream's end"));
             }
             if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT)
                 return true;
@@ -157,7 +192,10 @@ private:
     bool m_ended = false;
 };
 
-// zstd: one frame or several in a row; the stream has ended when the last frame has.
+// zstd: one frame or several in a row, as the library reads them. The stream has ended when
+// its last frame has, however that frame's output fell in the buffer. The library tells when a
+// frame of data ends, not when a skippable frame (of no output) does: those are counted past
+// here, as the library would skip them.
 class ZstdStage : public ContentDecoder::Stage
 {
 public:
@@ -168,27 +206,85 @@ public:
     {
         if (!m_stream)
             return fail(QStringLiteral("cannot start unpacking"));
+        while (size > 0) {
+            if (m_skipLeft > 0) {
+                const qsizetype skipped = qsizetype(qMin<quint64>(m_skipLeft, quint64(size)));
+                m_skipLeft -= quint64(skipped);
+                data += skipped;
+                size -= skipped;
+                m_betweenFrames = m_skipLeft == 0;
+                continue;
+            }
+            if (m_betweenFrames) {
+                // The opening of the next frame: its magic number, and a skippable one's length.
+                const qsizetype wanted = m_opening.size() < 4 || !isSkippable(m_opening) ? 4 : 8;
+                const qsizetype taken = qMin(size, wanted - m_opening.size());
+                m_opening.append(data, taken);
+                data += taken;
+                size -= taken;
+                if (m_opening.size() < wanted)
+                    continue;
+                if (isSkippable(m_opening)) {
+                    if (m_opening.size() < 8)
+                        continue;
+                    m_skipLeft = quint32(quint8(m_opening.at(4))) | quint32(quint8(m_opening.at(5))) << 8
+                                 | quint32(quint8(m_opening.at(6))) << 16 | quint32(quint8(m_opening.at(7))) << 24;
+                    m_opening.clear();
+                    m_betweenFrames = m_skipLeft == 0;
+                    continue;
+                }
+                m_betweenFrames = false;
+                const QByteArray opening = std::exchange(m_opening, {});
+                if (decompress(opening.constData(), opening.size(), next) < 0)
+                    return false;
+                continue;
+            }
+            const qsizetype taken = decompress(data, size, next);
+            if (taken < 0)
+                return false;
+            data += taken;
+            size -= taken;
+        }
+        return true;
+    }
+
+    bool ended() const override { return m_betweenFrames && m_opening.isEmpty(); }
+
+private:
+    static bool isSkippable(const QByteArray &opening)
+    {
+        return (quint8(opening.at(0)) & 0xF0) == 0x50 && quint8(opening.at(1)) == 0x2A
+               && quint8(opening.at(2)) == 0x4D && quint8(opening.at(3)) == 0x18;
+    }
+
+    // Bytes of a frame of data to the library, up to the frame's end; how many it took, or -1.
+    qsizetype decompress(const char *data, qsizetype size, const Sink &next)
+    {
         ZSTD_inBuffer in{data, size_t(size), 0};
         char out[kChunk];
         for (;;) {
             ZSTD_outBuffer output{out, sizeof(out), 0};
             const size_t result = ZSTD_decompressStream(m_stream, &output, &in);
-            if (ZSTD_isError(result))
-                return fail(QString::fromUtf8(ZSTD_getErrorName(result)));
+            if (ZSTD_isError(result)) {
+                fail(QString::fromUtf8(ZSTD_getErrorName(result)));
+                return -1;
+            }
             if (output.pos > 0 && !next(out, qsizetype(output.pos)))
-                return false;
-            // 0: a frame is whole and every byte of it handed on.
-            m_ended = result == 0;
+                return -1;
+            // 0: the frame is whole and every byte of it handed on; the library stops there.
+            if (result == 0) {
+                m_betweenFrames = true;
+                return qsizetype(in.pos);
+            }
             if (in.pos == in.size && output.pos < output.size)
-                return true;
+                return qsizetype(in.pos);
         }
     }
 
-    bool ended() const override { return m_ended; }
-
-private:
     ZSTD_DStream *m_stream;
-    bool m_ended = false;
+    bool m_betweenFrames = true;
+    QByteArray m_opening;
+    quint64 m_skipLeft = 0;
 };
 
 std::unique_ptr<ContentDecoder::Stage> stageFor(const QByteArray &coding)

@@ -837,6 +837,37 @@ private slots:
         QVERIFY(QFile::exists(ImageDownloader::shared().diskPath(address)));
     }
 
+    // A picture packed as two gzip members one after the other (as joined gzip files are) is
+    // the whole picture: shown whole and kept whole, not its first member's part grey-filled.
+    void aPictureOfTwoGzipMembersIsShownAndKeptWhole()
+    {
+        QImage photo(600, 400, QImage::Format_RGB32);
+        QRandomGenerator noise(7);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, y < 200 ? qRgb(0, 200, 0) : (noise.generate() | 0xff000000u));
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        photo.save(&out, "JPEG");
+        const qsizetype first = jpeg.size() * 3 / 10;
+        ScriptedReply members{200, "image/jpeg", PortalStub::gzip(jpeg.left(first)) + PortalStub::gzip(jpeg.mid(first)),
+                              0, false};
+        members.headers = {{"Content-Encoding", "gzip"}};
+        m_portal->replyPath("/upload/members.jpg", members);
+        const QString address = url("/upload/members.jpg");
+        ImageView view;
+        view.resize(600, 400);
+        ImageObject::setImageForUIImageView(address, &view, QImage());
+        QTRY_COMPARE(view.image().size(), QSize(600, 400));
+        QTRY_COMPARE(ImageDownloader::shared().loadsUnderWay(), 0);
+        const QImage whole = QImage::fromData(jpeg).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(view.image().convertToFormat(QImage::Format_RGB32).pixel(300, 399), whole.pixel(300, 399));
+        QFile kept(ImageDownloader::shared().diskPath(address));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == jpeg);
+    }
+
     void aDamagedDiskPictureIsDownloadedAgain()
     {
         const QString address = url("/upload/d.png");

@@ -68,6 +68,13 @@ QByteArray rawRedirect(int status, const QList<QByteArray> &locations)
     return answer + "\r\n";
 }
 
+// A bare deflate stream whose first two bytes read as a zlib header (78 9c): a stored block of
+// 0x9c bytes that is not the last, then a last stored block. Read as zlib, its "first block"
+// has lengths that do not agree.
+const QByteArray kStoredLikeZlibPlain = QByteArray(0x9c, 'a') + QByteArray("tail");
+const QByteArray kStoredLikeZlib = QByteArray("\x78\x9c\x00\x63\xff", 5) + QByteArray(0x9c, 'a')
+                                   + QByteArray("\x01\x04\x00\xfb\xfftail", 10);
+
 const QByteArray kLoginPath = "/default.php?client=iphone&mod=user&f=login";
 }
 
@@ -156,6 +163,75 @@ private slots:
             QVERIFY2(json->error.contains("does not unpack"), qPrintable(json->error));
             QVERIFY2(picture->error.contains("does not unpack"), qPrintable(picture->error));
             QVERIFY(picture->body.isEmpty());
+        }
+    }
+
+    // Whole packed bodies are read whole, however they are put together: a gzip body of
+    // several members (as gzip's own tool writes when files are joined), zstd frames whose
+    // output ends on the decoder's buffer, a bare deflate stream whose first bytes happen to
+    // read as a zlib header. Bytes after the end that are no further member fail the answer, as
+    // libcurl failed them (bare deflate may leave up to four, a trailer some servers send).
+    void wholePackedBodiesAreReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("plain"); // null: the answer fails
+        const QByteArray text = kAnswer.repeated(40);
+        const qsizetype third = text.size() * 3 / 10;
+        const auto gzip = [](const QList<QByteArray> &members) {
+            QByteArray joined;
+            for (const QByteArray &member : members)
+                joined += PortalStub::gzip(member);
+            return joined;
+        };
+        QTest::newRow("gzip, two members") << QByteArray("gzip") << gzip({text.left(third), text.mid(third)}) << text;
+        QTest::newRow("gzip, three members, one empty")
+            << QByteArray("gzip") << gzip({text.left(third), QByteArray(), text.mid(third)}) << text;
+        QTest::newRow("gzip, then bytes of no member") << QByteArray("gzip") << PortalStub::gzip(text) + "junk"
+                                                      << QByteArray();
+        QTest::newRow("gzip, then zeros") << QByteArray("gzip") << PortalStub::gzip(text) + QByteArray(8, '\0')
+                                         << QByteArray();
+        QTest::newRow("gzip, then a member cut short")
+            << QByteArray("gzip") << PortalStub::gzip(text) + PortalStub::gzip(text).left(12) << QByteArray();
+        for (const qsizetype size : {65536, 131072, 262144, 1048576}) {
+            const QByteArray exact = QByteArray(size, ' ').replace(0, kAnswer.size(), kAnswer);
+            QTest::addRow("zstd, a frame of %lld bytes", qlonglong(size)) << QByteArray("zstd") << PortalStub::zstd(exact)
+                                                                         << exact;
+        }
+        const QByteArray half(65536, 'z');
+        QTest::newRow("zstd, two frames of 64 KiB") << QByteArray("zstd") << PortalStub::zstd(half) + PortalStub::zstd(half)
+                                                    << half + half;
+        const QByteArray skippable = QByteArray("\x50\x2a\x4d\x18\x03\x00\x00\x00" "abc", 11);
+        QTest::newRow("zstd, then a skippable frame") << QByteArray("zstd") << PortalStub::zstd(text) + skippable << text;
+        QTest::newRow("zstd, then a skippable frame cut short")
+            << QByteArray("zstd") << PortalStub::zstd(text) + skippable.chopped(1) << QByteArray();
+        QTest::newRow("zstd, then bytes of no frame") << QByteArray("zstd") << PortalStub::zstd(text) + "junk" << QByteArray();
+        QTest::newRow("bare deflate opening with 78 9c") << QByteArray("deflate") << kStoredLikeZlib << kStoredLikeZlibPlain;
+        QTest::newRow("bare deflate and a 4-byte trailer")
+            << QByteArray("deflate") << deflated(text, false) + "\1\2\3\4" << text;
+        QTest::newRow("bare deflate, then 5 bytes") << QByteArray("deflate") << deflated(text, false) + "\1\2\3\4\5"
+                                                   << QByteArray();
+        QTest::newRow("deflate, then bytes") << QByteArray("deflate") << deflated(text, true) + "junk" << QByteArray();
+        QTest::newRow("br, then bytes") << QByteArray("br") << PortalStub::brotli(text) + "junk" << QByteArray();
+    }
+    void wholePackedBodiesAreReadWhole()
+    {
+        QFETCH(QByteArray, coding);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, plain);
+        ScriptedReply reply{200, "application/octet-stream", body, 0, false};
+        reply.headers = {{"Content-Encoding", coding}};
+        m_portal->replyPath("/upload/whole.bin", reply);
+        bool ended = false;
+        const auto answer = getPicture(m_portal->baseUrl() + "/upload/whole.bin", &ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        if (plain.isNull()) {
+            QVERIFY2(answer->error.contains("does not unpack"), qPrintable(answer->error));
+            QVERIFY(answer->body.isEmpty());
+        } else {
+            QVERIFY2(answer->error.isEmpty(), qPrintable(answer->error));
+            QCOMPARE(answer->body.size(), plain.size());
+            QVERIFY(answer->body == plain);
         }
     }
 
@@ -351,6 +427,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again->ended(), 10000);
         QVERIFY2(again->answered, qPrintable(again->error));
         QCOMPARE(m_portal->requestsOf("forum_post", "reply").size(), 1);
+    }
+
+    // After a pause the kept connections may all be dead (the server, or a phone network's NAT,
+    // forgot them and resets each at its next request). A request that went out on one is sent
+    // once more, on a new connection: it goes through, and reaches the server once. A read
+    // likewise, rather than trying each dead connection in turn.
+    void aWriteAfterAPauseGoesThroughOverDeadConnections_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("form POST") << "form";
+        QTest::newRow("forum reply, 540 KB multipart") << "multipart";
+        QTest::newRow("read") << "get";
+    }
+    void aWriteAfterAPauseGoesThroughOverDeadConnections()
+    {
+        QFETCH(QString, kind);
+        m_portal->reply("news", "list", ScriptedReply{200, "text/html", R"({"result_code":1})", 200, false});
+        QList<std::shared_ptr<Outcome>> reads;
+        for (int i = 0; i < HttpClient::MaxInFlight; ++i)
+            reads.append(getJson(address("news", "list") + "&i=" + QString::number(i)));
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(reads.cbegin(), reads.cend(), [](const auto &r) { return r->answered; }),
+                                 10000);
+        QCOMPARE(m_portal->requests().size(), HttpClient::MaxInFlight);
+        m_portal->forgetConnections();
+
+        m_portal->replyJson("forum_post", "reply", R"({"result_code":1})");
+        FormFields form;
+        form.set("Content", "回复内容");
+        const QString target = address("forum_post", "reply");
+        const auto write = kind == "get" ? getJson(target) : kind == "form"
+                               ? postJson(target, form)
+                               : postMultipartJson(target, form,
+                                                   {{"img0", "img0.jpg", "image/jpeg", QByteArray(540 * 1024, 'j')}});
+        QTRY_VERIFY_WITH_TIMEOUT(write->ended(), 10000);
+        qInfo("sent on %d dead connections, then %d times", m_portal->connectionsReset(),
+              int(m_portal->requestsOf("forum_post", "reply").size()));
+        QVERIFY2(write->answered, qPrintable(write->error));
+        const QList<RecordedRequest> arrived = m_portal->requestsOf("forum_post", "reply");
+        QCOMPARE(arrived.size(), 1);
+        QVERIFY(arrived.at(0).connection > quint64(HttpClient::MaxInFlight));
+        if (kind == "form")
+            QCOMPARE(arrived.at(0).formPairs(), QStringList{"Content=回复内容"});
+        if (kind == "multipart")
+            QCOMPARE(arrived.at(0).parts.size(), 2);
     }
 
     // With nothing on the wire the network threads sleep: no clock of their own wakes them.

@@ -76,6 +76,42 @@ private slots:
         QCOMPARE(portal.requestsOf("client_column", "list_of_site").size(), 2);
         QVERIFY(FileCache::HasCached(ClientColumnData::CacheFolder, ClientColumnData::CacheName(inputs.site->SiteId)));
     }
+
+    // The columns packed whole are the columns, however the packing falls: a zstd frame whose
+    // output ends on the decoder's 64 KiB buffer, a gzip body of two members.
+    void aListPackedWholeIsAnsweredAndStored_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("zstd, one frame of 131,072 bytes") << QByteArray("zstd");
+        QTest::newRow("gzip, two members") << QByteArray("gzip");
+    }
+    void aListPackedWholeIsAnsweredAndStored()
+    {
+        QFETCH(QByteArray, coding);
+        TestEnvironment env;
+        PortalStub portal;
+        const LoaderInputs inputs = MalformedAnswerRun::inputsFor(portal);
+        QFile fixture(QDir(PortalStub::fixturesDir()).filePath("client_column/list_of_site.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray text = fixture.readAll();
+        // White space after the JSON text brings it to exactly two of the decoder's buffers.
+        const QByteArray columns = text.leftJustified(131072, ' ');
+        QCOMPARE(columns.size(), 131072);
+        // The first member ends inside the text.
+        const qsizetype half = text.size() * 3 / 10;
+        ScriptedReply packed{200, "text/html; charset=utf-8",
+                             coding == "zstd" ? PortalStub::zstd(columns)
+                                              : PortalStub::gzip(columns.left(half)) + PortalStub::gzip(columns.mid(half)),
+                             0, false};
+        packed.headers = {{"Content-Encoding", coding}};
+        portal.reply("client_column", "list_of_site", packed);
+
+        AnswerRecorder page;
+        const auto loader = loaderFor<ClientColumnData>(&page);
+        loader->GetListOfSite(inputs.site, 0, true);
+        QTRY_COMPARE(page.calls, QStringList{"ReturnClientColumnCollectionsOfSite"});
+        QVERIFY(FileCache::HasCached(ClientColumnData::CacheFolder, ClientColumnData::CacheName(inputs.site->SiteId)));
+    }
 };
 
 QTEST_MAIN(TestUnpacking)
