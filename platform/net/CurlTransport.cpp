@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -58,11 +59,17 @@ struct Transfer
     qint64 rawBytes = 0;
     std::unique_ptr<ContentDecoder> decoder;
     QByteArray received;
-    // A POST's body goes out through a read callback, so that libcurl must ask before it sends
-    // the body again: after a redirect, or once where a kept-open connection turned out closed.
+    // A POST's body goes out through a read callback, from its start on every attempt.
     qint64 bodySent = 0;
+    // Each attempt libcurl makes is seen before it is sent: a hop of a redirect goes on; one
+    // that sends the request again where a kept-open connection turned out dead is stopped, and
+    // the request sent once more on a new connection (resendFresh), or not at all.
+    int attempts = 0;
     bool followingRedirect = false;
     int resends = 0;
+    bool resendFresh = false;
+    long timeoutMs = 0;
+    std::chrono::steady_clock::time_point started;
     bool setsCookies = false;
     QString reason; // why we cut it off, if we did
     char errorText[CURL_ERROR_SIZE] = {};
@@ -276,25 +283,33 @@ size_t onBodyOut(char *buffer, size_t size, size_t count, void *user)
     return size_t(n);
 }
 
-// libcurl asks for the body again before sending it again. After a redirect it goes where it
-// was sent; where a kept-open connection turned out closed it goes once more, as browsers
-// resend; never again after that: a server that took the write and closed without a word may
-// have acted on it, and libcurl would otherwise go on through every open connection.
+// libcurl asks for the body again before an attempt that sends it again (a redirect's hop, or
+// a resend onPrerequest lets through).
 int onBodyRewind(void *user, curl_off_t offset, int origin)
 {
     auto *t = static_cast<Transfer *>(user);
     if (origin != SEEK_SET || offset < 0 || offset > t->body.size())
         return CURL_SEEKFUNC_CANTSEEK;
-    if (std::exchange(t->followingRedirect, false)) {
-        t->bodySent = offset;
-        return CURL_SEEKFUNC_OK;
-    }
-    if (++t->resends > CurlTransport::MaxResends) {
-        t->reason = QStringLiteral("the connection closed without an answer; the request is not sent again");
-        return CURL_SEEKFUNC_FAIL;
-    }
     t->bodySent = offset;
     return CURL_SEEKFUNC_OK;
+}
+
+// Right before each attempt goes on the wire. Where a kept-open connection turns out dead
+// before any answer, libcurl tries the next one it keeps, up to five times: after a pause all of
+// them may be dead (a phone network's NAT forgets them), and a write that a server took before
+// closing would be taken again each time. The request is sent once more, on a new connection,
+// as browsers resend; never again after that.
+int onPrerequest(void *user, char *, char *, int, int)
+{
+    auto *t = static_cast<Transfer *>(user);
+    t->bodySent = 0;
+    if (++t->attempts == 1 || std::exchange(t->followingRedirect, false))
+        return CURL_PREREQFUNC_OK;
+    if (t->resends < CurlTransport::MaxResends)
+        t->resendFresh = true;
+    else
+        t->reason = QStringLiteral("the connection closed without an answer; the request is not sent again");
+    return CURL_PREREQFUNC_ABORT;
 }
 
 std::once_flag g_curlReady;
@@ -414,6 +429,8 @@ private:
         t->url = std::move(job.url);
         t->body = std::move(job.body);
         t->maxBytes = job.maxBytes;
+        t->timeoutMs = job.timeoutMs;
+        t->started = std::chrono::steady_clock::now();
         t->secure = isHttps(t->url);
         t->proxy = proxyFor(t->url);
         t->easy = curl_easy_init();
@@ -450,6 +467,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onPrerequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
 
         // The header lines Qt's network layer sent, in its order; Host goes first and
         // Content-Length after these, by libcurl. Nothing more: no Accept, no Expect.
@@ -574,9 +593,51 @@ private:
             if (!t)
                 continue;
             const quint64 id = t->id;
+            if (t->resendFresh && resend(*t))
+                continue;
             m_deliver(id, answerOf(*t, message->data.result));
             end(id);
         }
+    }
+
+    // The request once more where it had got to (past the redirects followed), on a connection
+    // of its own, within what is left of its time; false when it cannot be started.
+    bool resend(Transfer &t)
+    {
+        const char *current = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+        long redirects = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        const QByteArray url(current ? current : t.url.constData());
+        CURL *fresh = curl_easy_duphandle(t.easy);
+        if (!fresh)
+            return false;
+        curl_multi_remove_handle(m_multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = fresh;
+        ++t.resends;
+        t.resendFresh = false;
+        t.attempts = 0;
+        t.followingRedirect = false;
+        t.bodySent = 0;
+        t.headerBytes = 0;
+        t.announcedLength = -1;
+        t.location.clear();
+        t.locations = 0;
+        t.contentEncoding.clear();
+        t.rawBytes = 0;
+        t.decoder.reset();
+        t.received.clear();
+        t.reason.clear();
+        t.errorText[0] = '\0';
+        t.url = url;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.started);
+        curl_easy_setopt(fresh, CURLOPT_URL, t.url.constData());
+        curl_easy_setopt(fresh, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(fresh, CURLOPT_TIMEOUT_MS, qMax(1L, t.timeoutMs - long(spent.count())));
+        curl_easy_setopt(fresh, CURLOPT_MAXREDIRS, qMax(0L, MaxRedirects - redirects));
+        curl_easy_setopt(fresh, CURLOPT_REDIR_PROTOCOLS_STR, t.secure ? "https" : "http,https");
+        return curl_multi_add_handle(m_multi, fresh) == CURLM_OK;
     }
 
     static HttpAnswer answerOf(Transfer &t, CURLcode result)

@@ -26,8 +26,9 @@ public:
     static constexpr int MaxCookiesPerHost = 180;
     static constexpr int MaxCookies = 3000;
 
-    // A write (POST) is sent again at most this often for one call: where a kept-open
-    // connection turns out closed before any answer, as browsers resend.
+    // A request is sent again at most this often for one call: where the kept-open connection
+    // it went on turns out dead before any answer, on a new connection, as browsers resend. A
+    // write that a server took before closing reaches it at most twice.
     static constexpr int MaxResends = 1;
 
     // `connectionsKept`: connections kept open between requests, at least as many as are let on

@@ -29,10 +29,19 @@ public:
         return m_port;
     }
 
+    int connectionsReset() const { return m_server ? m_server->connectionsReset() : 0; }
+
+    // Runs on the server's thread and returns once done.
+    void forgetConnections()
+    {
+        QMetaObject::invokeMethod(m_server, &MiniHttpServer::forgetConnections, Qt::BlockingQueuedConnection);
+    }
+
 protected:
     void run() override
     {
         MiniHttpServer server(m_handler);
+        m_server = &server;
         if (server.listen(QHostAddress::LocalHost, 0))
             m_port = server.serverPort();
         else
@@ -46,6 +55,7 @@ private:
     MiniHttpServer::Handler m_handler;
     QSemaphore m_ready;
     quint16 m_port = 0;
+    MiniHttpServer *m_server = nullptr;
 };
 
 QString firstValue(const QList<QPair<QString, QString>> &pairs, const QString &name)
@@ -175,6 +185,16 @@ PortalStub::~PortalStub()
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
+}
+
+void PortalStub::forgetConnections()
+{
+    static_cast<StubThread *>(m_thread)->forgetConnections();
+}
+
+int PortalStub::connectionsReset() const
+{
+    return static_cast<StubThread *>(m_thread)->connectionsReset();
 }
 
 QString PortalStub::baseUrl() const

@@ -113,6 +113,12 @@ public:
                                     FixtureBase base = FixtureBase::Stub);
     static QString fixturesDir();            // the sample portal's fixtures folder in the source tree
 
+    // Every connection open now is reset when the client next sends on it, its request neither
+    // answered nor recorded: as after a pause on a phone network, whose NAT forgot them.
+    void forgetConnections();
+    // How many of those were reset so far (each one a request that never reached the portal).
+    int connectionsReset() const;
+
     QList<RecordedRequest> requests() const;
     int requestCount() const;
     void clearRequests();

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <exception>
 
+#include <sys/socket.h>
+
 namespace {
 
 bool isToken(const QByteArray &text)
@@ -57,6 +59,15 @@ void HttpConnection::shutdown()
 
 void HttpConnection::readAvailable()
 {
+    if (m_forgotten) {
+        // Closed with no lingering: the kernel answers with a reset, not an orderly end.
+        const linger reset{1, 0};
+        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        if (m_onReset)
+            m_onReset();
+        shutdown();
+        return;
+    }
     if (m_closing) {
         m_socket->readAll();
         return;

@@ -3,6 +3,7 @@
 #include "MiniHttpServer.h"
 
 #include <QObject>
+#include <functional>
 
 class QTcpSocket;
 
@@ -18,6 +19,13 @@ public:
     // Drops the client at once, answered or not, and goes away soon after. Safe from inside
     // the handler.
     void shutdown();
+    // The next bytes the client sends are met with a reset, as by a peer that no longer knows
+    // the connection.
+    void forget(std::function<void()> reset)
+    {
+        m_forgotten = true;
+        m_onReset = std::move(reset);
+    }
 
 private:
     void readAvailable();
@@ -40,4 +48,6 @@ private:
     bool m_busy = false;          // an answer is delayed or will never come; later requests wait
     bool m_closing = false;       // the last answer is out, nothing more is read
     bool m_continueSent = false;  // "100 Continue" already sent for the request being read
+    bool m_forgotten = false;
+    std::function<void()> m_onReset;
 };

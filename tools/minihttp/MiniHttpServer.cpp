@@ -32,6 +32,13 @@ void MiniHttpServer::close()
     }
 }
 
+void MiniHttpServer::forgetConnections()
+{
+    m_connections.removeAll(nullptr);
+    for (const auto &connection : std::as_const(m_connections))
+        connection->forget([this] { m_resets.fetch_add(1); });
+}
+
 bool MiniHttpServer::isListening() const
 {
     return m_server->isListening();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 
 class HttpConnection;
@@ -44,6 +45,13 @@ public:
     quint16 serverPort() const;
     QString errorString() const;
 
+    // Every connection open now is reset (RST) when its client next sends on it, unanswered and
+    // without the handler hearing of it: what a client meets after a pause, when the server or
+    // a box on the way (a phone network's NAT) has forgotten the connections it kept open.
+    void forgetConnections();
+    // How many forgotten connections were reset so far. Safe on any thread.
+    int connectionsReset() const { return m_resets.load(); }
+
     // A request whose body is larger is answered 413 and its connection closed.
     void setMaxRequestBytes(qint64 bytes);
     qint64 maxRequestBytes() const;
@@ -56,4 +64,5 @@ private:
     QList<QPointer<HttpConnection>> m_connections;
     qint64 m_maxRequestBytes = DefaultMaxRequestBytes;
     quint64 m_accepted = 0;
+    std::atomic<int> m_resets{0};
 };
