@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -185,6 +186,19 @@ QString PhoneWindow::statusBarClock() const
 PhoneWindow *PhoneWindow::keyWindow()
 {
     return key();
+}
+
+bool PhoneWindow::event(QEvent *event)
+{
+    // Qt makes the window's native window anew when the first web page brings OpenGL in. Not
+    // every window system hands the keyboard to the new one (none does without a window
+    // manager), and an inactive window's shortcuts are dead: the turning keys would do nothing
+    // until a click. The application still counting as active while none of its windows has
+    // the keyboard means the one that had it was this window's, just gone: it is asked back.
+    if (event->type() == QEvent::WinIdChange && internalWinId() && isVisible()
+        && QGuiApplication::applicationState() == Qt::ApplicationActive && !QGuiApplication::focusWindow())
+        activateWindow();
+    return QWidget::event(event);
 }
 
 void PhoneWindow::resizeEvent(QResizeEvent *event)

@@ -41,6 +41,7 @@ public:
     bool isLandscape() const { return width() > height(); }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     // Minimising the window sends the application to the background; restoring brings it back.

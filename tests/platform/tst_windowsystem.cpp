@@ -1,0 +1,99 @@
+#include "Device.h"
+#include "Page.h"
+#include "PageDriver.h"
+#include "PhoneWindow.h"
+#include "PortalStub.h"
+#include "TestEnvironment.h"
+#include "WebView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+namespace {
+struct Loads : WebViewDelegate
+{
+    int finished = 0;
+    void webViewDidFinishLoad(WebView *) override { ++finished; }
+};
+}
+
+// The phone window on a real window system, a virtual X server: what the window system does to
+// the window (handing it the keyboard, or not) does not happen offscreen.
+class TestWindowSystem : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<PortalStub> m_portal;
+
+    // A web view across the page below its title bar, loading a page of the portal.
+    WebView *loadWebPage(Page *page, Loads *loads)
+    {
+        auto *view = new WebView(page);
+        view->setDelegate(loads);
+        view->setGeometry(0, 64, page->width(), page->height() - 64);
+        view->show();
+        view->loadRequest(QUrl(m_portal->baseUrl() + "/page.html"));
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: CTest runs it on a virtual one");
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_portal = std::make_unique<PortalStub>();
+        m_portal->replyPath("/page.html", ScriptedReply{200, "text/html; charset=utf-8",
+                                                        "<!DOCTYPE html><html><body><h1>政务</h1><p>页面</p></body></html>",
+                                                        0, false});
+    }
+
+    void cleanup()
+    {
+        Device::setOrientation(Device::Portrait);
+        m_portal.reset();
+        m_env.reset();
+    }
+
+    // The first web page brings OpenGL in, and Qt makes the window's native window anew for it.
+    // The window, active before, is active again: Ctrl+arrows turn the phone at once, with no
+    // click on the page first.
+    void theTurningKeysWorkOnAFreshWebPage_data() { PageDriver::addScreenRows(); }
+    void theTurningKeysWorkOnAFreshWebPage()
+    {
+        QFETCH(ScreenClass, screen);
+        PageDriver driver(screen, m_portal.get());
+        auto *page = new Page;
+        QVERIFY(driver.openRoot(page));
+        PhoneWindow *window = driver.window();
+        // As a click on it does.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const WId before = window->internalWinId();
+
+        Loads loads;
+        loadWebPage(page, &loads);
+        QVERIFY(driver.waitFor([&] { return loads.finished > 0 && window->internalWinId() != before; }, 30000));
+
+        // The window system hands the keyboard over a moment later, if at all.
+        driver.waitFor([window] { return QApplication::activeWindow() == window; });
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(Device::orientation(), Device::LandscapeRight);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Device::orientation(), Device::Portrait);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestWindowSystem test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_windowsystem.moc"
