@@ -7,10 +7,19 @@
 #include "WebView.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace {
+// The home folder the test runs with: its own, empty at the start.
+QTemporaryDir *home()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
 struct Loads : WebViewDelegate
 {
     int finished = 0;
@@ -19,7 +28,7 @@ struct Loads : WebViewDelegate
 }
 
 // The phone window on a real window system, a virtual X server: what the window system does to
-// the window (handing it the keyboard, or not) does not happen offscreen.
+// the window (handing it the keyboard, or not) does not happen offscreen. Its OpenGL is real too.
 class TestWindowSystem : public QObject
 {
     Q_OBJECT
@@ -88,10 +97,32 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(Device::orientation(), Device::Portrait);
     }
+
+    // Nothing of a web page, OpenGL's shader binaries included, lands in the user's home folder.
+    void aWebPageLeavesTheHomeFolderAlone()
+    {
+        PageDriver driver(PageDriver::Wide, m_portal.get());
+        auto *page = new Page;
+        QVERIFY(driver.openRoot(page));
+        Loads loads;
+        loadWebPage(page, &loads);
+        QVERIFY(driver.waitFor([&] { return loads.finished > 0; }, 30000));
+        QVERIFY(driver.waitForIdle(300));
+        QStringList written;
+        QDirIterator it(home()->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << it.next().mid(home()->path().size());
+        QCOMPARE(written, QStringList());
+    }
 };
 
 int main(int argc, char *argv[])
 {
+    // Whatever would be written into the home folder lands in the test's own.
+    qputenv("HOME", home()->path().toUtf8());
+    for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
     QApplication app(argc, argv);
     TestWindowSystem test;
     return QTest::qExec(&test, argc, argv);
