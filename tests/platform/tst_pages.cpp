@@ -28,10 +28,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -102,6 +104,33 @@ public:
     QList<QPair<qint64, int>> clicks; // tag, button index
     void alertViewClickedButtonAtIndex(AlertView *alert, int index) override { clicks.append({alert->tag(), index}); }
 };
+
+// The entries of the menu that `open` pops up, within a few seconds; the menu is closed. Empty
+// when none comes.
+QStringList menuOpenedBy(const std::function<void()> &open)
+{
+    QStringList entries;
+    bool seen = false;
+    // A menu may run its own event loop until it closes, so it is read from a timer.
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        seen = true;
+        menu->close();
+        look.stop();
+    });
+    look.start();
+    open();
+    if (!QTest::qWaitFor([&] { return seen; }, 5000))
+        return {};
+    return entries;
+}
 
 QPushButton *buttonTitled(QWidget *parent, const QString &title)
 {
@@ -1017,6 +1046,62 @@ private slots:
         QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(taps(), QString("1"), 10000);
+    }
+
+    // A right click, or the menu key, opens the window's menu with its turning entries on every
+    // page, a web page too: the engine's own desktop menu (back, save page, view source) never
+    // opens, nor anything else after the window's menu.
+    void theWindowsMenuOpensOnEveryPage_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("page, right click") << false << false;
+        QTest::newRow("page, menu key") << false << true;
+        QTest::newRow("web page, right click") << true << false;
+        QTest::newRow("web page, menu key") << true << true;
+    }
+    void theWindowsMenuOpensOnEveryPage()
+    {
+        QFETCH(bool, web);
+        QFETCH(bool, byKey);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        PortalStub server;
+        server.replyPath("/menu.html", ScriptedReply{200, "text/html; charset=utf-8",
+                                                     "<!DOCTYPE html><html><body><p>页面</p><a href=\"/menu.html\">链接</a>"
+                                                     "<img src=\"/none.png\"></body></html>",
+                                                     0, false});
+        struct Loads : WebViewDelegate
+        {
+            int finished = 0;
+            void webViewDidFinishLoad(WebView *) override { ++finished; }
+        } loads;
+        QWidget *target = page;
+        if (web) {
+            auto *view = new WebView(page);
+            view->setDelegate(&loads);
+            view->setGeometry(0, 20, 375, 600);
+            view->show();
+            view->loadRequest(QUrl(server.baseUrl() + "/menu.html"));
+            QTRY_COMPARE_WITH_TIMEOUT(loads.finished, 1, 30000);
+            // The engine's own widget takes the input, the keyboard once tapped.
+            QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->focusProxy(), 10000);
+            target = view->engineView()->focusProxy();
+        }
+        target->setFocus();
+        const QPoint at = inWindow(target, QPoint(60, 100));
+        const QStringList entries = menuOpenedBy([&] {
+            if (byKey) {
+                // What the window does for the menu key: the event goes to the focused widget.
+                QWidget *focused = QApplication::focusWidget();
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), focused->mapToGlobal(QPoint()));
+                QApplication::sendEvent(focused, &menuKey);
+            } else {
+                QTest::mouseClick(m_window.get(), Qt::RightButton, {}, at);
+            }
+        });
+        QCOMPARE(entries, QStringList({"竖屏 (Ctrl+↑)", "向左横屏 (Ctrl+←)", "向右横屏 (Ctrl+→)"}));
+        QVERIFY(!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
     }
 
     void alertOfAGoneDelegateStaysSilent()
