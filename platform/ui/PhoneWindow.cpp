@@ -17,6 +17,7 @@
 #include <QPropertyAnimation>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 class StatusBar : public QWidget
@@ -190,15 +191,38 @@ PhoneWindow *PhoneWindow::keyWindow()
 
 bool PhoneWindow::event(QEvent *event)
 {
-    // Qt makes the window's native window anew when the first web page brings OpenGL in. Not
-    // every window system hands the keyboard to the new one (none does without a window
-    // manager), and an inactive window's shortcuts are dead: the turning keys would do nothing
-    // until a click. The application still counting as active while none of its windows has
-    // the keyboard means the one that had it was this window's, just gone: it is asked back.
-    if (event->type() == QEvent::WinIdChange && internalWinId() && isVisible()
-        && QGuiApplication::applicationState() == Qt::ApplicationActive && !QGuiApplication::focusWindow())
-        activateWindow();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        m_keyboardWanted = true;
+        break;
+    case QEvent::WindowDeactivate:
+        // Not when the window's own native window goes while the system still has the keyboard
+        // with it: only the system moving the keyboard elsewhere counts.
+        if (QGuiApplication::focusWindow() != windowHandle())
+            m_keyboardWanted = false;
+        break;
+    case QEvent::WinIdChange:
+        // Qt makes the window's native window anew when the first web page brings OpenGL in.
+        // The keyboard the old one had, or was about to get from a press, does not pass to the
+        // new one (without a window manager nobody hands it over), and an inactive window's
+        // shortcuts are dead: the turning keys did nothing until a click. It is asked for again.
+        if (internalWinId()) {
+            windowHandle()->installEventFilter(this);
+            if (m_keyboardWanted && isVisible())
+                activateWindow();
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+bool PhoneWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress)
+        m_keyboardWanted = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void PhoneWindow::resizeEvent(QResizeEvent *event)

@@ -71,29 +71,61 @@ private slots:
     }
 
     // The first web page brings OpenGL in, and Qt makes the window's native window anew for it.
-    // The window, active before, is active again: Ctrl+arrows turn the phone at once, with no
-    // click on the page first.
-    void theTurningKeysWorkOnAFreshWebPage_data() { PageDriver::addScreenRows(); }
+    // A window that had the keyboard, or was just pressed (the click that opened the page, its
+    // keyboard not yet come), has it again: Ctrl+arrows turn the phone at once, with no click on
+    // the page first. A window nobody touched, or left for another, is not pushed to the front.
+    void theTurningKeysWorkOnAFreshWebPage_data()
+    {
+        QTest::addColumn<ScreenClass>("screen");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("turns");
+        for (const ScreenClass &screen : {PageDriver::Narrow, PageDriver::Wide}) {
+            const QByteArray size = screen.size().toLatin1();
+            QTest::newRow(size + ", active") << screen << "active" << true;
+            QTest::newRow(size + ", pressed") << screen << "pressed" << true;
+        }
+        QTest::newRow("untouched") << PageDriver::Wide << "untouched" << false;
+        QTest::newRow("left for another window") << PageDriver::Wide << "left" << false;
+    }
     void theTurningKeysWorkOnAFreshWebPage()
     {
         QFETCH(ScreenClass, screen);
+        QFETCH(QString, before);
+        QFETCH(bool, turns);
         PageDriver driver(screen, m_portal.get());
         auto *page = new Page;
         QVERIFY(driver.openRoot(page));
         PhoneWindow *window = driver.window();
-        // As a click on it does.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        const WId before = window->internalWinId();
+        if (before == "active") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        } else if (before == "pressed") {
+            // Without the window system's part: the keyboard a click asks for never comes.
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
+            QVERIFY(!window->isActiveWindow());
+        }
+        QWidget elsewhere;
+        if (before == "left") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            elsewhere.setGeometry(500, 0, 200, 200);
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        }
+        const WId native = window->internalWinId();
 
         Loads loads;
         loadWebPage(page, &loads);
-        QVERIFY(driver.waitFor([&] { return loads.finished > 0 && window->internalWinId() != before; }, 30000));
+        QVERIFY(driver.waitFor([&] { return loads.finished > 0 && window->internalWinId() != native; }, 30000));
 
         // The window system hands the keyboard over a moment later, if at all.
-        driver.waitFor([window] { return QApplication::activeWindow() == window; });
+        driver.waitFor([window] { return QApplication::activeWindow() == window; }, turns ? 5000 : 1000);
         QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
-        QCOMPARE(Device::orientation(), Device::LandscapeRight);
+        QCOMPARE(Device::orientation(), turns ? Device::LandscapeRight : Device::Portrait);
+        QCOMPARE(window->isActiveWindow(), turns);
+        if (!turns)
+            return;
         QTest::keyClick(window->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(Device::orientation(), Device::Portrait);
     }
