@@ -205,7 +205,7 @@ bool PhoneWindow::event(QEvent *event)
         // Qt makes the window's native window anew when the first web page brings OpenGL in.
         // The keyboard the old one had, or was about to get from a press, does not pass to the
         // new one (without a window manager nobody hands it over), and an inactive window's
-        // shortcuts are dead: the turning keys did nothing until a click. It is asked for again.
+        // shortcuts, the turning keys among them, are dead until a click: it is asked for again.
         if (internalWinId()) {
             windowHandle()->installEventFilter(this);
             if (m_keyboardWanted && isVisible())
