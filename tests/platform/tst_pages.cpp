@@ -105,6 +105,28 @@ public:
     void alertViewClickedButtonAtIndex(AlertView *alert, int index) override { clicks.append({alert->tag(), index}); }
 };
 
+// A web view below the status bar of the page, showing `html` served at `path`; null when it did
+// not load in time.
+WebView *loadedWebView(Page *page, PortalStub &server, const QString &path, const QByteArray &html)
+{
+    struct Loads : WebViewDelegate
+    {
+        int finished = 0;
+        void webViewDidFinishLoad(WebView *) override { ++finished; }
+    };
+    ScriptedReply reply;
+    reply.body = html;
+    server.replyPath(path, reply);
+    auto *loads = new Loads;
+    auto *web = new WebView(page);
+    QObject::connect(web, &QObject::destroyed, [loads] { delete loads; });
+    web->setDelegate(loads);
+    web->setGeometry(0, 20, 375, 600);
+    web->show();
+    web->loadRequest(QUrl(server.baseUrl() + path));
+    return QTest::qWaitFor([loads] { return loads->finished > 0; }, 30000) ? web : nullptr;
+}
+
 // The entries of the menu that `open` pops up, within a few seconds; the menu is closed. Empty
 // when none comes.
 QStringList menuOpenedBy(const std::function<void()> &open)
@@ -1009,22 +1031,11 @@ private slots:
         Page *page = showRootPage();
         QVERIFY(page);
         PortalStub server;
-        ScriptedReply html;
-        html.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>0</title></head>"
-                    "<body style=\"margin:0\"><div style=\"height:2000px\" "
-                    "onclick=\"document.title = Number(document.title) + 1\">页</div></body></html>";
-        server.replyPath("/tap.html", html);
-        struct Loads : WebViewDelegate
-        {
-            int finished = 0;
-            void webViewDidFinishLoad(WebView *) override { ++finished; }
-        } loads;
-        auto *web = new WebView(page);
-        web->setDelegate(&loads);
-        web->setGeometry(0, 20, 375, 600);
-        web->show();
-        web->loadRequest(QUrl(server.baseUrl() + "/tap.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(loads.finished, 1, 30000);
+        WebView *web = loadedWebView(page, server, "/tap.html",
+                                     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>0</title></head>"
+                                     "<body style=\"margin:0\"><div style=\"height:2000px\" "
+                                     "onclick=\"document.title = Number(document.title) + 1\">页</div></body></html>");
+        QVERIFY(web);
         const auto taps = [&] {
             QString title;
             web->evaluateJavaScript("document.title", [&](const QString &value) { title = value; });
@@ -1067,23 +1078,12 @@ private slots:
         Page *page = showRootPage();
         QVERIFY(page);
         PortalStub server;
-        server.replyPath("/menu.html", ScriptedReply{200, "text/html; charset=utf-8",
-                                                     "<!DOCTYPE html><html><body><p>页面</p><a href=\"/menu.html\">链接</a>"
-                                                     "<img src=\"/none.png\"></body></html>",
-                                                     0, false});
-        struct Loads : WebViewDelegate
-        {
-            int finished = 0;
-            void webViewDidFinishLoad(WebView *) override { ++finished; }
-        } loads;
         QWidget *target = page;
         if (web) {
-            auto *view = new WebView(page);
-            view->setDelegate(&loads);
-            view->setGeometry(0, 20, 375, 600);
-            view->show();
-            view->loadRequest(QUrl(server.baseUrl() + "/menu.html"));
-            QTRY_COMPARE_WITH_TIMEOUT(loads.finished, 1, 30000);
+            WebView *view = loadedWebView(page, server, "/menu.html",
+                                          "<!DOCTYPE html><html><body><p>页面</p><a href=\"/menu.html\">链接</a>"
+                                          "<img src=\"/none.png\"></body></html>");
+            QVERIFY(view);
             // The engine's own widget takes the input, the keyboard once tapped.
             QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->focusProxy(), 10000);
             target = view->engineView()->focusProxy();
