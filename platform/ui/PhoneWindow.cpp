@@ -10,12 +10,14 @@
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPropertyAnimation>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 class StatusBar : public QWidget
@@ -185,6 +187,42 @@ QString PhoneWindow::statusBarClock() const
 PhoneWindow *PhoneWindow::keyWindow()
 {
     return key();
+}
+
+bool PhoneWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        m_keyboardWanted = true;
+        break;
+    case QEvent::WindowDeactivate:
+        // Not when the window's own native window goes while the system still has the keyboard
+        // with it: only the system moving the keyboard elsewhere counts.
+        if (QGuiApplication::focusWindow() != windowHandle())
+            m_keyboardWanted = false;
+        break;
+    case QEvent::WinIdChange:
+        // Qt makes the window's native window anew when the first web page brings OpenGL in.
+        // The keyboard the old one had, or was about to get from a press, does not pass to the
+        // new one (without a window manager nobody hands it over), and an inactive window's
+        // shortcuts, the turning keys among them, are dead until a click: it is asked for again.
+        if (internalWinId()) {
+            windowHandle()->installEventFilter(this);
+            if (m_keyboardWanted && isVisible())
+                activateWindow();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool PhoneWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress)
+        m_keyboardWanted = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void PhoneWindow::resizeEvent(QResizeEvent *event)

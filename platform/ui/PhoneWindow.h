@@ -41,6 +41,8 @@ public:
     bool isLandscape() const { return width() > height(); }
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     // Minimising the window sends the application to the background; restoring brings it back.
@@ -54,4 +56,7 @@ private:
     QPointer<QPropertyAnimation> m_statusFade;
     bool m_statusBarHidden = false;
     QSize m_portrait;
+    // The window had the keyboard, or was pressed (which asks the window system for it), since
+    // the window system last gave the keyboard to someone else.
+    bool m_keyboardWanted = false;
 };

@@ -99,6 +99,9 @@ void dropShareContext()
 // one already.
 void prepareSharedContext()
 {
+    // OpenGL would keep the shaders it compiles in the user's own cache folder; the program
+    // writes nothing outside its data folder, and they are quickly compiled again.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     g_shareContext = new QOpenGLContext;

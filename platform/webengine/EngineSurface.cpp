@@ -21,6 +21,9 @@ EngineSurface::EngineSurface(WebEngineClient *client, QWidget *parent)
     // addresses of other programs from the desktop); none may read local files whatever happens.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // A phone's web view has no menu of its own: the engine's desktop one (back, save page, view
+    // source, ...) never opens, and a right click or the menu key goes on to the window's menu.
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
     new WebViewFinger(m_view, [client] { return client->engineFlickMilliseconds(); });
     QObject::connect(page, &QWebEnginePage::newWindowRequested, m_view,
                      [client](QWebEngineNewWindowRequest &request) { client->engineRequestedWindow(request.requestedUrl()); });

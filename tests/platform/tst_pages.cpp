@@ -28,10 +28,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -102,6 +104,55 @@ public:
     QList<QPair<qint64, int>> clicks; // tag, button index
     void alertViewClickedButtonAtIndex(AlertView *alert, int index) override { clicks.append({alert->tag(), index}); }
 };
+
+// A web view below the status bar of the page, showing `html` served at `path`; null when it did
+// not load in time.
+WebView *loadedWebView(Page *page, PortalStub &server, const QString &path, const QByteArray &html)
+{
+    struct Loads : WebViewDelegate
+    {
+        int finished = 0;
+        void webViewDidFinishLoad(WebView *) override { ++finished; }
+    };
+    ScriptedReply reply;
+    reply.body = html;
+    server.replyPath(path, reply);
+    auto *loads = new Loads;
+    auto *web = new WebView(page);
+    QObject::connect(web, &QObject::destroyed, [loads] { delete loads; });
+    web->setDelegate(loads);
+    web->setGeometry(0, 20, 375, 600);
+    web->show();
+    web->loadRequest(QUrl(server.baseUrl() + path));
+    return QTest::qWaitFor([loads] { return loads->finished > 0; }, 30000) ? web : nullptr;
+}
+
+// The entries of the menu that `open` pops up, within a few seconds; the menu is closed. Empty
+// when none comes.
+QStringList menuOpenedBy(const std::function<void()> &open)
+{
+    QStringList entries;
+    bool seen = false;
+    // A menu may run its own event loop until it closes, so it is read from a timer.
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        seen = true;
+        menu->close();
+        look.stop();
+    });
+    look.start();
+    open();
+    if (!QTest::qWaitFor([&] { return seen; }, 5000))
+        return {};
+    return entries;
+}
 
 QPushButton *buttonTitled(QWidget *parent, const QString &title)
 {
@@ -980,22 +1031,11 @@ private slots:
         Page *page = showRootPage();
         QVERIFY(page);
         PortalStub server;
-        ScriptedReply html;
-        html.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>0</title></head>"
-                    "<body style=\"margin:0\"><div style=\"height:2000px\" "
-                    "onclick=\"document.title = Number(document.title) + 1\">页</div></body></html>";
-        server.replyPath("/tap.html", html);
-        struct Loads : WebViewDelegate
-        {
-            int finished = 0;
-            void webViewDidFinishLoad(WebView *) override { ++finished; }
-        } loads;
-        auto *web = new WebView(page);
-        web->setDelegate(&loads);
-        web->setGeometry(0, 20, 375, 600);
-        web->show();
-        web->loadRequest(QUrl(server.baseUrl() + "/tap.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(loads.finished, 1, 30000);
+        WebView *web = loadedWebView(page, server, "/tap.html",
+                                     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>0</title></head>"
+                                     "<body style=\"margin:0\"><div style=\"height:2000px\" "
+                                     "onclick=\"document.title = Number(document.title) + 1\">页</div></body></html>");
+        QVERIFY(web);
         const auto taps = [&] {
             QString title;
             web->evaluateJavaScript("document.title", [&](const QString &value) { title = value; });
@@ -1017,6 +1057,51 @@ private slots:
         QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(buttonTitled(alert, "关闭")));
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(taps(), QString("1"), 10000);
+    }
+
+    // A right click, or the menu key, opens the window's menu with its turning entries on every
+    // page, a web page too: the engine's own desktop menu (back, save page, view source) never
+    // opens, nor anything else after the window's menu.
+    void theWindowsMenuOpensOnEveryPage_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("page, right click") << false << false;
+        QTest::newRow("page, menu key") << false << true;
+        QTest::newRow("web page, right click") << true << false;
+        QTest::newRow("web page, menu key") << true << true;
+    }
+    void theWindowsMenuOpensOnEveryPage()
+    {
+        QFETCH(bool, web);
+        QFETCH(bool, byKey);
+        Page *page = showRootPage();
+        QVERIFY(page);
+        PortalStub server;
+        QWidget *target = page;
+        if (web) {
+            WebView *view = loadedWebView(page, server, "/menu.html",
+                                          "<!DOCTYPE html><html><body><p>页面</p><a href=\"/menu.html\">链接</a>"
+                                          "<img src=\"/none.png\"></body></html>");
+            QVERIFY(view);
+            // The engine's own widget takes the input, the keyboard once tapped.
+            QTRY_VERIFY_WITH_TIMEOUT(view->engineView()->focusProxy(), 10000);
+            target = view->engineView()->focusProxy();
+        }
+        target->setFocus();
+        const QPoint at = inWindow(target, QPoint(60, 100));
+        const QStringList entries = menuOpenedBy([&] {
+            if (byKey) {
+                // What the window does for the menu key: the event goes to the focused widget.
+                QWidget *focused = QApplication::focusWidget();
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), focused->mapToGlobal(QPoint()));
+                QApplication::sendEvent(focused, &menuKey);
+            } else {
+                QTest::mouseClick(m_window.get(), Qt::RightButton, {}, at);
+            }
+        });
+        QCOMPARE(entries, QStringList({"竖屏 (Ctrl+↑)", "向左横屏 (Ctrl+←)", "向右横屏 (Ctrl+→)"}));
+        QVERIFY(!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
     }
 
     void alertOfAGoneDelegateStaysSilent()
