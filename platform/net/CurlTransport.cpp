@@ -65,6 +65,9 @@ struct Transfer
     // that sends the request again where a kept-open connection turned out dead is stopped, and
     // the request sent once more on a new connection (resendFresh), or not at all.
     int attempts = 0;
+    bool socketOpened = false;   // since the last attempt: the next one goes on a new connection
+    bool attemptReused = false;  // the attempt under way went on a connection kept open
+    bool attemptAnswered = false; // and has had a byte of answer
     bool followingRedirect = false;
     int resends = 0;
     bool resendFresh = false;
@@ -176,6 +179,7 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
     const size_t length = size * count;
+    t->attemptAnswered = true;
     t->headerBytes += qint64(length);
     if (t->headerBytes > CurlTransport::MaxHeaderBytes) {
         t->reason = QStringLiteral("the answer's header section is larger than %1 bytes")
@@ -303,6 +307,8 @@ int onPrerequest(void *user, char *, char *, int, int)
 {
     auto *t = static_cast<Transfer *>(user);
     t->bodySent = 0;
+    t->attemptReused = !std::exchange(t->socketOpened, false);
+    t->attemptAnswered = false;
     if (++t->attempts == 1 || std::exchange(t->followingRedirect, false))
         return CURL_PREREQFUNC_OK;
     if (t->resends < CurlTransport::MaxResends)
@@ -310,6 +316,21 @@ int onPrerequest(void *user, char *, char *, int, int)
     else
         t->reason = QStringLiteral("the connection closed without an answer; the request is not sent again");
     return CURL_PREREQFUNC_ABORT;
+}
+
+// A new connection's socket, before it connects.
+int onSocketOpened(void *user, curl_socket_t, curlsocktype)
+{
+    static_cast<Transfer *>(user)->socketOpened = true;
+    return CURL_SOCKOPT_OK;
+}
+
+// Where libcurl does not try again itself: the connection kept open turned out dead while the
+// body was going out (reset, or closed, before a byte of answer).
+bool diedBeforeAnswer(const Transfer &t, CURLcode result)
+{
+    return (result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING)
+           && t.attemptReused && !t.attemptAnswered && t.reason.isEmpty();
 }
 
 std::once_flag g_curlReady;
@@ -469,6 +490,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onPrerequest);
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, t.get());
 
         // The header lines Qt's network layer sent, in its order; Host goes first and
         // Content-Length after these, by libcurl. Nothing more: no Accept, no Expect.
@@ -593,6 +616,8 @@ private:
             if (!t)
                 continue;
             const quint64 id = t->id;
+            if (!t->resendFresh && diedBeforeAnswer(*t, message->data.result) && t->resends < MaxResends)
+                t->resendFresh = true;
             if (t->resendFresh && resend(*t))
                 continue;
             m_deliver(id, answerOf(*t, message->data.result));
@@ -618,6 +643,7 @@ private:
         ++t.resends;
         t.resendFresh = false;
         t.attempts = 0;
+        t.socketOpened = false;
         t.followingRedirect = false;
         t.bodySent = 0;
         t.headerBytes = 0;

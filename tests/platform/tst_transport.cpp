@@ -436,41 +436,54 @@ private slots:
     void aWriteAfterAPauseGoesThroughOverDeadConnections_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("form POST") << "form";
-        QTest::newRow("forum reply, 540 KB multipart") << "multipart";
-        QTest::newRow("read") << "get";
+        QTest::addColumn<int>("pauses");
+        QTest::newRow("form POST") << "form" << 1;
+        QTest::newRow("forum reply, 540 KB multipart") << "multipart" << 1;
+        // Whether the dead connection shows before the body has gone out (libcurl then tries
+        // again itself) or while it goes (libcurl gives up at once) is down to timing: many
+        // pauses meet both.
+        QTest::newRow("forum reply, 540 KB multipart, many pauses") << "multipart" << 16;
+        QTest::newRow("read") << "get" << 1;
     }
     void aWriteAfterAPauseGoesThroughOverDeadConnections()
     {
         QFETCH(QString, kind);
+        QFETCH(int, pauses);
         m_portal->reply("news", "list", ScriptedReply{200, "text/html", R"({"result_code":1})", 200, false});
-        QList<std::shared_ptr<Outcome>> reads;
-        for (int i = 0; i < HttpClient::MaxInFlight; ++i)
-            reads.append(getJson(address("news", "list") + "&i=" + QString::number(i)));
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(reads.cbegin(), reads.cend(), [](const auto &r) { return r->answered; }),
-                                 10000);
-        QCOMPARE(m_portal->requests().size(), HttpClient::MaxInFlight);
-        m_portal->forgetConnections();
-
         m_portal->replyJson("forum_post", "reply", R"({"result_code":1})");
         FormFields form;
         form.set("Content", "回复内容");
         const QString target = address("forum_post", "reply");
-        const auto write = kind == "get" ? getJson(target) : kind == "form"
-                               ? postJson(target, form)
-                               : postMultipartJson(target, form,
-                                                   {{"img0", "img0.jpg", "image/jpeg", QByteArray(540 * 1024, 'j')}});
-        QTRY_VERIFY_WITH_TIMEOUT(write->ended(), 10000);
-        qInfo("sent on %d dead connections, then %d times", m_portal->connectionsReset(),
-              int(m_portal->requestsOf("forum_post", "reply").size()));
-        QVERIFY2(write->answered, qPrintable(write->error));
-        const QList<RecordedRequest> arrived = m_portal->requestsOf("forum_post", "reply");
-        QCOMPARE(arrived.size(), 1);
-        QVERIFY(arrived.at(0).connection > quint64(HttpClient::MaxInFlight));
-        if (kind == "form")
-            QCOMPARE(arrived.at(0).formPairs(), QStringList{"Content=回复内容"});
-        if (kind == "multipart")
-            QCOMPARE(arrived.at(0).parts.size(), 2);
+        for (int pause = 0; pause < pauses; ++pause) {
+            m_portal->clearRequests();
+            QList<std::shared_ptr<Outcome>> reads;
+            for (int i = 0; i < HttpClient::MaxInFlight; ++i)
+                reads.append(getJson(address("news", "list") + "&i=" + QString::number(i)));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(reads.cbegin(), reads.cend(), [](const auto &r) { return r->answered; }), 10000);
+            quint64 kept = 0;
+            for (const RecordedRequest &request : m_portal->requests())
+                kept = qMax(kept, request.connection);
+            const int deadBefore = m_portal->connectionsReset();
+            m_portal->forgetConnections();
+
+            const auto write =
+                kind == "get"    ? getJson(target)
+                : kind == "form" ? postJson(target, form)
+                                 : postMultipartJson(target, form,
+                                                     {{"img0", "img0.jpg", "image/jpeg", QByteArray(540 * 1024, 'j')}});
+            QTRY_VERIFY_WITH_TIMEOUT(write->ended(), 10000);
+            const QList<RecordedRequest> arrived = m_portal->requestsOf("forum_post", "reply");
+            qInfo("sent on %d dead connections, then %d times", m_portal->connectionsReset() - deadBefore,
+                  int(arrived.size()));
+            QVERIFY2(write->answered, qPrintable(write->error));
+            QCOMPARE(arrived.size(), 1);
+            QVERIFY(arrived.at(0).connection > kept);
+            if (kind == "form")
+                QCOMPARE(arrived.at(0).formPairs(), QStringList{"Content=回复内容"});
+            if (kind == "multipart")
+                QCOMPARE(arrived.at(0).parts.size(), 2);
+        }
     }
 
     // With nothing on the wire the network threads sleep: no clock of their own wakes them.
