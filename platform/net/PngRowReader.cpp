@@ -463,6 +463,9 @@ QImage shrunk(const Layout &layout, const QSize &target, const std::function<uch
     return layout.rows == Rows::Indexed && !image.isNull() ? indexedIfFew(image) : image;
 }
 
+// More than a palette, its transparency or any chunk a picture needs takes.
+constexpr png_alloc_size_t MaxChunkBytes = 256 * 1024;
+
 struct PngReading
 {
     png_structp png = nullptr;
@@ -477,7 +480,9 @@ struct PngReading
         // skipped unread, none unpacked or kept: text chunks above all, each of which libpng would
         // otherwise unpack (up to 8 MB from a few kilobytes) and keep (up to a thousand).
         png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-        // Should any still be kept, only a few.
+        // Should any still be read, none unpacked past a small size (a chunk longer is skipped
+        // with a warning), and only a few kept.
+        png_set_chunk_malloc_max(png, MaxChunkBytes);
         png_set_chunk_cache_max(png, 8);
         // What Qt's reader allows too: some writers' streams refer further back than they say.
         png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
