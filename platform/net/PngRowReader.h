@@ -35,7 +35,9 @@ public:
     static qint64 readingBytes(const Header &header, const QSize &target);
 
     // The picture shrunk to fit `size` with its aspect kept (never enlarged; an invalid size:
-    // its own). Shrunk, it is RGB32 when the picture is opaque, else premultiplied ARGB32. Null
-    // when the bytes are no PNG, end before its last row, or the decode is let go of part way.
+    // its own). Shrunk, a grey picture stays 8-bit grey, a palette picture whose averaged
+    // colours number no more than 256 is held as indexes into them, and any other is RGB32 when
+    // opaque, else premultiplied ARGB32. Null when the bytes are no PNG, end before its last
+    // row, or the decode is let go of part way (DecodeCancel).
     static QImage read(QIODevice *device, const QSize &size);
 };
