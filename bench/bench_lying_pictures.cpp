@@ -4,14 +4,17 @@
 // claims would make a picture of 125 MB), and once with every picture a camera's 8000 x 6000
 // JPEG of about 1 MB. Printed is the peak resident memory of each once every picture has come
 // and been decoded, and how many pictures the downloader then holds (a picture refused leaves
-// its placeholder and is not held); the target is the start with the lying GIFs within 40 MB of
-// the start with the pictures as they are.
+// its placeholder and is not held); last, with every picture a 64 x 32 PNG of about 385 KB
+// carrying 50 compressed text chunks that unpack to 7.9 MB each. The target is the starts with
+// the lying GIFs and with the text-chunk PNGs each within 40 MB of the start with the pictures
+// as they are.
 //
 //   bench_lying_pictures [--runs N]
 #include "BenchPortal.h"
 #include "BenchProcess.h"
 #include "HomeWindow.h"
 #include "ImageDownloader.h"
+#include "LargePictures.h"
 #include "Median.h"
 #include "TableView.h"
 
@@ -99,8 +102,9 @@ QHash<QString, QSize> picturePaths()
     return paths;
 }
 
-// One start of the home page, its pictures as they are ("normal"), lying GIFs ("lying") or the
-// camera picture in the file named ("camera"); prints its peak. 0 on success.
+// One start of the home page, its pictures as they are ("normal"), lying GIFs ("lying"), the
+// camera picture in the file named ("camera") or PNGs of text chunks ("text"); prints its peak.
+// 0 on success.
 int child(const QString &mode, const QString &cameraFile)
 {
     QByteArray camera;
@@ -122,12 +126,18 @@ int child(const QString &mode, const QString &cameraFile)
             return 1;
         }
     }
+    const QByteArray textChunks = mode == QLatin1String("text")
+                                      ? LargePictures::withTextChunks(LargePictures::png(QSize(64, 32), Qt::gray), 50,
+                                                                      7'900'000)
+                                      : QByteArray();
     const QHash<QString, QSize> paths = picturePaths();
     for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
         if (mode == QLatin1String("lying"))
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/gif", lyingGif(), 0, false});
         else if (mode == QLatin1String("camera"))
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/jpeg", camera, 0, false});
+        else if (mode == QLatin1String("text"))
+            bench.portal.replyPath(it.key(), ScriptedReply{200, "image/png", textChunks, 0, false});
         else
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/png", PageTestKit::png(it.value()), 0, false});
     }
@@ -208,28 +218,32 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const char *const modes[] = {"normal", "lying", "camera"};
-    std::vector<double> peaks[3];
-    int pictures[3] = {};
-    int held[3] = {};
+    const char *const modes[] = {"normal", "lying", "camera", "text"};
+    std::vector<double> peaks[4];
+    int pictures[4] = {};
+    int held[4] = {};
     for (int r = 0; r < runs; ++r) {
-        for (int m = 0; m < 3; ++m) {
+        for (int m = 0; m < 4; ++m) {
             const qint64 peak = run(app.applicationFilePath(), modes[m], cameraFile, &pictures[m], &held[m]);
             if (peak == 0)
                 return 1;
             peaks[m].push_back(double(peak));
         }
     }
-    const double over = median(peaks[1]) - median(peaks[0]);
-    const QString names[3] = {QStringLiteral("pictures as they are"), QStringLiteral("pictures lying GIFs"),
-                              QStringLiteral("pictures 8000x6000 JPEGs (%1 KB)").arg(QFileInfo(cameraFile).size() / 1024)};
-    for (int m = 0; m < 3; ++m) {
+    const double over[4] = {0, median(peaks[1]) - median(peaks[0]), 0, median(peaks[3]) - median(peaks[0])};
+    const QString names[4] = {QStringLiteral("pictures as they are"), QStringLiteral("pictures lying GIFs"),
+                              QStringLiteral("pictures 8000x6000 JPEGs (%1 KB)").arg(QFileInfo(cameraFile).size() / 1024),
+                              QStringLiteral("pictures PNGs of text chunks")};
+    bool missed = false;
+    for (int m = 0; m < 4; ++m) {
         const QByteArray name = QStringLiteral("home start, %1 %2").arg(pictures[m]).arg(names[m]).toUtf8();
         std::printf("%-52s peak %7.1f MB (median of %d), %d held", name.constData(), median(peaks[m]) / 1024, runs,
                     held[m]);
-        if (m == 1)
-            std::printf(", %+.1f MB%s", over / 1024, over <= TargetKb ? "" : "  over the target");
+        if (m == 1 || m == 3) {
+            std::printf(", %+.1f MB%s", over[m] / 1024, over[m] <= TargetKb ? "" : "  over the target");
+            missed = missed || over[m] > TargetKb;
+        }
         std::printf("\n");
     }
-    return over <= TargetKb ? 0 : 2;
+    return missed ? 2 : 0;
 }

@@ -198,6 +198,14 @@ bool isIconFile(const QByteArray &head)
            && littleEndian(head, 4) >= 1 && head.at(9) == 0;
 }
 
+// Where an icon file's first picture begins, from the file's start.
+quint32 iconPictureOffset(const QByteArray &head)
+{
+    return littleEndian(head, 18) | (quint32(littleEndian(head, 20)) << 16);
+}
+
+const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
+
 // The size of an icon file's first picture, read from the device's position: its directory's,
 // or the PNG's own when it is a PNG (which a reader makes at its own size while it reports the
 // directory's).
@@ -205,11 +213,10 @@ QSize iconSize(QIODevice *device, const QByteArray &head)
 {
     const qint64 start = device->pos();
     QSize size(quint8(head.at(6)) ? quint8(head.at(6)) : 256, quint8(head.at(7)) ? quint8(head.at(7)) : 256);
-    const quint32 offset = littleEndian(head, 18) | (quint32(littleEndian(head, 20)) << 16);
-    if (!device->seek(start + offset))
+    if (!device->seek(start + iconPictureOffset(head)))
         return size;
     const QByteArray png = device->read(24);
-    if (png.size() == 24 && png.startsWith("\x89PNG\r\n\x1a\n")) {
+    if (png.size() == 24 && png.startsWith(PngSignature)) {
         const auto bigEndian = [&png](int at) {
             return (quint32(quint8(png.at(at))) << 24) | (quint32(quint8(png.at(at + 1))) << 16)
                    | (quint32(quint8(png.at(at + 2))) << 8) | quint32(quint8(png.at(at + 3)));
@@ -217,6 +224,36 @@ QSize iconSize(QIODevice *device, const QByteArray &head)
         size = QSize(int(qMin<quint32>(bigEndian(16), INT_MAX)), int(qMin<quint32>(bigEndian(20), INT_MAX)));
     }
     return size;
+}
+
+// Where the PNG that reading the device's picture reads begins, from the device's position: 0
+// for a PNG, its first picture's offset for an icon file whose first picture is a PNG; -1 for
+// anything else. Every such PNG is read by PngRowReader alone: Qt's PNG reader (behind its icon
+// reader too) unpacks and keeps every text chunk before the picture, each up to 8 MB from a few
+// kilobytes.
+qint64 pngOffset(QIODevice *device)
+{
+    const QByteArray head = device->peek(22);
+    if (head.startsWith(PngSignature))
+        return 0;
+    if (!isIconFile(head))
+        return -1;
+    const qint64 start = device->pos();
+    const qint64 offset = iconPictureOffset(head);
+    const bool png = device->seek(start + offset) && device->peek(PngSignature.size()) == PngSignature;
+    device->seek(start);
+    return png ? offset : -1;
+}
+
+// The header of the PNG `offset` bytes on from the device's position, which is kept.
+PngRowReader::Header pngHeaderAt(QIODevice *device, qint64 offset)
+{
+    const qint64 start = device->pos();
+    PngRowReader::Header header;
+    if (device->seek(start + offset))
+        header = PngRowReader::header(device);
+    device->seek(start);
+    return header;
 }
 
 QList<QThreadPool *> &livePools()
@@ -280,9 +317,9 @@ qint64 PictureDecoding::readingBytesOf(QIODevice *device, const QSize &size, con
     if (!size.isValid())
         return 0;
     const QSize fitted = ImageDownloader::fittedSize(size, bound);
-    const PngRowReader::Header png = PngRowReader::header(device);
-    if (png.valid)
-        return pixelsOf(png.interlaced ? size : fitted) * 4;
+    const qint64 png = pngOffset(device);
+    if (png >= 0)
+        return PngRowReader::readingBytes(pngHeaderAt(device, png), fitted);
     const JpegFrame jpeg = jpegFrame(device);
     if (jpeg.valid) {
         const qint64 decoded = pixelsOf(jpegDecodedSize(size, fitted)) * 4;
@@ -316,8 +353,10 @@ PictureRead PictureDecoding::read(QIODevice *device, const QSize &bound, qint64 
     }
     QImage image;
     bool turned = false;
-    if (claimed.isValid() && PngRowReader::header(device).valid) {
-        image = PngRowReader::read(device, fitted);
+    const qint64 png = pngOffset(device);
+    if (png >= 0) {
+        if (claimed.isValid() && device->seek(start + png))
+            image = PngRowReader::read(device, fitted);
     } else {
         QImageReader reader(device);
         reader.setDecideFormatFromContent(true);
@@ -384,7 +423,10 @@ QSize PictureDecoding::declaredSize(QIODevice *device)
     const qint64 start = device->pos();
     QSize size;
     const QByteArray head = device->peek(22);
-    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
+    if (head.startsWith(PngSignature)) {
+        // From the header alone (Qt's reader would read every chunk before the picture).
+        size = PngRowReader::header(device).size;
+    } else if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
         size = gifCanvas(device);
     } else if (isIconFile(head)) {
         size = iconSize(device, head);

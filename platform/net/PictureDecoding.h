@@ -57,19 +57,20 @@ public:
 
     // Reads the device's picture no larger than `bound` (aspect kept, never enlarged; an invalid
     // bound: its own size), upright by its orientation tag if asked. A JPEG is decoded straight
-    // at a fraction of its size and a PNG a row at a time, each row averaged into the smaller
-    // picture (at 8 bits a channel whatever the file's depth); the other formats are decoded
-    // whole and then shrunk. Refused as too large, before anything is decoded, when the bytes
+    // at a fraction of its size and a PNG (an icon's too) a row at a time, each row averaged
+    // into the smaller picture (at 8 bits a channel whatever the file's depth, none of its text
+    // unpacked); the other formats are decoded whole and then shrunk. Refused as too large, before anything is decoded, when the bytes
     // declare more than MaxSourcePixels or a read that would make a block of memory larger than
     // `maxBytes` (see readingBytes); not a picture when they do not decode.
     static PictureRead read(QIODevice *device, const QSize &bound, qint64 maxBytes, bool upright = false);
 
     // The largest block of memory that reading the device's picture for `bound` makes, as far
     // as its bytes declare it: the picture the decoder makes (a JPEG's at the fraction of its
-    // size that its decoder scales by, a PNG's at the shrunk size, unless interlaced, when it is
-    // gathered whole at 4 bytes a pixel; any other format's whole, at no less than 4 bytes a
-    // pixel, which shrinking it takes), or a progressive JPEG's store of coefficients for the
-    // whole picture, its decoder's own. 0 when the bytes declare no size.
+    // size that its decoder scales by, a PNG's shrunk at 4 bytes a pixel or at its own size in
+    // the form it is held in, unless interlaced, when it is gathered whole, counted at 4 bytes a
+    // pixel; any other format's whole, at no less than 4 bytes a pixel, which shrinking it
+    // takes), or a progressive JPEG's store of coefficients for the whole picture, its
+    // decoder's own. 0 when the bytes declare no size.
     static qint64 readingBytes(QIODevice *device, const QSize &bound);
 
     // Pictures of more pixels are not read, however little they would take: reading even a row

@@ -117,6 +117,25 @@ QByteArray icon(const QByteArray &picture)
     return bytes + picture;
 }
 
+// The process's resident memory at its highest since resetPeak() (what was resident then), in
+// kB; 0 where /proc does not tell.
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // Screens and frames that claim more than the largest picture taken; each decode of the first
 // frame would allocate the screen (or the frame's extent where there is no screen).
 void addLyingGifRows()
@@ -916,7 +935,8 @@ private slots:
     // A picture is refused for what reading it takes, not for the size it claims: a JPEG is
     // decoded at a fraction of its size (unless its decoder must store the whole picture's
     // coefficients), a PNG a row at a time at 8 bits a channel (unless interlaced, when it is
-    // gathered whole); other formats whole. The picture read has the colour of its file.
+    // gathered whole), at its own size in the form it is held in; other formats whole. The
+    // picture read has the colour of its file.
     void readingTakesWhatTheReaderMakes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -942,6 +962,10 @@ private slots:
             << glass;
         QTest::newRow("an 8-bit PNG of a camera's size")
             << LargePictures::png(QSize(8000, 6000), teal) << phone << "read" << QSize(750, 562) << teal;
+        QTest::newRow("a palette PNG at its size, a byte a pixel")
+            << LargePictures::pngOf(QSize(6000, 5000), 3, 8, [](int x, int y, int) { return (x / 50 + y / 50) % 2; },
+                                    QByteArray("\x20\x90\xa0\xff\xff\xff", 6))
+            << QSize() << "read" << QSize(6000, 5000) << teal;
         QTest::newRow("an interlaced PNG, gathered whole")
             << LargePictures::png(QSize(2000, 1500), teal, 8, false, true) << QSize(200, 200) << "read"
             << QSize(200, 150) << teal;
@@ -1115,6 +1139,57 @@ private slots:
         }
         QCOMPARE(shown, QColor(Qt::green));
         QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // A PNG's text chunks are skipped unread, whatever they unpack to, however the picture is
+    // read: 30 of 7.9 MB each (237 MB of text in 230 KB of file) cost no memory worth the name,
+    // none unpacked to be dropped nor a few kept.
+    void textChunksAreNotUnpacked_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a page's picture") << "downloaded";
+        QTest::newRow("an icon's picture") << "icon";
+        QTest::newRow("a stored picture's size") << "size";
+        QTest::newRow("a thumbnail in the picture library") << "library";
+        QTest::newRow("a chosen picture") << "picked";
+    }
+    void textChunksAreNotUnpacked()
+    {
+        QFETCH(QString, way);
+        static const QByteArray png =
+            LargePictures::withTextChunks(LargePictures::png(QSize(64, 32), Qt::darkGreen), 30, 7'900'000);
+        const QString path = m_env->root() + "/notes.png";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(png), png.size());
+        file.close();
+        if (!resetPeak() || peakResidentKb() == 0)
+            QSKIP("the process's peak memory cannot be read here");
+        const qint64 before = peakResidentKb();
+        QSize source;
+        QImage image;
+        if (way == "downloaded") {
+            image = ImageDownloader::decode(png, QSize(32, 32), &source);
+        } else if (way == "icon") {
+            image = ImageDownloader::decode(icon(png), QSize(32, 32), &source);
+        } else if (way == "size") {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            source = PictureDecoding::declaredSize(&file);
+        } else if (way == "library") {
+            const DecodedPicture decoded =
+                PictureDecoding::decode(QByteArray(), path, {QSize(32, 32)}, ImagePicker::MaxFileBytes);
+            QVERIFY(decoded.ok);
+            source = decoded.source;
+            image = decoded.images.first().second;
+        } else {
+            image = ImagePicker::readPicture(path, nullptr);
+            source = image.size();
+        }
+        const qint64 grownKb = peakResidentKb() - before;
+        QVERIFY2(grownKb < 16 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grownKb / 1024)));
+        QCOMPARE(source, QSize(64, 32));
+        if (way != "size")
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::darkGreen));
     }
 
     // No picture reader of the program makes a picture larger than the largest the program

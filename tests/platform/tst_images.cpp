@@ -1,17 +1,26 @@
 // Bundle pictures decoded ahead on worker threads are the same pictures named() gives, and
 // named() never waits for a decode that no worker has started; a held picture is decoded once.
 // Pictures for what is on screen go before the others on the wire, which never take every place.
+// PNGs of every kind read as Qt reads them, held as compactly, and shrunk as smoothly.
+#include "DecodeCancel.h"
 #include "ImageDownloader.h"
 #include "Images.h"
+#include "LargePictures.h"
+#include "PictureDecoding.h"
+#include "PngRowReader.h"
 #include "ScrollView.h"
 #include "SendQueue.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 #include <QWidget>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -93,6 +102,75 @@ QList<int> positions(const QList<Asked> &asked, const QStringList &started)
                 found.append(int(i));
     return found;
 }
+
+// A sample of `bits` bits that tells places and channels apart, the same each time.
+int scrambled(int x, int y, int channel, int bits)
+{
+    quint32 v = quint32(x) * 73856093u ^ quint32(y) * 19349663u ^ quint32(channel + 1) * 83492791u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    v ^= v >> 15;
+    return int(v & ((1u << bits) - 1));
+}
+
+// A PNG of 37 x 23 of that colour type and depth, of scrambled samples; the palette's colours
+// are scrambled too, and `transparency` is given to the transparency chunk as it is.
+QByteArray scrambledPng(int colourType, int depth, const QByteArray &transparency = QByteArray(),
+                        bool interlaced = false, const std::function<int(int, int, int)> &sample = nullptr)
+{
+    QByteArray palette;
+    if (colourType == 3)
+        for (int i = 0; i < 3 << depth; ++i)
+            palette.append(char(scrambled(i, 7, i % 3, 8)));
+    return LargePictures::pngOf(QSize(37, 23), colourType, depth,
+                                sample ? sample : [depth](int x, int y, int c) { return scrambled(x, y, c, depth); },
+                                palette, transparency, interlaced);
+}
+
+// The largest difference of a channel between two pictures, both premultiplied; 256 when their
+// sizes differ.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage other = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int worst = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = qMax(worst, std::abs(int((p[x] >> shift) & 0xFF) - int((q[x] >> shift) & 0xFF)));
+    }
+    return worst;
+}
+
+QImage readPng(QByteArray bytes, const QSize &size)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return PngRowReader::read(&buffer, size);
+}
+
+// The picture shrunk by Qt's smooth scaling, which averages the area each pixel covers (a
+// picture of 32 bits; others may be shrunk by drawing them, which only interpolates).
+QImage smoothlyScaled(const QImage &image, const QSize &size)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A checker of squares of `side` pixels in two colours, as a palette PNG or an RGBA one.
+QByteArray checker(const QSize &size, int side, bool palette)
+{
+    const auto dark = [side](int x, int y) { return (x / side + y / side) % 2; };
+    if (palette)
+        return LargePictures::pngOf(size, 3, 8, [&](int x, int y, int) { return dark(x, y); },
+                                    QByteArray("\xf0\xe8\xd0\x20\x30\x90", 6));
+    const int colours[2][4] = {{240, 232, 208, 255}, {32, 48, 144, 96}};
+    return LargePictures::pngOf(size, 6, 8, [&](int x, int y, int c) { return colours[dark(x, y)][c]; });
+}
 }
 
 class TestImages : public QObject
@@ -166,6 +244,138 @@ private slots:
         hold.release(workers);
         pool->waitForDone();
         QVERIFY(named == direct(QStringLiteral("logo320_230")));
+    }
+
+    // Every colour type and depth reads as Qt's reader reads it, held in the form Qt holds it
+    // in (or a more compact one); shrunk by a third, as Qt's smooth scaling shrinks it.
+    void everyKindOfPngReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage::Format>("held");
+        const auto twoBytes = [](int value) { return QByteArray(1, char(value >> 8)) + char(value & 0xFF); };
+        const int shades16[] = {0, 4660, 30000, 65535};
+        const auto fewShades16 = [&](int x, int y, int c) { return shades16[scrambled(x, y, c, 2)]; };
+        const auto fewLevels = [](int x, int y, int c) { return scrambled(x, y, c, 2) * 85; };
+        QTest::newRow("grey, 1 bit") << scrambledPng(0, 1) << QImage::Format_Grayscale8;
+        QTest::newRow("grey, 2 bits") << scrambledPng(0, 2) << QImage::Format_Grayscale8;
+        QTest::newRow("grey, 4 bits") << scrambledPng(0, 4) << QImage::Format_Grayscale8;
+        QTest::newRow("grey, 8 bits") << scrambledPng(0, 8) << QImage::Format_Grayscale8;
+        QTest::newRow("grey, 16 bits") << scrambledPng(0, 16) << QImage::Format_Grayscale8;
+        QTest::newRow("grey, 4 bits, a shade transparent") << scrambledPng(0, 4, twoBytes(5))
+                                                           << QImage::Format_Indexed8;
+        QTest::newRow("grey, 8 bits, a shade transparent")
+            << scrambledPng(0, 8, twoBytes(170), false, fewLevels) << QImage::Format_Indexed8;
+        QTest::newRow("grey, 16 bits, a shade transparent")
+            << scrambledPng(0, 16, twoBytes(30000), false, fewShades16) << QImage::Format_ARGB32;
+        QTest::newRow("grey and alpha, 8 bits") << scrambledPng(4, 8) << QImage::Format_ARGB32;
+        QTest::newRow("grey and alpha, 16 bits") << scrambledPng(4, 16) << QImage::Format_ARGB32;
+        QTest::newRow("RGB, 8 bits") << scrambledPng(2, 8) << QImage::Format_RGB32;
+        QTest::newRow("RGB, 16 bits") << scrambledPng(2, 16) << QImage::Format_RGB32;
+        QTest::newRow("RGB, 8 bits, a colour transparent")
+            << scrambledPng(2, 8, twoBytes(170) + twoBytes(0) + twoBytes(85), false, fewLevels)
+            << QImage::Format_ARGB32;
+        QTest::newRow("RGBA, 8 bits") << scrambledPng(6, 8) << QImage::Format_ARGB32;
+        QTest::newRow("RGBA, 16 bits") << scrambledPng(6, 16) << QImage::Format_ARGB32;
+        QTest::newRow("palette, 1 bit") << scrambledPng(3, 1) << QImage::Format_Indexed8;
+        QTest::newRow("palette, 2 bits") << scrambledPng(3, 2) << QImage::Format_Indexed8;
+        QTest::newRow("palette, 4 bits") << scrambledPng(3, 4) << QImage::Format_Indexed8;
+        QTest::newRow("palette, 8 bits") << scrambledPng(3, 8) << QImage::Format_Indexed8;
+        QTest::newRow("palette, 8 bits, with transparency")
+            << scrambledPng(3, 8, QByteArray("\x00\x40\x80\xc0\xff\x10", 6)) << QImage::Format_Indexed8;
+        QTest::newRow("palette, interlaced") << scrambledPng(3, 8, QByteArray(), true) << QImage::Format_Indexed8;
+        QTest::newRow("RGBA, interlaced") << scrambledPng(6, 8, QByteArray(), true) << QImage::Format_ARGB32;
+        QTest::newRow("grey, 2 bits, interlaced") << scrambledPng(0, 2, QByteArray(), true)
+                                                  << QImage::Format_Grayscale8;
+    }
+    void everyKindOfPngReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage::Format, held);
+        const QImage qt = QImage::fromData(bytes, "png");
+        QVERIFY(!qt.isNull());
+        const QImage own = readPng(bytes, QSize());
+        QCOMPARE(own.format(), held);
+        QVERIFY2(largestDifference(own, qt) <= 1, qPrintable(QString::number(largestDifference(own, qt))));
+        const QSize smaller(qt.width() * 2 / 3, qt.height() * 2 / 3);
+        const QImage shrunk = readPng(bytes, smaller);
+        const QImage smooth = smoothlyScaled(qt, smaller);
+        QCOMPARE(shrunk.size(), smaller);
+        QVERIFY2(largestDifference(shrunk, smooth) <= 3, qPrintable(QString::number(largestDifference(shrunk, smooth))));
+    }
+
+    // A picture shrunk by less than half does not alias: each pixel is the mean of the area it
+    // covers, as with Qt's smooth scaling, not of the source pixels that start in it. It is held
+    // in no more bytes than Qt's reader made (a palette picture's few averaged colours as 8-bit
+    // indexes).
+    void aShrunkPngIsSmooth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QImage::Format>("held");
+        QTest::newRow("a palette checker of 20 pixels, by 1.5")
+            << checker(QSize(300, 200), 20, true) << QSize(200, 200) << QImage::Format_Indexed8;
+        QTest::newRow("a palette checker of 3 pixels, by 1.25")
+            << checker(QSize(300, 200), 3, true) << QSize(240, 240) << QImage::Format_Indexed8;
+        QTest::newRow("a translucent checker of 7 pixels, by 2.5")
+            << checker(QSize(300, 200), 7, false) << QSize(120, 120) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("a checker of 5 pixels, by 5.4")
+            << checker(QSize(1080, 720), 5, false) << QSize(200, 200) << QImage::Format_ARGB32_Premultiplied;
+    }
+    void aShrunkPngIsSmooth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, bound);
+        QFETCH(QImage::Format, held);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const PictureRead read = PictureDecoding::read(&buffer, bound, ImageDownloader::MaxDecodedBytes);
+        QCOMPARE(read.outcome, PictureRead::Outcome::Read);
+        const QImage qt = QImage::fromData(bytes, "png");
+        const QImage smooth = smoothlyScaled(qt, read.image.size());
+        QCOMPARE(read.image.size(), ImageDownloader::fittedSize(qt.size(), bound));
+        QVERIFY2(largestDifference(read.image, smooth) <= 3,
+                 qPrintable(QString::number(largestDifference(read.image, smooth))));
+        QBuffer again(&bytes);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QImageReader reader(&again);
+        reader.setScaledSize(read.image.size());
+        QCOMPARE(read.image.format(), held);
+        QVERIFY(read.image.sizeInBytes() <= reader.read().sizeInBytes());
+    }
+
+    // A palette picture shown at its size is held as its indexes, as Qt's reader held it: a
+    // quarter of what 32 bits a pixel take.
+    void aPalettePngIsHeldAsItsIndexes()
+    {
+        QByteArray bytes = checker(QSize(300, 200), 20, true);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const PictureRead read = PictureDecoding::read(&buffer, QSize(710, 710), ImageDownloader::MaxDecodedBytes);
+        QCOMPARE(read.image.format(), QImage::Format_Indexed8);
+        QCOMPARE(read.image.sizeInBytes(), QImage::fromData(bytes, "png").sizeInBytes());
+        QCOMPARE(read.image.sizeInBytes(), 300 * 200);
+        QCOMPARE(read.image.pixelColor(25, 5), QColor(0x20, 0x30, 0x90));
+    }
+
+    // A decode let go of (its page gone, the program ending) stops part way and makes nothing.
+    void aPngDecodeLetGoOfStops_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("at its size") << LargePictures::png(QSize(400, 300), Qt::red) << QSize();
+        QTest::newRow("shrunk") << LargePictures::png(QSize(400, 300), Qt::red) << QSize(100, 75);
+        QTest::newRow("interlaced, shrunk") << LargePictures::png(QSize(400, 300), Qt::red, 8, false, true)
+                                            << QSize(100, 75);
+    }
+    void aPngDecodeLetGoOfStops()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const DecodeCancel::Token token = DecodeCancel::newToken();
+        const DecodeCancel::Scope scope(token);
+        QVERIFY(!readPng(bytes, size).isNull());
+        *token = true;
+        QVERIFY(readPng(bytes, size).isNull());
     }
 
     // With 12 places and 6 for each host, a third of each is kept for what is on screen.

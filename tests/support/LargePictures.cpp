@@ -247,3 +247,85 @@ QByteArray LargePictures::png(const QSize &size, const QColor &colour, int bitsP
     out.append(chunk("IEND", QByteArray()));
     return out;
 }
+
+QByteArray LargePictures::pngOf(const QSize &size, int colourType, int bitDepth,
+                                const std::function<int(int, int, int)> &sample, const QByteArray &palette,
+                                const QByteArray &transparency, bool interlaced)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    QByteArray raw;
+    // The rows of the pixels from (x0, y0) every dx, dy: a filter byte of none, then the samples
+    // packed most significant first.
+    const auto rows = [&](int x0, int y0, int dx, int dy) {
+        for (int y = y0; y < size.height(); y += dy) {
+            if (x0 >= size.width())
+                return;
+            raw.append('\0');
+            quint32 bits = 0;
+            int held = 0;
+            for (int x = x0; x < size.width(); x += dx) {
+                for (int c = 0; c < channels; ++c) {
+                    const int value = sample(x, y, c);
+                    if (bitDepth == 16) {
+                        put16(raw, value);
+                        continue;
+                    }
+                    bits = (bits << bitDepth) | quint32(value & ((1 << bitDepth) - 1));
+                    held += bitDepth;
+                    if (held == 8) {
+                        raw.append(char(bits));
+                        bits = 0;
+                        held = 0;
+                    }
+                }
+            }
+            if (held > 0)
+                raw.append(char(bits << (8 - held)));
+        }
+    };
+    if (interlaced) {
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &pass : passes)
+            rows(pass[0], pass[1], pass[2], pass[3]);
+    } else {
+        rows(0, 0, 1, 1);
+    }
+    QByteArray header;
+    put32(header, quint32(size.width()));
+    put32(header, quint32(size.height()));
+    header.append(char(bitDepth));
+    header.append(char(colourType));
+    header.append('\0');
+    header.append('\0');
+    header.append(char(interlaced ? 1 : 0));
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    QByteArray packed(qsizetype(packedSize), '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(raw.constData()),
+              uLong(raw.size()), Z_BEST_SPEED);
+    packed.truncate(qsizetype(packedSize));
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    out.append(chunk("IHDR", header));
+    if (!palette.isEmpty())
+        out.append(chunk("PLTE", palette));
+    if (!transparency.isEmpty())
+        out.append(chunk("tRNS", transparency));
+    out.append(chunk("IDAT", packed));
+    out.append(chunk("IEND", QByteArray()));
+    return out;
+}
+
+QByteArray LargePictures::withTextChunks(const QByteArray &png, int count, int textBytes)
+{
+    const QByteArray text(textBytes, 'a');
+    uLongf packedSize = compressBound(uLong(text.size()));
+    QByteArray packed(qsizetype(packedSize), '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(text.constData()),
+              uLong(text.size()), Z_BEST_COMPRESSION);
+    packed.truncate(qsizetype(packedSize));
+    // A keyword, its end, the one compression method, the packed text.
+    const QByteArray textChunk = chunk("zTXt", QByteArray("Comment\0\0", 9) + packed);
+    // After the signature and the header's chunk (8 + 25 bytes).
+    const qsizetype afterHeader = 33;
+    return png.left(afterHeader) + textChunk.repeated(count) + png.mid(afterHeader);
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
+#include <functional>
 
 // Pictures of a camera's or a scanner's size made in a moment and in little memory: each is of
 // one colour, written straight into its file format, so that its bytes stay small whatever size
@@ -19,5 +20,21 @@ QByteArray jpeg(const QSize &size, const QColor &colour, bool progressive = fals
 // (Adam7) or not.
 QByteArray png(const QSize &size, const QColor &colour, int bitsPerChannel = 8, bool alpha = false,
                bool interlaced = false);
+
+}
+
+namespace LargePictures {
+
+// A small PNG of any colour type and bit depth (numbered as the format numbers them), each
+// sample `sample(x, y, channel)` packed as the depth says; with a palette (3 bytes a colour) and
+// a transparency chunk (as the format lays it out for the type) when given; interlaced (Adam7)
+// or not. Held whole while it is made: for pictures of a test's size.
+QByteArray pngOf(const QSize &size, int colourType, int bitDepth, const std::function<int(int, int, int)> &sample,
+                 const QByteArray &palette = QByteArray(), const QByteArray &transparency = QByteArray(),
+                 bool interlaced = false);
+
+// The PNG with `count` compressed text chunks (zTXt) before its picture's data, each unpacking
+// to `textBytes` bytes of text while it takes a few kilobytes.
+QByteArray withTextChunks(const QByteArray &png, int count, int textBytes);
 
 }
