@@ -21,3 +21,12 @@ QByteArray png(const QSize &size, const QColor &colour, int bitsPerChannel = 8, 
                bool interlaced = false);
 
 }
+
+namespace LargePictures {
+
+// The progressive JPEG of jpeg() made of `scans` scans in all: after its first, scans of the
+// luma's other coefficients, all zero, each one a pass of the decoder over every block of the
+// picture for a few bytes. Refining scans cost a decoder far more per block than first ones.
+QByteArray jpegOfScans(const QSize &size, const QColor &colour, int scans, bool refining = false);
+
+}
