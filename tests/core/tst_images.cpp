@@ -77,11 +77,11 @@ QByteArray progressiveJpeg(const QSize &size, QColor color)
     return bytes;
 }
 
-// A JPEG of as many scans as are read, each refining every block of 30 megapixels: seconds to
-// decode (about nine here) for 115 KB.
+// A JPEG of as many scans as are read, each refining every block of its 24.6 megapixels (as
+// many as a picture read whole may have): seconds to decode (about seven here) for 100 KB.
 const QByteArray &slowJpeg()
 {
-    static const QByteArray bytes = LargePictures::jpegOfScans(QSize(6000, 5000), QColor(0x20, 0x90, 0xa0),
+    static const QByteArray bytes = LargePictures::jpegOfScans(QSize(5600, 4400), QColor(0x20, 0x90, 0xa0),
                                                                PictureDecoding::MaxJpegScans, true);
     return bytes;
 }

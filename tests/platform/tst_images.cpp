@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
@@ -279,12 +280,14 @@ private slots:
     // asked afterwards goes on beside it.
     void heavyWorkLeavesTheLightThreadsFree()
     {
-        PictureDecoderPool pool(QStringLiteral("test"));
         QSemaphore hold;
         QSemaphore heavyStarted;
         std::atomic<int> heavyNow{0};
         std::atomic<int> heavyMost{0};
         const int heavyJobs = PictureDecoderPool::HeavyThreads + 1;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        // Whatever fails, the work held goes before the pool does.
+        const auto letGo = qScopeGuard([&] { hold.release(heavyJobs); });
         for (int i = 0; i < heavyJobs; ++i)
             pool.start(DecodeCancel::newToken(), [&] {
                 return PictureDecoderPool::Work{[&] {
@@ -314,9 +317,10 @@ private slots:
     // of while it looked at its picture; the jobs of other tokens do.
     void aJobLetGoOfNeverRuns()
     {
-        PictureDecoderPool pool(QStringLiteral("test"));
         QSemaphore hold;
         QSemaphore started;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        const auto letGo = qScopeGuard([&] { hold.release(PictureDecoderPool::LightThreads); });
         for (int i = 0; i < PictureDecoderPool::LightThreads; ++i)
             pool.start(DecodeCancel::newToken(), [&] {
                 started.release();
