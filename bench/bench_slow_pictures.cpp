@@ -1,0 +1,316 @@
+// Pictures slow to decode: progressive JPEGs of thousands of scans of a few bytes each, every
+// one a pass of the decoder over the whole picture (6000 x 5000: 3,000 scans take about 12 s,
+// 20,000 about 80 s), and one of 500 refining scans (5600 x 4400, about 7 s), as many as are
+// read. Each case in a fresh process:
+//   - the home page against the stub portal with every picture such a JPEG: the time from
+//     closing the window, its decodes under way, to the end of the process;
+//   - the home page with two of its first rows' pictures such a JPEG and the others as they
+//     are: how long after the first picture is asked for all the others have come (decoded and
+//     kept on disk), against the same start with no slow picture;
+//   - the picture library on a folder holding one such JPEG: the time from closing it, its
+//     thumbnail under way, to the end of the process.
+// Targets: every end within 3 s, and the other pictures within 1 s of the start without slow
+// ones.
+//
+//   bench_slow_pictures [--runs N]
+#include "BenchPortal.h"
+#include "BenchProcess.h"
+#include "HomeWindow.h"
+#include "ImageDownloader.h"
+#include "LargePictures.h"
+#include "Median.h"
+#include "PictureLibraryModel.h"
+#include "PictureLibraryView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+const int DefaultRuns = 1;
+// Before the mends a start waited minutes for its slow pictures.
+const int ChildTimeoutMs = 15 * 60 * 1000;
+const int DecodingMs = 2000;
+const qint64 EndTargetMs = 3000;
+const qint64 WaitTargetMs = 1000;
+
+const struct
+{
+    const char *mod;
+    const char *f;
+    const char *fixture;
+} Answers[] = {{"pic_slider", "list", "pic_slider/list@channel_id=203.json"},
+               {"client_column", "list_of_site", "client_column/list_of_site.json"},
+               {"channel", "list_by_site_id", "channel/list_by_site_id.json"},
+               {"document_news", "list_of_site", "document_news/list_of_site.json"},
+               {"document_news", "list_of_channel", "document_news/list_of_channel@channel_id=100002.json"},
+               {"document_news", "list_of_channels", "document_news/list_of_channels.json"}};
+
+// The slow pictures, by name.
+QByteArray slowPicture(const QString &name)
+{
+    const QColor teal(0x20, 0x90, 0xa0);
+    if (name == QLatin1String("3000 scans"))
+        return LargePictures::jpegOfScans(QSize(6000, 5000), teal, 3000);
+    if (name == QLatin1String("20000 scans"))
+        return LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20000);
+    return LargePictures::jpegOfScans(QSize(5600, 4400), teal, 500, true);
+}
+
+// Every picture path the answers name, in their order, with the size its "WxH" part asks for.
+QList<QPair<QString, QSize>> picturePaths()
+{
+    QList<QPair<QString, QSize>> paths;
+    static const QRegularExpression upload(QStringLiteral("\"(?:\\{\\{BASE\\}\\})?(/upload/[^\"]+\\.(?:jpg|png))\""));
+    static const QRegularExpression size(QStringLiteral("/(\\d+)x(\\d+)/"));
+    QSet<QString> seen;
+    // The news of the first column first: its first rows are shown first.
+    for (const char *fixture : {"document_news/list_of_site.json", "pic_slider/list@channel_id=203.json",
+                                "client_column/list_of_site.json", "channel/list_by_site_id.json",
+                                "document_news/list_of_channel@channel_id=100002.json",
+                                "document_news/list_of_channels.json"}) {
+        QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + QLatin1String(fixture));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = upload.globalMatch(text); it.hasNext();) {
+            const QString path = it.next().captured(1);
+            if (seen.contains(path))
+                continue;
+            seen.insert(path);
+            const QRegularExpressionMatch wxh = size.match(path);
+            paths.append({path, wxh.hasMatch() ? QSize(wxh.captured(1).toInt(), wxh.captured(2).toInt())
+                                               : QSize(640, 400)});
+        }
+    }
+    return paths;
+}
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// A home start whose pictures are the slow picture (all of them, or the first `slow` of them;
+// none when there is no file). With `quit`, closes the window once they decode; else prints
+// how long after the first picture asked for the others had all come.
+int homeChild(const QString &pictureFile, int slow, bool quit)
+{
+    QByteArray slowBytes;
+    if (!pictureFile.isEmpty()) {
+        QFile file(pictureFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        slowBytes = file.readAll();
+    }
+    BenchPortal bench;
+    if (!bench.ready)
+        return 1;
+    for (const auto &answer : Answers)
+        if (!bench.portal.replyFixture(QLatin1String(answer.mod), QLatin1String(answer.f), QLatin1String(answer.fixture)))
+            return 1;
+    const QList<QPair<QString, QSize>> paths = picturePaths();
+    QSet<QString> slowPaths;
+    for (int i = 0; i < paths.size(); ++i) {
+        const bool isSlow = !slowBytes.isEmpty() && (slow < 0 || i < slow);
+        if (isSlow)
+            slowPaths.insert(paths.at(i).first);
+        bench.portal.replyPath(paths.at(i).first,
+                               isSlow ? ScriptedReply{200, "image/jpeg", slowBytes, 0, false}
+                                      : ScriptedReply{200, "image/png", PageTestKit::png(paths.at(i).second), 0, false});
+    }
+    const auto asked = [&bench] {
+        QSet<QString> paths;
+        for (const RecordedRequest &request : bench.portal.requests())
+            if (request.path.startsWith(QLatin1String("/upload/")))
+                paths.insert(request.path);
+        return paths;
+    };
+
+    auto opened = std::make_unique<HomeWindow>();
+    QElapsedTimer clock;
+    clock.start();
+    if (!spinUntil([&] { return !asked().isEmpty(); }, 60000)) {
+        std::fprintf(stderr, "the home page asked for no picture\n");
+        return 1;
+    }
+    const qint64 firstAsked = clock.elapsed();
+    if (quit) {
+        spinUntil([] { return false; }, DecodingMs);
+        say("closing");
+        opened.reset();
+        return 0;
+    }
+    // The others have come when each asked for is on disk, and no more are asked for a while.
+    qint64 cameAt = -1;
+    qint64 lastAsked = firstAsked;
+    int askedCount = 0;
+    const bool settled = spinUntil(
+        [&] {
+            const QSet<QString> now = asked();
+            if (now.size() != askedCount) {
+                askedCount = int(now.size());
+                lastAsked = clock.elapsed();
+            }
+            bool all = true;
+            for (const QString &path : now)
+                if (!slowPaths.contains(path)
+                    && !QFile::exists(ImageDownloader::shared().diskPath(bench.portal.baseUrl() + path)))
+                    all = false;
+            if (!all)
+                cameAt = -1;
+            else if (cameAt < 0)
+                cameAt = clock.elapsed();
+            return all && clock.elapsed() - lastAsked > 1500;
+        },
+        ChildTimeoutMs);
+    if (!settled)
+        return 1;
+    std::printf("result ms=%lld pictures=%d\n", static_cast<long long>(cameAt - firstAsked), askedCount);
+    std::fflush(stdout);
+    say("closing");
+    opened.reset();
+    return 0;
+}
+
+// The picture library on a folder holding the picture, shown until its thumbnail decodes, then
+// closed.
+int libraryChild(const QString &pictureFile)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QFile::copy(pictureFile, folder.filePath(QStringLiteral("slow.jpg"))))
+        return 1;
+    auto window = std::make_unique<QWidget>();
+    window->resize(320, 568);
+    auto *library = new PictureLibraryView(folder.path(), window.get());
+    window->show();
+    auto *list = library->findChild<QListView *>(QStringLiteral("listOfPictures"));
+    if (!list || !spinUntil([&] { return library->model()->rowCount(list->rootIndex()) == 1; }, 20000))
+        return 1;
+    list->viewport()->grab(); // the row paints, asking for its thumbnail
+    spinUntil([] { return false; }, DecodingMs);
+    say("closing");
+    window.reset();
+    return 0;
+}
+
+// The time from a child's "closing" to its end, in ms; what it printed before goes to `said`.
+// -1 when it failed.
+qint64 timeToEnd(const QString &program, const QStringList &args, QString *said)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    QElapsedTimer waited;
+    waited.start();
+    QString out;
+    while (!out.contains(QLatin1String("closing\n"))) {
+        if (waited.elapsed() > ChildTimeoutMs || process.state() == QProcess::NotRunning)
+            return -1;
+        process.waitForReadyRead(100);
+        out += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    QElapsedTimer ending;
+    ending.start();
+    if (!process.waitForFinished(ChildTimeoutMs) || process.exitCode() != 0)
+        return -1;
+    if (said)
+        *said = out;
+    return ending.elapsed();
+}
+}
+
+int main(int argc, char **argv)
+{
+    useOffscreenUnlessNamed();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--home"))
+        return homeChild(args.value(2), args.value(3).toInt(), args.value(4) == QLatin1String("quit"));
+    if (args.value(1) == QLatin1String("--library"))
+        return libraryChild(args.value(2));
+
+    const int runs = countOption(argc, argv, "--runs", DefaultRuns);
+    QTemporaryDir folder;
+    QHash<QString, QString> files;
+    for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("20000 scans"),
+                                QStringLiteral("500 refining scans")}) {
+        const QString path = folder.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".jpg");
+        QFile file(path);
+        const QByteArray bytes = slowPicture(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        files.insert(name, path);
+        std::printf("%-20s %5lld KB\n", qPrintable(name), static_cast<long long>(bytes.size() / 1024));
+    }
+    const QString program = app.applicationFilePath();
+    bool met = true;
+    const auto report = [&](const QString &what, std::vector<double> &values, qint64 target) {
+        const double value = median(values);
+        met = met && value <= target;
+        std::printf("%-72s %9.0f ms (median of %d)%s\n", qPrintable(what), value, runs,
+                    value <= target ? "" : "  over the target");
+    };
+    const auto measure = [&](const QStringList &childArgs, bool waiting, std::vector<double> *ends,
+                             std::vector<double> *waits) {
+        QString said;
+        const qint64 end = timeToEnd(program, childArgs, &said);
+        if (end < 0)
+            return false;
+        ends->push_back(double(end));
+        if (waiting) {
+            static const QRegularExpression result(QStringLiteral("result ms=(-?\\d+)"));
+            const QRegularExpressionMatch match = result.match(said);
+            if (!match.hasMatch())
+                return false;
+            waits->push_back(match.captured(1).toDouble());
+        }
+        return true;
+    };
+
+    std::vector<double> baseline, baselineEnd;
+    for (int r = 0; r < runs; ++r)
+        if (!measure({QStringLiteral("--home"), QString(), QStringLiteral("0"), QStringLiteral("wait")}, true,
+                     &baselineEnd, &baseline))
+            return 1;
+    report(QStringLiteral("home start, no slow picture: the other pictures come after"), baseline,
+           std::numeric_limits<qint64>::max());
+    for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("500 refining scans")}) {
+        std::vector<double> ends, unused;
+        for (int r = 0; r < runs; ++r)
+            if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("-1"), QStringLiteral("quit")},
+                         false, &ends, &unused))
+                return 1;
+        report(QStringLiteral("home start, every picture %1: closed to ended").arg(name), ends, EndTargetMs);
+    }
+    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans")}) {
+        std::vector<double> ends, waits;
+        for (int r = 0; r < runs; ++r)
+            if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("2"), QStringLiteral("wait")},
+                         true, &ends, &waits))
+                return 1;
+        report(QStringLiteral("home start, two pictures %1: the other pictures come after").arg(name), waits,
+               qint64(median(baseline)) + WaitTargetMs);
+    }
+    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans")}) {
+        std::vector<double> ends, unused;
+        for (int r = 0; r < runs; ++r)
+            if (!measure({QStringLiteral("--library"), files.value(name)}, false, &ends, &unused))
+                return 1;
+        report(QStringLiteral("picture library, a folder of one picture %1: closed to ended").arg(name), ends,
+               EndTargetMs);
+    }
+    return met ? 0 : 2;
+}
