@@ -4,9 +4,9 @@
 // read. Each case in a fresh process:
 //   - the home page against the stub portal with every picture such a JPEG: the time from
 //     closing the window, its decodes under way, to the end of the process;
-//   - the home page with two of its first rows' pictures such a JPEG and the others as they
-//     are: how long after the first picture is asked for all the others have come (decoded and
-//     kept on disk), against the same start with no slow picture;
+//   - the home page with the first two pictures it asks for such a JPEG and the others as they
+//     are, coming half a second later: how long after the first picture is asked for all the
+//     others have come (decoded and kept on disk), against the same start with no slow picture;
 //   - the picture library on a folder holding one such JPEG: the time from closing it, its
 //     thumbnail under way, to the end of the process.
 // Targets: every end within 3 s, and the other pictures within 1 s of the start without slow
@@ -40,6 +40,7 @@ const int DefaultRuns = 1;
 // Before the mends a start waited minutes for its slow pictures.
 const int ChildTimeoutMs = 15 * 60 * 1000;
 const int DecodingMs = 2000;
+const int OthersDelayMs = 500;
 const qint64 EndTargetMs = 3000;
 const qint64 WaitTargetMs = 1000;
 
@@ -101,10 +102,10 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-// A home start whose pictures are the slow picture (all of them, or the first `slow` of them;
-// none when there is no file). With `quit`, closes the window once they decode; else prints
-// how long after the first picture asked for the others had all come.
-int homeChild(const QString &pictureFile, int slow, bool quit)
+// A home start whose pictures named are the slow picture ("all": every one; none when there is
+// no file). With `quit`, closes the window once they decode; else prints how long after the
+// first picture asked for the others had all come, and the pictures in the order asked.
+int homeChild(const QString &pictureFile, const QString &slow, bool quit)
 {
     QByteArray slowBytes;
     if (!pictureFile.isEmpty()) {
@@ -121,20 +122,29 @@ int homeChild(const QString &pictureFile, int slow, bool quit)
             return 1;
     const QList<QPair<QString, QSize>> paths = picturePaths();
     QSet<QString> slowPaths;
+    const QStringList named = slow.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < paths.size(); ++i) {
-        const bool isSlow = !slowBytes.isEmpty() && (slow < 0 || i < slow);
+        const bool isSlow =
+            !slowBytes.isEmpty() && (slow == QLatin1String("all") || named.contains(paths.at(i).first));
         if (isSlow)
             slowPaths.insert(paths.at(i).first);
+        // Waiting, the others come a moment later, as they do over a phone's network: after the
+        // slow ones have begun to decode.
         bench.portal.replyPath(paths.at(i).first,
                                isSlow ? ScriptedReply{200, "image/jpeg", slowBytes, 0, false}
-                                      : ScriptedReply{200, "image/png", PageTestKit::png(paths.at(i).second), 0, false});
+                                      : ScriptedReply{200, "image/png", PageTestKit::png(paths.at(i).second),
+                                                      quit ? 0 : OthersDelayMs, false});
     }
-    const auto asked = [&bench] {
-        QSet<QString> paths;
+    const auto inOrder = [&bench] {
+        QStringList paths;
         for (const RecordedRequest &request : bench.portal.requests())
-            if (request.path.startsWith(QLatin1String("/upload/")))
-                paths.insert(request.path);
+            if (request.path.startsWith(QLatin1String("/upload/")) && !paths.contains(request.path))
+                paths.append(request.path);
         return paths;
+    };
+    const auto asked = [&inOrder] {
+        const QStringList paths = inOrder();
+        return QSet<QString>(paths.cbegin(), paths.cend());
     };
 
     auto opened = std::make_unique<HomeWindow>();
@@ -176,7 +186,8 @@ int homeChild(const QString &pictureFile, int slow, bool quit)
         ChildTimeoutMs);
     if (!settled)
         return 1;
-    std::printf("result ms=%lld pictures=%d\n", static_cast<long long>(cameAt - firstAsked), askedCount);
+    std::printf("result ms=%lld pictures=%d slow=%d order=%s\n", static_cast<long long>(cameAt - firstAsked),
+                askedCount, int((asked() & slowPaths).size()), qPrintable(inOrder().join(QLatin1Char(','))));
     std::fflush(stdout);
     say("closing");
     opened.reset();
@@ -236,7 +247,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--home"))
-        return homeChild(args.value(2), args.value(3).toInt(), args.value(4) == QLatin1String("quit"));
+        return homeChild(args.value(2), args.value(3), args.value(4) == QLatin1String("quit"));
     if (args.value(1) == QLatin1String("--library"))
         return libraryChild(args.value(2));
 
@@ -263,6 +274,7 @@ int main(int argc, char **argv)
         std::printf("%-72s %9.0f ms (median of %d)%s\n", qPrintable(what), value, runs,
                     value <= target ? "" : "  over the target");
     };
+    QString order; // the pictures of a start without slow ones, as they were asked for
     const auto measure = [&](const QStringList &childArgs, bool waiting, std::vector<double> *ends,
                              std::vector<double> *waits) {
         QString said;
@@ -271,18 +283,22 @@ int main(int argc, char **argv)
             return false;
         ends->push_back(double(end));
         if (waiting) {
-            static const QRegularExpression result(QStringLiteral("result ms=(-?\\d+)"));
+            static const QRegularExpression result(
+                QStringLiteral("result ms=(-?\\d+) pictures=(\\d+) slow=(\\d+) order=(\\S*)"));
             const QRegularExpressionMatch match = result.match(said);
             if (!match.hasMatch())
                 return false;
             waits->push_back(match.captured(1).toDouble());
+            order = match.captured(4);
+            std::printf("  (%s pictures asked for, %s of them slow)\n", qPrintable(match.captured(2)),
+                        qPrintable(match.captured(3)));
         }
         return true;
     };
 
     std::vector<double> baseline, baselineEnd;
     for (int r = 0; r < runs; ++r)
-        if (!measure({QStringLiteral("--home"), QString(), QStringLiteral("0"), QStringLiteral("wait")}, true,
+        if (!measure({QStringLiteral("--home"), QString(), QString(), QStringLiteral("wait")}, true,
                      &baselineEnd, &baseline))
             return 1;
     report(QStringLiteral("home start, no slow picture: the other pictures come after"), baseline,
@@ -290,16 +306,18 @@ int main(int argc, char **argv)
     for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("500 refining scans")}) {
         std::vector<double> ends, unused;
         for (int r = 0; r < runs; ++r)
-            if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("-1"), QStringLiteral("quit")},
+            if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("all"), QStringLiteral("quit")},
                          false, &ends, &unused))
                 return 1;
         report(QStringLiteral("home start, every picture %1: closed to ended").arg(name), ends, EndTargetMs);
     }
+    // The first two pictures asked for are the slow ones.
+    const QString firstTwo = order.split(QLatin1Char(',')).mid(0, 2).join(QLatin1Char(','));
     for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans")}) {
         std::vector<double> ends, waits;
         for (int r = 0; r < runs; ++r)
-            if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("2"), QStringLiteral("wait")},
-                         true, &ends, &waits))
+            if (!measure({QStringLiteral("--home"), files.value(name), firstTwo, QStringLiteral("wait")}, true, &ends,
+                         &waits))
                 return 1;
         report(QStringLiteral("home start, two pictures %1: the other pictures come after").arg(name), waits,
                qint64(median(baseline)) + WaitTargetMs);
