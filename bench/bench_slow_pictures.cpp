@@ -15,6 +15,7 @@
 //   bench_slow_pictures [--runs N]
 #include "BenchPortal.h"
 #include "BenchProcess.h"
+#include "HomeAnswers.h"
 #include "HomeWindow.h"
 #include "ImageDownloader.h"
 #include "LargePictures.h"
@@ -44,18 +45,6 @@ const int OthersDelayMs = 500;
 const qint64 EndTargetMs = 3000;
 const qint64 WaitTargetMs = 1000;
 
-const struct
-{
-    const char *mod;
-    const char *f;
-    const char *fixture;
-} Answers[] = {{"pic_slider", "list", "pic_slider/list@channel_id=203.json"},
-               {"client_column", "list_of_site", "client_column/list_of_site.json"},
-               {"channel", "list_by_site_id", "channel/list_by_site_id.json"},
-               {"document_news", "list_of_site", "document_news/list_of_site.json"},
-               {"document_news", "list_of_channel", "document_news/list_of_channel@channel_id=100002.json"},
-               {"document_news", "list_of_channels", "document_news/list_of_channels.json"}};
-
 // The slow pictures, by name.
 QByteArray slowPicture(const QString &name)
 {
@@ -65,35 +54,6 @@ QByteArray slowPicture(const QString &name)
     if (name == QLatin1String("20000 scans"))
         return LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20000);
     return LargePictures::jpegOfScans(QSize(5600, 4400), teal, 500, true);
-}
-
-// Every picture path the answers name, in their order, with the size its "WxH" part asks for.
-QList<QPair<QString, QSize>> picturePaths()
-{
-    QList<QPair<QString, QSize>> paths;
-    static const QRegularExpression upload(QStringLiteral("\"(?:\\{\\{BASE\\}\\})?(/upload/[^\"]+\\.(?:jpg|png))\""));
-    static const QRegularExpression size(QStringLiteral("/(\\d+)x(\\d+)/"));
-    QSet<QString> seen;
-    // The news of the first column first: its first rows are shown first.
-    for (const char *fixture : {"document_news/list_of_site.json", "pic_slider/list@channel_id=203.json",
-                                "client_column/list_of_site.json", "channel/list_by_site_id.json",
-                                "document_news/list_of_channel@channel_id=100002.json",
-                                "document_news/list_of_channels.json"}) {
-        QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + QLatin1String(fixture));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto it = upload.globalMatch(text); it.hasNext();) {
-            const QString path = it.next().captured(1);
-            if (seen.contains(path))
-                continue;
-            seen.insert(path);
-            const QRegularExpressionMatch wxh = size.match(path);
-            paths.append({path, wxh.hasMatch() ? QSize(wxh.captured(1).toInt(), wxh.captured(2).toInt())
-                                               : QSize(640, 400)});
-        }
-    }
-    return paths;
 }
 
 void say(const char *line)
@@ -117,23 +77,20 @@ int homeChild(const QString &pictureFile, const QString &slow, bool quit)
     BenchPortal bench;
     if (!bench.ready)
         return 1;
-    for (const auto &answer : Answers)
-        if (!bench.portal.replyFixture(QLatin1String(answer.mod), QLatin1String(answer.f), QLatin1String(answer.fixture)))
-            return 1;
-    const QList<QPair<QString, QSize>> paths = picturePaths();
+    if (!replyHomeAnswers(bench.portal))
+        return 1;
+    const QHash<QString, QSize> paths = homePicturePaths();
     QSet<QString> slowPaths;
     const QStringList named = slow.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int i = 0; i < paths.size(); ++i) {
-        const bool isSlow =
-            !slowBytes.isEmpty() && (slow == QLatin1String("all") || named.contains(paths.at(i).first));
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        const bool isSlow = !slowBytes.isEmpty() && (slow == QLatin1String("all") || named.contains(it.key()));
         if (isSlow)
-            slowPaths.insert(paths.at(i).first);
+            slowPaths.insert(it.key());
         // Waiting, the others come a moment later, as they do over a phone's network: after the
         // slow ones have begun to decode.
-        bench.portal.replyPath(paths.at(i).first,
-                               isSlow ? ScriptedReply{200, "image/jpeg", slowBytes, 0, false}
-                                      : ScriptedReply{200, "image/png", PageTestKit::png(paths.at(i).second),
-                                                      quit ? 0 : OthersDelayMs, false});
+        bench.portal.replyPath(it.key(), isSlow ? ScriptedReply{200, "image/jpeg", slowBytes, 0, false}
+                                                : ScriptedReply{200, "image/png", PageTestKit::png(it.value()),
+                                                                quit ? 0 : OthersDelayMs, false});
     }
     const auto inOrder = [&bench] {
         QStringList paths;

@@ -47,34 +47,23 @@
 #include <unistd.h>
 
 namespace {
-QByteArray encoded(const QSize &size, QColor color, const char *format)
+// A JPEG written progressive is written as libjpeg writes one: its own script of ten scans.
+QByteArray encoded(const QSize &size, QColor color, const char *format, bool progressive = false)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
 QByteArray png(const QSize &size, QColor color)
 {
     return encoded(size, color, "PNG");
-}
-
-// A JPEG as libjpeg writes a progressive one: its own script of ten scans.
-QByteArray progressiveJpeg(const QSize &size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.write(image);
-    return bytes;
 }
 
 // A JPEG of as many scans as are read, each refining every block of its 24.6 megapixels (as
@@ -958,7 +947,7 @@ private slots:
             << gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)}) << QSize(100, 100) << "too large" << QSize() << QColor();
         // A progressive JPEG's decoder passes over the whole picture for each of its scans.
         QTest::newRow("a progressive JPEG as libjpeg writes it")
-            << progressiveJpeg(QSize(640, 400), teal) << phone << "read" << QSize(640, 400) << teal;
+            << encoded(QSize(640, 400), teal, "JPEG", true) << phone << "read" << QSize(640, 400) << teal;
         QTest::newRow("a progressive JPEG of as many scans as are read")
             << LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans) << phone << "read"
             << QSize(640, 400) << teal;
