@@ -137,7 +137,7 @@ ImagePicker::ImagePicker(SourceType sourceType, QObject *parent)
 
 ImagePicker::~ImagePicker()
 {
-    fileReaders().cancel(m_read);
+    stopReading();
     presented().removeAll(this);
     if (m_window)
         m_window->deleteLater();
@@ -211,7 +211,8 @@ void ImagePicker::pickFile(const QString &path)
 
 void ImagePicker::stopReading()
 {
-    fileReaders().cancel(m_read);
+    if (m_read)
+        fileReaders().cancel(m_read);
     m_reading = false;
 }
 

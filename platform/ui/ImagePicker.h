@@ -33,9 +33,10 @@ public:
 //
 // A picked file is read with limits: pictures of more than MaxPixels are decoded scaled down to
 // that size (a camera's JPEG straight at a fraction of its size, a PNG a row at a time), so no
-// picked file can exhaust memory. Files that are empty or not pictures are refused as no picture;
-// larger than MaxFileBytes, or pictures whose reading would still take more than the downloader's
-// largest picture (ImageDownloader::MaxDecodedBytes: a GIF or BMP of more than 24 megapixels,
+// picked file can exhaust memory. Files that are empty or not pictures (a JPEG of more scans
+// than PictureDecoding::MaxJpegScans among them) are refused as no picture; larger than
+// MaxFileBytes, or pictures whose reading would still take more than the downloader's largest
+// picture (ImageDownloader::MaxDecodedBytes: a GIF or BMP of more than 24 megapixels,
 // decoded whole; an interlaced PNG of more than 24 megapixels, gathered whole; a progressive JPEG
 // whose decoder would store coefficients of more than that), as too large.
 //
