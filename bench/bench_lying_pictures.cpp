@@ -12,6 +12,7 @@
 //   bench_lying_pictures [--runs N]
 #include "BenchPortal.h"
 #include "BenchProcess.h"
+#include "HomeAnswers.h"
 #include "HomeWindow.h"
 #include "ImageDownloader.h"
 #include "LargePictures.h"
@@ -38,19 +39,6 @@ const int DefaultRuns = 3;
 const int ChildTimeoutMs = 60000;
 const int SettleMs = 1500;
 const qint64 TargetKb = 40 * 1024;
-
-// The answers of a home page start: splash and sliders, columns, channels, the columns' news.
-const struct
-{
-    const char *mod;
-    const char *f;
-    const char *fixture;
-} Answers[] = {{"pic_slider", "list", "pic_slider/list@channel_id=203.json"},
-               {"client_column", "list_of_site", "client_column/list_of_site.json"},
-               {"channel", "list_by_site_id", "channel/list_by_site_id.json"},
-               {"document_news", "list_of_site", "document_news/list_of_site.json"},
-               {"document_news", "list_of_channel", "document_news/list_of_channel@channel_id=100002.json"},
-               {"document_news", "list_of_channels", "document_news/list_of_channels.json"}};
 
 QByteArray lyingGif()
 {
@@ -81,27 +69,6 @@ QByteArray cameraJpeg()
     return bytes;
 }
 
-// Every picture path the answers name, with the size its "WxH" part asks for.
-QHash<QString, QSize> picturePaths()
-{
-    QHash<QString, QSize> paths;
-    static const QRegularExpression upload(QStringLiteral("\"(?:\\{\\{BASE\\}\\})?(/upload/[^\"]+\\.(?:jpg|png))\""));
-    static const QRegularExpression size(QStringLiteral("/(\\d+)x(\\d+)/"));
-    for (const auto &answer : Answers) {
-        QFile file(PortalStub::fixturesDir() + QLatin1Char('/') + QLatin1String(answer.fixture));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto it = upload.globalMatch(text); it.hasNext();) {
-            const QString path = it.next().captured(1);
-            const QRegularExpressionMatch wxh = size.match(path);
-            paths.insert(path, wxh.hasMatch() ? QSize(wxh.captured(1).toInt(), wxh.captured(2).toInt())
-                                              : QSize(640, 400));
-        }
-    }
-    return paths;
-}
-
 // One start of the home page, its pictures as they are ("normal"), lying GIFs ("lying"), the
 // camera picture in the file named ("camera") or PNGs of text chunks ("text"); prints its peak.
 // 0 on success.
@@ -119,18 +86,13 @@ int child(const QString &mode, const QString &cameraFile)
     BenchPortal bench;
     if (!bench.ready)
         return 1;
-    for (const auto &answer : Answers) {
-        if (!bench.portal.replyFixture(QLatin1String(answer.mod), QLatin1String(answer.f),
-                                       QLatin1String(answer.fixture))) {
-            std::fprintf(stderr, "the fixture %s is missing\n", answer.fixture);
-            return 1;
-        }
-    }
+    if (!replyHomeAnswers(bench.portal))
+        return 1;
     const QByteArray textChunks = mode == QLatin1String("text")
                                       ? LargePictures::withTextChunks(LargePictures::png(QSize(64, 32), Qt::gray), 50,
                                                                       7'900'000)
                                       : QByteArray();
-    const QHash<QString, QSize> paths = picturePaths();
+    const QHash<QString, QSize> paths = homePicturePaths();
     for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
         if (mode == QLatin1String("lying"))
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/gif", lyingGif(), 0, false});

@@ -243,16 +243,16 @@ void PictureStore::downloaded(const QString &key, quint64 generation, const Http
     decodeOffThread(key, *it, bounds, QString());
 }
 
-void PictureStore::decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds,
+void PictureStore::decodeOffThread(const QString &key, Load &load, const QList<QSize> &bounds,
                                    const QString &readPath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxPictureBytes();
-    m_decoders->start([this, key, generation, bytes = load.bytes, bounds, readPath, maxBytes]() {
-        const DecodedPicture result =
-            PictureDecoding::decode(bytes, readPath, bounds, maxBytes, &m_decodes, PictureDecoding::PathRule::OwnFile);
-        MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
-    });
+    load.decoding = DecodeCancel::newToken();
+    m_decoders->decode(load.decoding, load.bytes, readPath, bounds, HttpClient::maxPictureBytes(),
+                       PictureDecoding::PathRule::OwnFile, &m_decodes,
+                       [this, key, generation](const DecodedPicture &result) {
+                           MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
+                       });
 }
 
 void PictureStore::decoded(const QString &key, quint64 generation, const DecodedPicture &result)
@@ -260,6 +260,7 @@ void PictureStore::decoded(const QString &key, quint64 generation, const Decoded
     auto it = m_loads.find(key);
     if (it == m_loads.end() || it->generation != generation)
         return;
+    it->decoding.reset();
     if (!result.ok) {
         if (it->fromNetwork)
             fail(key);
@@ -341,11 +342,14 @@ void PictureStore::fail(const QString &key)
 void PictureStore::sweep()
 {
     for (auto it = m_loads.begin(); it != m_loads.end();) {
-        if (it->ticket == 0 || std::any_of(it->waiters.cbegin(), it->waiters.cend(), &PictureStore::wanted)) {
+        if ((it->ticket == 0 && !it->decoding)
+            || std::any_of(it->waiters.cbegin(), it->waiters.cend(), &PictureStore::wanted)) {
             ++it;
             continue;
         }
-        HttpClient::cancel(it->ticket);
+        if (it->ticket != 0)
+            HttpClient::cancel(it->ticket);
+        m_decoders->cancel(it->decoding);
         it = m_loads.erase(it);
     }
 }
@@ -359,8 +363,10 @@ void PictureStore::forget()
 {
     m_memory.clear();
     m_sourceSizes.clear();
-    for (const Load &load : std::as_const(m_loads))
+    for (const Load &load : std::as_const(m_loads)) {
         HttpClient::cancel(load.ticket);
+        m_decoders->cancel(load.decoding);
+    }
     m_loads.clear();
     m_failedAt.clear();
     for (auto it = m_scopeFailures.keyBegin(); it != m_scopeFailures.keyEnd(); ++it)

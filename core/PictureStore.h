@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DecodeCancel.h"
+
 #include <QCache>
 #include <QDateTime>
 #include <QHash>
@@ -27,9 +29,9 @@ struct HttpAnswer;
 // size up to a number of bytes, the least recently used going first, so that a picture shown
 // many times is decoded once and shared. An address whose picture failed (no answer in time, an
 // error, bytes that are no picture) is not asked for again for a minute, nor while a page that
-// asked for it as its scope lives. A download whose receivers have all gone is cancelled, so
-// that the pictures of a page that has gone hold no place of the pictures' bound. Main thread
-// only.
+// asked for it as its scope lives. A download or decode whose receivers have all gone is
+// cancelled, so that the pictures of a page that has gone hold no place of the pictures' bound
+// nor a decoding thread. Main thread only.
 class PictureStore : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,7 @@ private:
         bool fromNetwork = false;
         quint64 generation = 0;
         quint64 ticket = 0; // the download on its way, if any
+        DecodeCancel::Token decoding; // the decode on its way, if any
     };
     static bool wanted(const Waiter &waiter) { return !waiter.hasReceiver || waiter.receiver; }
     static QString keyOf(const QString &address, const QString &cacheName);
@@ -102,14 +105,14 @@ private:
     // for without one (a prefetch) waits behind those that are.
     bool wantedOnScreen(const QString &key) const;
     void downloaded(const QString &key, quint64 generation, const HttpAnswer &answer);
-    void decodeOffThread(const QString &key, const Load &load, const QList<QSize> &bounds, const QString &readPath);
+    void decodeOffThread(const QString &key, Load &load, const QList<QSize> &bounds, const QString &readPath);
     void decoded(const QString &key, quint64 generation, const DecodedPicture &result);
     void fail(const QString &key);
     // Runs `step` for the key once this call has returned, unless its load has ended or
     // started again meanwhile.
     void postForLoad(const QString &key, const Load &load, void (PictureStore::*step)(const QString &key));
     void rememberFailure(const QString &address, QObject *scope);
-    // Cancels the downloads whose receivers have all gone.
+    // Cancels the downloads and decodes whose receivers have all gone.
     void sweep();
 
     QCache<QString, QImage> m_memory;

@@ -244,18 +244,18 @@ void ImageDownloader::downloaded(const QString &address, quint64 generation, con
     decodeOffThread(address, *it, bounds, QString(), diskPath(address));
 }
 
-void ImageDownloader::decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
+void ImageDownloader::decodeOffThread(const QString &address, Load &load, const QList<QSize> &bounds,
                                       const QString &readPath, const QString &writePath)
 {
     const quint64 generation = load.generation;
-    const qint64 maxBytes = HttpClient::maxPictureBytes();
-    m_decoders->start([this, address, generation, bytes = load.bytes, bounds, readPath, writePath, maxBytes]() {
-        const DecodedPicture result =
-            PictureDecoding::decode(bytes, readPath, bounds, maxBytes, nullptr, PictureDecoding::PathRule::OwnFile);
-        if (result.ok && !writePath.isEmpty())
-            FileWriter::writeCache(writePath, result.bytes);
-        MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });
-    });
+    load.decoding = DecodeCancel::newToken();
+    m_decoders->decode(load.decoding, load.bytes, readPath, bounds, HttpClient::maxPictureBytes(),
+                       PictureDecoding::PathRule::OwnFile, nullptr,
+                       [this, address, generation, writePath](const DecodedPicture &result) {
+                           if (result.ok && !writePath.isEmpty())
+                               FileWriter::writeCache(writePath, result.bytes);
+                           MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });
+                       });
 }
 
 void ImageDownloader::decoded(const QString &address, quint64 generation, const DecodedPicture &result)
@@ -263,6 +263,7 @@ void ImageDownloader::decoded(const QString &address, quint64 generation, const 
     auto it = m_loads.find(address);
     if (it == m_loads.end() || it->generation != generation)
         return;
+    it->decoding.reset();
     if (!result.ok) {
         if (it->fromNetwork) {
             m_loads.erase(it); // the placeholder stays, nothing is kept
@@ -320,11 +321,13 @@ void ImageDownloader::decoded(const QString &address, quint64 generation, const 
 void ImageDownloader::sweep()
 {
     for (auto it = m_loads.begin(); it != m_loads.end();) {
-        if (it->ticket == 0 || !liveBounds(it.key(), *it).isEmpty()) {
+        if ((it->ticket == 0 && !it->decoding) || !liveBounds(it.key(), *it).isEmpty()) {
             ++it;
             continue;
         }
-        HttpClient::cancel(it->ticket);
+        if (it->ticket != 0)
+            HttpClient::cancel(it->ticket);
+        m_decoders->cancel(it->decoding);
         it = m_loads.erase(it);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DecodeCancel.h"
+
 #include <QByteArray>
 #include <QCache>
 #include <QHash>
@@ -23,9 +25,10 @@ struct HttpAnswer;
 // phone's screen scale, or the display's when larger), bounded by the phone's screen when the
 // widget has no size yet, aspect kept, never enlarged.
 // They are handed over on the main thread. Disk files older than the age limit are removed
-// when cleanDisk() is asked for. A download that no target wants any more (they were destroyed
-// or asked for another address) is cancelled, so that it holds no place of the pictures' bound;
-// one whose targets are all off screen waits behind those on screen.
+// when cleanDisk() is asked for. A download or decode that no target wants any more (they were
+// destroyed or asked for another address) is cancelled, so that it holds no place of the
+// pictures' bound nor a decoding thread; a download whose targets are all off screen waits
+// behind those on screen.
 class ImageDownloader
 {
 public:
@@ -107,6 +110,7 @@ private:
         bool fromNetwork = false;
         quint64 generation = 0;
         quint64 ticket = 0; // the download on its way, if any
+        DecodeCancel::Token decoding; // the decode on its way, if any
     };
     bool stillWanted(const Waiter &waiter, const QString &address) const;
     // Whether a target still waiting for the address is on screen.
@@ -118,10 +122,10 @@ private:
     void readDisk(const QString &address);
     void download(const QString &address, Load &load);
     void downloaded(const QString &address, quint64 generation, const HttpAnswer &answer);
-    void decodeOffThread(const QString &address, const Load &load, const QList<QSize> &bounds,
+    void decodeOffThread(const QString &address, Load &load, const QList<QSize> &bounds,
                          const QString &readPath, const QString &writePath);
     void decoded(const QString &address, quint64 generation, const DecodedPicture &result);
-    // Cancels the downloads that no target waits for any more.
+    // Cancels the downloads and decodes that no target waits for any more.
     void sweep();
 
     QCache<QString, QImage> m_memory;

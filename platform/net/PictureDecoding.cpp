@@ -10,10 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
 
 namespace {
 // No picture reader of the program makes a picture larger than the largest it takes, whatever
@@ -131,6 +136,139 @@ qint64 jpegStoreBytes(const JpegFrame &frame)
         bytes += ((across + h - 1) / h * h) * ((down + v - 1) / v * v) * 64 * 2;
     }
     return bytes;
+}
+
+// Looks through a device's bytes from its position, a chunk at a time, keeping none but the
+// chunk; gives up once the decode it serves is let go of.
+class ChunkWalk
+{
+public:
+    explicit ChunkWalk(QIODevice *device)
+        : m_device(device)
+    {
+    }
+    // The next byte, or -1 at the end.
+    int next()
+    {
+        if (m_at == m_size && !refill())
+            return -1;
+        return quint8(m_chunk[m_at++]);
+    }
+    bool skip(qint64 bytes)
+    {
+        while (bytes > 0) {
+            if (m_at == m_size && !refill())
+                return false;
+            const qint64 step = qMin(bytes, m_size - m_at);
+            m_at += step;
+            bytes -= step;
+        }
+        return true;
+    }
+    // Moves past the next 0xFF byte; false when there is none.
+    bool pastNextFF()
+    {
+        for (;;) {
+            const void *found = std::memchr(m_chunk + m_at, 0xFF, size_t(m_size - m_at));
+            if (found) {
+                m_at = static_cast<const char *>(found) - m_chunk + 1;
+                return true;
+            }
+            m_at = m_size;
+            if (!refill())
+                return false;
+        }
+    }
+
+private:
+    bool refill()
+    {
+        if (DecodeCancel::requested())
+            return false;
+        m_size = qMax<qint64>(0, m_device->read(m_chunk, sizeof m_chunk));
+        m_at = 0;
+        return m_size > 0;
+    }
+
+    QIODevice *m_device;
+    char m_chunk[64 * 1024];
+    qint64 m_size = 0;
+    qint64 m_at = 0;
+};
+
+// How many scans a JPEG holds before its end, counted from the device's position without
+// moving it, as its decoder comes to them: each marker's segment passed by its length, the coded
+// data after a scan's header looked through for the next marker (0xFF followed by neither a
+// stuffed zero nor a restart). Counting stops past `most`. -1 when the bytes are no JPEG.
+int jpegScans(QIODevice *device, int most)
+{
+    if (device->peek(2) != QByteArray("\xFF\xD8", 2))
+        return -1;
+    const qint64 start = device->pos();
+    ChunkWalk walk(device);
+    walk.skip(2);
+    int scans = 0;
+    while (scans <= most && walk.pastNextFF()) {
+        int marker = walk.next();
+        while (marker == 0xFF) // fill bytes
+            marker = walk.next();
+        if (marker < 0 || marker == 0xD9)
+            break;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // no length follows
+        const int high = walk.next();
+        const int low = walk.next();
+        const int length = (qMax(0, high) << 8) | qMax(0, low);
+        if (low < 0 || length < 2 || !walk.skip(length - 2))
+            break;
+        scans += marker == 0xDA;
+    }
+    device->seek(start);
+    return scans;
+}
+
+// What a decoder reads a picture through: the device's bytes, until the decode is let go of;
+// from then on reading fails, as at a damaged file's end, and the decoder stops there. Handed
+// a little at a time, a JPEG's decoder comes back for more within a few of its scans (each a
+// pass over the whole picture).
+class StoppableDevice : public QIODevice
+{
+public:
+    StoppableDevice(QIODevice *device, qint64 chunk)
+        : m_device(device)
+        , m_chunk(chunk)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        seek(device->pos());
+    }
+    bool isSequential() const override { return m_device->isSequential(); }
+    qint64 size() const override { return m_device->size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_device->seek(pos); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (DecodeCancel::requested())
+            return -1;
+        return m_device->read(data, qMin(maxSize, m_chunk));
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_device;
+    qint64 m_chunk;
+};
+
+// What a JPEG's decoder is handed at once: a few of the smallest scans of a large picture.
+const qint64 kJpegChunkBytes = 512;
+
+// Opens the file at the path for reading, as the rule allows.
+bool openFile(QFile &file, const QString &path, PictureDecoding::PathRule rule)
+{
+    if (rule == PictureDecoding::PathRule::OwnFile)
+        return OwnFile::open(file, path, QIODevice::ReadOnly);
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
 }
 
 qint64 pixelsOf(const QSize &size)
@@ -256,16 +394,10 @@ PngRowReader::Header pngHeaderAt(QIODevice *device, qint64 offset)
     return header;
 }
 
-QList<QThreadPool *> &livePools()
+QList<PictureDecoderPool *> &livePools()
 {
-    static QList<QThreadPool *> pools;
+    static QList<PictureDecoderPool *> pools;
     return pools;
-}
-
-void waitForLivePools()
-{
-    for (QThreadPool *pool : livePools())
-        pool->waitForDone();
 }
 }
 
@@ -351,14 +483,20 @@ PictureRead PictureDecoding::read(QIODevice *device, const QSize &bound, qint64 
         }
         fitted = ImageDownloader::fittedSize(claimed, bound);
     }
+    // A JPEG of more scans than any encoder writes is damaged: its decoder is not set to pass
+    // over the picture for each.
+    const int scans = jpegScans(device, MaxJpegScans);
+    if (scans > MaxJpegScans || DecodeCancel::requested())
+        return result;
+    StoppableDevice input(device, scans >= 0 ? kJpegChunkBytes : std::numeric_limits<qint64>::max());
     QImage image;
     bool turned = false;
     const qint64 png = pngOffset(device);
     if (png >= 0) {
-        if (claimed.isValid() && device->seek(start + png))
-            image = PngRowReader::read(device, fitted);
+        if (claimed.isValid() && input.seek(start + png))
+            image = PngRowReader::read(&input, fitted);
     } else {
-        QImageReader reader(device);
+        QImageReader reader(&input);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(upright);
         // Scaled as it is, a one-bit picture stays one bit deep in black and white and loses
@@ -369,7 +507,8 @@ PictureRead PictureDecoding::read(QIODevice *device, const QSize &bound, qint64 
         turned = upright && (reader.transformation() & QImageIOHandler::TransformationRotate90);
     }
     device->seek(start);
-    if (image.isNull())
+    // A decode let go of part way may still have made a picture of what it had read.
+    if (image.isNull() || DecodeCancel::requested())
         return result;
     // ... and is given full colour before it is shrunk (no larger than the size check allowed).
     if (isOneBit(image.format()))
@@ -387,16 +526,35 @@ PictureRead PictureDecoding::read(QIODevice *device, const QSize &bound, qint64 
     return result;
 }
 
+bool PictureDecoding::isHeavy(QIODevice *device)
+{
+    if (!device || !device->isReadable())
+        return false;
+    const QSize size = declaredSize(device);
+    if (!size.isValid() || size.isEmpty() || pixelsOf(size) > MaxSourcePixels)
+        return false;
+    const int scans = jpegScans(device, MaxJpegScans);
+    return scans <= MaxJpegScans && pixelsOf(size) * (8 + qMax(0, scans)) / 8 > LightWork;
+}
+
+bool PictureDecoding::isHeavy(const QByteArray &bytes, const QString &readPath, qint64 maxBytes, PathRule rule)
+{
+    if (readPath.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return isHeavy(&buffer);
+    }
+    // Only a plain file is opened: what else a path leads to may never answer.
+    const QFileInfo info(readPath);
+    QFile file;
+    return info.isFile() && info.size() <= maxBytes && openFile(file, readPath, rule) && isHeavy(&file);
+}
+
 std::optional<QByteArray> PictureDecoding::readFile(const QString &path, qint64 maxBytes, PathRule rule)
 {
     QFile file;
-    bool opened = false;
-    if (rule == PathRule::OwnFile) {
-        opened = OwnFile::open(file, path, QIODevice::ReadOnly);
-    } else {
-        file.setFileName(path);
-        opened = file.open(QIODevice::ReadOnly);
-    }
+    const bool opened = openFile(file, path, rule);
     // A file larger than a download can be is not one of ours; and what it says of its size is
     // not trusted either (a device says it is empty and never ends).
     if (!opened || file.size() > maxBytes)
@@ -405,6 +563,8 @@ std::optional<QByteArray> PictureDecoding::readFile(const QString &path, qint64 
     bytes.reserve(file.size());
     char chunk[64 * 1024];
     for (;;) {
+        if (DecodeCancel::requested())
+            return std::nullopt;
         const qint64 read = file.read(chunk, qMin<qint64>(sizeof chunk, maxBytes + 1 - bytes.size()));
         if (read < 0)
             return std::nullopt;
@@ -438,28 +598,169 @@ QSize PictureDecoding::declaredSize(QIODevice *device)
     return size;
 }
 
-PictureDecoderPool::PictureDecoderPool(const QString &name)
-    : m_pool(std::make_unique<QThreadPool>())
+struct PictureDecoderPool::Lanes
 {
-    m_pool->setMaxThreadCount(2);
-    m_pool->setObjectName(name);
+    struct Job
+    {
+        DecodeCancel::Token token;
+        std::function<Work()> look;
+        std::function<void()> rest;
+    };
+    QMutex mutex;
+    QWaitCondition idle;
+    std::deque<Job> queued[2];
+    QList<DecodeCancel::Token> running;
+    int busy = 0; // jobs queued or under way
+    QThreadPool threads[2];
+};
+
+PictureDecoderPool::PictureDecoderPool(const QString &name)
+    : m_lanes(std::make_unique<Lanes>())
+{
+    m_lanes->threads[int(Lane::Light)].setMaxThreadCount(LightThreads);
+    m_lanes->threads[int(Lane::Light)].setObjectName(name + QStringLiteral(" light"));
+    m_lanes->threads[int(Lane::Heavy)].setMaxThreadCount(HeavyThreads);
+    m_lanes->threads[int(Lane::Heavy)].setObjectName(name + QStringLiteral(" heavy"));
     if (livePools().isEmpty())
-        qAddPostRoutine(&waitForLivePools);
-    livePools().append(m_pool.get());
+        qAddPostRoutine(&PictureDecoderPool::stopEverything);
+    livePools().append(this);
 }
 
 PictureDecoderPool::~PictureDecoderPool()
 {
-    livePools().removeAll(m_pool.get());
-    m_pool->waitForDone();
+    livePools().removeAll(this);
+    dropAll();
+    waitForDone();
 }
 
-void PictureDecoderPool::start(std::function<void()> job)
+void PictureDecoderPool::stopEverything()
 {
-    m_pool->start(std::move(job));
+    DecodeCancel::stopAll();
+    const QList<PictureDecoderPool *> pools = livePools();
+    for (PictureDecoderPool *pool : pools)
+        pool->dropAll();
+    for (PictureDecoderPool *pool : pools)
+        pool->waitForDone();
+}
+
+void PictureDecoderPool::start(const DecodeCancel::Token &token, std::function<Work()> look)
+{
+    queue(Lane::Light, token ? token : DecodeCancel::newToken(), std::move(look), {});
+}
+
+void PictureDecoderPool::decode(const DecodeCancel::Token &token, const QByteArray &bytes, const QString &readPath,
+                                const QList<QSize> &bounds, qint64 maxBytes, PictureDecoding::PathRule rule,
+                                std::atomic<int> *decodes, std::function<void(const DecodedPicture &)> done)
+{
+    start(token, [=, done = std::move(done)]() -> Work {
+        const bool heavy = PictureDecoding::isHeavy(bytes, readPath, maxBytes, rule);
+        return {[=] {
+                    const DecodedPicture result =
+                        PictureDecoding::decode(bytes, readPath, bounds, maxBytes, decodes, rule);
+                    if (!DecodeCancel::requested())
+                        done(result);
+                },
+                heavy};
+    });
+}
+
+void PictureDecoderPool::queue(Lane lane, const DecodeCancel::Token &token, std::function<Work()> look,
+                               std::function<void()> rest)
+{
+    {
+        QMutexLocker locker(&m_lanes->mutex);
+        m_lanes->queued[int(lane)].push_back({token, std::move(look), std::move(rest)});
+        ++m_lanes->busy;
+    }
+    // Each job queued starts one taker of the lane's next job; a job dropped meanwhile leaves
+    // its taker nothing, or a later job.
+    m_lanes->threads[int(lane)].start([this, lane] { runNext(lane); });
+}
+
+void PictureDecoderPool::runNext(Lane lane)
+{
+    Lanes::Job job;
+    {
+        QMutexLocker locker(&m_lanes->mutex);
+        std::deque<Lanes::Job> &queued = m_lanes->queued[int(lane)];
+        if (queued.empty())
+            return;
+        job = std::move(queued.front());
+        queued.pop_front();
+        m_lanes->running.append(job.token);
+    }
+    {
+        const DecodeCancel::Scope scope(job.token);
+        // A job let go of before it began does nothing.
+        Work work;
+        if (!DecodeCancel::requested())
+            work = job.look ? job.look() : Work{std::move(job.rest)};
+        if (work.rest && !DecodeCancel::requested()) {
+            if (work.heavy && lane == Lane::Light)
+                queue(Lane::Heavy, job.token, {}, std::move(work.rest));
+            else
+                work.rest();
+        }
+    }
+    const DecodeCancel::Token token = std::move(job.token);
+    job = {}; // what the job holds goes while its owner still waits for it
+    QMutexLocker locker(&m_lanes->mutex);
+    m_lanes->running.removeOne(token);
+    if (--m_lanes->busy == 0)
+        m_lanes->idle.wakeAll();
+}
+
+void PictureDecoderPool::cancel(const DecodeCancel::Token &token)
+{
+    if (!token)
+        return;
+    token->store(true);
+    std::deque<Lanes::Job> dropped;
+    QMutexLocker locker(&m_lanes->mutex);
+    for (std::deque<Lanes::Job> &queued : m_lanes->queued) {
+        for (auto it = queued.begin(); it != queued.end();) {
+            if (it->token == token) {
+                dropped.push_back(std::move(*it));
+                it = queued.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    m_lanes->busy -= int(dropped.size());
+    if (m_lanes->busy == 0)
+        m_lanes->idle.wakeAll();
+}
+
+void PictureDecoderPool::dropAll()
+{
+    std::deque<Lanes::Job> dropped;
+    QMutexLocker locker(&m_lanes->mutex);
+    for (std::deque<Lanes::Job> &queued : m_lanes->queued) {
+        for (Lanes::Job &job : queued)
+            dropped.push_back(std::move(job));
+        queued.clear();
+    }
+    for (const Lanes::Job &job : dropped)
+        job.token->store(true);
+    for (const DecodeCancel::Token &token : std::as_const(m_lanes->running))
+        token->store(true);
+    m_lanes->busy -= int(dropped.size());
+    if (m_lanes->busy == 0)
+        m_lanes->idle.wakeAll();
+    locker.unlock();
+    for (QThreadPool &threads : m_lanes->threads)
+        threads.clear();
 }
 
 void PictureDecoderPool::waitForDone()
 {
-    m_pool->waitForDone();
+    {
+        QMutexLocker locker(&m_lanes->mutex);
+        while (m_lanes->busy > 0)
+            m_lanes->idle.wait(&m_lanes->mutex);
+    }
+    // The takers left over find nothing and end.
+    for (QThreadPool &threads : m_lanes->threads)
+        threads.waitForDone();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DecodeCancel.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -12,7 +14,6 @@
 #include <optional>
 
 class QIODevice;
-class QThreadPool;
 
 // What a worker made of a picture's bytes for the sizes asked.
 struct DecodedPicture
@@ -61,8 +62,28 @@ public:
     // into the smaller picture (at 8 bits a channel whatever the file's depth, none of its text
     // unpacked); the other formats are decoded whole and then shrunk. Refused as too large, before anything is decoded, when the bytes
     // declare more than MaxSourcePixels or a read that would make a block of memory larger than
-    // `maxBytes` (see readingBytes); not a picture when they do not decode.
+    // `maxBytes` (see readingBytes); not a picture when they do not decode, when they are a JPEG
+    // of more than MaxJpegScans scans, or when the decode is let go of part way (DecodeCancel).
     static PictureRead read(QIODevice *device, const QSize &bound, qint64 maxBytes, bool upright = false);
+
+    // A progressive JPEG may hold any number of scans, each a pass of its decoder over the whole
+    // picture: one of 20,000 scans of a few bytes each takes minutes. Cameras and encoders write
+    // about ten (libjpeg's own progression: 10), and even a scan for every coefficient of every
+    // component makes under 200; past 500, the limit libjpeg-turbo sets where it reads pictures
+    // it does not trust (TurboJPEG's scan limit in its own fuzzing), a JPEG is refused as
+    // damaged. The scans are counted in its bytes before it is decoded.
+    static constexpr int MaxJpegScans = 500;
+
+    // Whether decoding the device's picture is heavy work, as far as its bytes tell without
+    // decoding it (read from the device's position without moving it): more than LightWork
+    // pixels passed over, a JPEG's pixels counted once more for every eight of its scans. A
+    // picture of more pixels or scans than are read is not: it is refused at once.
+    static bool isHeavy(QIODevice *device);
+    // The same of the bytes, or of the file at the path as decode() would read it (looked
+    // through, not kept); not heavy when the file would be refused.
+    static bool isHeavy(const QByteArray &bytes, const QString &readPath, qint64 maxBytes, PathRule rule);
+    // About a 2000 x 2000 picture read once: tens of milliseconds.
+    static constexpr qint64 LightWork = 4LL * 1024 * 1024;
 
     // The largest block of memory that reading the device's picture for `bound` makes, as far
     // as its bytes declare it: the picture the decoder makes (a JPEG's at the fraction of its
@@ -91,19 +112,54 @@ private:
     static qint64 readingBytesOf(QIODevice *device, const QSize &size, const QSize &bound);
 };
 
-// Two decoding threads (a swipe or an article of large pictures should not hold many full
-// decodes at once), waited for before the program's objects go at its end.
+// The decoding threads of one kind of picture, in two lanes. Every job first looks at its
+// picture on the light lane (reads its bytes, weighs them by their header: quick), then decodes
+// it there when that is light work and on the heavy lane when it is not: a swipe or an article
+// of large pictures holds at most two full decodes at once, and a slow picture leaves the small
+// ones their own two threads. A job nobody waits for any more is let go of by its token: dropped
+// while queued, stopped where its reader next looks (DecodeCancel). At the program's end every
+// pool lets go of everything before the program's objects go, so that quitting waits for no
+// decode beyond its reader's next look.
 class PictureDecoderPool
 {
 public:
+    // What a job does once it has looked at its picture, and whether that is heavy.
+    struct Work
+    {
+        std::function<void()> rest;
+        bool heavy = false;
+    };
+    static constexpr int LightThreads = 2;
+    static constexpr int HeavyThreads = 2;
+
     explicit PictureDecoderPool(const QString &name);
+    // Lets go of every job, and waits for those under way to stop.
     ~PictureDecoderPool();
     PictureDecoderPool(const PictureDecoderPool &) = delete;
     PictureDecoderPool &operator=(const PictureDecoderPool &) = delete;
 
-    void start(std::function<void()> job);
+    // Queues a job: `look` and then the rest run with the token marking their thread, unless it
+    // has been let go of by then (a null token: one of the job's own, let go of with the pool).
+    void start(const DecodeCancel::Token &token, std::function<Work()> look);
+    // PictureDecoding::decode as a job, weighed by PictureDecoding::isHeavy; `done` hears the
+    // outcome on the worker, unless the job was let go of first.
+    void decode(const DecodeCancel::Token &token, const QByteArray &bytes, const QString &readPath,
+                const QList<QSize> &bounds, qint64 maxBytes, PictureDecoding::PathRule rule,
+                std::atomic<int> *decodes, std::function<void(const DecodedPicture &)> done);
+    // Lets go of the token's jobs: those queued are dropped, those under way stop at their next
+    // look. A null token does nothing.
+    void cancel(const DecodeCancel::Token &token);
+    // Until no job is queued or under way.
     void waitForDone();
 
 private:
-    std::unique_ptr<QThreadPool> m_pool;
+    struct Lanes;
+    enum class Lane { Light, Heavy };
+    void queue(Lane lane, const DecodeCancel::Token &token, std::function<Work()> look, std::function<void()> rest);
+    void runNext(Lane lane);
+    // Lets go of every job queued or under way.
+    void dropAll();
+    static void stopEverything();
+
+    std::unique_ptr<Lanes> m_lanes;
 };

@@ -137,6 +137,7 @@ ImagePicker::ImagePicker(SourceType sourceType, QObject *parent)
 
 ImagePicker::~ImagePicker()
 {
+    stopReading();
     presented().removeAll(this);
     if (m_window)
         m_window->deleteLater();
@@ -150,7 +151,7 @@ void ImagePicker::present(QWidget *over, bool)
     m_done = false;
     // A file still being read for an earlier showing is not this showing's pick.
     ++m_chosen;
-    m_reading = false;
+    stopReading();
     presented().append(this);
     if (m_sourceType == SourceType::Camera && !isSourceTypeAvailable(SourceType::Camera)) {
         showMessage(NoCameraMessage);
@@ -188,16 +189,31 @@ void ImagePicker::pickFile(const QString &path)
     if (m_done)
         return;
     const quint64 chosen = ++m_chosen;
+    stopReading();
     m_reading = true;
+    m_read = DecodeCancel::newToken();
     QPointer<ImagePicker> self(this);
-    fileReaders().start([self, chosen, path] {
-        QString message;
-        const QImage image = readPicture(path, &message);
-        MainQueue::post([self, chosen, image, message] {
-            if (self && self->m_chosen == chosen)
-                self->fileRead(image, message);
-        });
+    fileReaders().start(m_read, [self, chosen, path]() -> PictureDecoderPool::Work {
+        const bool heavy = PictureDecoding::isHeavy(QByteArray(), path, MaxFileBytes, PictureDecoding::PathRule::AnyFile);
+        return {[self, chosen, path] {
+                    QString message;
+                    const QImage image = readPicture(path, &message);
+                    if (DecodeCancel::requested())
+                        return;
+                    MainQueue::post([self, chosen, image, message] {
+                        if (self && self->m_chosen == chosen)
+                            self->fileRead(image, message);
+                    });
+                },
+                heavy};
     });
+}
+
+void ImagePicker::stopReading()
+{
+    if (m_read)
+        fileReaders().cancel(m_read);
+    m_reading = false;
 }
 
 void ImagePicker::fileRead(const QImage &image, const QString &message)
@@ -227,6 +243,7 @@ void ImagePicker::cancel()
     if (m_done)
         return;
     m_done = true;
+    stopReading();
     if (ImagePickerDelegate *delegate = m_delegate.get())
         delegate->imagePickerDidCancel(this);
 }

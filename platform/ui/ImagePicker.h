@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecodeCancel.h"
 #include "WeakRef.h"
 
 #include <QImage>
@@ -32,9 +33,10 @@ public:
 //
 // A picked file is read with limits: pictures of more than MaxPixels are decoded scaled down to
 // that size (a camera's JPEG straight at a fraction of its size, a PNG a row at a time), so no
-// picked file can exhaust memory. Files that are empty or not pictures are refused as no picture;
-// larger than MaxFileBytes, or pictures whose reading would still take more than the downloader's
-// largest picture (ImageDownloader::MaxDecodedBytes: a GIF or BMP of more than 24 megapixels,
+// picked file can exhaust memory. Files that are empty or not pictures (a JPEG of more scans
+// than PictureDecoding::MaxJpegScans among them) are refused as no picture; larger than
+// MaxFileBytes, or pictures whose reading would still take more than the downloader's largest
+// picture (ImageDownloader::MaxDecodedBytes: a GIF or BMP of more than 24 megapixels,
 // decoded whole; an interlaced PNG of more than 24 megapixels, gathered whole; a progressive JPEG
 // whose decoder would store coefficients of more than that), as too large.
 //
@@ -79,7 +81,8 @@ public:
     // What the library does when a file is chosen, and what tests call: reads the file within
     // the limits off the main thread, then reports the picture, or shows why it cannot and
     // reports a cancel. The outcome comes on the main thread, and only while this picker is
-    // there, has reported nothing yet and the file is the last one chosen.
+    // there, has reported nothing yet and the file is the last one chosen: a read that can no
+    // longer be reported is let go of.
     void pickFile(const QString &path);
     // A chosen file is being read.
     bool isReading() const { return m_reading; }
@@ -101,6 +104,8 @@ private:
     void openLibrary(QWidget *over);
     void openCamera(QWidget *over);
     void fileRead(const QImage &image, const QString &message);
+    // Lets go of the chosen file's read: its outcome is wanted no more.
+    void stopReading();
 
     SourceType m_sourceType;
     bool m_allowsEditing = false;
@@ -108,6 +113,7 @@ private:
     bool m_done = false;
     bool m_reading = false;
     quint64 m_chosen = 0; // files chosen so far; a read that finds a later one is dropped
+    DecodeCancel::Token m_read; // the read of the last file chosen
     WeakRef<ImagePickerDelegate> m_delegate;
     QPointer<QWidget> m_window; // the picture library or the camera view
 };

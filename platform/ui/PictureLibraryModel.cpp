@@ -17,7 +17,8 @@
 #include <cmath>
 
 namespace {
-// One pool for every library opened: a library that closes does not wait for its decodes.
+// One pool for every library opened: a library that closes, or leaves a folder, lets go of the
+// folder's decodes without waiting for them.
 PictureDecoderPool &thumbnailDecoders()
 {
     static PictureDecoderPool pool(QStringLiteral("PictureLibrary"));
@@ -82,7 +83,7 @@ PictureLibraryModel::PictureLibraryModel(QObject *parent)
     // One language for every machine: the C locale a test or a service runs in would compare
     // names code by code and ignore the numeric mode.
     , m_names(QLocale(QLocale::Chinese, QLocale::China))
-    , m_folderGeneration(std::make_shared<std::atomic<quint64>>(0))
+    , m_folder(DecodeCancel::newToken())
     , m_thumbnails(KeptThumbnails)
 {
     m_names.setNumericMode(true);
@@ -102,13 +103,13 @@ PictureLibraryModel::PictureLibraryModel(QObject *parent)
 
 PictureLibraryModel::~PictureLibraryModel()
 {
-    // Decodes not yet begun for this library are skipped.
-    ++*m_folderGeneration;
+    thumbnailDecoders().cancel(m_folder);
 }
 
 QModelIndex PictureLibraryModel::openFolder(const QString &path)
 {
-    ++*m_folderGeneration;
+    thumbnailDecoders().cancel(m_folder);
+    m_folder = DecodeCancel::newToken();
     m_decoding.clear();
     m_asked = 0;
     m_thumbnails.clear();
@@ -179,23 +180,19 @@ void PictureLibraryModel::askThumbnail(const QString &path) const
     ++m_asked;
     const qreal ratio = pixelRatio();
     const int side = int(std::ceil(IconSide * ratio));
-    const std::shared_ptr<std::atomic<quint64>> generation = m_folderGeneration;
-    const quint64 asked = *generation;
+    const DecodeCancel::Token folder = m_folder;
     QPointer<PictureLibraryModel> self(const_cast<PictureLibraryModel *>(this));
-    thumbnailDecoders().start([self, generation, asked, path, side, ratio] {
-        // The folder was left before this decode began.
-        if (*generation != asked)
-            return;
-        const DecodedPicture decoded =
-            PictureDecoding::decode(QByteArray(), path, {QSize(side, side)}, ImagePicker::MaxFileBytes);
-        QImage image = decoded.ok ? decoded.images.first().second : QImage();
-        image.setDevicePixelRatio(ratio);
-        const bool tooLarge = decoded.tooLarge;
-        MainQueue::post([self, generation, asked, path, image, tooLarge] {
-            if (self && *generation == asked)
-                self->thumbnailDecoded(path, image, tooLarge);
+    thumbnailDecoders().decode(
+        folder, QByteArray(), path, {QSize(side, side)}, ImagePicker::MaxFileBytes, PictureDecoding::PathRule::AnyFile,
+        nullptr, [self, folder, path, ratio](const DecodedPicture &decoded) {
+            QImage image = decoded.ok ? decoded.images.first().second : QImage();
+            image.setDevicePixelRatio(ratio);
+            const bool tooLarge = decoded.tooLarge;
+            MainQueue::post([self, folder, path, image, tooLarge] {
+                if (self && !*folder)
+                    self->thumbnailDecoded(path, image, tooLarge);
+            });
         });
-    });
 }
 
 void PictureLibraryModel::thumbnailDecoded(const QString &path, const QImage &image, bool tooLarge)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DecodeCancel.h"
+
 #include <QCache>
 #include <QCollator>
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 #include <QSet>
-#include <atomic>
-#include <memory>
 
 class QFileSystemModel;
 
@@ -34,7 +34,7 @@ public:
 
     QFileSystemModel *files() const { return m_files; }
     // Lists that folder (its index in this model); thumbnails on their way for another folder
-    // are dropped, and those not yet begun are not decoded at all.
+    // are dropped: those not yet begun are not decoded at all, those under way stop.
     QModelIndex openFolder(const QString &path);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -55,8 +55,8 @@ private:
 
     QFileSystemModel *m_files = nullptr;
     QCollator m_names;
-    // Moves on with each folder; a decode that finds it moved on is not wanted any more.
-    std::shared_ptr<std::atomic<quint64>> m_folderGeneration;
+    // The thumbnails of the folder open; let go of with the folder.
+    DecodeCancel::Token m_folder;
     // Asking happens while the list paints, through the const data().
     mutable QSet<QString> m_decoding;
     mutable int m_asked = 0;

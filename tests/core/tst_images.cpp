@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Device.h"
 #include "FileCache.h"
+#include "Folders.h"
 #include "HttpClient.h"
 #include "ImageDownloader.h"
 #include "ImageObject.h"
@@ -12,6 +13,7 @@
 #include "Images.h"
 #include "LargePictures.h"
 #include "PictureDecoding.h"
+#include "PictureLibraryModel.h"
 #include "PictureStore.h"
 #include "PortalStub.h"
 #include "ScrollView.h"
@@ -19,17 +21,25 @@
 #include "TesseraAttributedLabelAttachment.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,20 +47,32 @@
 #include <unistd.h>
 
 namespace {
-QByteArray encoded(const QSize &size, QColor color, const char *format)
+// A JPEG written progressive is written as libjpeg writes one: its own script of ten scans.
+QByteArray encoded(const QSize &size, QColor color, const char *format, bool progressive = false)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
 QByteArray png(const QSize &size, QColor color)
 {
     return encoded(size, color, "PNG");
+}
+
+// A JPEG of as many scans as are read, each refining every block of its 24.6 megapixels (as
+// many as a picture read whole may have): seconds to decode (about seven here) for 100 KB.
+const QByteArray &slowJpeg()
+{
+    static const QByteArray bytes = LargePictures::jpegOfScans(QSize(5600, 4400), QColor(0x20, 0x90, 0xa0),
+                                                               PictureDecoding::MaxJpegScans, true);
+    return bytes;
 }
 
 quint32 crc32(const QByteArray &data)
@@ -788,6 +810,8 @@ private slots:
         // stores the coefficients of the whole picture first (144 MB).
         QTest::newRow("a progressive JPEG of a camera's size")
             << 200 << LargePictures::jpeg(QSize(8000, 6000), Qt::darkCyan, true);
+        QTest::newRow("a JPEG of more scans than are read")
+            << 200 << LargePictures::jpegOfScans(QSize(640, 400), Qt::darkCyan, PictureDecoding::MaxJpegScans + 1);
     }
     void badPicturesLeaveThePlaceholder()
     {
@@ -976,6 +1000,21 @@ private slots:
             << claimingPng(QSize(60000, 60000)) << QSize(100, 100) << "too large" << QSize() << QColor();
         QTest::newRow("a GIF whose screen is too large to hold")
             << gif(QSize(5600, 5600), {QRect(0, 0, 8, 8)}) << QSize(100, 100) << "too large" << QSize() << QColor();
+        // A progressive JPEG's decoder passes over the whole picture for each of its scans.
+        QTest::newRow("a progressive JPEG as libjpeg writes it")
+            << encoded(QSize(640, 400), teal, "JPEG", true) << phone << "read" << QSize(640, 400) << teal;
+        QTest::newRow("a progressive JPEG of as many scans as are read")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans) << phone << "read"
+            << QSize(640, 400) << teal;
+        QTest::newRow("a progressive JPEG of as many refining scans as are read")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans, true) << phone
+            << "read" << QSize(640, 400) << teal;
+        QTest::newRow("a progressive JPEG of one scan more")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans + 1) << phone
+            << "not a picture" << QSize() << QColor();
+        QTest::newRow("a progressive JPEG of 20,000 scans")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, 20000) << phone << "not a picture" << QSize()
+            << QColor();
         QTest::newRow("no picture") << QByteArray("<html>moved</html>") << phone << "not a picture" << QSize()
                                     << QColor();
         QTest::newRow("a PNG cut short") << png(QSize(300, 300), Qt::red).left(60) << phone << "not a picture"
@@ -1000,6 +1039,134 @@ private slots:
         for (const auto &[a, b] : {std::pair{got.red(), colour.red()}, std::pair{got.green(), colour.green()},
                                    std::pair{got.blue(), colour.blue()}, std::pair{got.alpha(), colour.alpha()}})
             QVERIFY2(std::abs(a - b) <= 3, qPrintable(got.name(QColor::HexArgb)));
+    }
+
+    // A read whose decode has been let go of makes no picture, whatever the picture; one let go
+    // of part way stops at its reader's next look, long before its end.
+    void aReadLetGoOfMakesNoPicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("partWay");
+        const QColor teal(0x20, 0x90, 0xa0);
+        QTest::newRow("a JPEG") << LargePictures::jpeg(QSize(640, 400), teal) << false;
+        QTest::newRow("a progressive JPEG") << LargePictures::jpeg(QSize(640, 400), teal, true) << false;
+        QTest::newRow("a PNG") << LargePictures::png(QSize(640, 400), teal) << false;
+        QTest::newRow("an interlaced PNG") << LargePictures::png(QSize(640, 400), teal, 8, false, true) << false;
+        QTest::newRow("a BMP") << encoded(QSize(640, 400), teal, "BMP") << false;
+        QTest::newRow("a slow JPEG, part way") << slowJpeg() << true;
+    }
+    void aReadLetGoOfMakesNoPicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, partWay);
+        const DecodeCancel::Token token = DecodeCancel::newToken();
+        token->store(!partWay);
+        PictureRead read;
+        read.outcome = PictureRead::Outcome::Read;
+        qint64 took = 0;
+        std::thread worker([&] {
+            const DecodeCancel::Scope scope(token);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QElapsedTimer timer;
+            timer.start();
+            read = PictureDecoding::read(&buffer, QSize(750, 1334), ImageDownloader::MaxDecodedBytes);
+            took = timer.elapsed();
+        });
+        if (partWay) {
+            QTest::qWait(300);
+            token->store(true);
+        }
+        worker.join();
+        QCOMPARE(int(read.outcome), int(PictureRead::Outcome::NotAPicture));
+        QVERIFY(read.image.isNull());
+        // Its whole decode takes seconds.
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    }
+
+    // Two slow pictures decoding leave threads to the pictures asked for after them, which come
+    // while the slow ones still decode.
+    void aSlowPictureHoldsNoOtherBack_data() { addRequesterKinds(); }
+    void aSlowPictureHoldsNoOtherBack()
+    {
+        QFETCH(QString, kind);
+        std::vector<Requester> slow;
+        for (int i = 0; i < 2; ++i) {
+            const QString path = QStringLiteral("/upload/slow%1.jpg").arg(i);
+            m_portal->replyPath(path, picture(slowJpeg()));
+            slow.push_back(askFor(kind, url(path), m_screen->shown));
+        }
+        QVERIFY(m_portal->waitForRequests(2));
+        QTest::qWait(300); // their decodes begin
+        std::vector<Requester> small;
+        for (int i = 0; i < 6; ++i) {
+            const QString path = QStringLiteral("/upload/small%1.png").arg(i);
+            m_portal->replyPath(path, picture(png(QSize(40 + i, 30), Qt::green)));
+            small.push_back(askFor(kind, url(path), m_screen->shown));
+        }
+        const auto come = [](const std::vector<Requester> &requesters) {
+            return int(std::count_if(requesters.cbegin(), requesters.cend(), [](const Requester &r) { return r.has(); }));
+        };
+        QVERIFY(QTest::qWaitFor([&] { return come(small) == int(small.size()) || come(slow) > 0; }, 60000));
+        QCOMPARE(come(slow), 0);
+        QCOMPARE(come(small), int(small.size()));
+    }
+
+    // The slow pictures of a requester that has gone are let go of, those decoding and those
+    // waiting for a thread: a large picture asked for next is decoded at once, not after them.
+    void aDecodeNobodyWaitsForIsLetGo_data() { addRequesterKinds(); }
+    void aDecodeNobodyWaitsForIsLetGo()
+    {
+        QFETCH(QString, kind);
+        std::vector<Requester> gone;
+        const int slow = 2 * PictureDecoderPool::HeavyThreads;
+        for (int i = 0; i < slow; ++i) {
+            const QString path = QStringLiteral("/upload/slow%1.jpg").arg(i);
+            m_portal->replyPath(path, picture(slowJpeg()));
+            gone.push_back(askFor(kind, url(path), m_screen->shown));
+        }
+        QVERIFY(m_portal->waitForRequests(slow));
+        QTest::qWait(300); // their decodes begin
+        gone.clear();
+        m_portal->replyPath("/upload/camera.jpg", picture(LargePictures::jpeg(QSize(4000, 3000), Qt::darkCyan)));
+        QElapsedTimer waited;
+        waited.start();
+        const Requester next = askFor(kind, url("/upload/camera.jpg"), m_screen->shown);
+        QTRY_VERIFY_WITH_TIMEOUT(next.has(), 60000);
+        // Each slow picture takes seconds to decode; this one a tenth of a second.
+        QVERIFY2(waited.elapsed() < 4000, qPrintable(QString::number(waited.elapsed())));
+    }
+
+    // Closing the program while slow pictures decode (the home page's, stored ones, a picture
+    // library's thumbnails, a picked file) ends it at once: it waits for none of them.
+    void quittingWaitsForNoDecode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("home pictures") << "home pictures";
+        QTest::newRow("stored pictures") << "stored pictures";
+        QTest::newRow("picture library") << "picture library";
+        QTest::newRow("picked pictures") << "picked pictures";
+    }
+    void quittingWaitsForNoDecode()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir root;
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("--decode-and-quit"), kind, root.path()});
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start();
+        const auto kill = qScopeGuard([&child] {
+            child.kill();
+            child.waitForFinished();
+        });
+        QVERIFY(QTest::qWaitFor([&child] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
+                                60000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("closing"));
+        // Eight slow pictures take seconds each to decode, two at a time.
+        QVERIFY2(child.waitForFinished(5000), "still running 5 s after it closed");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 
     // A camera's picture, and a PNG of 16 bits a channel larger still, served as a page's
@@ -1251,5 +1418,69 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImages)
+// The child of quittingWaitsForNoDecode: asks for eight slow pictures of the kind, lets their
+// decodes begin, says "closing" and ends as the program does when its window closes.
+int decodeAndQuit(const QString &kind, const QString &root)
+{
+    Folders::setDataRoot(root);
+    const int pictures = 8;
+    const QString folder = root + QStringLiteral("/pictures");
+    QDir().mkpath(folder);
+    std::vector<std::unique_ptr<QObject>> requesters;
+    QStringList files;
+    for (int i = 0; i < pictures; ++i) {
+        const QString name = QStringLiteral("slow%1.jpg").arg(i);
+        const QString address = QStringLiteral("http://127.0.0.1:9/upload/") + name;
+        if (kind == QLatin1String("home pictures")) {
+            QFile cached(ImageDownloader::shared().diskPath(address));
+            if (!cached.open(QIODevice::WriteOnly) || cached.write(slowJpeg()) != slowJpeg().size())
+                return 1;
+            auto view = std::make_unique<ImageView>();
+            view->resize(80, 60);
+            ImageObject::setImageForUIImageView(address, view.get(), QImage());
+            requesters.push_back(std::move(view));
+        } else if (kind == QLatin1String("stored pictures")) {
+            FileCache::Set("images", name, slowJpeg());
+            auto receiver = std::make_unique<QObject>();
+            ImageObject::getUIImageFromUrl(address, name, receiver.get(), [](const QImage &) {});
+            requesters.push_back(std::move(receiver));
+        } else {
+            QFile file(folder + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::WriteOnly) || file.write(slowJpeg()) != slowJpeg().size())
+                return 1;
+            files.append(file.fileName());
+        }
+    }
+    std::unique_ptr<PictureLibraryModel> library;
+    std::unique_ptr<ImagePicker> picker;
+    if (kind == QLatin1String("picture library")) {
+        library = std::make_unique<PictureLibraryModel>();
+        const QPersistentModelIndex top = library->openFolder(folder);
+        if (!QTest::qWaitFor([&] { return library->rowCount(top) == pictures; }, 20000))
+            return 1;
+        for (int row = 0; row < pictures; ++row)
+            library->index(row, 0, top).data(Qt::DecorationRole);
+    } else if (kind == QLatin1String("picked pictures")) {
+        picker = std::make_unique<ImagePicker>();
+        for (const QString &file : std::as_const(files))
+            picker->pickFile(file);
+    }
+    QTest::qWait(500);
+    std::puts("closing");
+    std::fflush(stdout);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--decode-and-quit"))
+        return decodeAndQuit(args.value(2), args.value(3));
+    TestImages test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_images.moc"

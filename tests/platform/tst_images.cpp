@@ -2,6 +2,8 @@
 // named() never waits for a decode that no worker has started; a held picture is decoded once.
 // Pictures for what is on screen go before the others on the wire, which never take every place.
 // PNGs of every kind read as Qt reads them, held as compactly, and shrunk as smoothly.
+// A picture decoder pool keeps heavy work from the light work's threads, and never runs a job
+// let go of before it began.
 #include "DecodeCancel.h"
 #include "ImageDownloader.h"
 #include "Images.h"
@@ -15,10 +17,13 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -478,6 +483,86 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
         }
         QCOMPARE(ImageDownloader::isOnScreen(asked), onScreen);
+    }
+
+    // Heavy work waits for one of the heavy lane's threads, never more at once; light work
+    // asked afterwards goes on beside it.
+    void heavyWorkLeavesTheLightThreadsFree()
+    {
+        QSemaphore hold;
+        QSemaphore heavyStarted;
+        std::atomic<int> heavyNow{0};
+        std::atomic<int> heavyMost{0};
+        const int heavyJobs = PictureDecoderPool::HeavyThreads + 1;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        // Whatever fails, the work held goes before the pool does.
+        const auto letGo = qScopeGuard([&] { hold.release(heavyJobs); });
+        for (int i = 0; i < heavyJobs; ++i)
+            pool.start(DecodeCancel::newToken(), [&] {
+                return PictureDecoderPool::Work{[&] {
+                                                    const int now = ++heavyNow;
+                                                    for (int most = heavyMost; most < now;)
+                                                        heavyMost.compare_exchange_weak(most, now);
+                                                    heavyStarted.release();
+                                                    hold.acquire();
+                                                    --heavyNow;
+                                                },
+                                                true};
+            });
+        QVERIFY(heavyStarted.tryAcquire(PictureDecoderPool::HeavyThreads, 10000));
+        QSemaphore lightDone;
+        const int lightJobs = 3 * PictureDecoderPool::LightThreads;
+        for (int i = 0; i < lightJobs; ++i)
+            pool.start(DecodeCancel::newToken(), [&] { return PictureDecoderPool::Work{[&] { lightDone.release(); }}; });
+        QVERIFY(lightDone.tryAcquire(lightJobs, 10000));
+        QCOMPARE(heavyMost.load(), PictureDecoderPool::HeavyThreads);
+        hold.release(heavyJobs);
+        pool.waitForDone();
+        QCOMPARE(heavyStarted.available(), 1);
+        QCOMPARE(heavyMost.load(), PictureDecoderPool::HeavyThreads);
+    }
+
+    // A job let go of while it waits for a thread never runs, nor does the rest of one let go
+    // of while it looked at its picture; the jobs of other tokens do.
+    void aJobLetGoOfNeverRuns()
+    {
+        QSemaphore hold;
+        QSemaphore started;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        const auto letGo = qScopeGuard([&] { hold.release(PictureDecoderPool::LightThreads); });
+        for (int i = 0; i < PictureDecoderPool::LightThreads; ++i)
+            pool.start(DecodeCancel::newToken(), [&] {
+                started.release();
+                hold.acquire();
+                return PictureDecoderPool::Work{};
+            });
+        QVERIFY(started.tryAcquire(PictureDecoderPool::LightThreads, 10000));
+        QStringList ran;
+        QMutex ranMutex;
+        const auto note = [&](const QString &what) {
+            QMutexLocker locker(&ranMutex);
+            ran.append(what);
+        };
+        const DecodeCancel::Token waiting = DecodeCancel::newToken();
+        pool.start(waiting, [&] {
+            note(QStringLiteral("waiting looked"));
+            return PictureDecoderPool::Work{[&] { note(QStringLiteral("waiting decoded")); }};
+        });
+        const DecodeCancel::Token looking = DecodeCancel::newToken();
+        pool.start(looking, [&] {
+            note(QStringLiteral("looking looked"));
+            looking->store(true); // let go of while it looks
+            return PictureDecoderPool::Work{[&] { note(QStringLiteral("looking decoded")); }, true};
+        });
+        pool.start(DecodeCancel::newToken(), [&] {
+            note(QStringLiteral("kept looked"));
+            return PictureDecoderPool::Work{[&] { note(QStringLiteral("kept decoded")); }, true};
+        });
+        pool.cancel(waiting);
+        hold.release(PictureDecoderPool::LightThreads);
+        pool.waitForDone();
+        ran.sort();
+        QCOMPARE(ran, QStringList({"kept decoded", "kept looked", "looking looked"}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ImagePicker.h"
 #include "LargePictures.h"
 #include "PageTestKit.h"
+#include "PictureDecoding.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
 #include "TestEnvironment.h"
@@ -373,6 +374,9 @@ private slots:
         QTest::newRow("progressive JPEG 8000x6000, its coefficients stored whole")
             << "p.jpg" << LargePictures::jpeg(QSize(8000, 6000), olive, true) << QSize(8000, 6000)
             << ImagePicker::TooLargeMessage << Mark::TooLarge;
+        QTest::newRow("JPEG of more scans than are read")
+            << "p.jpg" << LargePictures::jpegOfScans(QSize(640, 480), olive, PictureDecoding::MaxJpegScans + 1)
+            << QSize(640, 480) << ImagePicker::NotAPictureMessage << Mark::NoPicture;
         QTest::newRow("larger than a picked file may be") << "p.png" << QByteArray() << QSize()
                                                           << ImagePicker::TooLargeMessage << Mark::TooLarge;
         QTest::newRow("not a picture") << "p.png" << QByteArray("a letter, not a picture") << QSize()

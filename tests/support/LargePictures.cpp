@@ -329,3 +329,45 @@ QByteArray LargePictures::withTextChunks(const QByteArray &png, int count, int t
     const qsizetype afterHeader = 33;
     return png.left(afterHeader) + textChunk.repeated(count) + png.mid(afterHeader);
 }
+
+QByteArray LargePictures::jpegOfScans(const QSize &size, const QColor &colour, int scans, bool refining)
+{
+    QByteArray out = jpeg(size, colour, true);
+    out.chop(2); // its end, put back after the scans
+    // Every code of a run of empty blocks ("EOB0" to "EOB14"), four bits each.
+    QByteArray acTable(1, '\x10');
+    QByteArray counts(16, '\0');
+    counts[3] = 15;
+    acTable.append(counts);
+    for (int r = 0; r <= 14; ++r)
+        acTable.append(char(r << 4));
+    segment(out, 0xC4, acTable);
+
+    // The luma's blocks, each scan of one component going over them one by one.
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    const auto scan = [&](int approximation) {
+        QByteArray header("\x01\x01\x00\x01\x3F", 5); // the luma, its AC table, coefficients 1 to 63
+        header.append(char(approximation));
+        segment(out, 0xDA, header);
+        BitWriter bits(out);
+        for (qint64 left = blocks; left > 0;) {
+            const qint64 run = qMin<qint64>(left, 32767);
+            int r = 0;
+            while ((qint64(2) << r) <= run)
+                ++r;
+            bits.put(quint32(r), 4);
+            bits.put(quint32(run - (qint64(1) << r)), r);
+            left -= run;
+        }
+        bits.finish();
+    };
+    // A refining scan goes over every coefficient of every block, a first scan only counts the
+    // blocks down; each later scan repeats the one before, which a decoder takes (warning once
+    // that the progression is inconsistent, for refining ones).
+    if (scans > 1)
+        scan(refining ? 0x01 : 0x00);
+    for (int i = 2; i < scans; ++i)
+        scan(refining ? 0x10 : 0x00);
+    out.append("\xFF\xD9", 2);
+    return out;
+}

@@ -37,4 +37,9 @@ QByteArray pngOf(const QSize &size, int colourType, int bitDepth, const std::fun
 // to `textBytes` bytes of text while it takes a few kilobytes.
 QByteArray withTextChunks(const QByteArray &png, int count, int textBytes);
 
+// The progressive JPEG of jpeg() made of `scans` scans in all: after its first, scans of the
+// luma's other coefficients, all zero, each one a pass of the decoder over every block of the
+// picture for a few bytes. Refining scans cost a decoder far more per block than first ones.
+QByteArray jpegOfScans(const QSize &size, const QColor &colour, int scans, bool refining = false);
+
 }
