@@ -9,6 +9,7 @@
 //
 //   bench_png_reading [--runs N]
 #include "BenchPortal.h"
+#include "LargePictures.h"
 #include "Median.h"
 #include "PngRowReader.h"
 
@@ -88,24 +89,6 @@ struct Timed
     QImage image;
 };
 
-// The largest difference of a channel between two pictures of one size, both premultiplied.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    const QImage one = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage other = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int worst = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
-        for (int x = 0; x < one.width(); ++x)
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = qMax(worst, std::abs(int((p[x] >> shift) & 0xFF) - int((q[x] >> shift) & 0xFF)));
-    }
-    return worst;
-}
-
 const char *formatName(QImage::Format format)
 {
     switch (format) {
@@ -179,8 +162,8 @@ bool compare(const char *name, const QByteArray &bytes, const QSize &target, int
         const QImage smooth = QImage::fromData(bytes, "png")
                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                   .scaled(ours.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        oursOff = largestDifference(ours.image, smooth);
-        qtsOff = largestDifference(qts.image, smooth);
+        oursOff = LargePictures::largestDifference(ours.image, smooth);
+        qtsOff = LargePictures::largestDifference(qts.image, smooth);
         std::printf("  largest difference from Qt's smooth scaling: ours %d, Qt's reader's %d (levels)\n", oursOff,
                     qtsOff);
     }

@@ -132,25 +132,6 @@ QByteArray scrambledPng(int colourType, int depth, const QByteArray &transparenc
                                 palette, transparency, interlaced);
 }
 
-// The largest difference of a channel between two pictures, both premultiplied; 256 when their
-// sizes differ.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    const QImage one = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage other = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int worst = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
-        for (int x = 0; x < one.width(); ++x)
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = qMax(worst, std::abs(int((p[x] >> shift) & 0xFF) - int((q[x] >> shift) & 0xFF)));
-    }
-    return worst;
-}
-
 QImage readPng(QByteArray bytes, const QSize &size)
 {
     QBuffer buffer(&bytes);
@@ -300,12 +281,12 @@ private slots:
         QVERIFY(!qt.isNull());
         const QImage own = readPng(bytes, QSize());
         QCOMPARE(own.format(), held);
-        QVERIFY2(largestDifference(own, qt) <= 1, qPrintable(QString::number(largestDifference(own, qt))));
+        QVERIFY2(LargePictures::largestDifference(own, qt) <= 1, qPrintable(QString::number(LargePictures::largestDifference(own, qt))));
         const QSize smaller(qt.width() * 2 / 3, qt.height() * 2 / 3);
         const QImage shrunk = readPng(bytes, smaller);
         const QImage smooth = smoothlyScaled(qt, smaller);
         QCOMPARE(shrunk.size(), smaller);
-        QVERIFY2(largestDifference(shrunk, smooth) <= 3, qPrintable(QString::number(largestDifference(shrunk, smooth))));
+        QVERIFY2(LargePictures::largestDifference(shrunk, smooth) <= 3, qPrintable(QString::number(LargePictures::largestDifference(shrunk, smooth))));
     }
 
     // A picture shrunk by less than half does not alias: each pixel is the mean of the area it
@@ -338,8 +319,8 @@ private slots:
         const QImage qt = QImage::fromData(bytes, "png");
         const QImage smooth = smoothlyScaled(qt, read.image.size());
         QCOMPARE(read.image.size(), ImageDownloader::fittedSize(qt.size(), bound));
-        QVERIFY2(largestDifference(read.image, smooth) <= 3,
-                 qPrintable(QString::number(largestDifference(read.image, smooth))));
+        QVERIFY2(LargePictures::largestDifference(read.image, smooth) <= 3,
+                 qPrintable(QString::number(LargePictures::largestDifference(read.image, smooth))));
         QBuffer again(&bytes);
         QVERIFY(again.open(QIODevice::ReadOnly));
         QImageReader reader(&again);

@@ -15,6 +15,15 @@
 #include <QFile>
 #include <QTest>
 
+namespace {
+// The sample portal's home columns; empty when the file cannot be read.
+QByteArray homeColumns()
+{
+    QFile fixture(QDir(PortalStub::fixturesDir()).filePath("client_column/list_of_site.json"));
+    return fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
+}
+}
+
 class TestUnpacking : public QObject
 {
     Q_OBJECT
@@ -44,9 +53,8 @@ private slots:
         TestEnvironment env;
         PortalStub portal;
         const LoaderInputs inputs = MalformedAnswerRun::inputsFor(portal);
-        QFile fixture(QDir(PortalStub::fixturesDir()).filePath("client_column/list_of_site.json"));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        const QByteArray columns = fixture.readAll();
+        const QByteArray columns = homeColumns();
+        QVERIFY(!columns.isEmpty());
         ScriptedReply bad{200, "text/html; charset=utf-8", columns, 0, false};
         bad.packing = ScriptedReply::Packing(packing);
         if (!coding.isEmpty()) {
@@ -91,9 +99,8 @@ private slots:
         TestEnvironment env;
         PortalStub portal;
         const LoaderInputs inputs = MalformedAnswerRun::inputsFor(portal);
-        QFile fixture(QDir(PortalStub::fixturesDir()).filePath("client_column/list_of_site.json"));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        const QByteArray text = fixture.readAll();
+        const QByteArray text = homeColumns();
+        QVERIFY(!text.isEmpty());
         // White space after the JSON text brings it to exactly two of the decoder's buffers.
         const QByteArray columns = text.leftJustified(131072, ' ');
         QCOMPARE(columns.size(), 131072);

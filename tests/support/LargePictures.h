@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <functional>
 
@@ -42,4 +43,7 @@ QByteArray withTextChunks(const QByteArray &png, int count, int textBytes);
 // picture for a few bytes. Refining scans cost a decoder far more per block than first ones.
 QByteArray jpegOfScans(const QSize &size, const QColor &colour, int scans, bool refining = false);
 
+// The largest difference of a channel between two pictures, both premultiplied; 256 when their
+// sizes differ.
+int largestDifference(const QImage &a, const QImage &b);
 }
