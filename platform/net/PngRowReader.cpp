@@ -486,9 +486,6 @@ struct PngReading
         png_set_chunk_cache_max(png, 8);
         // What Qt's reader allows too: some writers' streams refer further back than they say.
         png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
-        // Each chunk's checksum already tells damaged data; the packed stream's own second one
-        // would cost a pass over everything unpacked.
-        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     }
     ~PngReading() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
