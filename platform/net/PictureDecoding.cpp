@@ -653,10 +653,19 @@ void PictureDecoderPool::decode(const DecodeCancel::Token &token, const QByteArr
                                 std::atomic<int> *decodes, std::function<void(const DecodedPicture &)> done)
 {
     start(token, [=, done = std::move(done)]() -> Work {
-        const bool heavy = PictureDecoding::isHeavy(bytes, readPath, maxBytes, rule);
+        // A file is read once, here: its bytes are weighed, then decoded. One that cannot be
+        // read is left to decode(), which says why.
+        QByteArray read = bytes;
+        QString path = readPath;
+        if (!readPath.isEmpty()) {
+            if (std::optional<QByteArray> file = PictureDecoding::readFile(readPath, maxBytes, rule)) {
+                read = std::move(*file);
+                path.clear();
+            }
+        }
+        const bool heavy = path.isEmpty() && PictureDecoding::isHeavy(read, QString(), maxBytes, rule);
         return {[=] {
-                    const DecodedPicture result =
-                        PictureDecoding::decode(bytes, readPath, bounds, maxBytes, decodes, rule);
+                    const DecodedPicture result = PictureDecoding::decode(read, path, bounds, maxBytes, decodes, rule);
                     if (!DecodeCancel::requested())
                         done(result);
                 },
