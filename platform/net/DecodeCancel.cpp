@@ -20,11 +20,6 @@ void DecodeCancel::stopAll()
     g_stopAll.store(true, std::memory_order_relaxed);
 }
 
-void DecodeCancel::resumeAll()
-{
-    g_stopAll.store(false, std::memory_order_relaxed);
-}
-
 DecodeCancel::Scope::Scope(Token token) : m_previous(std::exchange(t_current, std::move(token))) {}
 
 DecodeCancel::Scope::~Scope()

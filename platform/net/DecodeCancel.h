@@ -18,8 +18,6 @@ public:
 
     // From now on every decode stops at its next look (the program is ending).
     static void stopAll();
-    // Tests only: decodes may run again.
-    static void resumeAll();
 
     // Marks the calling thread's decodes with a token while it lives.
     class Scope
