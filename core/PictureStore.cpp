@@ -7,7 +7,7 @@
 #include "ImageObject.h"
 #include "MainQueue.h"
 #include "OwnFile.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 #include "RequesterWatch.h"
 
 #include <QCoreApplication>

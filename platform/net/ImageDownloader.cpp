@@ -6,7 +6,7 @@
 #include "Folders.h"
 #include "HttpClient.h"
 #include "MainQueue.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 #include "RequesterWatch.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodeCancel.h"
+#include "PictureHeader.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QFile;
 class QIODevice;
 
 // What a worker made of a picture's bytes for the sizes asked.
@@ -51,10 +52,21 @@ public:
     static DecodedPicture decode(const QByteArray &bytes, const QString &readPath, const QList<QSize> &bounds,
                                  qint64 maxBytes, std::atomic<int> *decodes = nullptr,
                                  PathRule rule = PathRule::AnyFile);
+    // The same of bytes whose header has been read whole already (look()): nothing is walked
+    // again.
+    static DecodedPicture decode(const QByteArray &bytes, const PictureHeader &header, const QList<QSize> &bounds,
+                                 std::atomic<int> *decodes = nullptr);
+
+    // Opens the file at the path for reading, as the rule allows.
+    static bool open(QFile &file, const QString &path, PathRule rule);
 
     // At most `maxBytes` of the file at the path, read by the rule; nothing when it cannot be
     // read, is refused, or holds more.
     static std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes, PathRule rule);
+
+    // What the device's bytes declare, read from its position without moving it, with a JPEG's
+    // scans counted up to MaxJpegScans and one more (only up to its first scan without `whole`).
+    static PictureHeader look(QIODevice *device, bool whole = true);
 
     // Reads the device's picture no larger than `bound` (aspect kept, never enlarged; an invalid
     // bound: its own size), upright by its orientation tag if asked. A JPEG is decoded straight
@@ -63,8 +75,12 @@ public:
     // unpacked); the other formats are decoded whole and then shrunk. Refused as too large, before anything is decoded, when the bytes
     // declare more than MaxSourcePixels or a read that would make a block of memory larger than
     // `maxBytes` (see readingBytes); not a picture when they do not decode, when they are a JPEG
-    // of more than MaxJpegScans scans, or when the decode is let go of part way (DecodeCancel).
+    // whose markers its decoder would not follow to the end (JpegMarkers) or of more than
+    // MaxJpegScans scans, or when the decode is let go of part way (DecodeCancel).
     static PictureRead read(QIODevice *device, const QSize &bound, qint64 maxBytes, bool upright = false);
+    // The same with the device's header read already (look(), whole).
+    static PictureRead read(QIODevice *device, const PictureHeader &header, const QSize &bound, qint64 maxBytes,
+                            bool upright = false);
 
     // A progressive JPEG may hold any number of scans, each a pass of its decoder over the whole
     // picture: one of 20,000 scans of a few bytes each takes minutes. Cameras and encoders write
@@ -76,9 +92,13 @@ public:
 
     // Whether decoding the device's picture is heavy work, as far as its bytes tell without
     // decoding it (read from the device's position without moving it): more than LightWork
-    // pixels passed over, a JPEG's pixels counted once more for every eight of its scans. A
-    // picture of more pixels or scans than are read is not: it is refused at once.
+    // pixels passed over, a JPEG's pixels counted once more for every eight of its scans, or
+    // more than LightWork bytes to read through (a PNG's packed rows are all unpacked, whatever
+    // its size says). A picture that would be refused at once is not.
     static bool isHeavy(QIODevice *device);
+    // The same of a header. One read only up to a JPEG's first scan is weighed by its frame
+    // and that scan: heavy then is heavy for sure, light is known only once its scans are.
+    static bool isHeavy(const PictureHeader &header);
     // The same of the bytes, or of the file at the path as decode() would read it (looked
     // through, not kept); not heavy when the file would be refused.
     static bool isHeavy(const QByteArray &bytes, const QString &readPath, qint64 maxBytes, PathRule rule);
@@ -93,6 +113,7 @@ public:
     // takes), or a progressive JPEG's store of coefficients for the whole picture, its
     // decoder's own. 0 when the bytes declare no size.
     static qint64 readingBytes(QIODevice *device, const QSize &bound);
+    static qint64 readingBytes(const PictureHeader &header, const QSize &bound);
 
     // Pictures of more pixels are not read, however little they would take: reading even a row
     // at a time, rows of nothing packed tight (a PNG of a few megabytes can declare 60000 x
@@ -100,66 +121,7 @@ public:
     static constexpr qint64 MaxSourcePixels = 16384LL * 16384;
 
     // The size of the picture that decoding the device's first picture makes, as far as its
-    // bytes declare it, read from the device's position without moving it: what a picture
-    // reader reports, except where the reader reports less than its decoder makes: a GIF's
-    // decoder makes a picture of its logical screen (grown to any frame reaching past it) while
-    // the reader reports the first frame's size, and an icon file's makes a PNG inside it at
-    // the PNG's size while the reader reports the directory's. Invalid when the bytes declare
-    // none.
+    // bytes declare it (PictureHeader::size), read from the device's position without moving
+    // it. Invalid when the bytes declare none.
     static QSize declaredSize(QIODevice *device);
-
-private:
-    static qint64 readingBytesOf(QIODevice *device, const QSize &size, const QSize &bound);
-};
-
-// The decoding threads of one kind of picture, in two lanes. Every job first looks at its
-// picture on the light lane (reads its bytes, weighs them by their header: quick), then decodes
-// it there when that is light work and on the heavy lane when it is not: a swipe or an article
-// of large pictures holds at most two full decodes at once, and a slow picture leaves the small
-// ones their own two threads. A job nobody waits for any more is let go of by its token: dropped
-// while queued, stopped where its reader next looks (DecodeCancel). At the program's end every
-// pool lets go of everything before the program's objects go, so that quitting waits for no
-// decode beyond its reader's next look.
-class PictureDecoderPool
-{
-public:
-    // What a job does once it has looked at its picture, and whether that is heavy.
-    struct Work
-    {
-        std::function<void()> rest;
-        bool heavy = false;
-    };
-    static constexpr int LightThreads = 2;
-    static constexpr int HeavyThreads = 2;
-
-    explicit PictureDecoderPool(const QString &name);
-    // Lets go of every job, and waits for those under way to stop.
-    ~PictureDecoderPool();
-    PictureDecoderPool(const PictureDecoderPool &) = delete;
-    PictureDecoderPool &operator=(const PictureDecoderPool &) = delete;
-
-    // Queues a job: `look` and then the rest run with the token marking their thread, unless it
-    // has been let go of by then (a null token: one of the job's own, let go of with the pool).
-    void start(const DecodeCancel::Token &token, std::function<Work()> look);
-    // PictureDecoding::decode as a job, weighed by PictureDecoding::isHeavy; `done` hears the
-    // outcome on the worker, unless the job was let go of first.
-    void decode(const DecodeCancel::Token &token, const QByteArray &bytes, const QString &readPath,
-                const QList<QSize> &bounds, qint64 maxBytes, PictureDecoding::PathRule rule,
-                std::atomic<int> *decodes, std::function<void(const DecodedPicture &)> done);
-    // Lets go of the token's jobs: those queued are dropped, those under way stop at their next
-    // look. A null token does nothing.
-    void cancel(const DecodeCancel::Token &token);
-    // Until no job is queued or under way.
-    void waitForDone();
-
-private:
-    struct Lanes;
-    enum class Lane { Light, Heavy };
-    void queue(Lane lane, const DecodeCancel::Token &token, std::function<Work()> look, std::function<void()> rest);
-    void runNext(Lane lane);
-    // Lets go of every job queued or under way.
-    void dropAll();
-    static void stopEverything();
-
-    std::unique_ptr<Lanes> m_lanes;
 };

@@ -5,7 +5,7 @@
 #include "Log.h"
 #include "MainQueue.h"
 #include "PhoneWindow.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 #include "PictureLibraryView.h"
 
 #include <QCamera>

@@ -3,7 +3,7 @@
 #include "ImageDownloader.h"
 #include "ImagePicker.h"
 #include "MainQueue.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -12,7 +12,7 @@
 #include "ImageView.h"
 #include "Images.h"
 #include "LargePictures.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 #include "PictureLibraryModel.h"
 #include "PictureStore.h"
 #include "PortalStub.h"

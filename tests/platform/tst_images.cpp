@@ -8,7 +8,7 @@
 #include "ImageDownloader.h"
 #include "Images.h"
 #include "LargePictures.h"
-#include "PictureDecoding.h"
+#include "PictureDecoderPool.h"
 #include "PngRowReader.h"
 #include "ScrollView.h"
 #include "SendQueue.h"
