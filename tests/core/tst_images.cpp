@@ -1015,6 +1015,35 @@ private slots:
         QTest::newRow("a progressive JPEG of 20,000 scans")
             << LargePictures::jpegOfScans(QSize(640, 400), teal, 20000) << phone << "not a picture" << QSize()
             << QColor();
+        // A segment of length 0 or 1 is skipped by its decoder with nothing more: the scans
+        // after it are still counted, and a frame after it still weighed.
+        const auto beforeMarker = [](const QByteArray &bytes, char code, int n, const QByteArray &inserted) {
+            qsizetype at = -1;
+            for (int i = 0; i < n; ++i)
+                at = bytes.indexOf(QByteArray(1, '\xFF') + code, at + 1);
+            return bytes.left(at) + inserted + bytes.mid(at);
+        };
+        const QByteArray comment("\xFF\xFE\x00\x00", 4);
+        const QByteArray app15("\xFF\xEF\x00\x01", 4);
+        QTest::newRow("a progressive JPEG of as many scans as are read, a comment of length 0 among them")
+            << beforeMarker(LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans), '\xDA', 2,
+                            comment)
+            << phone << "read" << QSize(640, 400) << teal;
+        QTest::newRow("a progressive JPEG of one scan more, a comment of length 0 among them")
+            << beforeMarker(LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans + 1),
+                            '\xDA', 2, comment)
+            << phone << "not a picture" << QSize() << QColor();
+        QTest::newRow("a progressive JPEG of one scan more, an APP15 of length 1 among them")
+            << beforeMarker(LargePictures::jpegOfScans(QSize(640, 400), teal, PictureDecoding::MaxJpegScans + 1),
+                            '\xDA', 2, app15)
+            << phone << "not a picture" << QSize() << QColor();
+        // Unsampled colour (4:4:4): 144 MB of coefficients, whatever comes before its frame.
+        const QByteArray unsampled = LargePictures::jpeg(QSize(6000, 4000), teal, true)
+                                         .replace(QByteArray("\x01\x22\x00", 3), QByteArray("\x01\x11\x00", 3));
+        QTest::newRow("a progressive 4:4:4 JPEG of 24 megapixels")
+            << unsampled << phone << "too large" << QSize() << QColor();
+        QTest::newRow("a progressive 4:4:4 JPEG of 24 megapixels, a comment of length 0 before its frame")
+            << beforeMarker(unsampled, '\xC2', 1, comment) << phone << "too large" << QSize() << QColor();
         QTest::newRow("no picture") << QByteArray("<html>moved</html>") << phone << "not a picture" << QSize()
                                     << QColor();
         QTest::newRow("a PNG cut short") << png(QSize(300, 300), Qt::red).left(60) << phone << "not a picture"
