@@ -545,6 +545,41 @@ private slots:
         ran.sort();
         QCOMPARE(ran, QStringList({"kept decoded", "kept looked", "looking looked"}));
     }
+
+    // A job under way that hands its heavy part on just as the pool lets go of everything (as
+    // at the program's end, both heavy threads busy) neither queues that part nor counts it:
+    // what the pool counts is what it holds, and waiting for it ends once the threads are free.
+    void aHandOverAsThePoolLetsGoIsNeitherQueuedNorCounted()
+    {
+        QSemaphore hold;
+        QSemaphore heavyStarted;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        const auto letGo = qScopeGuard([&] {
+            PictureDecoderPool::setHandOverHookForTests({});
+            hold.release(PictureDecoderPool::HeavyThreads);
+        });
+        for (int i = 0; i < PictureDecoderPool::HeavyThreads; ++i)
+            pool.start(DecodeCancel::newToken(), [&] {
+                return PictureDecoderPool::Work{[&] {
+                                                    heavyStarted.release();
+                                                    hold.acquire();
+                                                },
+                                                true};
+            });
+        QVERIFY(heavyStarted.tryAcquire(PictureDecoderPool::HeavyThreads, 10000));
+        // The pool lets go of everything after the job has looked, before its heavy part is
+        // queued.
+        PictureDecoderPool::setHandOverHookForTests([&pool] { pool.dropAll(); });
+        std::atomic<bool> handedOnRan{false};
+        pool.start(DecodeCancel::newToken(),
+                   [&] { return PictureDecoderPool::Work{[&] { handedOnRan = true; }, true}; });
+        QTRY_COMPARE_WITH_TIMEOUT(pool.jobs(), PictureDecoderPool::HeavyThreads, 5000);
+        PictureDecoderPool::setHandOverHookForTests({});
+        hold.release(PictureDecoderPool::HeavyThreads);
+        pool.waitForDone();
+        QCOMPARE(pool.jobs(), 0);
+        QVERIFY(!handedOnRan);
+    }
 };
 
 QTEST_MAIN(TestImages)
