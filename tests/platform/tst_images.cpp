@@ -15,11 +15,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QWidget>
@@ -544,6 +546,70 @@ private slots:
         pool.waitForDone();
         ran.sort();
         QCOMPARE(ran, QStringList({"kept decoded", "kept looked", "looking looked"}));
+    }
+
+    // A stored picture's file waiting for a heavy thread is not held meanwhile: it is read when
+    // its decode starts (a file changed while it waited decodes as it is then), so that a
+    // folder of camera pictures holds no more files than there are decodes running.
+    void aFileWaitingForAHeavyThreadIsReadWhenItsDecodeStarts()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QSize size(2100, 2100); // past the light work, by its frame alone
+        const QColor before(0x20, 0x90, 0xa0);
+        const QColor after(0xc0, 0x30, 0x30);
+        const auto write = [&](const QString &path, const QColor &colour) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(LargePictures::jpeg(size, colour)) > 0;
+        };
+        const int files = 4;
+        for (int i = 0; i < files; ++i)
+            QVERIFY(write(folder.filePath(QString::number(i)), before));
+
+        QSemaphore hold;
+        QSemaphore heavyStarted;
+        PictureDecoderPool pool(QStringLiteral("test"));
+        const auto letGo = qScopeGuard([&] { hold.release(PictureDecoderPool::HeavyThreads + PictureDecoderPool::LightThreads); });
+        for (int i = 0; i < PictureDecoderPool::HeavyThreads; ++i)
+            pool.start(DecodeCancel::newToken(), [&] {
+                return PictureDecoderPool::Work{[&] {
+                                                    heavyStarted.release();
+                                                    hold.acquire();
+                                                },
+                                                true};
+            });
+        QVERIFY(heavyStarted.tryAcquire(PictureDecoderPool::HeavyThreads, 10000));
+        QMutex mutex;
+        QList<QColor> decoded;
+        for (int i = 0; i < files; ++i)
+            pool.decode(DecodeCancel::newToken(), QByteArray(), folder.filePath(QString::number(i)), {QSize(32, 32)},
+                        64 * 1024 * 1024, PictureDecoding::PathRule::AnyFile, nullptr,
+                        [&](const DecodedPicture &result) {
+                            QMutexLocker locker(&mutex);
+                            decoded.append(result.ok ? result.images.first().second.pixelColor(16, 16) : QColor());
+                        });
+        // Once a job started after them holds each light thread, every file has been looked at
+        // and waits for a heavy one.
+        QSemaphore lightStarted;
+        QSemaphore lightHold;
+        for (int i = 0; i < PictureDecoderPool::LightThreads; ++i)
+            pool.start(DecodeCancel::newToken(), [&] {
+                lightStarted.release();
+                lightHold.acquire();
+                return PictureDecoderPool::Work{};
+            });
+        QVERIFY(lightStarted.tryAcquire(PictureDecoderPool::LightThreads, 10000));
+        lightHold.release(PictureDecoderPool::LightThreads);
+        for (int i = 0; i < files; ++i)
+            QVERIFY(write(folder.filePath(QString::number(i)), after));
+        hold.release(PictureDecoderPool::HeavyThreads);
+        pool.waitForDone();
+        QCOMPARE(decoded.size(), files);
+        for (const QColor &colour : std::as_const(decoded)) {
+            QVERIFY(colour.isValid());
+            QVERIFY2(std::abs(colour.red() - after.red()) <= 3 && std::abs(colour.blue() - after.blue()) <= 3,
+                     qPrintable(colour.name()));
+        }
     }
 
     // A job under way that hands its heavy part on just as the pool lets go of everything (as
