@@ -249,13 +249,27 @@ void ImageDownloader::decodeOffThread(const QString &address, Load &load, const 
 {
     const quint64 generation = load.generation;
     load.decoding = DecodeCancel::newToken();
+    // A whole download is kept on disk once its decode takes it, and also when its decode is
+    // let go of (sweep()): only one it refuses is not kept.
+    load.settled = writePath.isEmpty() ? nullptr : std::make_shared<std::atomic<bool>>(false);
     m_decoders->decode(load.decoding, load.bytes, readPath, bounds, HttpClient::maxPictureBytes(),
                        PictureDecoding::PathRule::OwnFile, nullptr,
-                       [this, address, generation, writePath](const DecodedPicture &result) {
-                           if (result.ok && !writePath.isEmpty())
+                       [this, address, generation, writePath, settled = load.settled](const DecodedPicture &result) {
+                           if (settled && !settled->exchange(true) && result.ok)
                                FileWriter::writeCache(writePath, result.bytes);
                            MainQueue::post([this, address, generation, result]() { decoded(address, generation, result); });
                        });
+}
+
+void ImageDownloader::keepUnsettled(const QString &address, const Load &load)
+{
+    if (!load.settled || load.bytes.isEmpty())
+        return;
+    m_decoders->start(nullptr, [bytes = load.bytes, path = diskPath(address), settled = load.settled] {
+        if (!settled->exchange(true))
+            FileWriter::writeCache(path, bytes);
+        return PictureDecoderPool::Work{};
+    });
 }
 
 void ImageDownloader::decoded(const QString &address, quint64 generation, const DecodedPicture &result)
@@ -264,6 +278,7 @@ void ImageDownloader::decoded(const QString &address, quint64 generation, const 
     if (it == m_loads.end() || it->generation != generation)
         return;
     it->decoding.reset();
+    it->settled.reset();
     if (!result.ok) {
         if (it->fromNetwork) {
             m_loads.erase(it); // the placeholder stays, nothing is kept
@@ -328,6 +343,7 @@ void ImageDownloader::sweep()
         if (it->ticket != 0)
             HttpClient::cancel(it->ticket);
         m_decoders->cancel(it->decoding);
+        keepUnsettled(it.key(), *it);
         it = m_loads.erase(it);
     }
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -111,6 +112,9 @@ private:
         quint64 generation = 0;
         quint64 ticket = 0; // the download on its way, if any
         DecodeCancel::Token decoding; // the decode on its way, if any
+        // Of a download not yet on disk: set by whichever first settles whether it is kept,
+        // its decode or the load let go of.
+        std::shared_ptr<std::atomic<bool>> settled;
     };
     bool stillWanted(const Waiter &waiter, const QString &address) const;
     // Whether a target still waiting for the address is on screen.
@@ -125,6 +129,9 @@ private:
     void decodeOffThread(const QString &address, Load &load, const QList<QSize> &bounds,
                          const QString &readPath, const QString &writePath);
     void decoded(const QString &address, quint64 generation, const DecodedPicture &result);
+    // A whole download whose decode was let go of is kept on disk all the same, off the main
+    // thread, unless its decode settled it first.
+    void keepUnsettled(const QString &address, const Load &load);
     // Cancels the downloads and decodes that no target waits for any more.
     void sweep();
 

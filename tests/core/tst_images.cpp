@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
@@ -909,6 +910,28 @@ private slots:
         QFile kept(ImageDownloader::shared().diskPath(address));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY(kept.readAll() == jpeg);
+    }
+
+    // A whole download is kept on disk whatever becomes of its decode: a view that asked for a
+    // slow picture and went while it decoded leaves the picture stored, and the next view
+    // asking for it downloads nothing.
+    void aDownloadWhoseDecodeIsLetGoOfIsKept()
+    {
+        const QString address = url("/upload/let-go.jpg");
+        m_portal->replyPath("/upload/let-go.jpg", picture(slowJpeg()));
+        {
+            const Requester first = askFor(QStringLiteral("image view"), address, m_screen->shown);
+            QVERIFY(m_portal->waitForRequests(1));
+            // Delivered: its decode has begun, and takes seconds.
+            QTRY_COMPARE(HttpClient::picturesOnTheWire(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ImageDownloader::shared().diskPath(address)), 10000);
+        QFile stored(ImageDownloader::shared().diskPath(address));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), slowJpeg());
+        const Requester second = askFor(QStringLiteral("image view"), address, m_screen->shown);
+        QTest::qWait(500);
+        QCOMPARE(m_portal->requestCount(), 1);
     }
 
     void aDamagedDiskPictureIsDownloadedAgain()
