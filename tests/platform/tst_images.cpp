@@ -23,12 +23,14 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRandomGenerator>
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 QImage direct(const QString &name)
@@ -158,6 +160,42 @@ QByteArray checker(const QSize &size, int side, bool palette)
                                     QByteArray("\xf0\xe8\xd0\x20\x30\x90", 6));
     const int colours[2][4] = {{240, 232, 208, 255}, {32, 48, 144, 96}};
     return LargePictures::pngOf(size, 6, 8, [&](int x, int y, int c) { return colours[dark(x, y)][c]; });
+}
+
+// A grey PNG of one row whose one packed stream runs on past the row with `extra` bytes that
+// do not pack (stored as they are): a few bytes of picture, megabytes of data to unpack.
+QByteArray pngWithDataPastItsRow(int width, int extra)
+{
+    const auto put32 = [](QByteArray &out, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char((value >> shift) & 0xFF));
+    };
+    const auto chunk = [&put32](QByteArray &out, const char *type, const QByteArray &data) {
+        put32(out, quint32(data.size()));
+        const QByteArray typed = QByteArray(type, 4) + data;
+        out.append(typed);
+        put32(out, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+    };
+    QByteArray raw(1 + width, '\x80');
+    raw[0] = 0; // no filter
+    QRandomGenerator random(7);
+    QByteArray noise(extra, '\0');
+    random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    raw.append(noise);
+    QByteArray packed(int(compressBound(uLong(raw.size()))), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(raw.constData()),
+              uLong(raw.size()), Z_NO_COMPRESSION);
+    packed.truncate(qsizetype(packedSize));
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    put32(header, quint32(width));
+    put32(header, 1);
+    header.append("\x08\x00\x00\x00\x00", 5); // 8-bit grey
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", QByteArray());
+    return png;
 }
 }
 
@@ -610,6 +648,38 @@ private slots:
             QVERIFY2(std::abs(colour.red() - after.red()) <= 3 && std::abs(colour.blue() - after.blue()) <= 3,
                      qPrintable(colour.name()));
         }
+    }
+
+    // A picture is weighed by what decoding it takes: the pixels passed over (a JPEG's once
+    // more for every eight of its scans) and the bytes read through, however few pixels they
+    // make; one refused at once is not heavy.
+    void picturesAreWeighedByWhatDecodingThemTakes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("heavy");
+        const QColor teal(0x20, 0x90, 0xa0);
+        QTest::newRow("an article's JPEG") << LargePictures::jpeg(QSize(640, 400), teal) << false;
+        QTest::newRow("a camera's JPEG") << LargePictures::jpeg(QSize(4000, 3000), teal) << true;
+        QTest::newRow("a small JPEG of many scans")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, 200) << true;
+        QTest::newRow("a small JPEG of more scans than are read")
+            << LargePictures::jpegOfScans(QSize(640, 400), teal, 501) << false;
+        QTest::newRow("an article's PNG") << LargePictures::png(QSize(640, 400), teal) << false;
+        QTest::newRow("a PNG of one row, its data running on for 5 MB") << pngWithDataPastItsRow(1000, 5 << 20)
+                                                                         << true;
+        QTest::newRow("a PNG of one row") << pngWithDataPastItsRow(1000, 0) << false;
+    }
+    void picturesAreWeighedByWhatDecodingThemTakes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, heavy);
+        QCOMPARE(PictureDecoding::isHeavy(bytes, QString(), 64 << 20, PictureDecoding::PathRule::AnyFile), heavy);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("p")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(PictureDecoding::isHeavy(QByteArray(), file.fileName(), 64 << 20, PictureDecoding::PathRule::AnyFile),
+                 heavy);
     }
 
     // A job under way that hands its heavy part on just as the pool lets go of everything (as
