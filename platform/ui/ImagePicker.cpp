@@ -264,7 +264,8 @@ QImage ImagePicker::readPicture(const QString &path, QString *message)
     if (!file.open(QIODevice::ReadOnly))
         return refuse(NotAPictureMessage);
     // A picture of more pixels is read scaled down to that many.
-    const QSize size = PictureDecoding::declaredSize(&file);
+    const PictureHeader header = PictureDecoding::look(&file);
+    const QSize size = header.size;
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     QSize bound;
     if (pixels > MaxPixels) {
@@ -272,7 +273,7 @@ QImage ImagePicker::readPicture(const QString &path, QString *message)
         bound = QSize(qMax(1, int(size.width() * factor)), qMax(1, int(size.height() * factor)));
     }
     // Upright, as a camera's picture is shown.
-    const PictureRead read = PictureDecoding::read(&file, bound, ImageDownloader::MaxDecodedBytes, true);
+    const PictureRead read = PictureDecoding::read(&file, header, bound, ImageDownloader::MaxDecodedBytes, true);
     switch (read.outcome) {
     case PictureRead::Outcome::Read:
         break;
