@@ -7,7 +7,9 @@
 // its placeholder and is not held); last, with every picture a 64 x 32 PNG of about 385 KB
 // carrying 50 compressed text chunks that unpack to 7.9 MB each. The target is the starts with
 // the lying GIFs and with the text-chunk PNGs each within 40 MB of the start with the pictures
-// as they are.
+// as they are. Then with every picture a progressive JPEG of 6000 x 4000 whose colour is not
+// subsampled (its decoder would store 144 MB of coefficients) and a comment of length 0 before
+// its frame: refused before it is decoded, within 40 MB of the start as it is too.
 //
 //   bench_lying_pictures [--runs N]
 #include "BenchPortal.h"
@@ -69,9 +71,18 @@ QByteArray cameraJpeg()
     return bytes;
 }
 
+// The progressive 6000 x 4000 JPEG of unsubsampled colour, a comment of length 0 before its
+// frame.
+QByteArray unsampledJpeg()
+{
+    QByteArray bytes = LargePictures::jpeg(QSize(6000, 4000), QColor(0x20, 0x90, 0xa0), true);
+    bytes.replace(QByteArray("\x01\x22\x00", 3), QByteArray("\x01\x11\x00", 3));
+    return bytes.insert(bytes.indexOf("\xFF\xC2"), QByteArray("\xFF\xFE\x00\x00", 4));
+}
+
 // One start of the home page, its pictures as they are ("normal"), lying GIFs ("lying"), the
-// camera picture in the file named ("camera") or PNGs of text chunks ("text"); prints its peak.
-// 0 on success.
+// camera picture in the file named ("camera"), PNGs of text chunks ("text") or the unsampled
+// JPEG ("unsampled"); prints its peak. 0 on success.
 int child(const QString &mode, const QString &cameraFile)
 {
     QByteArray camera;
@@ -100,6 +111,8 @@ int child(const QString &mode, const QString &cameraFile)
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/jpeg", camera, 0, false});
         else if (mode == QLatin1String("text"))
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/png", textChunks, 0, false});
+        else if (mode == QLatin1String("unsampled"))
+            bench.portal.replyPath(it.key(), ScriptedReply{200, "image/jpeg", unsampledJpeg(), 0, false});
         else
             bench.portal.replyPath(it.key(), ScriptedReply{200, "image/png", PageTestKit::png(it.value()), 0, false});
     }
@@ -180,28 +193,31 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const char *const modes[] = {"normal", "lying", "camera", "text"};
-    std::vector<double> peaks[4];
-    int pictures[4] = {};
-    int held[4] = {};
+    const char *const modes[] = {"normal", "lying", "camera", "text", "unsampled"};
+    const int Modes = 5;
+    std::vector<double> peaks[Modes];
+    int pictures[Modes] = {};
+    int held[Modes] = {};
     for (int r = 0; r < runs; ++r) {
-        for (int m = 0; m < 4; ++m) {
+        for (int m = 0; m < Modes; ++m) {
             const qint64 peak = run(app.applicationFilePath(), modes[m], cameraFile, &pictures[m], &held[m]);
             if (peak == 0)
                 return 1;
             peaks[m].push_back(double(peak));
         }
     }
-    const double over[4] = {0, median(peaks[1]) - median(peaks[0]), 0, median(peaks[3]) - median(peaks[0])};
-    const QString names[4] = {QStringLiteral("pictures as they are"), QStringLiteral("pictures lying GIFs"),
-                              QStringLiteral("pictures 8000x6000 JPEGs (%1 KB)").arg(QFileInfo(cameraFile).size() / 1024),
-                              QStringLiteral("pictures PNGs of text chunks")};
+    const double over[Modes] = {0, median(peaks[1]) - median(peaks[0]), 0, median(peaks[3]) - median(peaks[0]),
+                                median(peaks[4]) - median(peaks[0])};
+    const QString names[Modes] = {QStringLiteral("pictures as they are"), QStringLiteral("pictures lying GIFs"),
+                                  QStringLiteral("pictures 8000x6000 JPEGs (%1 KB)").arg(QFileInfo(cameraFile).size() / 1024),
+                                  QStringLiteral("pictures PNGs of text chunks"),
+                                  QStringLiteral("pictures unsampled JPEGs behind a comment")};
     bool missed = false;
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < Modes; ++m) {
         const QByteArray name = QStringLiteral("home start, %1 %2").arg(pictures[m]).arg(names[m]).toUtf8();
-        std::printf("%-52s peak %7.1f MB (median of %d), %d held", name.constData(), median(peaks[m]) / 1024, runs,
+        std::printf("%-60s peak %7.1f MB (median of %d), %d held", name.constData(), median(peaks[m]) / 1024, runs,
                     held[m]);
-        if (m == 1 || m == 3) {
+        if (m == 1 || m == 3 || m == 4) {
             std::printf(", %+.1f MB%s", over[m] / 1024, over[m] <= TargetKb ? "" : "  over the target");
             missed = missed || over[m] > TargetKb;
         }
