@@ -1,7 +1,8 @@
 // Pictures slow to decode: progressive JPEGs of thousands of scans of a few bytes each, every
 // one a pass of the decoder over the whole picture (6000 x 5000: 3,000 scans take about 12 s,
 // 20,000 about 80 s), and one of 500 refining scans (5600 x 4400, about 7 s), as many as are
-// read. Each case in a fresh process:
+// read; and two with a comment of length 0 after their first scan, which their decoder passes:
+// 1800 x 1800 of 80,000 scans (1.3 MB) and 6000 x 5000 of 20,001. Each case in a fresh process:
 //   - the home page against the stub portal with every picture such a JPEG: the time from
 //     closing the window, its decodes under way, to the end of the process;
 //   - the home page with the first two pictures it asks for such a JPEG and the others as they
@@ -45,6 +46,13 @@ const int OthersDelayMs = 500;
 const qint64 EndTargetMs = 3000;
 const qint64 WaitTargetMs = 1000;
 
+// The JPEG with a comment of length 0 (which its decoder passes, reading every scan after it)
+// right after its first scan.
+QByteArray behindAComment(QByteArray jpeg)
+{
+    return jpeg.insert(jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 1), QByteArray("\xFF\xFE\x00\x00", 4));
+}
+
 // The slow pictures, by name.
 QByteArray slowPicture(const QString &name)
 {
@@ -53,6 +61,10 @@ QByteArray slowPicture(const QString &name)
         return LargePictures::jpegOfScans(QSize(6000, 5000), teal, 3000);
     if (name == QLatin1String("20000 scans"))
         return LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20000);
+    if (name == QLatin1String("80000 scans behind a comment"))
+        return behindAComment(LargePictures::jpegOfScans(QSize(1800, 1800), teal, 80000));
+    if (name == QLatin1String("20001 scans behind a comment"))
+        return behindAComment(LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20001));
     return LargePictures::jpegOfScans(QSize(5600, 4400), teal, 500, true);
 }
 
@@ -212,7 +224,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QHash<QString, QString> files;
     for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("20000 scans"),
-                                QStringLiteral("500 refining scans")}) {
+                                QStringLiteral("500 refining scans"), QStringLiteral("80000 scans behind a comment"),
+                                QStringLiteral("20001 scans behind a comment")}) {
         const QString path = folder.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".jpg");
         QFile file(path);
         const QByteArray bytes = slowPicture(name);
@@ -270,7 +283,9 @@ int main(int argc, char **argv)
     }
     // The first two pictures asked for are the slow ones.
     const QString firstTwo = order.split(QLatin1Char(',')).mid(0, 2).join(QLatin1Char(','));
-    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans")}) {
+    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans"),
+                                QStringLiteral("80000 scans behind a comment"),
+                                QStringLiteral("20001 scans behind a comment")}) {
         std::vector<double> ends, waits;
         for (int r = 0; r < runs; ++r)
             if (!measure({QStringLiteral("--home"), files.value(name), firstTwo, QStringLiteral("wait")}, true, &ends,
@@ -279,7 +294,8 @@ int main(int argc, char **argv)
         report(QStringLiteral("home start, two pictures %1: the other pictures come after").arg(name), waits,
                qint64(median(baseline)) + WaitTargetMs);
     }
-    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans")}) {
+    for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans"),
+                                QStringLiteral("20001 scans behind a comment")}) {
         std::vector<double> ends, unused;
         for (int r = 0; r < runs; ++r)
             if (!measure({QStringLiteral("--library"), files.value(name)}, false, &ends, &unused))
