@@ -44,8 +44,11 @@ struct Transfer
     CURL *easy = nullptr;
     curl_slist *headers = nullptr;
     QByteArray url;
+    // The method of the hop under way: libcurl's own after each redirect (mayFollow).
+    QByteArray verb;
     QByteArray body;
     QByteArray proxy;
+    QByteArray authorities;
     qint64 maxBytes = 0;
     qint64 headerBytes = 0;
     // Of the response whose header lines are being read.
@@ -62,15 +65,16 @@ struct Transfer
     // A POST's body goes out through a read callback, from its start on every attempt.
     qint64 bodySent = 0;
     // Each attempt libcurl makes is seen before it is sent: a hop of a redirect goes on; one
-    // that sends the request again where a kept-open connection turned out dead is stopped, and
-    // the request sent once more on a new connection (resendFresh), or not at all.
+    // that sends the hop again where a kept-open connection turned out dead is stopped, and the
+    // hop sent once more on a new connection (resendFresh), or not at all.
     int attempts = 0;
     bool socketOpened = false;   // since the last attempt: the next one goes on a new connection
     bool attemptReused = false;  // the attempt under way went on a connection kept open
     bool attemptAnswered = false; // and has had a byte of answer
     bool followingRedirect = false;
-    int resends = 0;
+    int resends = 0; // of the hop under way
     bool resendFresh = false;
+    long redirectsBefore = 0; // followed by the handles before the one on the wire
     long timeoutMs = 0;
     std::chrono::steady_clock::time_point started;
     bool setsCookies = false;
@@ -156,7 +160,7 @@ bool isHttps(QByteArrayView url)
 
 // At the end of a redirect's header section, before libcurl follows it: every hop is checked,
 // whatever its status. False (with the reason set) stops the request.
-bool mayFollow(Transfer *t)
+bool mayFollow(Transfer *t, long status)
 {
     const char *current = nullptr;
     curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
@@ -171,6 +175,11 @@ bool mayFollow(Transfer *t)
         return false;
     }
     t->secure = t->secure || isHttps(target);
+    // The next hop's method, as libcurl switches it: a POST goes on as a GET, without its body,
+    // after a 301, 302 or 303 (a 303 switches any other method too, but a GET is all we send
+    // besides), and as the same POST after any other status.
+    if (t->verb == "POST" && (status == 301 || status == 302 || status == 303))
+        t->verb = "GET";
     t->followingRedirect = true;
     return true;
 }
@@ -232,7 +241,7 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
             }
             // libcurl follows any 3xx that names a place to go.
             if (!t->location.isEmpty())
-                return mayFollow(t) ? length : 0;
+                return mayFollow(t, code) ? length : 0;
         }
         // An answer that says beforehand it is too large is not read at all.
         if (t->announcedLength > t->maxBytes) {
@@ -301,16 +310,21 @@ int onBodyRewind(void *user, curl_off_t offset, int origin)
 // Right before each attempt goes on the wire. Where a kept-open connection turns out dead
 // before any answer, libcurl tries the next one it keeps, up to five times: after a pause all of
 // them may be dead (a phone network's NAT forgets them), and a write that a server took before
-// closing would be taken again each time. The request is sent once more, on a new connection,
-// as browsers resend; never again after that.
+// closing would be taken again each time. The hop is sent once more, on a new connection, as
+// browsers resend; never again after that. Each hop of a redirect is a request of its own, with
+// its own resend: a GET after a write the server took may go again like any read.
 int onPrerequest(void *user, char *, char *, int, int)
 {
     auto *t = static_cast<Transfer *>(user);
     t->bodySent = 0;
     t->attemptReused = !std::exchange(t->socketOpened, false);
     t->attemptAnswered = false;
-    if (++t->attempts == 1 || std::exchange(t->followingRedirect, false))
+    if (++t->attempts == 1)
         return CURL_PREREQFUNC_OK;
+    if (std::exchange(t->followingRedirect, false)) {
+        t->resends = 0;
+        return CURL_PREREQFUNC_OK;
+    }
     if (t->resends < CurlTransport::MaxResends)
         t->resendFresh = true;
     else
@@ -448,53 +462,18 @@ private:
         auto t = std::make_unique<Transfer>();
         t->id = job.id;
         t->url = std::move(job.url);
+        t->verb = std::move(job.verb);
         t->body = std::move(job.body);
         t->maxBytes = job.maxBytes;
         t->timeoutMs = job.timeoutMs;
         t->started = std::chrono::steady_clock::now();
         t->secure = isHttps(t->url);
         t->proxy = proxyFor(t->url);
-        t->easy = curl_easy_init();
-        if (!t->easy) {
-            HttpAnswer answer;
-            answer.error = QStringLiteral("the network layer cannot start a request");
-            m_deliver(job.id, answer);
-            return;
-        }
-        CURL *easy = t->easy;
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(easy, CURLOPT_URL, t->url.constData());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // Larger answers come in fewer, larger reads.
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
-        // A transfer let go of while its name is being looked up does not wait for the lookup.
-        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        // Once on https, libcurl itself goes nowhere else (each hop is also checked as it comes).
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, t->secure ? "https" : "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-        if (!job.authorities.isEmpty())
-            curl_easy_setopt(easy, CURLOPT_CAINFO, job.authorities.constData());
-        if (!t->proxy.isNull())
-            curl_easy_setopt(easy, CURLOPT_PROXY, t->proxy.constData());
-        // Unpacked here (onBody) as Qt's network layer offered; the header goes below, in its place.
-        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onPrerequest);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
-        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, t.get());
+        t->authorities = std::move(job.authorities);
 
         // The header lines Qt's network layer sent, in its order; Host goes first and
-        // Content-Length after these, by libcurl. Nothing more: no Accept, no Expect.
+        // Content-Length after these, by libcurl. Nothing more: no Accept, no Expect. libcurl
+        // sends them on every hop, a POST's Content-Type on the GET after it too.
         const auto header = [&t](const QByteArray &line) { t->headers = curl_slist_append(t->headers, line.constData()); };
         if (!job.contentType.isEmpty())
             header("Content-Type: " + job.contentType);
@@ -506,26 +485,73 @@ private:
         header("User-Agent: Mozilla/5.0");
         header("Accept:");
         header("Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
-        if (job.verb == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
-            curl_easy_setopt(easy, CURLOPT_READFUNCTION, onBodyOut);
-            curl_easy_setopt(easy, CURLOPT_READDATA, t.get());
-            curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, onBodyRewind);
-            curl_easy_setopt(easy, CURLOPT_SEEKDATA, t.get());
-        } else if (job.verb != "GET") {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.verb.constData());
+        t->easy = curl_easy_init();
+        if (!t->easy) {
+            HttpAnswer answer;
+            answer.error = QStringLiteral("the network layer cannot start a request");
+            m_deliver(job.id, answer);
+            return;
         }
-
-        if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+        setUp(*t, t->easy, t->url, job.timeoutMs, MaxRedirects);
+        if (curl_multi_add_handle(m_multi, t->easy) != CURLM_OK) {
             HttpAnswer answer;
             answer.error = QStringLiteral("the network layer cannot start a request");
             m_deliver(job.id, answer);
             return;
         }
         m_transfers.emplace(job.id, std::move(t));
+    }
+
+    // A handle for the transfer's hop under way at that address: its method and body, its
+    // header lines, the transport's cookies. The first attempt and a resend are set up alike, so
+    // that a hop sent again is what libcurl was about to send.
+    void setUp(Transfer &t, CURL *easy, const QByteArray &url, long timeoutMs, long redirectsLeft)
+    {
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Larger answers come in fewer, larger reads.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+        // A transfer let go of while its name is being looked up does not wait for the lookup.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Once on https, libcurl itself goes nowhere else (each hop is also checked as it comes).
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, t.secure ? "https" : "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, redirectsLeft);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
+        // One jar for every request of the transport, a resend's too: a handle has the shared
+        // jar only where it is given.
+        curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        if (!t.authorities.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, t.authorities.constData());
+        if (!t.proxy.isNull())
+            curl_easy_setopt(easy, CURLOPT_PROXY, t.proxy.constData());
+        // Unpacked here (onBody) as Qt's network layer offered; the header is in the list.
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onPrerequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+        if (t.verb == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, onBodyOut);
+            curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+            curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, onBodyRewind);
+            curl_easy_setopt(easy, CURLOPT_SEEKDATA, &t);
+        } else if (t.verb != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.verb.constData());
+        }
     }
 
     // Lets a transfer go without a word.
@@ -611,22 +637,25 @@ private:
         while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
+            // The message goes with its handle, which a resend lets go.
+            const CURLcode result = message->data.result;
             Transfer *t = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t)
                 continue;
             const quint64 id = t->id;
-            if (!t->resendFresh && diedBeforeAnswer(*t, message->data.result) && t->resends < MaxResends)
+            if (!t->resendFresh && diedBeforeAnswer(*t, result) && t->resends < MaxResends)
                 t->resendFresh = true;
             if (t->resendFresh && resend(*t))
                 continue;
-            m_deliver(id, answerOf(*t, message->data.result));
+            m_deliver(id, answerOf(*t, result));
             end(id);
         }
     }
 
-    // The request once more where it had got to (past the redirects followed), on a connection
-    // of its own, within what is left of its time; false when it cannot be started.
+    // The hop under way once more (past the redirects followed, with the method and body libcurl
+    // gave it), on a connection of its own, within what is left of the request's time and
+    // redirects. False when it cannot be started; the transfer is then as it ended.
     bool resend(Transfer &t)
     {
         const char *current = nullptr;
@@ -634,12 +663,23 @@ private:
         long redirects = 0;
         curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
         const QByteArray url(current ? current : t.url.constData());
-        CURL *fresh = curl_easy_duphandle(t.easy);
+        const long followed = t.redirectsBefore + redirects;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.started);
+        CURL *fresh = curl_easy_init();
         if (!fresh)
             return false;
+        setUp(t, fresh, url, qMax(1L, t.timeoutMs - long(spent.count())), qMax(0L, MaxRedirects - followed));
+        // libcurl keeps to it for this first hop only: later hops take kept connections again.
+        curl_easy_setopt(fresh, CURLOPT_FRESH_CONNECT, 1L);
+        if (curl_multi_add_handle(m_multi, fresh) != CURLM_OK) {
+            curl_easy_cleanup(fresh);
+            return false;
+        }
         curl_multi_remove_handle(m_multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = fresh;
+        t.url = url;
+        t.redirectsBefore = followed;
         ++t.resends;
         t.resendFresh = false;
         t.attempts = 0;
@@ -656,14 +696,7 @@ private:
         t.received.clear();
         t.reason.clear();
         t.errorText[0] = '\0';
-        t.url = url;
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.started);
-        curl_easy_setopt(fresh, CURLOPT_URL, t.url.constData());
-        curl_easy_setopt(fresh, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(fresh, CURLOPT_TIMEOUT_MS, qMax(1L, t.timeoutMs - long(spent.count())));
-        curl_easy_setopt(fresh, CURLOPT_MAXREDIRS, qMax(0L, MaxRedirects - redirects));
-        curl_easy_setopt(fresh, CURLOPT_REDIR_PROTOCOLS_STR, t.secure ? "https" : "http,https");
-        return curl_multi_add_handle(m_multi, fresh) == CURLM_OK;
+        return true;
     }
 
     static HttpAnswer answerOf(Transfer &t, CURLcode result)

@@ -26,9 +26,10 @@ public:
     static constexpr int MaxCookiesPerHost = 180;
     static constexpr int MaxCookies = 3000;
 
-    // A request is sent again at most this often for one call: where the kept-open connection
-    // it went on turns out dead before any answer, on a new connection, as browsers resend. A
-    // write that a server took before closing reaches it at most twice.
+    // A request is sent again at most this often for each of its hops (a redirect's is a request
+    // of its own): where the kept-open connection it went on turns out dead before any answer,
+    // on a new connection, as browsers resend; as it was about to go, method, body, header lines
+    // and cookies alike. A write that a server took before closing reaches it at most twice.
     static constexpr int MaxResends = 1;
 
     // `connectionsKept`: connections kept open between requests, at least as many as are let on

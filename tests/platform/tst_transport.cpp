@@ -90,6 +90,27 @@ class TestTransport : public QObject
         return m_portal->baseUrl() + "/default.php?client=iphone&mod=" + mod + "&f=" + f;
     }
 
+    // Six reads at once leave six connections open to the portal at `base` (its own address or
+    // another name of it); then a pause, after which every connection open to the portal is
+    // reset at its next request. `kept`: the highest connection number open then.
+    [[nodiscard]] bool pauseWithConnectionsKept(const QString &base, quint64 *kept)
+    {
+        m_portal->reply("news", "list", ScriptedReply{200, "text/html", R"({"result_code":1})", 200, false});
+        QList<std::shared_ptr<Outcome>> reads;
+        for (int i = 0; i < HttpClient::MaxInFlight; ++i)
+            reads.append(getJson(base + "/default.php?client=iphone&mod=news&f=list&i=" + QString::number(i)));
+        const auto answered = [&reads]() {
+            return std::all_of(reads.cbegin(), reads.cend(), [](const auto &r) { return r->answered; });
+        };
+        if (!QTest::qWaitFor(answered, 10000))
+            return false;
+        *kept = 0;
+        for (const RecordedRequest &request : m_portal->requests())
+            *kept = qMax(*kept, request.connection);
+        m_portal->forgetConnections();
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -484,6 +505,158 @@ private slots:
             if (kind == "multipart")
                 QCOMPARE(arrived.at(0).parts.size(), 2);
         }
+    }
+
+    // After a pause a redirect's hop may meet a dead connection too. It is sent again as libcurl
+    // was about to send it: after a 301, 302 or 303 of a form POST a GET without the form (the
+    // password goes to no address it was not posted to), after a 307 or 308 the same POST; its
+    // request line and header lines, in order, as the same hop carries them when no connection
+    // is dead. The write reaches the server once and is answered, however many of the
+    // connections it meets on its way are dead: the hop's own resend is not the write's.
+    void aRedirectsHopIsSentAgainAsItWasAboutToGo_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("otherHost");
+        QTest::addColumn<QByteArray>("method");
+        for (const int status : {301, 302, 303, 307, 308}) {
+            const QByteArray method = status == 307 || status == 308 ? "POST" : "GET";
+            // The write and its hop each meet a dead connection.
+            QTest::addRow("%d to the same host", status) << status << false << method;
+            // The write goes on a live connection, its hop meets a dead one.
+            QTest::addRow("%d to another host", status) << status << true << method;
+        }
+    }
+    void aRedirectsHopIsSentAgainAsItWasAboutToGo()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, otherHost);
+        QFETCH(QByteArray, method);
+        PortalStub other;
+        PortalStub &first = otherHost ? other : *m_portal;
+        m_portal->replyPath("/landing", ScriptedReply{200, "text/html", R"({"result_code":1})", 0, false});
+        // The redirect sets a cookie for its hop alone, which the hop carries.
+        ScriptedReply redirect =
+            redirectTo(status, {otherHost ? m_portal->baseUrl().toUtf8() + "/landing" : QByteArray("/landing")});
+        redirect.headers.append({QByteArray("Set-Cookie"), QByteArray("via=redirect; Path=/landing")});
+        first.reply("user", "login", redirect);
+        const auto landed = [this]() {
+            QList<RecordedRequest> found;
+            for (const RecordedRequest &request : m_portal->requests())
+                if (request.path == QLatin1String("/landing"))
+                    found.append(request);
+            return found;
+        };
+        FormFields form;
+        form.set("UserAccount", "13800138000");
+        form.set("UserPass", "SECRETPASS");
+        const QString login = first.baseUrl() + QString::fromUtf8(kLoginPath);
+
+        // The hop as libcurl sends it when no connection is dead.
+        const auto control = postJson(login, form);
+        QTRY_VERIFY_WITH_TIMEOUT(control->ended(), 10000);
+        QVERIFY2(control->answered, qPrintable(control->error));
+        QCOMPARE(landed().size(), 1);
+        const RecordedRequest expected = landed().at(0);
+        QCOMPARE(expected.method, method);
+        QCOMPARE(expected.header("Cookie"), QByteArray("via=redirect"));
+
+        quint64 kept = 0;
+        QVERIFY(pauseWithConnectionsKept(m_portal->baseUrl(), &kept));
+        m_portal->clearRequests();
+        first.clearRequests();
+        const int deadBefore = m_portal->connectionsReset();
+        const auto write = postJson(login, form);
+        QTRY_VERIFY_WITH_TIMEOUT(write->ended(), 10000);
+        QVERIFY2(write->answered, qPrintable(write->error));
+        const int dead = m_portal->connectionsReset() - deadBefore;
+        qInfo("met %d dead connections", dead);
+        QVERIFY(dead >= (otherHost ? 1 : 2));
+        QCOMPARE(first.requestsOf("user", "login").size(), 1);
+        const QList<RecordedRequest> hops = landed();
+        QCOMPARE(hops.size(), 1);
+        const RecordedRequest &hop = hops.at(0);
+        QVERIFY(hop.connection > kept);
+        QCOMPARE(hop.method, method);
+        QCOMPARE(hop.target, expected.target);
+        QCOMPARE(hop.headers, expected.headers);
+        QCOMPARE(hop.body, expected.body);
+        const QStringList posted{"UserAccount=13800138000", "UserPass=SECRETPASS"};
+        QCOMPARE(hop.formPairs(), method == "POST" ? posted : QStringList());
+    }
+
+    // The redirects followed before a hop is sent again count with those after it: a request
+    // whose hops meet dead connections stops at the same limit as any other.
+    void theRedirectLimitHoldsForHopsSentAgain_data()
+    {
+        QTest::addColumn<int>("redirects");
+        QTest::newRow("as many as are followed") << int(CurlTransport::MaxRedirects);
+        QTest::newRow("one more") << int(CurlTransport::MaxRedirects + 1);
+    }
+    void theRedirectLimitHoldsForHopsSentAgain()
+    {
+        QFETCH(int, redirects);
+        for (int hop = 1; hop <= redirects; ++hop)
+            m_portal->replyPath("/hop/" + QString::number(hop), redirectTo(302, {"/hop/" + QByteArray::number(hop + 1)}));
+        const QString end = "/hop/" + QString::number(redirects + 1);
+        m_portal->replyPath(end, ScriptedReply{200, "text/html", R"({"result_code":1})", 0, false});
+        quint64 kept = 0;
+        QVERIFY(pauseWithConnectionsKept(m_portal->baseUrl(), &kept));
+        const int deadBefore = m_portal->connectionsReset();
+        const auto read = getJson(m_portal->baseUrl() + "/hop/1");
+        QTRY_VERIFY_WITH_TIMEOUT(read->ended(), 20000);
+        const int dead = m_portal->connectionsReset() - deadBefore;
+        qInfo("met %d dead connections", dead);
+        QVERIFY(dead >= 3);
+        const bool followed = redirects <= CurlTransport::MaxRedirects;
+        QVERIFY2(read->answered == followed, qPrintable(read->error));
+        const QList<RecordedRequest> requests = m_portal->requests();
+        QCOMPARE(std::count_if(requests.cbegin(), requests.cend(), [&end](const auto &r) { return r.path == end; }),
+                 followed ? 1 : 0);
+    }
+
+    // A request sent again carries the session's cookies as its first attempt did, and a cookie
+    // its answer sets is kept for the requests after it.
+    void aRequestSentAgainKeepsTheSessionsCookies()
+    {
+        // By another name, so that the cookies stay away from the other tests' requests.
+        const QString base = m_portal->baseUrl().replace("127.0.0.1", "localhost");
+        const QString call = base + "/default.php?client=iphone&mod=";
+        ScriptedReply login{200, "text/html", R"({"result_code":1})", 0, false};
+        login.headers = {{"Set-Cookie", "sid=abc123; Path=/"}};
+        m_portal->reply("user", "login", login);
+        ScriptedReply posted{200, "text/html", R"({"result_code":1})", 0, false};
+        posted.headers = {{"Set-Cookie", "seen=1; Path=/"}};
+        m_portal->reply("forum_post", "reply", posted);
+        m_portal->replyJson("user", "info", R"({"result_code":1})");
+        FormFields account;
+        account.set("UserAccount", "13800138000");
+        const auto signedIn = postJson(call + "user&f=login", account);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn->ended(), 10000);
+        QVERIFY2(signedIn->answered, qPrintable(signedIn->error));
+
+        quint64 kept = 0;
+        QVERIFY(pauseWithConnectionsKept(base, &kept));
+        const int deadBefore = m_portal->connectionsReset();
+        FormFields form;
+        form.set("Content", "回复内容");
+        const auto write = postJson(call + "forum_post&f=reply", form);
+        QTRY_VERIFY_WITH_TIMEOUT(write->ended(), 10000);
+        QVERIFY2(write->answered, qPrintable(write->error));
+        // Another pause: the connection the write went on is dead too.
+        m_portal->forgetConnections();
+        const auto read = getJson(call + "user&f=info");
+        QTRY_VERIFY_WITH_TIMEOUT(read->ended(), 10000);
+        QVERIFY2(read->answered, qPrintable(read->error));
+
+        QCOMPARE(m_portal->connectionsReset() - deadBefore, 2);
+        const QList<RecordedRequest> writes = m_portal->requestsOf("forum_post", "reply");
+        QCOMPARE(writes.size(), 1);
+        QVERIFY(writes.at(0).connection > kept);
+        QCOMPARE(writes.at(0).header("Cookie"), QByteArray("sid=abc123"));
+        const QList<RecordedRequest> reads = m_portal->requestsOf("user", "info");
+        QCOMPARE(reads.size(), 1);
+        // In libcurl's order: the longer name first.
+        QCOMPARE(reads.at(0).header("Cookie"), QByteArray("seen=1; sid=abc123"));
     }
 
     // With nothing on the wire the network threads sleep: no clock of their own wakes them.
