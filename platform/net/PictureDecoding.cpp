@@ -192,9 +192,13 @@ PictureRead PictureDecoding::read(QIODevice *device, const PictureHeader &given,
         const qint64 chunk = !jpeg                             ? std::numeric_limits<qint64>::max()
                              : header.jpeg.passesAreCheap() ? kJpegWindowBytes
                                                               : kCostlyJpegChunkBytes;
+        // Bytes in memory whose every window costs about the same go to the decoder a large
+        // window at a time, which lets its quick path run; the others a chunk at a time, so
+        // that it stops within the chunk under way once let go of (a window is shown before it
+        // is asked for: it stops within two).
         const auto *buffer = qobject_cast<const QBuffer *>(device);
         std::unique_ptr<QIODevice> input;
-        if (jpeg && buffer)
+        if (jpeg && buffer && header.jpeg.passesAreCheap())
             input = std::make_unique<StoppableBuffer>(buffer->data(), start, chunk);
         else
             input = std::make_unique<StoppableDevice>(device, chunk);

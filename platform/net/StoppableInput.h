@@ -30,7 +30,9 @@ private:
 // decoder's quick path run (it reads rows only while several kilobytes are at hand; through any
 // other device it gets 4 KB at a time). The buffer shows its bytes a window at a time: the
 // reader asks for more by moving to the end of what it was shown, and is shown the next
-// window, unless the decode has been let go of, when the bytes end there.
+// window, unless the decode has been let go of, when the bytes end there. The reader takes a
+// window before it asks for the next, so a decode let go of stops within two: for pictures
+// whose every window costs about the same.
 class StoppableBuffer : public QBuffer
 {
 public:
