@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
         parser.showHelp(1);
     Device::setScreenSize(QSize(size.captured(1).toInt(), size.captured(2).toInt()));
     Device::setSystemVersion(parser.value(systemVersion));
-    if (parser.isSet(dataDir))
-        Folders::setDataRoot(parser.value(dataDir));
+    // The default root when none is named: set all the same, for what follows the root.
+    Folders::setDataRoot(parser.value(dataDir));
     if (parser.isSet(config))
         Bundle::setConfigPath(parser.value(config));
 

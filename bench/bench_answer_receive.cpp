@@ -3,7 +3,9 @@
 // of the time from the request to the answer on the main thread, as raw bytes (the network
 // layer alone) and read and decoded (HttpClient::get), once with the main thread idle and once
 // with it busy 10 ms of every 12 ms (as when a page builds its rows), and the main thread's
-// processor time per answer (idle main thread).
+// processor time per answer (idle main thread). Then the answers of 1 and 12 MB packed with gzip,
+// zstd and br (packed once, before the rounds): the median time until the unpacked bytes are on
+// the main thread, and each packing's against gzip's (target: within 1.5x).
 //
 //   bench_answer_receive [--rounds N]
 #include "CurlTransport.h"
@@ -24,6 +26,8 @@ namespace {
 const int DefaultRounds = 9;
 const int BusyMs = 10;
 const int BusyEveryMs = 12;
+// How much slower than gzip another packing of the same answer may come through the network layer.
+const double PackedTarget = 1.5;
 
 // A list answer of about `bytes` bytes, as the portal sends them.
 QByteArray answerOfSize(qint64 bytes)
@@ -150,7 +154,47 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         }
     }
+
+    // The same answers packed: what the network layer's unpacking costs, each packing against gzip.
+    struct Packing
+    {
+        const char *label;
+        QByteArray (*pack)(const QByteArray &);
+    };
+    const Packing packings[] = {{"gzip", PortalStub::gzip}, {"zstd", PortalStub::zstd}, {"br", PortalStub::brotli}};
+    bool withinTarget = true;
+    std::printf("\n%-6s %-8s %12s %14s %12s\n", "size", "packing", "packed KB", "idle ms", "x gzip");
+    for (const int mb : {1, 12}) {
+        const QByteArray body = answerOfSize(qint64(mb) * 1024 * 1024);
+        double gzipMs = 0;
+        for (const Packing &packing : packings) {
+            const QByteArray packed = packing.pack(body);
+            ScriptedReply reply;
+            reply.body = packed;
+            reply.headers = {{"Content-Encoding", packing.label}};
+            const QString f = QStringLiteral("%1-%2").arg(mb).arg(QLatin1String(packing.label));
+            portal.reply("packed", f, reply);
+            const QString address = portal.baseUrl() + "/default.php?client=iphone&mod=packed&f=" + f;
+            std::vector<double> idle;
+            for (int i = 0; i < rounds; ++i) {
+                const Round round = once(address, false, body.size());
+                portal.clearRequests();
+                allOk = allOk && round.ok;
+                idle.push_back(round.wallMs);
+            }
+            const double ms = median(idle);
+            if (gzipMs == 0)
+                gzipMs = ms;
+            const double ratio = ms / gzipMs;
+            withinTarget = withinTarget && ratio <= PackedTarget;
+            std::printf("%3d MB %-8s %12lld %14.1f %12.2f\n", mb, packing.label, qlonglong(packed.size() / 1024), ms,
+                        ratio);
+            std::fflush(stdout);
+        }
+    }
     if (!allOk)
         std::printf("some answers did not arrive whole\n");
-    return allOk ? 0 : 1;
+    if (!withinTarget)
+        std::printf("a packing is more than %.1fx slower than gzip\n", PackedTarget);
+    return allOk && withinTarget ? 0 : 1;
 }

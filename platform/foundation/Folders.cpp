@@ -412,6 +412,20 @@ HeldFolders &heldFolders()
     static HeldFolders folders;
     return folders;
 }
+
+// GStreamer keeps the registry of its plugins in the user's cache folder unless told where, and
+// reads where once, when Qt Multimedia first starts it (the picker's camera check, the video
+// player): it goes in the data root's caches, unless the reader named a registry of their own.
+void placeMediaRegistry(const QString &root)
+{
+    static const bool readersOwn =
+        qEnvironmentVariableIsSet("GST_REGISTRY_1_0") || qEnvironmentVariableIsSet("GST_REGISTRY");
+    if (readersOwn)
+        return;
+    const QByteArray registry = QFile::encodeName(root + QStringLiteral("/Caches/gstreamer-registry.bin"));
+    if (qgetenv("GST_REGISTRY_1_0") != registry)
+        qputenv("GST_REGISTRY_1_0", registry);
+}
 }
 
 HeldFolder::~HeldFolder()
@@ -426,6 +440,7 @@ void Folders::setDataRoot(const QString &path)
     overrideRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
     // What was held belongs to the root before: the next root is walked anew.
     heldFolders().clear();
+    placeMediaRegistry(namedRoot());
 }
 
 QString Folders::dataRoot()

@@ -38,7 +38,9 @@ public:
     static const char *const EnvironmentVariable;
 
     // An empty path returns to the default (the environment variable, else
-    // ~/.local/share/portal-client).
+    // ~/.local/share/portal-client). What others would keep for the program in the user's own
+    // folders goes under it too (GStreamer's registry, once Qt Multimedia starts it), so the
+    // program sets its root here on every start.
     static void setDataRoot(const QString &path);
     static QString dataRoot();
 

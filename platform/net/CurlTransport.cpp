@@ -273,6 +273,12 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
             t->reason = tooLargeError(t->maxBytes);
             return false;
         }
+        // Room doubled here, through realloc, which extends the block or moves its pages. Left to
+        // append, each growth copies into a new block: a 12 MB body goes through 32 MB of them,
+        // which (with an unpacker's window beside them) are given back after every answer and
+        // faulted in again by the next one's copying.
+        if (t->received.capacity() - t->received.size() < n)
+            t->received.reserve(qMax(t->received.size() + n, qMin(t->received.capacity() * 2, t->maxBytes)));
         t->received.append(bytes, n);
         return true;
     };

@@ -3,7 +3,7 @@
 // own files. The program must neither read through them, nor write, append or change modes
 // through them, and it does not start on a data folder whose folders are not its own. What is
 // the user's own is used: their link to a data folder kept elsewhere, and their second names
-// (backups) of the program's files.
+// (backups) of the program's files. Nor does what the program starts write in the home folder.
 //
 // Tests run as root in CI, and root's links are trusted as the user's own: a link "of another
 // account" is given to another account (nobody) here, and rows that need one are skipped when
@@ -12,6 +12,7 @@
 #include "FileCache.h"
 #include "FileWriter.h"
 #include "Folders.h"
+#include "ImagePicker.h"
 #include "KeyedArchive.h"
 #include "Log.h"
 #include "SettingsFile.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <thread>
@@ -234,6 +236,16 @@ const QMap<QString, Planted> &planted()
           }}},
     };
     return table;
+}
+
+// In a child process: the picker's camera check on that data root, the first use of Qt
+// Multimedia there (which starts GStreamer), as a test or the program makes it.
+int checkCameraInChild(const QString &root)
+{
+    Folders::setDataRoot(root);
+    const bool camera = ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera);
+    std::printf("%s\n", camera ? "a camera" : "no camera");
+    return 0;
 }
 }
 
@@ -727,6 +739,50 @@ private slots:
         QVERIFY(QDir(outside.path()).isEmpty());
     }
 
+    // GStreamer, which Qt Multimedia starts for the camera check and the video player, keeps the
+    // registry of its plugins in the user's cache folder unless told where: it goes in the data
+    // folder, or where the reader's own setting says, and nothing is written in the home folder.
+    void theMediaRegistryIsKeptInTheDataFolder_data()
+    {
+        QTest::addColumn<QByteArray>("readersVariable"); // empty: the reader set none
+        QTest::newRow("in the data folder") << QByteArray();
+        QTest::newRow("where the reader's GST_REGISTRY_1_0 says") << QByteArray("GST_REGISTRY_1_0");
+        QTest::newRow("where the reader's GST_REGISTRY says") << QByteArray("GST_REGISTRY");
+    }
+    void theMediaRegistryIsKeptInTheDataFolder()
+    {
+        QFETCH(QByteArray, readersVariable);
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CACHE_HOME", home.path() + "/.cache");
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "GST_REGISTRY_1_0", "GST_REGISTRY"})
+            environment.remove(name);
+        // A session's own folder, as every desktop session has: without one the sound library
+        // leaves a link to its folder in /tmp among the home folder's settings.
+        QTemporaryDir session;
+        environment.insert("XDG_RUNTIME_DIR", session.path());
+        const QString readersRegistry = elsewhere.path() + "/registry.bin";
+        if (!readersVariable.isEmpty())
+            environment.insert(readersVariable, readersRegistry);
+
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"--check-camera", m_env->root()});
+        const bool ended = child.waitForFinished(60000);
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended, "the camera check did not end");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo::exists(m_env->root() + "/Caches/gstreamer-registry.bin"), readersVariable.isEmpty());
+        QCOMPARE(QFileInfo::exists(readersRegistry), !readersVariable.isEmpty());
+    }
+
 public:
     // What a new run of the program reads: the stores kept in memory read their files again.
     static void startAgain()
@@ -743,5 +799,13 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
 };
 
-QTEST_GUILESS_MAIN(TestDataFolders)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--check-camera"))
+        return checkCameraInChild(args.value(2));
+    TestDataFolders test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_datafolders.moc"
