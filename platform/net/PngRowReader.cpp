@@ -22,15 +22,46 @@ quint32 bigEndian(const QByteArray &bytes, int at)
 
 constexpr bool LittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 
+// What libpng may still read once the last row is in: the rest of the packed stream (its last
+// block's end and its checksum) and the chunk's checksum, the next chunk's head, and the next
+// buffered read of the data, which asks for up to 8 KB at once. A stream that runs on past its
+// rows would otherwise be unpacked to its end however long it is (gigabytes from a few
+// megabytes), only to be warned of and dropped.
+constexpr qint64 PastRowsBytes = PNG_IDAT_READ_SIZE + 64;
+
+// Where libpng reads from, and how far it has read past the picture's last row.
+struct Source
+{
+    QIODevice *device = nullptr;
+    quint32 height = 0; // once the header is read
+    qint64 pastRows = 0;
+    bool stoppedPastRows = false;
+};
+
 // libpng leaves a failing call by a long jump back to its set-up point. The functions that set
 // one up below hold nothing that needs destroying, and everything of C++ they reach (the rows,
 // the picture) was made by their caller before they were called, so the jump skips no
 // destructor; what libpng reads through is a plain function that ends or jumps.
 void readBytes(png_structp png, png_bytep out, size_t length)
 {
-    auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
-    if (device->read(reinterpret_cast<char *>(out), qint64(length)) != qint64(length))
+    auto *source = static_cast<Source *>(png_get_io_ptr(png));
+    // Past the last row once the last pass is over, or the row count reached the height.
+    if (source->height > 0
+        && (png_get_current_pass_number(png) > 6 || png_get_current_row_number(png) >= source->height)) {
+        source->pastRows += qint64(length);
+        if (source->pastRows > PastRowsBytes) {
+            source->stoppedPastRows = true;
+            png_error(png, "data runs on past the last row");
+        }
+    }
+    if (source->device->read(reinterpret_cast<char *>(out), qint64(length)) != qint64(length))
         png_error(png, "the picture ends early");
+}
+
+// Whether libpng stopped for no fault but reading too far past the last row: the rows are all in.
+bool rowsAllRead(png_structp png)
+{
+    return static_cast<const Source *>(png_get_io_ptr(png))->stoppedPastRows;
 }
 
 void failed(png_structp png, png_const_charp)
@@ -422,7 +453,7 @@ QImage indexedIfFew(const QImage &image)
 bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height, int passes)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return rowsAllRead(png);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
             if (DecodeCancel::requested())
@@ -437,7 +468,7 @@ bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height,
 bool readRow(png_structp png, png_bytep row)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return rowsAllRead(png);
     png_read_row(png, row, nullptr);
     return true;
 }
@@ -533,10 +564,13 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size)
     PngReading reading;
     if (!reading.info)
         return QImage();
-    png_set_read_fn(reading.png, device, readBytes);
+    Source from;
+    from.device = device;
+    png_set_read_fn(reading.png, &from, readBytes);
     Layout layout;
     if (!readInfo(reading.png, reading.info, &layout))
         return QImage();
+    from.height = quint32(layout.height);
     const QSize source(layout.width, layout.height);
     const QSize target = size.isValid() ? size.boundedTo(source).expandedTo(QSize(1, 1)) : source;
     const bool interlaced = png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE;
