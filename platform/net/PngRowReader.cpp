@@ -9,7 +9,12 @@
 
 #include <png.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -192,44 +197,100 @@ bool readInfo(png_structp png, png_infop info, Layout *layout)
     return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * bytesPerPixel(layout->rows);
 }
 
+// Four floats worked on at once: one register of the processor's vector unit.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int __attribute__((vector_size(16)));
+using Bytes = uchar __attribute__((vector_size(4)));
+
+// The four bytes at `four` as floats, widened together by the vector unit (converting the
+// vector, the compiler makes each byte a float on its own).
+Floats floatsOf(const uchar *four)
+{
+#ifdef __SSE2__
+    int word;
+    std::memcpy(&word, four, sizeof word);
+    const __m128i zero = _mm_setzero_si128();
+    return Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero)));
+#else
+    Bytes bytes;
+    std::memcpy(&bytes, four, sizeof bytes);
+    return __builtin_convertvector(bytes, Floats);
+#endif
+}
+
+// The sixteen bytes at `sixteen` as four times four floats.
+void floatsOf16(const uchar *sixteen, Floats *out)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sixteen));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    out[0] = Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+    out[1] = Floats(_mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+    out[2] = Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+    out[3] = Floats(_mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+#else
+    for (int i = 0; i < 4; ++i)
+        out[i] = floatsOf(sixteen + 4 * i);
+#endif
+}
+
+// Levels of 0 to 255, rounded to the nearest, as four bytes in the order of the floats.
+Bytes bytesOf(Floats levels)
+{
+    levels += 0.5f;
+#ifdef __SSE2__
+    const __m128i whole = _mm_cvttps_epi32(__m128(levels));
+    const __m128i words = _mm_packs_epi32(whole, whole);
+    const __m128i packed = _mm_packus_epi16(words, words);
+    const int word = _mm_cvtsi128_si32(packed);
+    Bytes bytes;
+    std::memcpy(&bytes, &word, sizeof bytes);
+    return bytes;
+#else
+    return __builtin_convertvector(__builtin_convertvector(levels < 255.0f ? levels : Floats{} + 255.0f, Ints), Bytes);
+#endif
+}
+
 // Averages rows of pixels into a smaller picture: each of its pixels is the mean of the area
 // of the source it covers, the source pixels on the area's edges counted by the share of them
-// inside it (a box filter, as Qt's smooth scaling shrinks). Rows are of one byte a pixel (grey)
-// or of four (32-bit pixels), taken channel by channel as they lie in memory; pixels with alpha
-// come premultiplied, or straight, when each colour is weighed by its alpha as it is summed
-// (the picture made is premultiplied either way). Across, a target pixel's share of its source pixels is exact (in units of
-// which a source pixel is target-width long and a target pixel source-width long): the pixels
-// inside are summed as they are and weighed once. Down, each source row is weighed in fixed
-// point, a target row's weights adding up to exactly one. No pixel costs a division.
+// inside it (a box filter, as Qt's smooth scaling shrinks). Each source row is weighed down into
+// the sums of the target row it lies in (and of the next, for the part of it below that row's
+// edge); once a target row's sums are whole, they are weighed across into its pixels, so that
+// the work across is done once a target row rather than once a source row. The shares are exact
+// fractions, taken as floats. Rows are of one byte a pixel (grey), of three (red, green, blue,
+// made RGB32) or of four (32-bit pixels, taken channel by channel as they lie in memory); pixels
+// with alpha come premultiplied, or straight, when each colour is weighed by its alpha as it is
+// summed (the picture made is premultiplied either way).
 class BoxShrinker
 {
 public:
-    BoxShrinker(const QSize &source, const QSize &target, QImage::Format format, bool straightAlpha)
+    BoxShrinker(const QSize &source, const QSize &target, int channels, bool straightAlpha, QImage::Format format)
         : m_source(source)
-        , m_channels(format == QImage::Format_Grayscale8 ? 1 : 4)
+        , m_channels(channels)
         , m_straightAlpha(straightAlpha)
         , m_image(target, format)
         , m_spans(size_t(target.width()))
-        , m_across(size_t(target.width()) * size_t(m_channels))
-        , m_current(m_across.size())
-        , m_next(m_across.size())
+        // Every channel of a row; four floats are read from the last pixel of three.
+        , m_sums(size_t(source.width()) * size_t(channels) / 4 + 1)
     {
+        // Across, in units of which a source pixel is target-width long and a target pixel
+        // source-width long. Colours weighed by their alpha are that alpha times too large.
         const qint64 sw = source.width();
         const qint64 tw = target.width();
+        const float unit = (straightAlpha ? 1.0f / 255 : 1.0f) / float(sw);
         for (qint64 o = 0; o < tw; ++o) {
             const qint64 from = o * sw;
             const qint64 to = from + sw;
             Span &span = m_spans[size_t(o)];
             span.first = quint32(from / tw);
             span.last = quint32((to - 1) / tw);
-            span.firstWeight = quint32(qMin((qint64(span.first) + 1) * tw, to) - from);
-            span.lastWeight = quint32(to - qint64(span.last) * tw);
+            span.firstShare = float(qMin((qint64(span.first) + 1) * tw, to) - from) * unit;
+            span.lastShare = span.last == span.first ? 0 : float(to - qint64(span.last) * tw) * unit;
         }
-        // The level times 256 of a sum of weights adding up to the source's width, and of one
-        // whose colours were each weighed by their alpha too. Rounded down, so that no level
-        // passes 255 nor a colour its alpha.
-        m_reciprocal = (quint64(1) << 40) / quint64(sw);
-        m_alphaReciprocal = (quint64(1) << 40) / (quint64(sw) * 255);
+        m_innerShare = float(tw) * unit;
+        m_downUnit = 1.0f / float(source.height());
     }
 
     bool ready() const { return !m_image.isNull(); }
@@ -237,36 +298,18 @@ public:
     // The next row of the source.
     void take(const uchar *row)
     {
-        if (m_channels == 1)
-            spreadAcross<1>(row);
-        else if (m_straightAlpha)
-            spreadStraightAcross(row);
-        else
-            spreadAcross<4>(row);
-        const qint64 scaled = qint64(m_image.height()) << DownBits;
-        const qint64 start = m_y * scaled / m_source.height();
-        const qint64 end = (m_y + 1) * scaled / m_source.height();
-        const qint64 edge = qint64(m_row + 1) << DownBits;
-        const quint32 here = quint32(qMin(end, edge) - start);
-        const quint32 below = quint32(end > edge ? end - edge : 0);
-        const size_t count = m_current.size();
-        quint32 *current = m_current.data();
-        quint32 *next = m_next.data();
-        const quint32 *across = m_across.data();
-        if (below) {
-            for (size_t i = 0; i < count; ++i) {
-                current[i] += across[i] * here;
-                next[i] += across[i] * below;
-            }
-        } else {
-            for (size_t i = 0; i < count; ++i)
-                current[i] += across[i] * here;
-        }
-        if (end >= edge) {
+        // Down, in units of which a source row is target-height long and a target row
+        // source-height long.
+        const qint64 top = m_y * m_image.height();
+        const qint64 bottom = top + m_image.height();
+        const qint64 edge = qint64(m_row + 1) * m_source.height();
+        add(row, float(qMin(bottom, edge) - top) * m_downUnit);
+        if (bottom >= edge) {
             emitRow();
-            std::swap(m_current, m_next);
-            std::fill(m_next.begin(), m_next.end(), 0);
             ++m_row;
+            m_fresh = true;
+            if (bottom > edge)
+                add(row, float(bottom - edge) * m_downUnit);
         }
         ++m_y;
     }
@@ -274,92 +317,122 @@ public:
     QImage finish() { return m_row == m_image.height() ? m_image : QImage(); }
 
 private:
-    // A target row's weights down add up to 1 << 15: a channel's level times 256, summed down,
-    // stays within 31 bits.
-    static constexpr int DownBits = 15;
-    static constexpr int KeptBits = 8;
-
-    // The source pixels a target pixel covers: the first and last, each in part.
+    // The source pixels a target pixel covers, the first and last in part, and the share of the
+    // target pixel that each of them and each pixel between them makes.
     struct Span
     {
         quint32 first;
         quint32 last;
-        quint32 firstWeight;
-        quint32 lastWeight;
+        float firstShare;
+        float lastShare;
     };
 
-    // The row shrunk across into m_across: each channel's level times 256.
-    template <int Channels>
-    void spreadAcross(const uchar *row)
+    // Adds the row, weighed, to the sums (or starts them with it, the first row of a target
+    // row).
+    void add(const uchar *row, float weight)
     {
-        quint32 *across = m_across.data();
-        if (m_source.width() == m_image.width()) {
-            for (int i = 0; i < m_source.width() * Channels; ++i)
-                across[i] = quint32(row[i]) << KeptBits;
-            return;
+        if (m_straightAlpha)
+            m_fresh ? addStraight<true>(row, weight) : addStraight<false>(row, weight);
+        else
+            m_fresh ? addLevels<true>(row, weight) : addLevels<false>(row, weight);
+        m_fresh = false;
+    }
+
+    // Channel by channel, sixteen at a time, then four.
+    template <bool Fresh>
+    void addLevels(const uchar *row, float weight)
+    {
+        const size_t count = size_t(m_source.width()) * size_t(m_channels);
+        const size_t whole = count / 4;
+        Floats *sums = m_sums.data();
+        size_t i = 0;
+        for (; i + 4 <= whole; i += 4) {
+            Floats levels[4];
+            floatsOf16(row + 4 * i, levels);
+            for (int k = 0; k < 4; ++k)
+                sums[i + k] = Fresh ? levels[k] * weight : sums[i + k] + levels[k] * weight;
         }
-        const quint32 inner = quint32(m_image.width());
-        for (const Span &span : m_spans) {
-            const uchar *first = row + size_t(span.first) * Channels;
-            const uchar *last = row + size_t(span.last) * Channels;
-            quint32 sum[Channels] = {};
-            for (const uchar *p = first + Channels; p < last; p += Channels)
-                for (int c = 0; c < Channels; ++c)
-                    sum[c] += p[c];
-            for (int c = 0; c < Channels; ++c) {
-                const quint64 total = quint64(first[c]) * span.firstWeight + quint64(sum[c]) * inner
-                                      + quint64(last[c]) * span.lastWeight;
-                across[c] = quint32((total * m_reciprocal + (quint64(1) << 31)) >> 32);
-            }
-            across += Channels;
+        for (; i < whole; ++i) {
+            const Floats weighed = floatsOf(row + 4 * i) * weight;
+            sums[i] = Fresh ? weighed : sums[i] + weighed;
+        }
+        for (size_t c = whole * 4; c < count; ++c) {
+            const float weighed = float(row[c]) * weight;
+            sums[c / 4][c % 4] = Fresh ? weighed : sums[c / 4][c % 4] + weighed;
         }
     }
 
-    // As spreadAcross, for 32-bit pixels with straight alpha: each colour weighed by its alpha.
-    void spreadStraightAcross(const uchar *row)
+    // 32-bit pixels with straight alpha: each colour weighed by its alpha, and the alpha by 255
+    // so that all four are that much too large alike. The products are whole numbers, none of a
+    // colour above its alpha's, and every later step is the same for all four: no colour of the
+    // premultiplied picture can come out above its alpha.
+    template <bool Fresh>
+    void addStraight(const uchar *row, float weight)
     {
         constexpr int A = LittleEndian ? 3 : 0;
-        quint32 *across = m_across.data();
-        if (m_source.width() == m_image.width()) {
-            const auto *pixels = reinterpret_cast<const QRgb *>(row);
-            for (int x = 0; x < m_source.width(); ++x) {
-                const QRgb p = qPremultiply(pixels[x]);
-                const auto *bytes = reinterpret_cast<const uchar *>(&p);
-                for (int c = 0; c < 4; ++c)
-                    across[4 * x + c] = quint32(bytes[c]) << KeptBits;
-            }
-            return;
+        Floats *sums = m_sums.data();
+        for (int x = 0; x < m_source.width(); ++x) {
+            const Floats pixel = floatsOf(row + 4 * x);
+            Floats by = Floats{} + pixel[A];
+            by[A] = 255;
+            const Floats weighed = pixel * by * weight;
+            sums[x] = Fresh ? weighed : sums[x] + weighed;
         }
-        const quint64 inner = quint64(m_image.width());
-        for (const Span &span : m_spans) {
-            const uchar *first = row + size_t(span.first) * 4;
-            const uchar *last = row + size_t(span.last) * 4;
-            quint64 sum[4] = {};
-            for (const uchar *p = first + 4; p < last; p += 4) {
-                const quint32 a = p[A];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += c == A ? a : p[c] * a;
-            }
-            for (int c = 0; c < 4; ++c) {
-                const bool alpha = c == A;
-                const quint64 firstLevel = alpha ? first[A] : quint64(first[c]) * first[A];
-                const quint64 lastLevel = alpha ? last[A] : quint64(last[c]) * last[A];
-                const quint64 total = firstLevel * span.firstWeight + sum[c] * inner + lastLevel * span.lastWeight;
-                across[c] = quint32((total * (alpha ? m_reciprocal : m_alphaReciprocal) + (quint64(1) << 31)) >> 32);
-            }
-            across += 4;
+    }
+
+    // The sums of the source row's pixels a span covers, weighed by their shares.
+    template <int Channels>
+    Floats across(const Span &span) const
+    {
+        const auto at = [this](quint32 x) {
+            if constexpr (Channels == 4)
+                return m_sums[x];
+            Floats pixel;
+            std::memcpy(&pixel, reinterpret_cast<const float *>(m_sums.data()) + size_t(x) * Channels, sizeof pixel);
+            return pixel;
+        };
+        Floats total = at(span.first) * span.firstShare + at(span.last) * span.lastShare;
+        if (span.last > span.first + 1) {
+            Floats inner = at(span.first + 1);
+            for (quint32 x = span.first + 2; x < span.last; ++x)
+                inner += at(x);
+            total += inner * m_innerShare;
         }
+        return total;
     }
 
     void emitRow()
     {
-        constexpr int Drop = DownBits + KeptBits;
-        constexpr quint32 Half = 1u << (Drop - 1);
-        uchar *line = m_image.bits() + m_row * m_image.bytesPerLine();
-        const quint32 *sum = m_current.data();
-        const size_t count = m_current.size();
-        for (size_t i = 0; i < count; ++i)
-            line[i] = uchar((sum[i] + Half) >> Drop);
+        uchar *line = m_image.scanLine(m_row);
+        if (m_channels == 4) {
+            // An opaque picture's alpha stays 255 whatever the sums' rounding.
+            const QRgb opaque = m_image.format() == QImage::Format_RGB32 ? qRgba(0, 0, 0, 255) : 0;
+            auto *pixels = reinterpret_cast<QRgb *>(line);
+            for (const Span &span : m_spans) {
+                const Bytes levels = bytesOf(across<4>(span));
+                QRgb pixel;
+                std::memcpy(&pixel, &levels, sizeof pixel);
+                *pixels++ = pixel | opaque;
+            }
+        } else if (m_channels == 3) {
+            auto *pixels = reinterpret_cast<QRgb *>(line);
+            for (const Span &span : m_spans) {
+                const Bytes levels = bytesOf(across<3>(span));
+                *pixels++ = qRgb(levels[0], levels[1], levels[2]);
+            }
+        } else {
+            const auto *sums = reinterpret_cast<const float *>(m_sums.data());
+            for (const Span &span : m_spans) {
+                float total = sums[span.first] * span.firstShare + sums[span.last] * span.lastShare;
+                if (span.last > span.first + 1) {
+                    float inner = 0;
+                    for (quint32 x = span.first + 1; x < span.last; ++x)
+                        inner += sums[x];
+                    total += inner * m_innerShare;
+                }
+                *line++ = uchar(qMin(total + 0.5f, 255.0f));
+            }
+        }
     }
 
     QSize m_source;
@@ -367,11 +440,10 @@ private:
     bool m_straightAlpha;
     QImage m_image;
     std::vector<Span> m_spans;
-    quint64 m_reciprocal = 0;
-    quint64 m_alphaReciprocal = 0;
-    std::vector<quint32> m_across;
-    std::vector<quint32> m_current;
-    std::vector<quint32> m_next;
+    float m_innerShare = 0;
+    float m_downUnit = 0;
+    std::vector<Floats> m_sums;
+    bool m_fresh = true;
     qint64 m_y = 0;
     int m_row = 0;
 };
@@ -478,7 +550,8 @@ bool readRow(png_structp png, png_bytep row)
 QImage shrunk(const Layout &layout, const QSize &target, const std::function<uchar *(int y)> &row)
 {
     const QSize source(layout.width, layout.height);
-    BoxShrinker shrinker(source, target, shrunkFormat(layout), layout.rows == Rows::Argb);
+    BoxShrinker shrinker(source, target, layout.rows == Rows::Grey ? 1 : 4, layout.rows == Rows::Argb,
+                         shrunkFormat(layout));
     if (!shrinker.ready())
         return QImage();
     RowPixels pixels(layout, source.width());

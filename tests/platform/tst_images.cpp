@@ -290,6 +290,52 @@ private slots:
         QVERIFY2(LargePictures::largestDifference(shrunk, smooth) <= 3, qPrintable(QString::number(LargePictures::largestDifference(shrunk, smooth))));
     }
 
+    // Shrunk one way only, each pixel stays the mean of what it covers, every kind alike.
+    void aPngShrunkOneWayIsSmooth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const struct
+        {
+            const char *name;
+            int type;
+        } kinds[] = {{"grey", 0}, {"RGB", 2}, {"palette", 3}, {"RGBA", 6}};
+        for (const auto &kind : kinds) {
+            const QByteArray bytes = scrambledPng(kind.type, 8);
+            QTest::addRow("%s, narrower", kind.name) << bytes << QSize(25, 23);
+            QTest::addRow("%s, shorter", kind.name) << bytes << QSize(37, 11);
+        }
+    }
+    void aPngShrunkOneWayIsSmooth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const QImage shrunk = readPng(bytes, size);
+        QCOMPARE(shrunk.size(), size);
+        const QImage smooth = smoothlyScaled(QImage::fromData(bytes, "png"), size);
+        QVERIFY2(LargePictures::largestDifference(shrunk, smooth) <= 3,
+                 qPrintable(QString::number(LargePictures::largestDifference(shrunk, smooth))));
+    }
+
+    // A translucent picture shrunk is a sound premultiplied one: no colour above its alpha, not
+    // even by a rounding (white at many alphas, averaged over uneven shares).
+    void aShrunkTranslucentPngIsSoundlyPremultiplied()
+    {
+        const QByteArray bytes = LargePictures::pngOf(QSize(32, 55), 6, 8, [](int x, int y, int c) {
+            return c < 3 ? 255 : (x * 37 + y * 91 + 196) % 256;
+        });
+        const QImage shrunk = readPng(bytes, QSize(16, 5));
+        QCOMPARE(shrunk.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < shrunk.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(shrunk.constScanLine(y));
+            for (int x = 0; x < shrunk.width(); ++x) {
+                const QRgb p = line[x];
+                QVERIFY2(qMax(qRed(p), qMax(qGreen(p), qBlue(p))) <= qAlpha(p),
+                         qPrintable(QStringLiteral("%1 at %2, %3").arg(p, 8, 16).arg(x).arg(y)));
+            }
+        }
+    }
+
     // A picture shrunk by less than half does not alias: each pixel is the mean of the area it
     // covers, as with Qt's smooth scaling, not of the source pixels that start in it. It is held
     // in no more bytes than Qt's reader made (a palette picture's few averaged colours as 8-bit
