@@ -79,14 +79,26 @@ void warned(png_structp, png_const_charp) {}
 // How libpng hands over the rows, each kind in the form Qt holds it in: a byte a pixel, an
 // index into the colours (a palette, or the shades of a grey picture with a transparent one) or
 // a grey level; or a 32-bit pixel as QRgb lays it out in memory, opaque or with alpha (not
-// premultiplied).
-enum class Rows { Indexed, Grey, Rgb, Argb };
+// premultiplied). An opaque colour picture that is to be shrunk comes as the file has it, three
+// bytes a pixel (red, green, blue), sparing libpng its passes over every row to make it 32-bit.
+enum class Rows { Indexed, Grey, Rgb, Argb, Rgb24 };
 
 int bytesPerPixel(Rows rows)
 {
-    return rows == Rows::Indexed || rows == Rows::Grey ? 1 : 4;
+    switch (rows) {
+    case Rows::Indexed:
+    case Rows::Grey:
+        return 1;
+    case Rows::Rgb24:
+        return 3;
+    case Rows::Rgb:
+    case Rows::Argb:
+        break;
+    }
+    return 4;
 }
 
+// The form of the picture at its own size, or of one gathered whole to be shrunk.
 QImage::Format ownFormat(Rows rows)
 {
     switch (rows) {
@@ -96,6 +108,8 @@ QImage::Format ownFormat(Rows rows)
         return QImage::Format_Grayscale8;
     case Rows::Rgb:
         return QImage::Format_RGB32;
+    case Rows::Rgb24:
+        return QImage::Format_RGB888;
     case Rows::Argb:
         break;
     }
@@ -150,16 +164,33 @@ QList<QRgb> colourTable(png_structp png, png_infop info, int type, int depth)
     return colours;
 }
 
-// Reads the header and the chunks before the picture's data and asks libpng for rows of the
-// layout's kind at 8 bits; false when the header does not read.
-bool readInfo(png_structp png, png_infop info, Layout *layout)
+// Reads the header and the chunks before the picture's data; false when they do not read.
+bool readHead(png_structp png, png_infop info, Layout *layout)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
+    layout->width = int(png_get_image_width(png, info));
+    layout->height = int(png_get_image_height(png, info));
+    return true;
+}
+
+// Asks libpng for rows of the layout's kind at 8 bits, for a picture to be shrunk or not.
+bool askForRows(png_structp png, png_infop info, bool shrinking, Layout *layout)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
     const int type = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // 16-bit samples to 8: rounded at the picture's own size; shrunk, the low byte dropped, which
+    // costs a little less and whose half a level down on average the averaging smooths over.
+    const auto to8Bits = [&] {
+        if (shrinking)
+            png_set_strip_16(png);
+        else
+            png_set_scale_16(png);
+    };
     if (type == PNG_COLOR_TYPE_PALETTE || (type == PNG_COLOR_TYPE_GRAY && depth <= 8 && transparency)) {
         layout->rows = Rows::Indexed;
         if (depth < 8)
@@ -170,14 +201,17 @@ bool readInfo(png_structp png, png_infop info, Layout *layout)
     } else if (type == PNG_COLOR_TYPE_GRAY && !transparency) {
         layout->rows = Rows::Grey;
         png_set_expand_gray_1_2_4_to_8(png);
-        png_set_scale_16(png);
+        to8Bits();
+    } else if (type == PNG_COLOR_TYPE_RGB && !transparency && shrinking) {
+        layout->rows = Rows::Rgb24;
+        to8Bits();
     } else {
         // Colour, grey with alpha, or 16-bit grey with a transparent shade (which no 8-bit
         // index can name once scaled).
         const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || transparency;
         layout->rows = alpha ? Rows::Argb : Rows::Rgb;
         png_set_expand(png);
-        png_set_scale_16(png);
+        to8Bits();
         if (!(type & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
         if (LittleEndian) {
@@ -190,8 +224,6 @@ bool readInfo(png_structp png, png_infop info, Layout *layout)
             png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         }
     }
-    layout->width = int(png_get_image_width(png, info));
-    layout->height = int(png_get_image_height(png, info));
     layout->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * bytesPerPixel(layout->rows);
@@ -456,8 +488,8 @@ QImage::Format shrunkFormat(const Layout &layout)
     return layout.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-// Turns a row as libpng hands it over into what the shrinker takes: grey and 32-bit pixels as
-// they are, indexes into their colours (premultiplied).
+// Turns a row as libpng hands it over into what the shrinker takes: grey, 24-bit and 32-bit
+// pixels as they are, indexes into their colours (premultiplied).
 class RowPixels
 {
 public:
@@ -550,8 +582,8 @@ bool readRow(png_structp png, png_bytep row)
 QImage shrunk(const Layout &layout, const QSize &target, const std::function<uchar *(int y)> &row)
 {
     const QSize source(layout.width, layout.height);
-    BoxShrinker shrinker(source, target, layout.rows == Rows::Grey ? 1 : 4, layout.rows == Rows::Argb,
-                         shrunkFormat(layout));
+    const int channels = layout.rows == Rows::Grey ? 1 : layout.rows == Rows::Rgb24 ? 3 : 4;
+    BoxShrinker shrinker(source, target, channels, layout.rows == Rows::Argb, shrunkFormat(layout));
     if (!shrinker.ready())
         return QImage();
     RowPixels pixels(layout, source.width());
@@ -641,11 +673,13 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size)
     from.device = device;
     png_set_read_fn(reading.png, &from, readBytes);
     Layout layout;
-    if (!readInfo(reading.png, reading.info, &layout))
+    if (!readHead(reading.png, reading.info, &layout))
         return QImage();
-    from.height = quint32(layout.height);
     const QSize source(layout.width, layout.height);
     const QSize target = size.isValid() ? size.boundedTo(source).expandedTo(QSize(1, 1)) : source;
+    if (!askForRows(reading.png, reading.info, target != source, &layout))
+        return QImage();
+    from.height = quint32(layout.height);
     const bool interlaced = png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE;
     if (target == source || interlaced) {
         QImage whole(source, ownFormat(layout.rows));
