@@ -124,7 +124,7 @@ struct Layout
     QList<QRgb> colours;
     int width = 0;
     int height = 0;
-    int passes = 1;
+    bool interlaced = false;
 
     bool hasAlpha() const
     {
@@ -172,10 +172,12 @@ bool readHead(png_structp png, png_infop info, Layout *layout)
     png_read_info(png, info);
     layout->width = int(png_get_image_width(png, info));
     layout->height = int(png_get_image_height(png, info));
+    layout->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     return true;
 }
 
-// Asks libpng for rows of the layout's kind at 8 bits, for a picture to be shrunk or not.
+// Asks libpng for rows of the layout's kind at 8 bits, for a picture to be shrunk or not. An
+// interlaced picture's passes come as they are, each row of a pass with its own pixels only.
 bool askForRows(png_structp png, png_infop info, bool shrinking, Layout *layout)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -224,7 +226,6 @@ bool askForRows(png_structp png, png_infop info, bool shrinking, Layout *layout)
             png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         }
     }
-    layout->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * bytesPerPixel(layout->rows);
 }
@@ -553,27 +554,67 @@ QImage indexedIfFew(const QImage &image)
     return indexed;
 }
 
-// Reads the whole picture into its scan lines, every pass of an interlaced one.
-bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height, int passes)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return rowsAllRead(png);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            if (DecodeCancel::requested())
-                return false;
-            png_read_row(png, bits + y * bytesPerLine, nullptr);
-        }
-    }
-    return true;
-}
-
-// Reads the next row of a picture that is not interlaced; false when it does not read.
+// Reads the next row of a picture that is not interlaced, or of an interlaced one's pass; false
+// when it does not read.
 bool readRow(png_structp png, png_bytep row)
 {
     if (setjmp(png_jmpbuf(png)))
         return rowsAllRead(png);
     png_read_row(png, row, nullptr);
+    return true;
+}
+
+// Reads the whole picture, not interlaced, into its scan lines.
+bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return rowsAllRead(png);
+    for (int y = 0; y < height; ++y) {
+        if (DecodeCancel::requested())
+            return false;
+        png_read_row(png, bits + y * bytesPerLine, nullptr);
+    }
+    return true;
+}
+
+// Puts a pass's row of `count` pixels in its line, from pixel `first`, every `step` pixels.
+template <int Bytes>
+void place(const uchar *row, int count, uchar *line, int first, int step)
+{
+    uchar *out = line + size_t(first) * Bytes;
+    if (step == 1) {
+        std::memcpy(out, row, size_t(count) * Bytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i, row += Bytes, out += size_t(step) * Bytes)
+        std::memcpy(out, row, Bytes);
+}
+
+// Reads an interlaced picture whole into its scan lines: seven passes, each a smaller picture
+// of every so many pixels across and down, each pixel put in its place once. libpng's own
+// handling would widen every row of a pass to the whole width first and then pick its pixels
+// out. The passes and rows come in libpng's order (it skips those with no pixel of a small
+// picture), each row placed where libpng says it belongs. `row` holds a whole row, which libpng
+// fills past a pass's pixels.
+bool readPasses(png_structp png, const Layout &layout, uchar *bits, qsizetype bytesPerLine, png_bytep row)
+{
+    const int bytes = bytesPerPixel(layout.rows);
+    while (png_get_current_pass_number(png) < 7) {
+        const int pass = png_get_current_pass_number(png);
+        const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(png_get_current_row_number(png), pass);
+        if (DecodeCancel::requested() || y >= png_uint_32(layout.height) || !readRow(png, row))
+            return false;
+        uchar *line = bits + qsizetype(y) * bytesPerLine;
+        const int count = int(PNG_PASS_COLS(png_uint_32(layout.width), pass));
+        const int first = PNG_PASS_START_COL(pass);
+        const int step = PNG_PASS_COL_OFFSET(pass);
+        if (bytes == 1)
+            place<1>(row, count, line, first, step);
+        else if (bytes == 3)
+            place<3>(row, count, line, first, step);
+        else
+            place<4>(row, count, line, first, step);
+    }
     return true;
 }
 
@@ -680,19 +721,22 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size)
     if (!askForRows(reading.png, reading.info, target != source, &layout))
         return QImage();
     from.height = quint32(layout.height);
-    const bool interlaced = png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE;
-    if (target == source || interlaced) {
+    std::vector<png_byte> row(size_t(source.width()) * size_t(bytesPerPixel(layout.rows)));
+    if (target == source || layout.interlaced) {
+        // Shrunk, an interlaced picture is gathered whole in the form its rows come in.
         QImage whole(source, ownFormat(layout.rows));
         if (whole.isNull())
             return QImage();
         if (layout.rows == Rows::Indexed)
             whole.setColorTable(layout.colours);
-        if (!readWhole(reading.png, whole.bits(), whole.bytesPerLine(), source.height(), layout.passes))
+        const bool read = layout.interlaced
+                              ? readPasses(reading.png, layout, whole.bits(), whole.bytesPerLine(), row.data())
+                              : readWhole(reading.png, whole.bits(), whole.bytesPerLine(), source.height());
+        if (!read)
             return QImage();
         if (target == source)
             return whole;
-        return shrunk(layout, target, [&whole](int y) { return whole.bits() + y * whole.bytesPerLine(); });
+        return shrunk(layout, target, [&whole](int y) { return whole.scanLine(y); });
     }
-    std::vector<png_byte> row(size_t(source.width()) * size_t(bytesPerPixel(layout.rows)));
     return shrunk(layout, target, [&](int) { return readRow(reading.png, row.data()) ? row.data() : nullptr; });
 }

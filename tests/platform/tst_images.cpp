@@ -273,6 +273,7 @@ private slots:
         QTest::newRow("RGBA, interlaced") << scrambledPng(6, 8, QByteArray(), true) << QImage::Format_ARGB32;
         QTest::newRow("grey, 2 bits, interlaced") << scrambledPng(0, 2, QByteArray(), true)
                                                   << QImage::Format_Grayscale8;
+        QTest::newRow("RGB, 16 bits, interlaced") << scrambledPng(2, 16, QByteArray(), true) << QImage::Format_RGB32;
     }
     void everyKindOfPngReads()
     {
