@@ -269,7 +269,8 @@ void floatsOf16(const uchar *sixteen, Floats *out)
 #endif
 }
 
-// Levels of 0 to 255, rounded to the nearest, as four bytes in the order of the floats.
+// Levels of 0 to 255, rounded to the nearest (a sum's rounding past 255 held at 255), as four
+// bytes in the order of the floats.
 Bytes bytesOf(Floats levels)
 {
     levels += 0.5f;
