@@ -444,7 +444,8 @@ private slots:
         QVERIFY(!image.isNull());
         QCOMPARE(image, readPng(png, size));
         // libpng reads the data 8 KB at a time: the read that holds the row, and one more.
-        QVERIFY2(buffer.pos() < 20 * 1024, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(buffer.pos()).arg(bytes.size())));
+        QVERIFY2(buffer.pos() < 20 * 1024,
+                 qPrintable(QStringLiteral("%1 of %2 bytes read").arg(buffer.pos()).arg(bytes.size())));
     }
 
     // What comes right after the rows is still checked: a wrong checksum of the packed data or
