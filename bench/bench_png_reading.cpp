@@ -1,11 +1,11 @@
 // PNGs read by PngRowReader against Qt's reader (QImageReader, told the smaller size where the
-// picture is shrunk, as the program read PNGs before): RGB, palette and RGBA pictures at their
-// own size (an article picture, which is not made smaller), shrunk to an article's width, and a
-// large one shrunk to the phone's screen. For each: the median processor time of each reader, the bytes of
-// the picture each holds and its form, and the ratios; shrunk, how far each picture is from Qt's
-// smooth scaling of the whole picture. The target: no time ratio above 1, and no more bytes held
-// unless the picture is closer to the smooth one (Qt's reader gives a large palette picture back
-// dithered to a cube of 216 colours).
+// picture is shrunk, as the program read PNGs before): RGB, palette, RGBA, 16-bit RGB and
+// interlaced RGB pictures at their own size (an article picture, which is not made smaller),
+// shrunk to an article's width, and a large one shrunk to the phone's screen. For each: the
+// median processor time of each reader, the bytes of the picture each holds and its form, and
+// the ratios; shrunk, how far each picture is from Qt's smooth scaling of the whole picture. The
+// target: no time ratio above 1, and no more bytes held unless the picture is closer to the
+// smooth one (Qt's reader gives a large palette picture back dithered to a cube of 216 colours).
 //
 //   bench_png_reading [--runs N]
 #include "BenchPortal.h"
@@ -27,7 +27,7 @@
 namespace {
 const int DefaultRuns = 15;
 
-enum class Kind { Rgb, Palette, Rgba };
+enum class Kind { Rgb, Palette, Rgba, Rgb16, Interlaced };
 
 // Gradients with a little grain in 2 x 2 blocks, so that the file packs about as a photo's PNG
 // does and the decoder has its usual work; a palette picture is drawn in bands of 256 colours,
@@ -52,6 +52,21 @@ QImage picture(Kind kind, const QSize &size)
         }
         return image;
     }
+    if (kind == Kind::Rgb16) {
+        // Gradients finer than 8 bits can tell, with grain in the low byte too, as a scanner's
+        // or a raw converter's 16-bit picture has.
+        QImage image(size, QImage::Format_RGBX64);
+        for (int y = 0; y < size.height(); ++y) {
+            auto *line = reinterpret_cast<QRgba64 *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int g = grainAt(x, y) * 256 + grain[size_t((x + 7 * y) % int(grain.size()))] * 21;
+                line[x] = QRgba64::fromRgba64(quint16(qMin(x * 51200 / size.width() + g, 65535)),
+                                              quint16(qMin(y * 51200 / size.height() + g, 65535)),
+                                              quint16(((x + y) * 37 + g) & 0xFFFF), 65535);
+            }
+        }
+        return image;
+    }
     QImage image(size, kind == Kind::Rgba ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -65,8 +80,14 @@ QImage picture(Kind kind, const QSize &size)
     return image;
 }
 
-QByteArray pngOf(const QImage &image)
+QByteArray pngOf(const QImage &image, bool interlaced = false)
 {
+    // Qt's writer writes no interlaced PNG; ours writes one's rows unfiltered.
+    if (interlaced) {
+        return LargePictures::pngOf(image.size(), 2, 8, [&image](int x, int y, int c) {
+            return (image.pixel(x, y) >> (16 - 8 * c)) & 0xFF;
+        }, QByteArray(), QByteArray(), true);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -149,7 +170,7 @@ bool compare(const char *name, const QByteArray &bytes, const QSize &target, int
     qts.ms = median(theirs);
     const qint64 oursHeld = ours.image.sizeInBytes();
     const qint64 qtsHeld = qts.image.sizeInBytes();
-    std::printf("%-36s %5dx%-5d ours %8.2f ms %8lld B %-10s Qt %8.2f ms %8lld B %-10s time %.2fx held %.2fx\n",
+    std::printf("%-46s %5dx%-5d ours %8.2f ms %8lld B %-10s Qt %8.2f ms %8lld B %-10s time %.2fx held %.2fx\n",
                 name, ours.image.width(), ours.image.height(), ours.ms, static_cast<long long>(oursHeld),
                 formatName(ours.image.format()), qts.ms, static_cast<long long>(qtsHeld),
                 formatName(qts.image.format()), qts.ms > 0 ? ours.ms / qts.ms : 0.0,
@@ -190,11 +211,20 @@ int main(int argc, char **argv)
     {
         Kind kind;
         const char *name;
-    } kinds[] = {{Kind::Rgb, "RGB"}, {Kind::Palette, "palette"}, {Kind::Rgba, "RGBA"}};
+    } kinds[] = {{Kind::Rgb, "RGB"},
+                 {Kind::Palette, "palette"},
+                 {Kind::Rgba, "RGBA"},
+                 {Kind::Rgb16, "RGB 16-bit"},
+                 {Kind::Interlaced, "RGB interlaced"}};
     bool met = true;
     for (const auto &c : cases) {
         for (const auto &k : kinds) {
-            const QByteArray bytes = pngOf(picture(k.kind, c.size));
+            // Qt's reader refuses a 16-bit picture of a camera's size: 8 bytes a pixel pass its
+            // allocation limit.
+            if (k.kind == Kind::Rgb16 && c.size.width() * c.size.height() * 8 > 128 * 1024 * 1024)
+                continue;
+            const QByteArray bytes = pngOf(picture(k.kind == Kind::Interlaced ? Kind::Rgb : k.kind, c.size),
+                                           k.kind == Kind::Interlaced);
             const QByteArray name = QStringLiteral("%1 %2 (%3 KB)")
                                         .arg(QLatin1String(k.name), QLatin1String(c.what))
                                         .arg(bytes.size() / 1024)

@@ -9,7 +9,12 @@
 
 #include <png.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -22,15 +27,46 @@ quint32 bigEndian(const QByteArray &bytes, int at)
 
 constexpr bool LittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 
+// What libpng may still read once the last row is in: the rest of the packed stream (its last
+// block's end and its checksum) and the chunk's checksum, the next chunk's head, and the next
+// buffered read of the data, which asks for up to 8 KB at once. A stream that runs on past its
+// rows would otherwise be unpacked to its end however long it is (gigabytes from a few
+// megabytes), only to be warned of and dropped.
+constexpr qint64 PastRowsBytes = PNG_IDAT_READ_SIZE + 64;
+
+// Where libpng reads from, and how far it has read past the picture's last row.
+struct Source
+{
+    QIODevice *device = nullptr;
+    quint32 height = 0; // once the header is read
+    qint64 pastRows = 0;
+    bool stoppedPastRows = false;
+};
+
 // libpng leaves a failing call by a long jump back to its set-up point. The functions that set
 // one up below hold nothing that needs destroying, and everything of C++ they reach (the rows,
 // the picture) was made by their caller before they were called, so the jump skips no
 // destructor; what libpng reads through is a plain function that ends or jumps.
 void readBytes(png_structp png, png_bytep out, size_t length)
 {
-    auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
-    if (device->read(reinterpret_cast<char *>(out), qint64(length)) != qint64(length))
+    auto *source = static_cast<Source *>(png_get_io_ptr(png));
+    // Past the last row once the last pass is over, or the row count reached the height.
+    if (source->height > 0
+        && (png_get_current_pass_number(png) > 6 || png_get_current_row_number(png) >= source->height)) {
+        source->pastRows += qint64(length);
+        if (source->pastRows > PastRowsBytes) {
+            source->stoppedPastRows = true;
+            png_error(png, "data runs on past the last row");
+        }
+    }
+    if (source->device->read(reinterpret_cast<char *>(out), qint64(length)) != qint64(length))
         png_error(png, "the picture ends early");
+}
+
+// Whether libpng stopped for no fault but reading too far past the last row: the rows are all in.
+bool rowsAllRead(png_structp png)
+{
+    return static_cast<const Source *>(png_get_io_ptr(png))->stoppedPastRows;
 }
 
 void failed(png_structp png, png_const_charp)
@@ -43,14 +79,26 @@ void warned(png_structp, png_const_charp) {}
 // How libpng hands over the rows, each kind in the form Qt holds it in: a byte a pixel, an
 // index into the colours (a palette, or the shades of a grey picture with a transparent one) or
 // a grey level; or a 32-bit pixel as QRgb lays it out in memory, opaque or with alpha (not
-// premultiplied).
-enum class Rows { Indexed, Grey, Rgb, Argb };
+// premultiplied). An opaque colour picture that is to be shrunk comes as the file has it, three
+// bytes a pixel (red, green, blue), sparing libpng its passes over every row to make it 32-bit.
+enum class Rows { Indexed, Grey, Rgb, Argb, Rgb24 };
 
 int bytesPerPixel(Rows rows)
 {
-    return rows == Rows::Indexed || rows == Rows::Grey ? 1 : 4;
+    switch (rows) {
+    case Rows::Indexed:
+    case Rows::Grey:
+        return 1;
+    case Rows::Rgb24:
+        return 3;
+    case Rows::Rgb:
+    case Rows::Argb:
+        break;
+    }
+    return 4;
 }
 
+// The form of the picture at its own size, or of one gathered whole to be shrunk.
 QImage::Format ownFormat(Rows rows)
 {
     switch (rows) {
@@ -60,6 +108,8 @@ QImage::Format ownFormat(Rows rows)
         return QImage::Format_Grayscale8;
     case Rows::Rgb:
         return QImage::Format_RGB32;
+    case Rows::Rgb24:
+        return QImage::Format_RGB888;
     case Rows::Argb:
         break;
     }
@@ -74,7 +124,7 @@ struct Layout
     QList<QRgb> colours;
     int width = 0;
     int height = 0;
-    int passes = 1;
+    bool interlaced = false;
 
     bool hasAlpha() const
     {
@@ -114,16 +164,35 @@ QList<QRgb> colourTable(png_structp png, png_infop info, int type, int depth)
     return colours;
 }
 
-// Reads the header and the chunks before the picture's data and asks libpng for rows of the
-// layout's kind at 8 bits; false when the header does not read.
-bool readInfo(png_structp png, png_infop info, Layout *layout)
+// Reads the header and the chunks before the picture's data; false when they do not read.
+bool readHead(png_structp png, png_infop info, Layout *layout)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
+    layout->width = int(png_get_image_width(png, info));
+    layout->height = int(png_get_image_height(png, info));
+    layout->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    return true;
+}
+
+// Asks libpng for rows of the layout's kind at 8 bits, for a picture to be shrunk or not. An
+// interlaced picture's passes come as they are, each row of a pass with its own pixels only.
+bool askForRows(png_structp png, png_infop info, bool shrinking, Layout *layout)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
     const int type = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // 16-bit samples to 8: rounded at the picture's own size; shrunk, the low byte dropped, which
+    // costs a little less and whose half a level down on average the averaging smooths over.
+    const auto to8Bits = [&] {
+        if (shrinking)
+            png_set_strip_16(png);
+        else
+            png_set_scale_16(png);
+    };
     if (type == PNG_COLOR_TYPE_PALETTE || (type == PNG_COLOR_TYPE_GRAY && depth <= 8 && transparency)) {
         layout->rows = Rows::Indexed;
         if (depth < 8)
@@ -134,14 +203,17 @@ bool readInfo(png_structp png, png_infop info, Layout *layout)
     } else if (type == PNG_COLOR_TYPE_GRAY && !transparency) {
         layout->rows = Rows::Grey;
         png_set_expand_gray_1_2_4_to_8(png);
-        png_set_scale_16(png);
+        to8Bits();
+    } else if (type == PNG_COLOR_TYPE_RGB && !transparency && shrinking) {
+        layout->rows = Rows::Rgb24;
+        to8Bits();
     } else {
         // Colour, grey with alpha, or 16-bit grey with a transparent shade (which no 8-bit
         // index can name once scaled).
         const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || transparency;
         layout->rows = alpha ? Rows::Argb : Rows::Rgb;
         png_set_expand(png);
-        png_set_scale_16(png);
+        to8Bits();
         if (!(type & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
         if (LittleEndian) {
@@ -154,51 +226,105 @@ bool readInfo(png_structp png, png_infop info, Layout *layout)
             png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
         }
     }
-    layout->width = int(png_get_image_width(png, info));
-    layout->height = int(png_get_image_height(png, info));
-    layout->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == size_t(png_get_image_width(png, info)) * bytesPerPixel(layout->rows);
 }
 
+// Four floats worked on at once: one register of the processor's vector unit.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int __attribute__((vector_size(16)));
+using Bytes = uchar __attribute__((vector_size(4)));
+
+// The four bytes at `four` as floats, widened together by the vector unit (converting the
+// vector, the compiler makes each byte a float on its own).
+Floats floatsOf(const uchar *four)
+{
+#ifdef __SSE2__
+    int word;
+    std::memcpy(&word, four, sizeof word);
+    const __m128i zero = _mm_setzero_si128();
+    return Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero)));
+#else
+    Bytes bytes;
+    std::memcpy(&bytes, four, sizeof bytes);
+    return __builtin_convertvector(bytes, Floats);
+#endif
+}
+
+// The sixteen bytes at `sixteen` as four times four floats.
+void floatsOf16(const uchar *sixteen, Floats *out)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sixteen));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    out[0] = Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+    out[1] = Floats(_mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+    out[2] = Floats(_mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+    out[3] = Floats(_mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+#else
+    for (int i = 0; i < 4; ++i)
+        out[i] = floatsOf(sixteen + 4 * i);
+#endif
+}
+
+// Levels of 0 to 255, rounded to the nearest (a sum's rounding past 255 held at 255), as four
+// bytes in the order of the floats.
+Bytes bytesOf(Floats levels)
+{
+    levels += 0.5f;
+#ifdef __SSE2__
+    const __m128i whole = _mm_cvttps_epi32(__m128(levels));
+    const __m128i words = _mm_packs_epi32(whole, whole);
+    const __m128i packed = _mm_packus_epi16(words, words);
+    const int word = _mm_cvtsi128_si32(packed);
+    Bytes bytes;
+    std::memcpy(&bytes, &word, sizeof bytes);
+    return bytes;
+#else
+    return __builtin_convertvector(__builtin_convertvector(levels < 255.0f ? levels : Floats{} + 255.0f, Ints), Bytes);
+#endif
+}
+
 // Averages rows of pixels into a smaller picture: each of its pixels is the mean of the area
 // of the source it covers, the source pixels on the area's edges counted by the share of them
-// inside it (a box filter, as Qt's smooth scaling shrinks). Rows are of one byte a pixel (grey)
-// or of four (32-bit pixels), taken channel by channel as they lie in memory; pixels with alpha
-// come premultiplied, or straight, when each colour is weighed by its alpha as it is summed
-// (the picture made is premultiplied either way). Across, a target pixel's share of its source pixels is exact (in units of
-// which a source pixel is target-width long and a target pixel source-width long): the pixels
-// inside are summed as they are and weighed once. Down, each source row is weighed in fixed
-// point, a target row's weights adding up to exactly one. No pixel costs a division.
+// inside it (a box filter, as Qt's smooth scaling shrinks). Each source row is weighed down into
+// the sums of the target row it lies in (and of the next, for the part of it below that row's
+// edge); once a target row's sums are whole, they are weighed across into its pixels, so that
+// the work across is done once a target row rather than once a source row. The shares are exact
+// fractions, taken as floats. Rows are of one byte a pixel (grey), of three (red, green, blue,
+// made RGB32) or of four (32-bit pixels, taken channel by channel as they lie in memory); pixels
+// with alpha come premultiplied, or straight, when each colour is weighed by its alpha as it is
+// summed (the picture made is premultiplied either way).
 class BoxShrinker
 {
 public:
-    BoxShrinker(const QSize &source, const QSize &target, QImage::Format format, bool straightAlpha)
+    BoxShrinker(const QSize &source, const QSize &target, int channels, bool straightAlpha, QImage::Format format)
         : m_source(source)
-        , m_channels(format == QImage::Format_Grayscale8 ? 1 : 4)
+        , m_channels(channels)
         , m_straightAlpha(straightAlpha)
         , m_image(target, format)
         , m_spans(size_t(target.width()))
-        , m_across(size_t(target.width()) * size_t(m_channels))
-        , m_current(m_across.size())
-        , m_next(m_across.size())
+        // Every channel of a row; four floats are read from the last pixel of three.
+        , m_sums(size_t(source.width()) * size_t(channels) / 4 + 1)
     {
+        // Across, in units of which a source pixel is target-width long and a target pixel
+        // source-width long. Colours weighed by their alpha are that alpha times too large.
         const qint64 sw = source.width();
         const qint64 tw = target.width();
+        const float unit = (straightAlpha ? 1.0f / 255 : 1.0f) / float(sw);
         for (qint64 o = 0; o < tw; ++o) {
             const qint64 from = o * sw;
             const qint64 to = from + sw;
             Span &span = m_spans[size_t(o)];
             span.first = quint32(from / tw);
             span.last = quint32((to - 1) / tw);
-            span.firstWeight = quint32(qMin((qint64(span.first) + 1) * tw, to) - from);
-            span.lastWeight = quint32(to - qint64(span.last) * tw);
+            span.firstShare = float(qMin((qint64(span.first) + 1) * tw, to) - from) * unit;
+            span.lastShare = span.last == span.first ? 0 : float(to - qint64(span.last) * tw) * unit;
         }
-        // The level times 256 of a sum of weights adding up to the source's width, and of one
-        // whose colours were each weighed by their alpha too. Rounded down, so that no level
-        // passes 255 nor a colour its alpha.
-        m_reciprocal = (quint64(1) << 40) / quint64(sw);
-        m_alphaReciprocal = (quint64(1) << 40) / (quint64(sw) * 255);
+        m_innerShare = float(tw) * unit;
+        m_downUnit = 1.0f / float(source.height());
     }
 
     bool ready() const { return !m_image.isNull(); }
@@ -206,36 +332,18 @@ public:
     // The next row of the source.
     void take(const uchar *row)
     {
-        if (m_channels == 1)
-            spreadAcross<1>(row);
-        else if (m_straightAlpha)
-            spreadStraightAcross(row);
-        else
-            spreadAcross<4>(row);
-        const qint64 scaled = qint64(m_image.height()) << DownBits;
-        const qint64 start = m_y * scaled / m_source.height();
-        const qint64 end = (m_y + 1) * scaled / m_source.height();
-        const qint64 edge = qint64(m_row + 1) << DownBits;
-        const quint32 here = quint32(qMin(end, edge) - start);
-        const quint32 below = quint32(end > edge ? end - edge : 0);
-        const size_t count = m_current.size();
-        quint32 *current = m_current.data();
-        quint32 *next = m_next.data();
-        const quint32 *across = m_across.data();
-        if (below) {
-            for (size_t i = 0; i < count; ++i) {
-                current[i] += across[i] * here;
-                next[i] += across[i] * below;
-            }
-        } else {
-            for (size_t i = 0; i < count; ++i)
-                current[i] += across[i] * here;
-        }
-        if (end >= edge) {
+        // Down, in units of which a source row is target-height long and a target row
+        // source-height long.
+        const qint64 top = m_y * m_image.height();
+        const qint64 bottom = top + m_image.height();
+        const qint64 edge = qint64(m_row + 1) * m_source.height();
+        add(row, float(qMin(bottom, edge) - top) * m_downUnit);
+        if (bottom >= edge) {
             emitRow();
-            std::swap(m_current, m_next);
-            std::fill(m_next.begin(), m_next.end(), 0);
             ++m_row;
+            m_fresh = true;
+            if (bottom > edge)
+                add(row, float(bottom - edge) * m_downUnit);
         }
         ++m_y;
     }
@@ -243,92 +351,122 @@ public:
     QImage finish() { return m_row == m_image.height() ? m_image : QImage(); }
 
 private:
-    // A target row's weights down add up to 1 << 15: a channel's level times 256, summed down,
-    // stays within 31 bits.
-    static constexpr int DownBits = 15;
-    static constexpr int KeptBits = 8;
-
-    // The source pixels a target pixel covers: the first and last, each in part.
+    // The source pixels a target pixel covers, the first and last in part, and the share of the
+    // target pixel that each of them and each pixel between them makes.
     struct Span
     {
         quint32 first;
         quint32 last;
-        quint32 firstWeight;
-        quint32 lastWeight;
+        float firstShare;
+        float lastShare;
     };
 
-    // The row shrunk across into m_across: each channel's level times 256.
-    template <int Channels>
-    void spreadAcross(const uchar *row)
+    // Adds the row, weighed, to the sums (or starts them with it, the first row of a target
+    // row).
+    void add(const uchar *row, float weight)
     {
-        quint32 *across = m_across.data();
-        if (m_source.width() == m_image.width()) {
-            for (int i = 0; i < m_source.width() * Channels; ++i)
-                across[i] = quint32(row[i]) << KeptBits;
-            return;
+        if (m_straightAlpha)
+            m_fresh ? addStraight<true>(row, weight) : addStraight<false>(row, weight);
+        else
+            m_fresh ? addLevels<true>(row, weight) : addLevels<false>(row, weight);
+        m_fresh = false;
+    }
+
+    // Channel by channel, sixteen at a time, then four.
+    template <bool Fresh>
+    void addLevels(const uchar *row, float weight)
+    {
+        const size_t count = size_t(m_source.width()) * size_t(m_channels);
+        const size_t whole = count / 4;
+        Floats *sums = m_sums.data();
+        size_t i = 0;
+        for (; i + 4 <= whole; i += 4) {
+            Floats levels[4];
+            floatsOf16(row + 4 * i, levels);
+            for (int k = 0; k < 4; ++k)
+                sums[i + k] = Fresh ? levels[k] * weight : sums[i + k] + levels[k] * weight;
         }
-        const quint32 inner = quint32(m_image.width());
-        for (const Span &span : m_spans) {
-            const uchar *first = row + size_t(span.first) * Channels;
-            const uchar *last = row + size_t(span.last) * Channels;
-            quint32 sum[Channels] = {};
-            for (const uchar *p = first + Channels; p < last; p += Channels)
-                for (int c = 0; c < Channels; ++c)
-                    sum[c] += p[c];
-            for (int c = 0; c < Channels; ++c) {
-                const quint64 total = quint64(first[c]) * span.firstWeight + quint64(sum[c]) * inner
-                                      + quint64(last[c]) * span.lastWeight;
-                across[c] = quint32((total * m_reciprocal + (quint64(1) << 31)) >> 32);
-            }
-            across += Channels;
+        for (; i < whole; ++i) {
+            const Floats weighed = floatsOf(row + 4 * i) * weight;
+            sums[i] = Fresh ? weighed : sums[i] + weighed;
+        }
+        for (size_t c = whole * 4; c < count; ++c) {
+            const float weighed = float(row[c]) * weight;
+            sums[c / 4][c % 4] = Fresh ? weighed : sums[c / 4][c % 4] + weighed;
         }
     }
 
-    // As spreadAcross, for 32-bit pixels with straight alpha: each colour weighed by its alpha.
-    void spreadStraightAcross(const uchar *row)
+    // 32-bit pixels with straight alpha: each colour weighed by its alpha, and the alpha by 255
+    // so that all four are that much too large alike. The products are whole numbers, none of a
+    // colour above its alpha's, and every later step is the same for all four: no colour of the
+    // premultiplied picture can come out above its alpha.
+    template <bool Fresh>
+    void addStraight(const uchar *row, float weight)
     {
         constexpr int A = LittleEndian ? 3 : 0;
-        quint32 *across = m_across.data();
-        if (m_source.width() == m_image.width()) {
-            const auto *pixels = reinterpret_cast<const QRgb *>(row);
-            for (int x = 0; x < m_source.width(); ++x) {
-                const QRgb p = qPremultiply(pixels[x]);
-                const auto *bytes = reinterpret_cast<const uchar *>(&p);
-                for (int c = 0; c < 4; ++c)
-                    across[4 * x + c] = quint32(bytes[c]) << KeptBits;
-            }
-            return;
+        Floats *sums = m_sums.data();
+        for (int x = 0; x < m_source.width(); ++x) {
+            const Floats pixel = floatsOf(row + 4 * x);
+            Floats by = Floats{} + pixel[A];
+            by[A] = 255;
+            const Floats weighed = pixel * by * weight;
+            sums[x] = Fresh ? weighed : sums[x] + weighed;
         }
-        const quint64 inner = quint64(m_image.width());
-        for (const Span &span : m_spans) {
-            const uchar *first = row + size_t(span.first) * 4;
-            const uchar *last = row + size_t(span.last) * 4;
-            quint64 sum[4] = {};
-            for (const uchar *p = first + 4; p < last; p += 4) {
-                const quint32 a = p[A];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += c == A ? a : p[c] * a;
-            }
-            for (int c = 0; c < 4; ++c) {
-                const bool alpha = c == A;
-                const quint64 firstLevel = alpha ? first[A] : quint64(first[c]) * first[A];
-                const quint64 lastLevel = alpha ? last[A] : quint64(last[c]) * last[A];
-                const quint64 total = firstLevel * span.firstWeight + sum[c] * inner + lastLevel * span.lastWeight;
-                across[c] = quint32((total * (alpha ? m_reciprocal : m_alphaReciprocal) + (quint64(1) << 31)) >> 32);
-            }
-            across += 4;
+    }
+
+    // The sums of the source row's pixels a span covers, weighed by their shares.
+    template <int Channels>
+    Floats across(const Span &span) const
+    {
+        const auto at = [this](quint32 x) {
+            if constexpr (Channels == 4)
+                return m_sums[x];
+            Floats pixel;
+            std::memcpy(&pixel, reinterpret_cast<const float *>(m_sums.data()) + size_t(x) * Channels, sizeof pixel);
+            return pixel;
+        };
+        Floats total = at(span.first) * span.firstShare + at(span.last) * span.lastShare;
+        if (span.last > span.first + 1) {
+            Floats inner = at(span.first + 1);
+            for (quint32 x = span.first + 2; x < span.last; ++x)
+                inner += at(x);
+            total += inner * m_innerShare;
         }
+        return total;
     }
 
     void emitRow()
     {
-        constexpr int Drop = DownBits + KeptBits;
-        constexpr quint32 Half = 1u << (Drop - 1);
-        uchar *line = m_image.bits() + m_row * m_image.bytesPerLine();
-        const quint32 *sum = m_current.data();
-        const size_t count = m_current.size();
-        for (size_t i = 0; i < count; ++i)
-            line[i] = uchar((sum[i] + Half) >> Drop);
+        uchar *line = m_image.scanLine(m_row);
+        if (m_channels == 4) {
+            // An opaque picture's alpha stays 255 whatever the sums' rounding.
+            const QRgb opaque = m_image.format() == QImage::Format_RGB32 ? qRgba(0, 0, 0, 255) : 0;
+            auto *pixels = reinterpret_cast<QRgb *>(line);
+            for (const Span &span : m_spans) {
+                const Bytes levels = bytesOf(across<4>(span));
+                QRgb pixel;
+                std::memcpy(&pixel, &levels, sizeof pixel);
+                *pixels++ = pixel | opaque;
+            }
+        } else if (m_channels == 3) {
+            auto *pixels = reinterpret_cast<QRgb *>(line);
+            for (const Span &span : m_spans) {
+                const Bytes levels = bytesOf(across<3>(span));
+                *pixels++ = qRgb(levels[0], levels[1], levels[2]);
+            }
+        } else {
+            const auto *sums = reinterpret_cast<const float *>(m_sums.data());
+            for (const Span &span : m_spans) {
+                float total = sums[span.first] * span.firstShare + sums[span.last] * span.lastShare;
+                if (span.last > span.first + 1) {
+                    float inner = 0;
+                    for (quint32 x = span.first + 1; x < span.last; ++x)
+                        inner += sums[x];
+                    total += inner * m_innerShare;
+                }
+                *line++ = uchar(qMin(total + 0.5f, 255.0f));
+            }
+        }
     }
 
     QSize m_source;
@@ -336,11 +474,10 @@ private:
     bool m_straightAlpha;
     QImage m_image;
     std::vector<Span> m_spans;
-    quint64 m_reciprocal = 0;
-    quint64 m_alphaReciprocal = 0;
-    std::vector<quint32> m_across;
-    std::vector<quint32> m_current;
-    std::vector<quint32> m_next;
+    float m_innerShare = 0;
+    float m_downUnit = 0;
+    std::vector<Floats> m_sums;
+    bool m_fresh = true;
     qint64 m_y = 0;
     int m_row = 0;
 };
@@ -353,8 +490,8 @@ QImage::Format shrunkFormat(const Layout &layout)
     return layout.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-// Turns a row as libpng hands it over into what the shrinker takes: grey and 32-bit pixels as
-// they are, indexes into their colours (premultiplied).
+// Turns a row as libpng hands it over into what the shrinker takes: grey, 24-bit and 32-bit
+// pixels as they are, indexes into their colours (premultiplied).
 class RowPixels
 {
 public:
@@ -418,27 +555,67 @@ QImage indexedIfFew(const QImage &image)
     return indexed;
 }
 
-// Reads the whole picture into its scan lines, every pass of an interlaced one.
-bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height, int passes)
+// Reads the next row of a picture that is not interlaced, or of an interlaced one's pass; false
+// when it does not read.
+bool readRow(png_structp png, png_bytep row)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            if (DecodeCancel::requested())
-                return false;
-            png_read_row(png, bits + y * bytesPerLine, nullptr);
-        }
+        return rowsAllRead(png);
+    png_read_row(png, row, nullptr);
+    return true;
+}
+
+// Reads the whole picture, not interlaced, into its scan lines.
+bool readWhole(png_structp png, uchar *bits, qsizetype bytesPerLine, int height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return rowsAllRead(png);
+    for (int y = 0; y < height; ++y) {
+        if (DecodeCancel::requested())
+            return false;
+        png_read_row(png, bits + y * bytesPerLine, nullptr);
     }
     return true;
 }
 
-// Reads the next row of a picture that is not interlaced; false when it does not read.
-bool readRow(png_structp png, png_bytep row)
+// Puts a pass's row of `count` pixels in its line, from pixel `first`, every `step` pixels.
+template <int Bytes>
+void place(const uchar *row, int count, uchar *line, int first, int step)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_read_row(png, row, nullptr);
+    uchar *out = line + size_t(first) * Bytes;
+    if (step == 1) {
+        std::memcpy(out, row, size_t(count) * Bytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i, row += Bytes, out += size_t(step) * Bytes)
+        std::memcpy(out, row, Bytes);
+}
+
+// Reads an interlaced picture whole into its scan lines: seven passes, each a smaller picture
+// of every so many pixels across and down, each pixel put in its place once. libpng's own
+// handling would widen every row of a pass to the whole width first and then pick its pixels
+// out. The passes and rows come in libpng's order (it skips those with no pixel of a small
+// picture), each row placed where libpng says it belongs. `row` holds a whole row, which libpng
+// fills past a pass's pixels.
+bool readPasses(png_structp png, const Layout &layout, uchar *bits, qsizetype bytesPerLine, png_bytep row)
+{
+    const int bytes = bytesPerPixel(layout.rows);
+    while (png_get_current_pass_number(png) < 7) {
+        const int pass = png_get_current_pass_number(png);
+        const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(png_get_current_row_number(png), pass);
+        if (DecodeCancel::requested() || y >= png_uint_32(layout.height) || !readRow(png, row))
+            return false;
+        uchar *line = bits + qsizetype(y) * bytesPerLine;
+        const int count = int(PNG_PASS_COLS(png_uint_32(layout.width), pass));
+        const int first = PNG_PASS_START_COL(pass);
+        const int step = PNG_PASS_COL_OFFSET(pass);
+        if (bytes == 1)
+            place<1>(row, count, line, first, step);
+        else if (bytes == 3)
+            place<3>(row, count, line, first, step);
+        else
+            place<4>(row, count, line, first, step);
+    }
     return true;
 }
 
@@ -447,7 +624,8 @@ bool readRow(png_structp png, png_bytep row)
 QImage shrunk(const Layout &layout, const QSize &target, const std::function<uchar *(int y)> &row)
 {
     const QSize source(layout.width, layout.height);
-    BoxShrinker shrinker(source, target, shrunkFormat(layout), layout.rows == Rows::Argb);
+    const int channels = layout.rows == Rows::Grey ? 1 : layout.rows == Rows::Rgb24 ? 3 : 4;
+    BoxShrinker shrinker(source, target, channels, layout.rows == Rows::Argb, shrunkFormat(layout));
     if (!shrinker.ready())
         return QImage();
     RowPixels pixels(layout, source.width());
@@ -533,25 +711,33 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size)
     PngReading reading;
     if (!reading.info)
         return QImage();
-    png_set_read_fn(reading.png, device, readBytes);
+    Source from;
+    from.device = device;
+    png_set_read_fn(reading.png, &from, readBytes);
     Layout layout;
-    if (!readInfo(reading.png, reading.info, &layout))
+    if (!readHead(reading.png, reading.info, &layout))
         return QImage();
     const QSize source(layout.width, layout.height);
     const QSize target = size.isValid() ? size.boundedTo(source).expandedTo(QSize(1, 1)) : source;
-    const bool interlaced = png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE;
-    if (target == source || interlaced) {
+    if (!askForRows(reading.png, reading.info, target != source, &layout))
+        return QImage();
+    from.height = quint32(layout.height);
+    std::vector<png_byte> row(size_t(source.width()) * size_t(bytesPerPixel(layout.rows)));
+    if (target == source || layout.interlaced) {
+        // Shrunk, an interlaced picture is gathered whole in the form its rows come in.
         QImage whole(source, ownFormat(layout.rows));
         if (whole.isNull())
             return QImage();
         if (layout.rows == Rows::Indexed)
             whole.setColorTable(layout.colours);
-        if (!readWhole(reading.png, whole.bits(), whole.bytesPerLine(), source.height(), layout.passes))
+        const bool read = layout.interlaced
+                              ? readPasses(reading.png, layout, whole.bits(), whole.bytesPerLine(), row.data())
+                              : readWhole(reading.png, whole.bits(), whole.bytesPerLine(), source.height());
+        if (!read)
             return QImage();
         if (target == source)
             return whole;
-        return shrunk(layout, target, [&whole](int y) { return whole.bits() + y * whole.bytesPerLine(); });
+        return shrunk(layout, target, [&whole](int y) { return whole.scanLine(y); });
     }
-    std::vector<png_byte> row(size_t(source.width()) * size_t(bytesPerPixel(layout.rows)));
     return shrunk(layout, target, [&](int) { return readRow(reading.png, row.data()) ? row.data() : nullptr; });
 }

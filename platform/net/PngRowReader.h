@@ -14,7 +14,9 @@ class QIODevice;
 // 16-bit 8000 x 8000 picture is 512 MB whole). An interlaced picture comes in seven passes over
 // the whole area and is gathered whole first, at its own size, before it is shrunk. Only the
 // chunks that make the picture are read; the others (text above all, which can unpack from a
-// few kilobytes to megabytes) are skipped unread.
+// few kilobytes to megabytes) are skipped unread. The picture is done with its last row: what
+// its packed data carries past it is read no further than a few kilobytes, enough for the
+// data's end and checksum, which are checked when they come within them.
 class PngRowReader
 {
 public:

@@ -1,7 +1,8 @@
 // Bundle pictures decoded ahead on worker threads are the same pictures named() gives, and
 // named() never waits for a decode that no worker has started; a held picture is decoded once.
 // Pictures for what is on screen go before the others on the wire, which never take every place.
-// PNGs of every kind read as Qt reads them, held as compactly, and shrunk as smoothly.
+// PNGs of every kind read as Qt reads them, held as compactly, and shrunk as smoothly; what a
+// PNG's data carries past its rows is not unpacked, though its end is still checked.
 // A picture decoder pool keeps heavy work from the light work's threads, and never runs a job
 // let go of before it began.
 #include "DecodeCancel.h"
@@ -312,6 +313,7 @@ private slots:
         QTest::newRow("RGBA, interlaced") << scrambledPng(6, 8, QByteArray(), true) << QImage::Format_ARGB32;
         QTest::newRow("grey, 2 bits, interlaced") << scrambledPng(0, 2, QByteArray(), true)
                                                   << QImage::Format_Grayscale8;
+        QTest::newRow("RGB, 16 bits, interlaced") << scrambledPng(2, 16, QByteArray(), true) << QImage::Format_RGB32;
     }
     void everyKindOfPngReads()
     {
@@ -327,6 +329,52 @@ private slots:
         const QImage smooth = smoothlyScaled(qt, smaller);
         QCOMPARE(shrunk.size(), smaller);
         QVERIFY2(LargePictures::largestDifference(shrunk, smooth) <= 3, qPrintable(QString::number(LargePictures::largestDifference(shrunk, smooth))));
+    }
+
+    // Shrunk one way only, each pixel stays the mean of what it covers, every kind alike.
+    void aPngShrunkOneWayIsSmooth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        const struct
+        {
+            const char *name;
+            int type;
+        } kinds[] = {{"grey", 0}, {"RGB", 2}, {"palette", 3}, {"RGBA", 6}};
+        for (const auto &kind : kinds) {
+            const QByteArray bytes = scrambledPng(kind.type, 8);
+            QTest::addRow("%s, narrower", kind.name) << bytes << QSize(25, 23);
+            QTest::addRow("%s, shorter", kind.name) << bytes << QSize(37, 11);
+        }
+    }
+    void aPngShrunkOneWayIsSmooth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const QImage shrunk = readPng(bytes, size);
+        QCOMPARE(shrunk.size(), size);
+        const QImage smooth = smoothlyScaled(QImage::fromData(bytes, "png"), size);
+        QVERIFY2(LargePictures::largestDifference(shrunk, smooth) <= 3,
+                 qPrintable(QString::number(LargePictures::largestDifference(shrunk, smooth))));
+    }
+
+    // A translucent picture shrunk is a sound premultiplied one: no colour above its alpha, not
+    // even by a rounding (white at many alphas, averaged over uneven shares).
+    void aShrunkTranslucentPngIsSoundlyPremultiplied()
+    {
+        const QByteArray bytes = LargePictures::pngOf(QSize(32, 55), 6, 8, [](int x, int y, int c) {
+            return c < 3 ? 255 : (x * 37 + y * 91 + 196) % 256;
+        });
+        const QImage shrunk = readPng(bytes, QSize(16, 5));
+        QCOMPARE(shrunk.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < shrunk.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(shrunk.constScanLine(y));
+            for (int x = 0; x < shrunk.width(); ++x) {
+                const QRgb p = line[x];
+                QVERIFY2(qMax(qRed(p), qMax(qGreen(p), qBlue(p))) <= qAlpha(p),
+                         qPrintable(QStringLiteral("%1 at %2, %3").arg(p, 8, 16).arg(x).arg(y)));
+            }
+        }
     }
 
     // A picture shrunk by less than half does not alias: each pixel is the mean of the area it
@@ -402,6 +450,70 @@ private slots:
         QVERIFY(!readPng(bytes, size).isNull());
         *token = true;
         QVERIFY(readPng(bytes, size).isNull());
+    }
+
+    // A picture whose packed data runs on past its last row (64 MB of zeros after a row of 1000
+    // grey pixels, in 64 KB of file) is read as its rows make it, without unpacking what follows
+    // them: no more of the file is read than a few kilobytes past the row. A little data past the
+    // rows is let through as before.
+    void dataPastTheRowsIsNotUnpacked_data()
+    {
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<qint64>("zeros");
+        QTest::addColumn<QSize>("size");
+        const qint64 many = 64 << 20;
+        QTest::newRow("shrunk") << false << many << QSize(500, 1);
+        QTest::newRow("at its size") << false << many << QSize();
+        QTest::newRow("interlaced, shrunk") << true << many << QSize(500, 1);
+        QTest::newRow("interlaced, at its size") << true << many << QSize();
+        QTest::newRow("a little past the rows") << false << qint64(3000) << QSize(500, 1);
+        QTest::newRow("a little past the rows, interlaced") << true << qint64(3000) << QSize();
+    }
+    void dataPastTheRowsIsNotUnpacked()
+    {
+        QFETCH(bool, interlaced);
+        QFETCH(qint64, zeros);
+        QFETCH(QSize, size);
+        const QByteArray png = LargePictures::pngOf(QSize(1000, 1), 0, 8, [](int x, int y, int c) {
+            return scrambled(x, y, c, 8);
+        }, QByteArray(), QByteArray(), interlaced);
+        QByteArray bytes = LargePictures::withData(png, LargePictures::unpackedData(png), zeros);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const QImage image = PngRowReader::read(&buffer, size);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image, readPng(png, size));
+        // libpng reads the data 8 KB at a time: the read that holds the row, and one more.
+        QVERIFY2(buffer.pos() < 20 * 1024,
+                 qPrintable(QStringLiteral("%1 of %2 bytes read").arg(buffer.pos()).arg(bytes.size())));
+    }
+
+    // What comes right after the rows is still checked: a wrong checksum of the packed data or
+    // of its chunk, or data that ends too soon, fails the picture, read at its size or shrunk.
+    void aPngWhoseDataEndsWrongFails_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("reads");
+        const QByteArray png = LargePictures::pngOf(QSize(1000, 1), 0, 8, [](int x, int y, int c) {
+            return scrambled(x, y, c, 8);
+        });
+        const QByteArray raw = LargePictures::unpackedData(png);
+        using LargePictures::StreamEnd;
+        QByteArray chunkChecksum = LargePictures::withData(png, raw);
+        // The last byte of the data's chunk, before the end's chunk of 12 bytes.
+        chunkChecksum[chunkChecksum.size() - 13] = char(chunkChecksum.at(chunkChecksum.size() - 13) ^ 0x01);
+        QTest::newRow("as made") << LargePictures::withData(png, raw) << true;
+        QTest::newRow("its checksum wrong") << LargePictures::withData(png, raw, 0, StreamEnd::WrongChecksum) << false;
+        QTest::newRow("its chunk's checksum wrong") << chunkChecksum << false;
+        QTest::newRow("no end after the rows") << LargePictures::withData(png, raw, 0, StreamEnd::Missing) << false;
+        QTest::newRow("ending within the rows") << LargePictures::withData(png, raw.left(raw.size() / 2)) << false;
+    }
+    void aPngWhoseDataEndsWrongFails()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, reads);
+        QCOMPARE(!readPng(bytes, QSize()).isNull(), reads);
+        QCOMPARE(!readPng(bytes, QSize(500, 1)).isNull(), reads);
     }
 
     // With 12 places and 6 for each host, a third of each is kept for what is on screen.

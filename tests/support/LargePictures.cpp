@@ -388,3 +388,85 @@ int LargePictures::largestDifference(const QImage &a, const QImage &b)
     }
     return worst;
 }
+
+namespace {
+// The chunks of a PNG: where each starts, its type and its data.
+struct Chunk
+{
+    qsizetype at;
+    QByteArray type;
+    QByteArray data;
+};
+
+QList<Chunk> chunksOf(const QByteArray &png)
+{
+    QList<Chunk> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.append({at, png.mid(at + 4, 4), png.mid(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+}
+
+QByteArray LargePictures::unpackedData(const QByteArray &png)
+{
+    QByteArray packed;
+    for (const Chunk &c : chunksOf(png))
+        if (c.type == "IDAT")
+            packed.append(c.data);
+    z_stream stream{};
+    inflateInit(&stream);
+    stream.next_in = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_in = uInt(packed.size());
+    QByteArray raw;
+    std::vector<unsigned char> buffer(1 << 16);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = buffer.data();
+        stream.avail_out = uInt(buffer.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+        raw.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return raw;
+}
+
+QByteArray LargePictures::withData(const QByteArray &png, const QByteArray &raw, qint64 zeros, StreamEnd end)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray packed;
+    std::vector<unsigned char> buffer(1 << 16);
+    const auto feed = [&](const char *data, qsizetype size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        stream.avail_in = uInt(size);
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            packed.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(raw.constData(), raw.size(), Z_NO_FLUSH);
+    const QByteArray megabyte(1 << 20, '\0');
+    for (qint64 left = zeros; left > 0; left -= megabyte.size())
+        feed(megabyte.constData(), qsizetype(qMin<qint64>(left, megabyte.size())), Z_NO_FLUSH);
+    feed(nullptr, 0, end == StreamEnd::Missing ? Z_SYNC_FLUSH : Z_FINISH);
+    deflateEnd(&stream);
+    if (end == StreamEnd::WrongChecksum)
+        packed[packed.size() - 1] = char(packed.at(packed.size() - 1) ^ 0x01);
+
+    // Every chunk as it was, the picture's data in one chunk where its first one stood.
+    QByteArray out = png.left(8);
+    bool placed = false;
+    for (const Chunk &c : chunksOf(png)) {
+        if (c.type != "IDAT")
+            out.append(png.mid(c.at, 12 + c.data.size()));
+        else if (!placed)
+            out.append(chunk("IDAT", packed));
+        placed = placed || c.type == "IDAT";
+    }
+    return out;
+}

@@ -47,3 +47,20 @@ QByteArray jpegOfScans(const QSize &size, const QColor &colour, int scans, bool 
 // sizes differ.
 int largestDifference(const QImage &a, const QImage &b);
 }
+
+namespace LargePictures {
+
+// The picture's data of a PNG made above (its one IDAT chunk), unpacked: the rows, each after
+// its filter byte.
+QByteArray unpackedData(const QByteArray &png);
+
+// How the packed stream of withData() ends: as it should; with its checksum wrong; or not at all
+// (the bytes of what it packed are all out, but its last block and its checksum never come).
+enum class StreamEnd { Whole, WrongChecksum, Missing };
+
+// The PNG made above with its picture's data replaced by `raw` packed, followed in the same
+// stream by `zeros` zero bytes, packed a megabyte at a time so that they are never held: a
+// gigabyte of them takes about a megabyte of file.
+QByteArray withData(const QByteArray &png, const QByteArray &raw, qint64 zeros = 0,
+                    StreamEnd end = StreamEnd::Whole);
+}
