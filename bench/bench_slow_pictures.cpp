@@ -2,7 +2,8 @@
 // one a pass of the decoder over the whole picture (6000 x 5000: 3,000 scans take about 12 s,
 // 20,000 about 80 s), and one of 500 refining scans (5600 x 4400, about 7 s), as many as are
 // read; and two with a comment of length 0 after their first scan, which their decoder passes:
-// 1800 x 1800 of 80,000 scans (1.3 MB) and 6000 x 5000 of 20,001. Each case in a fresh process:
+// 1800 x 1800 of 80,000 scans (1.3 MB) and 6000 x 5000 of 20,001; and a grey PNG of one row of
+// 1000 whose packed data runs on with 7.7 GB of zeros (7.5 MB). Each case in a fresh process:
 //   - the home page against the stub portal with every picture such a JPEG: the time from
 //     closing the window, its decodes under way, to the end of the process;
 //   - the home page with the first two pictures it asks for such a JPEG and the others as they
@@ -65,6 +66,10 @@ QByteArray slowPicture(const QString &name)
         return behindAComment(LargePictures::jpegOfScans(QSize(1800, 1800), teal, 80000));
     if (name == QLatin1String("20001 scans behind a comment"))
         return behindAComment(LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20001));
+    if (name == QLatin1String("PNG of 7.7 GB past its row")) {
+        const QByteArray png = LargePictures::pngOf(QSize(1000, 1), 0, 8, [](int, int, int) { return 128; });
+        return LargePictures::withData(png, LargePictures::unpackedData(png), 7'700'000'000LL);
+    }
     return LargePictures::jpegOfScans(QSize(5600, 4400), teal, 500, true);
 }
 
@@ -225,7 +230,8 @@ int main(int argc, char **argv)
     QHash<QString, QString> files;
     for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("20000 scans"),
                                 QStringLiteral("500 refining scans"), QStringLiteral("80000 scans behind a comment"),
-                                QStringLiteral("20001 scans behind a comment")}) {
+                                QStringLiteral("20001 scans behind a comment"),
+                                QStringLiteral("PNG of 7.7 GB past its row")}) {
         const QString path = folder.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".jpg");
         QFile file(path);
         const QByteArray bytes = slowPicture(name);
@@ -285,7 +291,8 @@ int main(int argc, char **argv)
     const QString firstTwo = order.split(QLatin1Char(',')).mid(0, 2).join(QLatin1Char(','));
     for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans"),
                                 QStringLiteral("80000 scans behind a comment"),
-                                QStringLiteral("20001 scans behind a comment")}) {
+                                QStringLiteral("20001 scans behind a comment"),
+                                QStringLiteral("PNG of 7.7 GB past its row")}) {
         std::vector<double> ends, waits;
         for (int r = 0; r < runs; ++r)
             if (!measure({QStringLiteral("--home"), files.value(name), firstTwo, QStringLiteral("wait")}, true, &ends,
@@ -295,7 +302,8 @@ int main(int argc, char **argv)
                qint64(median(baseline)) + WaitTargetMs);
     }
     for (const QString &name : {QStringLiteral("20000 scans"), QStringLiteral("500 refining scans"),
-                                QStringLiteral("20001 scans behind a comment")}) {
+                                QStringLiteral("20001 scans behind a comment"),
+                                QStringLiteral("PNG of 7.7 GB past its row")}) {
         std::vector<double> ends, unused;
         for (int r = 0; r < runs; ++r)
             if (!measure({QStringLiteral("--library"), files.value(name)}, false, &ends, &unused))
