@@ -75,6 +75,34 @@ int dcOf(int level)
     return 8 * (level - 128);
 }
 
+// A zlib stream packed a piece at a time, what it packs to gathered as it comes.
+class Packer
+{
+public:
+    Packer(int level, int strategy) { deflateInit2(&m_stream, level, Z_DEFLATED, 15, 8, strategy); }
+    ~Packer() { deflateEnd(&m_stream); }
+    Packer(const Packer &) = delete;
+    Packer &operator=(const Packer &) = delete;
+
+    void feed(const char *data, qsizetype size, int flush)
+    {
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_stream.avail_in = uInt(size);
+        do {
+            m_stream.next_out = m_buffer.data();
+            m_stream.avail_out = uInt(m_buffer.size());
+            deflate(&m_stream, flush);
+            packed.append(reinterpret_cast<const char *>(m_buffer.data()), qsizetype(m_buffer.size() - m_stream.avail_out));
+        } while (m_stream.avail_out == 0);
+    }
+
+    QByteArray packed;
+
+private:
+    z_stream m_stream{};
+    std::vector<unsigned char> m_buffer = std::vector<unsigned char>(1 << 20);
+};
+
 void segment(QByteArray &out, quint8 marker, const QByteArray &body)
 {
     out.append(char(0xFF));
@@ -207,20 +235,8 @@ QByteArray LargePictures::png(const QSize &size, const QColor &colour, int bitsP
     header.append(char(interlaced ? 1 : 0));
     out.append(chunk("IHDR", header));
 
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE);
-    QByteArray packed;
-    std::vector<unsigned char> buffer(1 << 20);
-    const auto feed = [&](const QByteArray &data, int flush) {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        stream.avail_in = uInt(data.size());
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            packed.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
-    };
+    Packer packer(Z_BEST_SPEED, Z_RLE);
+    const auto feed = [&packer](const QByteArray &data, int flush) { packer.feed(data.constData(), data.size(), flush); };
     // Each (sub)picture: its first row as it is, every later row as "the same as above".
     const auto rows = [&](int width, int height) {
         if (width <= 0 || height <= 0)
@@ -242,8 +258,7 @@ QByteArray LargePictures::png(const QSize &size, const QColor &colour, int bitsP
         rows(size.width(), size.height());
     }
     feed(QByteArray(), Z_FINISH);
-    deflateEnd(&stream);
-    out.append(chunk("IDAT", packed));
+    out.append(chunk("IDAT", packer.packed));
     out.append(chunk("IEND", QByteArray()));
     return out;
 }
@@ -435,26 +450,13 @@ QByteArray LargePictures::unpackedData(const QByteArray &png)
 
 QByteArray LargePictures::withData(const QByteArray &png, const QByteArray &raw, qint64 zeros, StreamEnd end)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray packed;
-    std::vector<unsigned char> buffer(1 << 16);
-    const auto feed = [&](const char *data, qsizetype size, int flush) {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-        stream.avail_in = uInt(size);
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            packed.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
-    };
-    feed(raw.constData(), raw.size(), Z_NO_FLUSH);
+    Packer packer(Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
+    packer.feed(raw.constData(), raw.size(), Z_NO_FLUSH);
     const QByteArray megabyte(1 << 20, '\0');
     for (qint64 left = zeros; left > 0; left -= megabyte.size())
-        feed(megabyte.constData(), qsizetype(qMin<qint64>(left, megabyte.size())), Z_NO_FLUSH);
-    feed(nullptr, 0, end == StreamEnd::Missing ? Z_SYNC_FLUSH : Z_FINISH);
-    deflateEnd(&stream);
+        packer.feed(megabyte.constData(), qsizetype(qMin<qint64>(left, megabyte.size())), Z_NO_FLUSH);
+    packer.feed(nullptr, 0, end == StreamEnd::Missing ? Z_SYNC_FLUSH : Z_FINISH);
+    QByteArray &packed = packer.packed;
     if (end == StreamEnd::WrongChecksum)
         packed[packed.size() - 1] = char(packed.at(packed.size() - 1) ^ 0x01);
 
