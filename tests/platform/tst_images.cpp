@@ -198,6 +198,21 @@ QByteArray pngWithDataPastItsRow(int width, int extra)
     chunk(png, "IEND", QByteArray());
     return png;
 }
+
+// Fills every heavy thread of the pool with work that waits for `hold`; true once all of it runs.
+bool holdHeavyThreads(PictureDecoderPool &pool, QSemaphore &hold)
+{
+    auto started = std::make_shared<QSemaphore>();
+    for (int i = 0; i < PictureDecoderPool::HeavyThreads; ++i)
+        pool.start(DecodeCancel::newToken(), [&hold, started] {
+            return PictureDecoderPool::Work{[&hold, started] {
+                                                started->release();
+                                                hold.acquire();
+                                            },
+                                            true};
+        });
+    return started->tryAcquire(PictureDecoderPool::HeavyThreads, 10000);
+}
 }
 
 class TestImages : public QObject
@@ -717,18 +732,13 @@ private slots:
             QVERIFY(write(folder.filePath(QString::number(i)), before));
 
         QSemaphore hold;
-        QSemaphore heavyStarted;
+        QSemaphore lightHold;
         PictureDecoderPool pool(QStringLiteral("test"));
-        const auto letGo = qScopeGuard([&] { hold.release(PictureDecoderPool::HeavyThreads + PictureDecoderPool::LightThreads); });
-        for (int i = 0; i < PictureDecoderPool::HeavyThreads; ++i)
-            pool.start(DecodeCancel::newToken(), [&] {
-                return PictureDecoderPool::Work{[&] {
-                                                    heavyStarted.release();
-                                                    hold.acquire();
-                                                },
-                                                true};
-            });
-        QVERIFY(heavyStarted.tryAcquire(PictureDecoderPool::HeavyThreads, 10000));
+        const auto letGo = qScopeGuard([&] {
+            hold.release(PictureDecoderPool::HeavyThreads);
+            lightHold.release(PictureDecoderPool::LightThreads);
+        });
+        QVERIFY(holdHeavyThreads(pool, hold));
         QMutex mutex;
         QList<QColor> decoded;
         for (int i = 0; i < files; ++i)
@@ -741,7 +751,6 @@ private slots:
         // Once a job started after them holds each light thread, every file has been looked at
         // and waits for a heavy one.
         QSemaphore lightStarted;
-        QSemaphore lightHold;
         for (int i = 0; i < PictureDecoderPool::LightThreads; ++i)
             pool.start(DecodeCancel::newToken(), [&] {
                 lightStarted.release();
@@ -800,21 +809,12 @@ private slots:
     void aHandOverAsThePoolLetsGoIsNeitherQueuedNorCounted()
     {
         QSemaphore hold;
-        QSemaphore heavyStarted;
         PictureDecoderPool pool(QStringLiteral("test"));
         const auto letGo = qScopeGuard([&] {
             PictureDecoderPool::setHandOverHookForTests({});
             hold.release(PictureDecoderPool::HeavyThreads);
         });
-        for (int i = 0; i < PictureDecoderPool::HeavyThreads; ++i)
-            pool.start(DecodeCancel::newToken(), [&] {
-                return PictureDecoderPool::Work{[&] {
-                                                    heavyStarted.release();
-                                                    hold.acquire();
-                                                },
-                                                true};
-            });
-        QVERIFY(heavyStarted.tryAcquire(PictureDecoderPool::HeavyThreads, 10000));
+        QVERIFY(holdHeavyThreads(pool, hold));
         // The pool lets go of everything after the job has looked, before its heavy part is
         // queued.
         PictureDecoderPool::setHandOverHookForTests([&pool] { pool.dropAll(); });
