@@ -64,7 +64,7 @@ public:
     bool pastNextFF()
     {
         for (;;) {
-            const void *found = std::memchr(m_chunk + m_at, 0xFF, size_t(m_size - m_at));
+            const void *found = m_at < m_size ? std::memchr(m_chunk + m_at, 0xFF, size_t(m_size - m_at)) : nullptr;
             if (found) {
                 m_at = static_cast<const char *>(found) - m_chunk + 1;
                 return true;
