@@ -60,6 +60,8 @@ public:
         }
         return true;
     }
+    // Whether the walk gave up because the decode it serves was let go of.
+    bool stopped() const { return m_stopped; }
     // Moves past the next 0xFF byte; false when there is none.
     bool pastNextFF()
     {
@@ -97,10 +99,6 @@ private:
         return m_size > 0;
     }
 
-public:
-    bool stopped() const { return m_stopped; }
-
-private:
     QIODevice *m_device;
     const char *m_memory = nullptr;
     qint64 m_memoryLeft = 0;

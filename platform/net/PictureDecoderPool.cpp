@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -102,17 +101,14 @@ void PictureDecoderPool::decode(const DecodeCancel::Token &token, const QByteArr
                           true};
         if (readPath.isEmpty())
             return ofBytes(bytes);
-        // Only a plain file is opened: what else a path leads to may never answer. Its header
-        // may tell heavy work at once; if not, it is read whole and decoded here when light,
-        // or let go of while it waits for a heavy thread.
-        const QFileInfo info(readPath);
+        // Its header may tell heavy work at once; if not, it is read whole and decoded here
+        // when light, or let go of while it waits for a heavy thread.
         QFile file;
-        if (!info.isFile() || info.size() > maxBytes || !PictureDecoding::open(file, readPath, rule))
+        if (!PictureDecoding::open(file, readPath, rule) || file.size() > maxBytes)
             return {ofFile.rest, false};
         if (PictureDecoding::isHeavy(PictureDecoding::look(&file, false)))
             return ofFile;
-        file.close();
-        const std::optional<QByteArray> read = PictureDecoding::readFile(readPath, maxBytes, rule);
+        const std::optional<QByteArray> read = PictureDecoding::readFile(file, maxBytes);
         if (!read)
             return {ofFile.rest, false};
         const Work work = ofBytes(*read);

@@ -41,8 +41,9 @@ const qint64 kCostlyJpegChunkBytes = 512;
 // that it stops within a few milliseconds.
 const qint64 kJpegWindowBytes = 256 * 1024;
 
-// The pixels a decode passes over, as far as the header tells: a JPEG's once more for every
-// eight of its scans (only its frame's when its markers were walked no further).
+// The work of a decode, as far as the header tells: the pixels it passes over (a JPEG's once
+// more for every eight of its scans, counted up to its first when its markers were walked no
+// further), or the bytes it reads through, whichever is more.
 qint64 workOf(const PictureHeader &header)
 {
     const qint64 pixels = pixelsOf(header.size);
@@ -63,6 +64,9 @@ bool PictureDecoding::open(QFile &file, const QString &path, PathRule rule)
 {
     if (rule == PathRule::OwnFile)
         return OwnFile::open(file, path, QIODevice::ReadOnly);
+    // Only a plain file is opened: what else a path leads to (a pipe) may never answer.
+    if (!QFileInfo(path).isFile())
+        return false;
     file.setFileName(path);
     return file.open(QIODevice::ReadOnly);
 }
@@ -128,11 +132,6 @@ PictureHeader PictureDecoding::look(QIODevice *device, bool whole)
     return PictureHeader::read(device, MaxJpegScans, whole);
 }
 
-qint64 PictureDecoding::readingBytes(QIODevice *device, const QSize &bound)
-{
-    return device && device->isReadable() ? readingBytes(look(device, false), bound) : 0;
-}
-
 qint64 PictureDecoding::readingBytes(const PictureHeader &header, const QSize &bound)
 {
     const QSize size = header.size;
@@ -188,20 +187,20 @@ PictureRead PictureDecoding::read(QIODevice *device, const PictureHeader &given,
         if (claimed.isValid() && input.seek(start + header.pngOffset))
             image = PngRowReader::read(&input, fitted);
     } else {
+        // A JPEG whose every window costs about the same goes to the decoder a large window at
+        // a time, straight from memory where its bytes are in memory, which lets its quick path
+        // run; one whose few bytes may cost a pass over the whole picture a small chunk at a
+        // time, so that it stops within the chunk under way once let go of.
         const bool jpeg = header.format == PictureHeader::Format::Jpeg;
-        const qint64 chunk = !jpeg                             ? std::numeric_limits<qint64>::max()
-                             : header.jpeg.passesAreCheap() ? kJpegWindowBytes
-                                                              : kCostlyJpegChunkBytes;
-        // Bytes in memory whose every window costs about the same go to the decoder a large
-        // window at a time, which lets its quick path run; the others a chunk at a time, so
-        // that it stops within the chunk under way once let go of (a window is shown before it
-        // is asked for: it stops within two).
+        const bool evenly = jpeg && header.jpeg.passesAreCheap();
         const auto *buffer = qobject_cast<const QBuffer *>(device);
         std::unique_ptr<QIODevice> input;
-        if (jpeg && buffer && header.jpeg.passesAreCheap())
-            input = std::make_unique<StoppableBuffer>(buffer->data(), start, chunk);
+        if (evenly && buffer)
+            input = std::make_unique<StoppableBuffer>(buffer->data(), start, kJpegWindowBytes);
         else
-            input = std::make_unique<StoppableDevice>(device, chunk);
+            input = std::make_unique<StoppableDevice>(device, evenly ? kJpegWindowBytes
+                                                          : jpeg ? kCostlyJpegChunkBytes
+                                                                 : std::numeric_limits<qint64>::max());
         QImageReader reader(input.get());
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(upright);
@@ -256,19 +255,23 @@ bool PictureDecoding::isHeavy(const QByteArray &bytes, const QString &readPath, 
         buffer.open(QIODevice::ReadOnly);
         return isHeavy(&buffer);
     }
-    // Only a plain file is opened: what else a path leads to may never answer.
-    const QFileInfo info(readPath);
     QFile file;
-    return info.isFile() && info.size() <= maxBytes && open(file, readPath, rule) && isHeavy(&file);
+    return open(file, readPath, rule) && file.size() <= maxBytes && isHeavy(&file);
 }
 
 std::optional<QByteArray> PictureDecoding::readFile(const QString &path, qint64 maxBytes, PathRule rule)
 {
     QFile file;
-    const bool opened = open(file, path, rule);
+    if (!open(file, path, rule))
+        return std::nullopt;
+    return readFile(file, maxBytes);
+}
+
+std::optional<QByteArray> PictureDecoding::readFile(QFile &file, qint64 maxBytes)
+{
     // A file larger than a download can be is not one of ours; and what it says of its size is
     // not trusted either (a device says it is empty and never ends).
-    if (!opened || file.size() > maxBytes)
+    if (file.size() > maxBytes || !file.seek(0))
         return std::nullopt;
     QByteArray bytes;
     bytes.reserve(file.size());

@@ -57,12 +57,14 @@ public:
     static DecodedPicture decode(const QByteArray &bytes, const PictureHeader &header, const QList<QSize> &bounds,
                                  std::atomic<int> *decodes = nullptr);
 
-    // Opens the file at the path for reading, as the rule allows.
+    // Opens the file at the path for reading, as the rule allows; only a plain file.
     static bool open(QFile &file, const QString &path, PathRule rule);
 
     // At most `maxBytes` of the file at the path, read by the rule; nothing when it cannot be
     // read, is refused, or holds more.
     static std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes, PathRule rule);
+    // The same of a file open already, read from its start.
+    static std::optional<QByteArray> readFile(QFile &file, qint64 maxBytes);
 
     // What the device's bytes declare, read from its position without moving it, with a JPEG's
     // scans counted up to MaxJpegScans and one more (only up to its first scan without `whole`).
@@ -112,7 +114,6 @@ public:
     // pixel; any other format's whole, at no less than 4 bytes a pixel, which shrinking it
     // takes), or a progressive JPEG's store of coefficients for the whole picture, its
     // decoder's own. 0 when the bytes declare no size.
-    static qint64 readingBytes(QIODevice *device, const QSize &bound);
     static qint64 readingBytes(const PictureHeader &header, const QSize &bound);
 
     // Pictures of more pixels are not read, however little they would take: reading even a row

@@ -112,9 +112,9 @@ PictureHeader PictureHeader::read(QIODevice *device, int mostScans, bool wholeJp
         header.size = size;
     } else {
         header.format = Format::Other;
-        header.size = QImageReader(device).size();
-        device->seek(start);
-        header.otherFormat = QImageReader(device).imageFormat();
+        QImageReader reader(device);
+        header.size = reader.size();
+        header.otherFormat = reader.imageFormat();
     }
     device->seek(start);
     return header;
