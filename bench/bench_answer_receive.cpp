@@ -11,6 +11,7 @@
 #include "CurlTransport.h"
 #include "HttpClient.h"
 #include "Median.h"
+#include "ThreadTime.h"
 #include "PortalStub.h"
 
 #include <QCommandLineParser>
@@ -19,7 +20,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -41,13 +41,6 @@ QByteArray answerOfSize(qint64 bytes)
     }
     answer += "]}";
     return answer;
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
 // The network layer alone: one GET, its answer's bytes handed to `done` on the main thread.

@@ -8,6 +8,7 @@
 #include "BenchPortal.h"
 #include "ImageDownloader.h"
 #include "Median.h"
+#include "ThreadTime.h"
 #include "PictureDecoding.h"
 
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -53,13 +53,6 @@ QByteArray jpegOf(const QImage &image, bool progressive)
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 bool compare(const char *name, const QByteArray &bytes, int runs)

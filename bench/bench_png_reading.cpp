@@ -11,6 +11,7 @@
 #include "BenchPortal.h"
 #include "LargePictures.h"
 #include "Median.h"
+#include "ThreadTime.h"
 #include "PngRowReader.h"
 
 #include <QBuffer>
@@ -21,7 +22,6 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -93,15 +93,6 @@ QByteArray pngOf(const QImage &image, bool interlaced = false)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "png").write(image);
     return bytes;
-}
-
-// The processor time of this thread, in milliseconds: what a decode costs, whatever else the
-// machine runs meanwhile.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 struct Timed

@@ -10,6 +10,7 @@
 #include "DocumentNewsListCell.h"
 #include "ImageView.h"
 #include "Median.h"
+#include "ThreadTime.h"
 #include "NewsListSource.h"
 #include "TableView.h"
 
@@ -18,7 +19,6 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -28,13 +28,6 @@ const int StepTimeoutMs = 20000;
 // The kinds of a page of news: mostly normal rows, some with three pictures or a big one, one
 // of text only.
 const int kKinds[Rows] = {0, 1, 0, 2, 0, 1, 0, 3, 0, 2};
-
-double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // The ten documents of a round, each with pictures of its own, served by the stub.
 QList<DocumentNewsPtr> page(int round, PortalStub &portal)
@@ -97,12 +90,12 @@ int main(int argc, char **argv)
         const QList<DocumentNewsPtr> next = page(round, bench.portal);
         QElapsedTimer clock;
         clock.start();
-        const double cpuStart = threadMs();
+        const double cpuStart = threadCpuMs();
         documents = next;
         table->reloadData();
         table->setContentOffset(QPointF(0, 0));
         window.repaint();
-        const double cpuMs = threadMs() - cpuStart;
+        const double cpuMs = threadCpuMs() - cpuStart;
         const double wallMs = clock.nsecsElapsed() / 1e6;
         if (table->numberOfRowsInSection(0) != Rows) {
             std::fprintf(stderr, "round %d: the table shows %d rows\n", round, table->numberOfRowsInSection(0));
