@@ -6,8 +6,8 @@
 
 class QIODevice;
 
-// Walks a JPEG's markers from its start to its end as its decoder (libjpeg's, behind Qt's JPEG
-// reader) comes to them: each segment passed by its length, the coded data after a scan's
+// Walks a JPEG's markers from its start to its end as its decoder (libjpeg's, behind
+// JpegRowReader) comes to them: each segment passed by its length, the coded data after a scan's
 // header looked through for the next marker (0xFF followed by neither a stuffed zero nor a fill
 // byte), restart and parameterless markers passed over. What the walk tells (the frame, the
 // scans) is what the decode will meet; where the decoder would stop at an error, or could go
@@ -44,11 +44,6 @@ public:
         // The size the decoder scales to for a wanted size: the picture scaled by the largest
         // eighth that keeps it at least that size (its decoder scales by 1/8 to 8/8).
         QSize decodedSize(const QSize &wanted) const;
-        // Whether a few bytes of its data may cost the decoder a pass over the whole picture:
-        // a progressive scan's run of empty blocks, or arithmetic coding's symbols, which take
-        // far less than a bit each. A Huffman-coded sequential picture costs about what its
-        // bytes hold.
-        bool passesAreCheap() const { return !progressive && !arithmetic; }
     };
 
     // Walks from the device's position without moving it. Counting stops past `mostScans`

@@ -2,6 +2,7 @@
 
 #include "DecodeCancel.h"
 #include "ImageDownloader.h"
+#include "JpegRowReader.h"
 #include "OwnFile.h"
 #include "StoppableInput.h"
 
@@ -10,13 +11,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <limits>
-
 namespace {
 // No picture reader of the program makes a picture larger than the largest it takes, whatever
 // the reading planned below missed: a header may lie about the size in ways that no check
-// before decoding sees. Qt counts what its readers make, a JPEG's at the size it is decoded at.
-// Set before any picture is read, for the whole process.
+// before decoding sees. Qt counts what its readers make, at the size each is decoded at, and
+// JpegRowReader asks it the same. Set before any picture is read, for the whole process.
 [[maybe_unused]] const bool kAllocationLimited = [] {
     QImageReader::setAllocationLimit(int(ImageDownloader::MaxDecodedBytes / (1024 * 1024)));
     return true;
@@ -31,15 +30,6 @@ qint64 pixelsOf(const QSize &size)
 {
     return qint64(size.width()) * size.height();
 }
-
-// What a JPEG's decoder is handed at once, where a few of its bytes may cost a pass over the
-// whole picture (progressive or arithmetic coding): a few of the smallest scans of a large
-// picture, so that it stops within a few scans once let go of.
-const qint64 kCostlyJpegChunkBytes = 512;
-// Where each byte costs about the same (Huffman-coded sequential pictures, cameras' own), a
-// window large enough that the decoder's quick path runs nearly all the time, and small enough
-// that it stops within a few milliseconds.
-const qint64 kJpegWindowBytes = 256 * 1024;
 
 // The work of a decode, as far as the header tells: the pixels it passes over (a JPEG's once
 // more for every eight of its scans, counted up to its first when its markers were walked no
@@ -183,25 +173,19 @@ PictureRead PictureDecoding::read(QIODevice *device, const PictureHeader &given,
     QImage image;
     bool turned = false;
     if (header.pngOffset >= 0) {
-        StoppableDevice input(device, std::numeric_limits<qint64>::max());
+        StoppableDevice input(device);
         if (claimed.isValid() && input.seek(start + header.pngOffset))
             image = PngRowReader::read(&input, fitted);
+    } else if (header.format == PictureHeader::Format::Jpeg) {
+        // Read a row at a time, so that a decode let go of stops between two rows, whether the
+        // decoder is taking in its scans or making the picture of them.
+        const JpegRowReader::Picture jpeg =
+            JpegRowReader::read(device, fitted != claimed ? fitted : QSize(), upright);
+        image = jpeg.image;
+        turned = upright && (jpeg.orientation & QImageIOHandler::TransformationRotate90);
     } else {
-        // A JPEG whose every window costs about the same goes to the decoder a large window at
-        // a time, straight from memory where its bytes are in memory, which lets its quick path
-        // run; one whose few bytes may cost a pass over the whole picture a small chunk at a
-        // time, so that it stops within the chunk under way once let go of.
-        const bool jpeg = header.format == PictureHeader::Format::Jpeg;
-        const bool evenly = jpeg && header.jpeg.passesAreCheap();
-        const auto *buffer = qobject_cast<const QBuffer *>(device);
-        std::unique_ptr<QIODevice> input;
-        if (evenly && buffer)
-            input = std::make_unique<StoppableBuffer>(buffer->data(), start, kJpegWindowBytes);
-        else
-            input = std::make_unique<StoppableDevice>(device, evenly ? kJpegWindowBytes
-                                                          : jpeg ? kCostlyJpegChunkBytes
-                                                                 : std::numeric_limits<qint64>::max());
-        QImageReader reader(input.get());
+        StoppableDevice input(device);
+        QImageReader reader(&input);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(upright);
         // Scaled as it is, a one-bit picture stays one bit deep in black and white and loses

@@ -387,6 +387,16 @@ QByteArray LargePictures::jpegOfScans(const QSize &size, const QColor &colour, i
     return out;
 }
 
+QByteArray LargePictures::jpegOfLumaScans(const QSize &size, const QColor &colour, int scans)
+{
+    const QByteArray whole = jpeg(size, colour);
+    QByteArray out = whole.left(whole.indexOf("\xFF\xDA"));
+    for (int i = 0; i < scans; ++i)
+        segment(out, 0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6)); // the luma, coefficients 0 to 63
+    out.append("\xFF\xD9", 2);
+    return out;
+}
+
 int LargePictures::largestDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())

@@ -43,6 +43,11 @@ QByteArray withTextChunks(const QByteArray &png, int count, int textBytes);
 // picture for a few bytes. Refining scans cost a decoder far more per block than first ones.
 QByteArray jpegOfScans(const QSize &size, const QColor &colour, int scans, bool refining = false);
 
+// The sequential JPEG of jpeg()'s frame made of `scans` scans of its luma alone, each without
+// data: a decoder keeps the whole picture's coefficients for it and passes over every block of
+// the luma for each scan, for a few bytes; the picture comes out grey.
+QByteArray jpegOfLumaScans(const QSize &size, const QColor &colour, int scans);
+
 // The largest difference of a channel between two pictures, both premultiplied; 256 when their
 // sizes differ.
 int largestDifference(const QImage &a, const QImage &b);
