@@ -415,14 +415,16 @@ HeldFolders &heldFolders()
 
 // GStreamer keeps the registry of its plugins in the user's cache folder unless told where, and
 // reads where once, when Qt Multimedia first starts it (the picker's camera check, the video
-// player): it goes in the data root's caches, unless the reader named a registry of their own.
+// player): it goes in the data root, unless the reader named a registry of their own. Not among
+// the caches, which the reader empties: remade, it costs the next camera check a long while on
+// the window's thread, and it is no cache file of the reader's to count.
 void placeMediaRegistry(const QString &root)
 {
     static const bool readersOwn =
         qEnvironmentVariableIsSet("GST_REGISTRY_1_0") || qEnvironmentVariableIsSet("GST_REGISTRY");
     if (readersOwn)
         return;
-    const QByteArray registry = QFile::encodeName(root + QStringLiteral("/Caches/gstreamer-registry.bin"));
+    const QByteArray registry = QFile::encodeName(root + QStringLiteral("/gstreamer-registry.bin"));
     if (qgetenv("GST_REGISTRY_1_0") != registry)
         qputenv("GST_REGISTRY_1_0", registry);
 }

@@ -742,6 +742,7 @@ private slots:
     // GStreamer, which Qt Multimedia starts for the camera check and the video player, keeps the
     // registry of its plugins in the user's cache folder unless told where: it goes in the data
     // folder, or where the reader's own setting says, and nothing is written in the home folder.
+    // Emptying the caches leaves it there, and finds no cache file in it.
     void theMediaRegistryIsKeptInTheDataFolder_data()
     {
         QTest::addColumn<QByteArray>("readersVariable"); // empty: the reader set none
@@ -779,8 +780,11 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(QFileInfo::exists(m_env->root() + "/Caches/gstreamer-registry.bin"), readersVariable.isEmpty());
+        const QString registry = m_env->root() + "/gstreamer-registry.bin";
+        QCOMPARE(QFileInfo::exists(registry), readersVariable.isEmpty());
         QCOMPARE(QFileInfo::exists(readersRegistry), !readersVariable.isEmpty());
+        QCOMPARE(FileCache::RemoveAllEntries().found, 0);
+        QCOMPARE(QFileInfo::exists(registry), readersVariable.isEmpty());
     }
 
 public:
