@@ -282,6 +282,18 @@ QImageIOHandler::Transformations orientationOf(int exif)
     }
 }
 
+// The image turned as an orientation asks, as Qt's reader turns it.
+QImage transformed(const QImage &image, QImageIOHandler::Transformations orientation)
+{
+    if (orientation == QImageIOHandler::TransformationNone)
+        return image;
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    const QImage mirrored = image.mirrored(orientation & QImageIOHandler::TransformationMirror,
+                                           orientation & QImageIOHandler::TransformationFlip);
+    return orientation & QImageIOHandler::TransformationRotate90 ? mirrored.transformed(QTransform().rotate(90))
+                                                                 : mirrored;
+}
 }
 
 JpegRowReader::Picture JpegRowReader::read(QIODevice *device, const QSize &size, bool upright)
@@ -318,7 +330,8 @@ JpegRowReader::Picture JpegRowReader::read(QIODevice *device, const QSize &size,
 
     QImage image;
     Markers markers;
-    const bool read = decodeRows(&info, &errors, size, &image, &markers);
+    // Let go of once its rows are in, it is not scaled either.
+    const bool read = decodeRows(&info, &errors, size, &image, &markers) && !DecodeCancel::requested();
     if (read) {
         if (info.density_unit == 1) {
             image.setDotsPerMeterX(int(100. * info.X_density / 2.54));
@@ -341,16 +354,4 @@ JpegRowReader::Picture JpegRowReader::read(QIODevice *device, const QSize &size,
         return picture;
     picture.image = upright ? transformed(image, picture.orientation) : image;
     return picture;
-}
-
-QImage JpegRowReader::transformed(const QImage &image, QImageIOHandler::Transformations orientation)
-{
-    if (orientation == QImageIOHandler::TransformationNone)
-        return image;
-    if (orientation == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
-    const QImage mirrored = image.mirrored(orientation & QImageIOHandler::TransformationMirror,
-                                           orientation & QImageIOHandler::TransformationFlip);
-    return orientation & QImageIOHandler::TransformationRotate90 ? mirrored.transformed(QTransform().rotate(90))
-                                                                 : mirrored;
 }

@@ -29,7 +29,4 @@ public:
     // time from any other device), no larger than `size` with its aspect as `size` gives it (an
     // invalid size: its own); turned upright by its orientation tag when `upright`.
     static Picture read(QIODevice *device, const QSize &size, bool upright = false);
-
-    // The image turned as an orientation asks.
-    static QImage transformed(const QImage &image, QImageIOHandler::Transformations orientation);
 };
