@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cstdio>
@@ -259,6 +261,9 @@ class TestJpegRows : public QObject
     Q_OBJECT
 
 private slots:
+    // What Qt's reader says of each damaged file it reads is of no use here.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg=false")); }
+
     void readsWhatQtsReaderReads_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -328,6 +333,47 @@ private slots:
                 QCOMPARE(image.colorSpace(), expected.colorSpace());
                 QCOMPARE(image.dotsPerMeterX(), expected.dotsPerMeterX());
                 QCOMPARE(image.dotsPerMeterY(), expected.dotsPerMeterY());
+            }
+        }
+    }
+
+    // Damage anywhere (bytes changed, dropped or put in, in markers, tables or coded data) makes
+    // the same picture, or none, as Qt's reader makes of it.
+    void damagedFilesReadAsQtsReaderReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QSize size(48, 40);
+        QTest::newRow("baseline") << encode(size);
+        QTest::newRow("progressive") << encode(size, Coding{.progressive = true});
+        QTest::newRow("arithmetic, with restart markers") << encode(size, Coding{.arithmetic = true, .restartRows = 1});
+        QTest::newRow("grey, progressive") << encode(size, Coding{.input = JCS_GRAYSCALE, .progressive = true});
+    }
+    void damagedFilesReadAsQtsReaderReadsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QRandomGenerator random(20261215);
+        for (int i = 0; i < 400; ++i) {
+            QByteArray damaged = bytes;
+            const int changes = 1 + int(random.bounded(3));
+            for (int c = 0; c < changes; ++c) {
+                const qsizetype at = qsizetype(random.bounded(quint32(damaged.size())));
+                switch (random.bounded(3)) {
+                case 0:
+                    damaged[at] = char(random.bounded(256));
+                    break;
+                case 1:
+                    damaged.remove(at, 1 + qsizetype(random.bounded(8)));
+                    break;
+                default:
+                    damaged.insert(at, QByteArray(1 + qsizetype(random.bounded(4)), char(random.bounded(256))));
+                }
+            }
+            for (const QSize &bound : {QSize(), QSize(13, 11)}) {
+                QBuffer buffer;
+                buffer.setData(damaged);
+                buffer.open(QIODevice::ReadOnly);
+                QVERIFY2(JpegRowReader::read(&buffer, bound).image == qtRead(damaged, bound, false),
+                         qPrintable(QString::fromLatin1(damaged.toBase64())));
             }
         }
     }
