@@ -261,8 +261,8 @@ class TestJpegRows : public QObject
     Q_OBJECT
 
 private slots:
-    // What Qt's reader says of each damaged file it reads is of no use here.
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg=false")); }
+    // What Qt's readers say of each damaged file or profile they read is of no use here.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg=false\nqt.gui.icc=false")); }
 
     void readsWhatQtsReaderReads_data()
     {
@@ -307,7 +307,7 @@ private slots:
                       {{JPEG_COM, "Title: a street at night"}, {JPEG_COM, "taken at night"}, {JPEG_COM, ""}});
         const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
         QTest::newRow("an ICC profile") << encode(image, Coding(), profileMarkers(srgb, 65519));
-        QTest::newRow("an ICC profile in pieces") << encode(image, Coding(), profileMarkers(srgb, 200));
+        QTest::newRow("an ICC profile in pieces") << encode(image, Coding(), profileMarkers(srgb, int(srgb.size() / 3 + 1)));
         QTest::newRow("a damaged ICC profile") << encode(image, Coding(), profileMarkers(QByteArray(300, 'x'), 65519));
     }
     void readsWhatQtsReaderReads()
