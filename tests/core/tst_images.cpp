@@ -76,6 +76,22 @@ const QByteArray &slowJpeg()
     return bytes;
 }
 
+// How long one slow picture takes to decode whole on this machine as it is now, for the smallest
+// size any of them is asked for (less than any other size takes), measured once.
+qint64 slowJpegDecodeMs()
+{
+    static const qint64 took = [] {
+        QBuffer buffer;
+        buffer.setData(slowJpeg());
+        buffer.open(QIODevice::ReadOnly);
+        QElapsedTimer timer;
+        timer.start();
+        const PictureRead read = PictureDecoding::read(&buffer, QSize(80, 60), ImageDownloader::MaxDecodedBytes);
+        return read.outcome == PictureRead::Outcome::Read ? timer.elapsed() : qint64(-1);
+    }();
+    return took;
+}
+
 quint32 crc32(const QByteArray &data)
 {
     quint32 crc = 0xFFFFFFFFu;
@@ -1190,7 +1206,10 @@ private slots:
     }
 
     // Closing the program while slow pictures decode (the home page's, stored ones, a picture
-    // library's thumbnails, a picked file) ends it at once: it waits for none of them.
+    // library's thumbnails, a picked file) ends it at once: it waits for none of them, nor for
+    // the rows of one let go of. The time it has is a tenth of what one of its decodes takes on
+    // this machine as it is now (a second at least): it grows with the machine's load and
+    // shrinks with its speed, as the decodes do.
     void quittingWaitsForNoDecode_data()
     {
         QTest::addColumn<QString>("kind");
@@ -1202,6 +1221,8 @@ private slots:
     void quittingWaitsForNoDecode()
     {
         QFETCH(QString, kind);
+        const qint64 decode = slowJpegDecodeMs();
+        QVERIFY2(decode > 0, "the slow picture was not read");
         QTemporaryDir root;
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
@@ -1215,8 +1236,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&child] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
                                 60000));
         QCOMPARE(child.readLine().trimmed(), QByteArray("closing"));
-        // Eight slow pictures take seconds each to decode, two at a time.
-        QVERIFY2(child.waitForFinished(5000), "still running 5 s after it closed");
+        // Eight slow pictures, each as slow as the one decoded above, two at a time.
+        QElapsedTimer closing;
+        closing.start();
+        QVERIFY2(child.waitForFinished(int(qMax<qint64>(1000, decode / 10))),
+                 qPrintable(QStringLiteral("still running %1 ms after it closed; one decode takes %2 ms")
+                                .arg(closing.elapsed())
+                                .arg(decode)));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
     }
