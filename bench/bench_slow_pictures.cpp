@@ -2,8 +2,9 @@
 // one a pass of the decoder over the whole picture (6000 x 5000: 3,000 scans take about 12 s,
 // 20,000 about 80 s), and one of 500 refining scans (5600 x 4400, about 7 s), as many as are
 // read; and two with a comment of length 0 after their first scan, which their decoder passes:
-// 1800 x 1800 of 80,000 scans (1.3 MB) and 6000 x 5000 of 20,001; and a grey PNG of one row of
-// 1000 whose packed data runs on with 7.7 GB of zeros (7.5 MB). Each case in a fresh process:
+// 1800 x 1800 of 80,000 scans (1.3 MB) and 6000 x 5000 of 20,001; a sequential 6000 x 5000 JPEG
+// of 500 scans of its luma alone, each without data (5 KB); and a grey PNG of one row of 1000
+// whose packed data runs on with 7.7 GB of zeros (7.5 MB). Each case in a fresh process:
 //   - the home page against the stub portal with every picture such a JPEG: the time from
 //     closing the window, its decodes under way, to the end of the process;
 //   - the home page with the first two pictures it asks for such a JPEG and the others as they
@@ -66,6 +67,8 @@ QByteArray slowPicture(const QString &name)
         return behindAComment(LargePictures::jpegOfScans(QSize(1800, 1800), teal, 80000));
     if (name == QLatin1String("20001 scans behind a comment"))
         return behindAComment(LargePictures::jpegOfScans(QSize(6000, 5000), teal, 20001));
+    if (name == QLatin1String("500 empty scans of the luma"))
+        return LargePictures::jpegOfLumaScans(QSize(6000, 5000), teal, 500);
     if (name == QLatin1String("PNG of 7.7 GB past its row")) {
         const QByteArray png = LargePictures::pngOf(QSize(1000, 1), 0, 8, [](int, int, int) { return 128; });
         return LargePictures::withData(png, LargePictures::unpackedData(png), 7'700'000'000LL);
@@ -231,7 +234,8 @@ int main(int argc, char **argv)
     for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("20000 scans"),
                                 QStringLiteral("500 refining scans"), QStringLiteral("80000 scans behind a comment"),
                                 QStringLiteral("20001 scans behind a comment"),
-                                QStringLiteral("PNG of 7.7 GB past its row")}) {
+                                QStringLiteral("PNG of 7.7 GB past its row"),
+                                QStringLiteral("500 empty scans of the luma")}) {
         const QString path = folder.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".jpg");
         QFile file(path);
         const QByteArray bytes = slowPicture(name);
@@ -279,7 +283,8 @@ int main(int argc, char **argv)
             return 1;
     report(QStringLiteral("home start, no slow picture: the other pictures come after"), baseline,
            std::numeric_limits<qint64>::max());
-    for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("500 refining scans")}) {
+    for (const QString &name : {QStringLiteral("3000 scans"), QStringLiteral("500 refining scans"),
+                                QStringLiteral("500 empty scans of the luma")}) {
         std::vector<double> ends, unused;
         for (int r = 0; r < runs; ++r)
             if (!measure({QStringLiteral("--home"), files.value(name), QStringLiteral("all"), QStringLiteral("quit")},
