@@ -248,11 +248,30 @@ void PictureStore::decodeOffThread(const QString &key, Load &load, const QList<Q
 {
     const quint64 generation = load.generation;
     load.decoding = DecodeCancel::newToken();
+    // A download is stored once its decode takes it, and also when its decode is let go of
+    // (sweep()): only one it refuses is not. Bytes read from the stored file, or decoded again
+    // for another bound, are never written again.
+    load.settled = load.fromNetwork && !load.cacheName.isEmpty() ? std::make_shared<std::atomic<bool>>(false)
+                                                                 : nullptr;
     m_decoders->decode(load.decoding, load.bytes, readPath, bounds, HttpClient::maxPictureBytes(),
                        PictureDecoding::PathRule::OwnFile, &m_decodes,
-                       [this, key, generation](const DecodedPicture &result) {
+                       [this, key, generation, cacheName = load.cacheName,
+                        settled = load.settled](const DecodedPicture &result) {
+                           if (settled && !settled->exchange(true) && result.ok)
+                               FileCache::Set(folder(), cacheName, result.bytes);
                            MainQueue::post([this, key, generation, result]() { decoded(key, generation, result); }, this);
                        });
+}
+
+void PictureStore::keepUnsettled(const Load &load)
+{
+    if (!load.settled || load.bytes.isEmpty())
+        return;
+    m_decoders->start(nullptr, [bytes = load.bytes, cacheName = load.cacheName, settled = load.settled] {
+        if (!settled->exchange(true))
+            FileCache::Set(folder(), cacheName, bytes);
+        return PictureDecoderPool::Work{};
+    });
 }
 
 void PictureStore::decoded(const QString &key, quint64 generation, const DecodedPicture &result)
@@ -261,6 +280,7 @@ void PictureStore::decoded(const QString &key, quint64 generation, const Decoded
     if (it == m_loads.end() || it->generation != generation)
         return;
     it->decoding.reset();
+    it->settled.reset();
     if (!result.ok) {
         if (it->fromNetwork)
             fail(key);
@@ -268,10 +288,8 @@ void PictureStore::decoded(const QString &key, quint64 generation, const Decoded
             download(key, *it); // damaged on disk, or gone since: fetched again and replaced
         return;
     }
-    if (it->fromNetwork && !it->cacheName.isEmpty()) {
-        FileCache::Set(folder(), it->cacheName, result.bytes);
-        it->fromNetwork = false; // stored: a later decode of these bytes stores nothing
-    }
+    if (it->fromNetwork && !it->cacheName.isEmpty())
+        it->fromNetwork = false; // stored by its decode: a later decode of these bytes stores nothing
     it->bytes = result.bytes;
     if (m_sourceSizes.size() >= kMaxSourceSizes && !m_sourceSizes.contains(key))
         m_sourceSizes.clear();
@@ -350,6 +368,7 @@ void PictureStore::sweep()
         if (it->ticket != 0)
             HttpClient::cancel(it->ticket);
         m_decoders->cancel(it->decoding);
+        keepUnsettled(*it);
         it = m_loads.erase(it);
     }
 }
@@ -366,8 +385,14 @@ void PictureStore::forget()
     for (const Load &load : std::as_const(m_loads)) {
         HttpClient::cancel(load.ticket);
         m_decoders->cancel(load.decoding);
+        if (load.settled)
+            load.settled->store(true);
     }
     m_loads.clear();
+    // Stores queued for loads let go of earlier are dropped too, and one under way ends here:
+    // nothing of before lands in a data root set after this.
+    m_decoders->dropAll();
+    m_decoders->waitForDone();
     m_failedAt.clear();
     for (auto it = m_scopeFailures.keyBegin(); it != m_scopeFailures.keyEnd(); ++it)
         QObject::disconnect(*it, nullptr, this, nullptr);

@@ -23,15 +23,16 @@ struct DecodedPicture;
 struct HttpAnswer;
 
 // Pictures kept in the cache folder "images" under a name: read from there, else downloaded in
-// the background (HttpClient::getRaw, the pictures' own bound of requests) and stored once they
-// decode. The main thread never waits for one: bytes are read and decoded on worker threads, no
-// larger than the size asked for, and the decoded pictures are kept in memory by address and
-// size up to a number of bytes, the least recently used going first, so that a picture shown
-// many times is decoded once and shared. An address whose picture failed (no answer in time, an
-// error, bytes that are no picture) is not asked for again for a minute, nor while a page that
-// asked for it as its scope lives. A download or decode whose receivers have all gone is
-// cancelled, so that the pictures of a page that has gone hold no place of the pictures' bound
-// nor a decoding thread. Main thread only.
+// the background (HttpClient::getRaw, the pictures' own bound of requests) and stored, off the
+// main thread, once their decode takes them or is let go of. The main thread never waits for
+// one: bytes are read and decoded on worker threads, no larger than the size asked for, and the
+// decoded pictures are kept in memory by address and size up to a number of bytes, the least
+// recently used going first, so that a picture shown many times is decoded once and shared. An
+// address whose picture failed (no answer in time, an error, bytes that are no picture) is not
+// asked for again for a minute, nor while a page that asked for it as its scope lives. A
+// download or decode whose receivers have all gone is cancelled, so that the pictures of a page
+// that has gone hold no place of the pictures' bound nor a decoding thread (a whole download is
+// stored all the same). Main thread only.
 class PictureStore : public QObject
 {
     Q_OBJECT
@@ -67,7 +68,8 @@ public:
     void setMemoryLimitBytes(qint64 bytes);
     qint64 memoryLimitBytes() const { return m_memory.maxCost(); }
     // Tests and benchmarks: the bytes of decoded pictures held, how many decodes ran so far;
-    // forgetting drops what memory holds, every failure and every picture on its way.
+    // forgetting drops what memory holds, every failure and every picture on its way, stores
+    // nothing of them, and returns once no write of one is under way.
     qint64 memoryBytes() const { return m_memory.totalCost(); }
     int decodeCount() const { return m_decodes.load(); }
     void forget();
@@ -94,6 +96,9 @@ private:
         quint64 generation = 0;
         quint64 ticket = 0; // the download on its way, if any
         DecodeCancel::Token decoding; // the decode on its way, if any
+        // Of a download to be stored under its name: set by whichever first settles whether it
+        // is stored, its decode or the load let go of.
+        std::shared_ptr<std::atomic<bool>> settled;
     };
     static bool wanted(const Waiter &waiter) { return !waiter.hasReceiver || waiter.receiver; }
     static QString keyOf(const QString &address, const QString &cacheName);
@@ -107,6 +112,9 @@ private:
     void downloaded(const QString &key, quint64 generation, const HttpAnswer &answer);
     void decodeOffThread(const QString &key, Load &load, const QList<QSize> &bounds, const QString &readPath);
     void decoded(const QString &key, quint64 generation, const DecodedPicture &result);
+    // A whole download whose decode was let go of is stored all the same, off the main thread,
+    // unless its decode settled it first.
+    void keepUnsettled(const Load &load);
     void fail(const QString &key);
     // Runs `step` for the key once this call has returned, unless its load has ended or
     // started again meanwhile.

@@ -19,10 +19,12 @@
 #include "ScrollView.h"
 #include "TesseraAttributedLabel.h"
 #include "TesseraAttributedLabelAttachment.h"
+#include "TesseraAttributedLabelHtml.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +36,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -211,6 +214,18 @@ QSize timesRatio(const QSize &points, const QWidget *widget)
 ScriptedReply picture(const QByteArray &bytes, int delayMs = 0)
 {
     return ScriptedReply{200, "image/png", bytes, delayMs, false};
+}
+
+// Waits for `done` while the main thread serves nothing: what comes meanwhile came without it.
+bool comesWithoutTheMainThread(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 // Asks ImageObject for a stored or downloaded picture and waits for its answer, which never
@@ -947,6 +962,49 @@ private slots:
         QCOMPARE(stored.readAll(), slowJpeg());
         const Requester second = askFor(QStringLiteral("image view"), address, m_screen->shown);
         QTest::qWait(500);
+        QCOMPARE(m_portal->requestCount(), 1);
+    }
+
+    // A picture kept under a name is stored whole whatever becomes of its decode, by a worker:
+    // one whose receiver went while it decoded (a page left at once) is stored all the same,
+    // and one decoded is stored while the main thread is busy. Asking again downloads nothing.
+    void aDownloadIsStoredUnderItsNameWhateverItsDecode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("rich-text label, let go of") << "rich-text label" << true;
+        QTest::newRow("page's picture, let go of") << "page's picture" << true;
+        QTest::newRow("rich-text label, decoded") << "rich-text label" << false;
+        QTest::newRow("page's picture, decoded") << "page's picture" << false;
+    }
+    void aDownloadIsStoredUnderItsNameWhateverItsDecode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, letGo);
+        const QString address = url("/upload/stored.jpg");
+        // Let go of: a picture that takes seconds to decode; decoded: one that takes a moment.
+        const QByteArray bytes = letGo ? slowJpeg() : png(QSize(40, 30), Qt::red);
+        m_portal->replyPath("/upload/stored.jpg", picture(bytes));
+        const QString name = kind == QLatin1String("rich-text label") ? TesseraAttributedLabelHtml::cacheName(address)
+                                                                       : QUrl(address).fileName();
+        const QString path = FileCache::GetFilePath("images", name);
+        const auto stored = [&path] { return QFileInfo::exists(path); };
+        {
+            const Requester first = askFor(kind, address, m_screen->shown);
+            QVERIFY(m_portal->waitForRequests(1));
+            // Delivered: its decode has begun.
+            QTRY_COMPARE(HttpClient::picturesOnTheWire(), 0);
+            if (!letGo)
+                QVERIFY2(comesWithoutTheMainThread(stored, 20000), "not stored while the main thread was busy");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(stored(), 20000);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        // Memory forgotten: the picture comes from the stored file.
+        PictureStore::shared().forget();
+        const Requester second = askFor(kind, address, m_screen->shown);
+        QTRY_VERIFY_WITH_TIMEOUT(second.has(), 60000);
         QCOMPARE(m_portal->requestCount(), 1);
     }
 
