@@ -2,11 +2,14 @@
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
 // title when there is no pictures folder, the order of names, a glide that must not outlive its
 // folder; and the picker reading a chosen file off the main thread, large pictures scaled or
-// refused as too large (and their thumbnails likewise).
+// refused as too large (and their thumbnails likewise), and what stands at a chosen path (a
+// link, a pipe, one swapped for the other) read or refused without waiting.
 #include "AlertView.h"
+#include "ChosenFile.h"
 #include "ImagePicker.h"
 #include "LargePictures.h"
 #include "PageTestKit.h"
+#include "PictureDecoderPool.h"
 #include "PictureDecoding.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -24,7 +27,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Mark = PictureLibraryModel::Mark;
 
@@ -34,6 +45,77 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Should something wait on one of the pipes after all, their write ends are opened once ten
+// seconds pass without a tick (and again until the guard ends), which lets it go: the test then
+// fails rather than hangs.
+class PipeGuard
+{
+public:
+    explicit PipeGuard(const QStringList &pipes)
+        : m_pipes(pipes)
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~PipeGuard() { finish(); }
+    // Work went on: the ten seconds start again.
+    void tick()
+    {
+        std::lock_guard lock(m_mutex);
+        m_ticked = true;
+    }
+    // Whether it has had to let something go.
+    bool released() const { return m_released; }
+    // Ends the guard; whether it had to let something go.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_released;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_ticked = false;
+            if (m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
+                return;
+            if (!m_ticked)
+                break;
+        }
+        m_released = true;
+        while (!m_done) {
+            lock.unlock();
+            for (const QString &pipe : m_pipes) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lock.lock();
+        }
+    }
+
+    const QStringList m_pipes;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    bool m_ticked = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
 
 // The phone's window with the library over it; shown, its rows paint.
 struct Shown
@@ -437,6 +519,135 @@ private slots:
         row.data(Qt::DecorationRole);
         QTRY_VERIFY_WITH_TIMEOUT(model.markOf(row) != Mark::Waiting, 60000);
         QCOMPARE(model.markOf(row), thumbnail);
+    }
+
+    // What stands at a chosen path is judged as opened, without waiting on it: a picture, or a
+    // link to one (the reader's own pictures may be links), is read; a pipe (whose open would
+    // wait for a writer for ever), a device, a folder or nothing at all is no picture, for the
+    // picker and for the library's decode alike.
+    void aChosenPathIsReadOnlyAsAPlainFile_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("message"); // empty: picked
+        const QString no = ImagePicker::NotAPictureMessage;
+        QTest::newRow("picture") << "picture" << QString();
+        QTest::newRow("link to a picture") << "link to a picture" << QString();
+        QTest::newRow("pipe") << "pipe" << no;
+        QTest::newRow("link to a pipe") << "link to a pipe" << no;
+        QTest::newRow("link to a device") << "link to a device" << no;
+        QTest::newRow("folder") << "folder" << no;
+        QTest::newRow("nothing") << "nothing" << no;
+        QTest::newRow("empty file") << "empty file" << no;
+    }
+    void aChosenPathIsReadOnlyAsAPlainFile()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(writeFile(picture, PageTestKit::png(QSize(40, 30), Qt::red)));
+        QVERIFY(makePipe(pipe));
+        QString path = folder.filePath(QStringLiteral("chosen.png"));
+        if (at == "picture")
+            path = picture;
+        else if (at == "link to a picture")
+            QVERIFY(QFile::link(picture, path));
+        else if (at == "pipe")
+            path = pipe;
+        else if (at == "link to a pipe")
+            QVERIFY(QFile::link(pipe, path));
+        else if (at == "link to a device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (at == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (at == "empty file")
+            QVERIFY(writeFile(path, QByteArray()));
+        const bool plain = at == "picture" || at == "link to a picture" || at == "empty file";
+        const bool read = message.isEmpty();
+
+        PipeGuard guard({pipe});
+        QFile file;
+        const bool opened = ChosenFile::open(file, path);
+        QString said;
+        const QImage image = ImagePicker::readPicture(path, &said);
+        const bool heavy = PictureDecoding::isHeavy(QByteArray(), path, ImagePicker::MaxFileBytes,
+                                                    PictureDecoding::PathRule::AnyFile);
+        const bool decoded =
+            PictureDecoding::decode(QByteArray(), path, {QSize(32, 32)}, ImagePicker::MaxFileBytes).ok;
+        // The library's thumbnails, as its decoders read them.
+        PictureDecoderPool pool(QStringLiteral("test"));
+        std::atomic<bool> thumbnail{false};
+        pool.decode(DecodeCancel::newToken(), QByteArray(), path, {QSize(32, 32)}, ImagePicker::MaxFileBytes,
+                    PictureDecoding::PathRule::AnyFile, nullptr,
+                    [&](const DecodedPicture &result) { thumbnail = result.ok; });
+        pool.waitForDone();
+        QVERIFY2(!guard.finish(), "a read waited on the pipe");
+
+        QCOMPARE(opened, plain);
+        QCOMPARE(said, message);
+        QCOMPARE(image.isNull() ? QSize() : image.size(), read ? QSize(40, 30) : QSize());
+        QVERIFY(!heavy);
+        QCOMPARE(decoded, read);
+        QCOMPARE(thumbnail.load(), read);
+    }
+
+    // A chosen path swapped, again and again, between a picture and a pipe (each put in place
+    // whole under its name, through a name of its own) is read as whichever stands there when it
+    // is opened: nothing ever waits on the pipe, however the swap falls between looking at the
+    // path and opening it.
+    void aPathSwappedForAPipeHoldsNothing_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("the picker") << "picker";
+        QTest::newRow("the library's decode") << "decode";
+    }
+    void aPathSwappedForAPipeHoldsNothing()
+    {
+        QFETCH(QString, reader);
+        QTemporaryDir folder;
+        const QByteArray picture = QFile::encodeName(folder.filePath(QStringLiteral("picture")));
+        const QString pipe = folder.filePath(QStringLiteral("pipe"));
+        const QString chosen = folder.filePath(QStringLiteral("chosen.png"));
+        QVERIFY(writeFile(QFile::decodeName(picture), PageTestKit::png(QSize(8, 8), Qt::red)));
+        QVERIFY(makePipe(pipe));
+        std::atomic<bool> swapping{true};
+        std::thread swapper;
+        const auto stopSwapping = qScopeGuard([&] {
+            swapping = false;
+            if (swapper.joinable())
+                swapper.join();
+        });
+        swapper = std::thread([&] {
+            const QByteArray next = QFile::encodeName(folder.filePath(QStringLiteral("next")));
+            const QByteArray at = QFile::encodeName(chosen);
+            const QByteArray pipeName = QFile::encodeName(pipe);
+            while (swapping) {
+                for (const QByteArray &from : {pipeName, picture}) {
+                    ::link(from.constData(), next.constData());
+                    ::rename(next.constData(), at.constData());
+                }
+            }
+        });
+
+        PipeGuard guard({pipe});
+        PictureDecoderPool pool(QStringLiteral("test"));
+        for (int read = 0; read < 300 && !guard.released(); ++read) {
+            if (reader == "picker") {
+                // What a chosen file's read does: weighed, then read.
+                PictureDecoding::isHeavy(QByteArray(), chosen, ImagePicker::MaxFileBytes,
+                                         PictureDecoding::PathRule::AnyFile);
+                QString message;
+                if (ImagePicker::readPicture(chosen, &message).isNull())
+                    QCOMPARE(message, ImagePicker::NotAPictureMessage);
+            } else {
+                pool.decode(DecodeCancel::newToken(), QByteArray(), chosen, {QSize(8, 8)}, ImagePicker::MaxFileBytes,
+                            PictureDecoding::PathRule::AnyFile, nullptr, [](const DecodedPicture &) {});
+                pool.waitForDone();
+            }
+            guard.tick();
+        }
+        QVERIFY2(!guard.finish(), "waited on the pipe");
     }
 };
 
