@@ -1,9 +1,10 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
 // title when there is no pictures folder, the order of names, a glide that must not outlive its
-// folder; and the picker reading a chosen file off the main thread, large pictures scaled or
-// refused as too large (and their thumbnails likewise), and what stands at a chosen path (a
-// link, a pipe, one swapped for the other) read or refused without waiting.
+// folder, a listing that opens no file; and the picker reading a chosen file off the main
+// thread, large pictures scaled or refused as too large (and their thumbnails likewise), and
+// what stands at a chosen path (a link, a pipe, one swapped for the other) read or refused
+// without waiting.
 #include "AlertView.h"
 #include "ChosenFile.h"
 #include "ImagePicker.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QScroller>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +35,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -116,6 +119,23 @@ private:
     std::atomic<bool> m_released{false};
     std::thread m_thread;
 };
+
+// The names of the files (not folders) opened in the watched folder since last asked.
+QStringList openedFiles(int watch)
+{
+    QStringList names;
+    alignas(inotify_event) char events[4096];
+    ssize_t got;
+    while ((got = ::read(watch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (!(event->mask & IN_ISDIR) && event->len > 0)
+                names.append(QFile::decodeName(event->name));
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
+}
 
 // The phone's window with the library over it; shown, its rows paint.
 struct Shown
@@ -594,13 +614,14 @@ private slots:
 
     // A chosen path swapped, again and again, between a picture and a pipe (each put in place
     // whole under its name, through a name of its own) is read as whichever stands there when it
-    // is opened: nothing ever waits on the pipe, however the swap falls between looking at the
-    // path and opening it.
+    // is opened, and listed as whatever the listing found: nothing ever waits on the pipe,
+    // however the swap falls between looking at the path and opening it.
     void aPathSwappedForAPipeHoldsNothing_data()
     {
         QTest::addColumn<QString>("reader");
         QTest::newRow("the picker") << "picker";
         QTest::newRow("the library's decode") << "decode";
+        QTest::newRow("the library's listing") << "listing";
     }
     void aPathSwappedForAPipeHoldsNothing()
     {
@@ -632,7 +653,8 @@ private slots:
 
         PipeGuard guard({pipe});
         PictureDecoderPool pool(QStringLiteral("test"));
-        for (int read = 0; read < 300 && !guard.released(); ++read) {
+        const int reads = reader == "listing" ? 100 : 300;
+        for (int read = 0; read < reads && !guard.released(); ++read) {
             if (reader == "picker") {
                 // What a chosen file's read does: weighed, then read.
                 PictureDecoding::isHeavy(QByteArray(), chosen, ImagePicker::MaxFileBytes,
@@ -640,14 +662,45 @@ private slots:
                 QString message;
                 if (ImagePicker::readPicture(chosen, &message).isNull())
                     QCOMPARE(message, ImagePicker::NotAPictureMessage);
-            } else {
+            } else if (reader == "decode") {
                 pool.decode(DecodeCancel::newToken(), QByteArray(), chosen, {QSize(8, 8)}, ImagePicker::MaxFileBytes,
                             PictureDecoding::PathRule::AnyFile, nullptr, [](const DecodedPicture &) {});
                 pool.waitForDone();
+            } else {
+                PictureLibraryModel model;
+                QSignalSpy loaded(model.files(), &QFileSystemModel::directoryLoaded);
+                model.openFolder(folder.path());
+                QVERIFY(loaded.wait(10000));
             }
             guard.tick();
         }
         QVERIFY2(!guard.finish(), "waited on the pipe");
+    }
+
+    // Listing a folder looks inside none of its files: the file model's own way of telling a
+    // file's kind opens one its name does not tell, on the window's thread, where a pipe put in
+    // its place would hold the window for ever. Pipes named as pictures are passed over at once.
+    void listingAFolderOpensNoFile()
+    {
+        QTemporaryDir folder;
+        const QString pipes[] = {folder.filePath(QStringLiteral("a.jpg")), folder.filePath(QStringLiteral("b.png"))};
+        for (const QString &pipe : pipes)
+            QVERIFY(makePipe(pipe));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("c.png")), PageTestKit::png(QSize(8, 8), Qt::red)));
+        // A picture kept without its name's ending: only its bytes tell what it is.
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("IMG_0001")), PageTestKit::png(QSize(8, 8), Qt::blue)));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN) >= 0);
+
+        PipeGuard guard({pipes[0], pipes[1]});
+        PictureLibraryModel model;
+        const QPersistentModelIndex root = model.openFolder(folder.path());
+        QTRY_COMPARE(model.rowCount(root), 1);
+        QVERIFY2(!guard.finish(), "the listing waited on a pipe");
+        QCOMPARE(model.index(0, 0, root).data().toString(), QStringLiteral("c.png"));
+        QCOMPARE(openedFiles(watch).join(QStringLiteral(", ")), QString());
     }
 };
 
