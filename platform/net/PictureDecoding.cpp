@@ -1,5 +1,6 @@
 #include "PictureDecoding.h"
 
+#include "ChosenFile.h"
 #include "DecodeCancel.h"
 #include "ImageDownloader.h"
 #include "JpegRowReader.h"
@@ -8,7 +9,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -52,13 +52,7 @@ bool refusedAtOnce(const PictureHeader &header)
 
 bool PictureDecoding::open(QFile &file, const QString &path, PathRule rule)
 {
-    if (rule == PathRule::OwnFile)
-        return OwnFile::open(file, path, QIODevice::ReadOnly);
-    // Only a plain file is opened: what else a path leads to (a pipe) may never answer.
-    if (!QFileInfo(path).isFile())
-        return false;
-    file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+    return rule == PathRule::OwnFile ? OwnFile::open(file, path, QIODevice::ReadOnly) : ChosenFile::open(file, path);
 }
 
 DecodedPicture PictureDecoding::decode(const QByteArray &bytes, const QString &readPath, const QList<QSize> &bounds,
@@ -67,10 +61,12 @@ DecodedPicture PictureDecoding::decode(const QByteArray &bytes, const QString &r
     QByteArray read = bytes;
     bool tooLarge = false;
     if (!readPath.isEmpty()) {
-        const std::optional<QByteArray> file = readFile(readPath, maxBytes, rule);
-        read = file.value_or(QByteArray());
-        // Larger than a picture's file may be: too large, whatever it holds.
-        tooLarge = !file && QFileInfo(readPath).size() > maxBytes;
+        QFile file;
+        const std::optional<QByteArray> held = open(file, readPath, rule) ? readFile(file, maxBytes) : std::nullopt;
+        read = held.value_or(QByteArray());
+        // Larger than a picture's file may be: too large, whatever it holds. The size is the
+        // opened file's: the path may lead elsewhere by now.
+        tooLarge = !held && file.isOpen() && file.size() > maxBytes;
     }
     if (read.isEmpty() || DecodeCancel::requested()) {
         DecodedPicture result;

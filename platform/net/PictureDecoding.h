@@ -57,7 +57,8 @@ public:
     static DecodedPicture decode(const QByteArray &bytes, const PictureHeader &header, const QList<QSize> &bounds,
                                  std::atomic<int> *decodes = nullptr);
 
-    // Opens the file at the path for reading, as the rule allows; only a plain file.
+    // Opens the file at the path for reading, as the rule allows (ChosenFile, OwnFile): only a
+    // plain file, and never waiting on what stands at the path.
     static bool open(QFile &file, const QString &path, PathRule rule);
 
     // At most `maxBytes` of the file at the path, read by the rule; nothing when it cannot be

@@ -10,7 +10,6 @@
 
 #include <QCamera>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageCapture>
 #include <QLabel>
@@ -255,14 +254,12 @@ QImage ImagePicker::readPicture(const QString &path, QString *message)
             *message = why;
         return QImage();
     };
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0)
+    // Sizes are the opened file's: the path may lead elsewhere by now.
+    QFile file;
+    if (!PictureDecoding::open(file, path, PictureDecoding::PathRule::AnyFile) || file.size() == 0)
         return refuse(NotAPictureMessage);
-    if (info.size() > MaxFileBytes)
+    if (file.size() > MaxFileBytes)
         return refuse(TooLargeMessage);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(NotAPictureMessage);
     // A picture of more pixels is read scaled down to that many.
     const PictureHeader header = PictureDecoding::look(&file);
     const QSize size = header.size;

@@ -5,6 +5,7 @@
 #include "MainQueue.h"
 #include "PictureDecoderPool.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -66,6 +67,28 @@ const QIcon &folderIcon()
     return icon;
 }
 
+// What the file model asks of each entry as it arrives, on the window's thread: told from what
+// the listing's stat says alone. Qt's own provider sniffs a file's type from its content, and
+// a pipe put in the file's place after the stat holds that open, and the window, for ever. The
+// rows draw their own marks, so no icon is wanted.
+class StatOnlyIcons : public QAbstractFileIconProvider
+{
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo &) const override { return QIcon(); }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+};
+
+// Shared by every library, and outliving each file model that asks it.
+StatOnlyIcons &statOnlyIcons()
+{
+    static StatOnlyIcons icons;
+    return icons;
+}
+
 // The place of a picture whose thumbnail has not come, or cannot.
 const QIcon &tileIcon()
 {
@@ -91,6 +114,7 @@ PictureLibraryModel::PictureLibraryModel(QObject *parent)
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    m_files->setIconProvider(&statOnlyIcons());
     m_files->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     m_files->setNameFilters(patterns);
     m_files->setNameFilterDisables(false); // other files are left out, not greyed

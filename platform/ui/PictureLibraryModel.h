@@ -11,7 +11,8 @@
 class QFileSystemModel;
 
 // The rows of the picture library: the folders and picture files of one folder, as the file
-// system model reads them on its own thread, each with a small picture at its head: a folder's
+// system model reads them on its own thread (told apart by what the folder's listing says of
+// them: the window's thread opens no file), each with a small picture at its head: a folder's
 // sign for a folder, a thumbnail for a picture file. A thumbnail is decoded on a picture decoder
 // pool the first time its row is painted, so a large folder costs only the rows seen and the
 // window never waits for a decode; until it comes, and for a file that does not decode or is too

@@ -1,12 +1,16 @@
 // The picture library: folders marked as folders, pictures with thumbnails decoded off the main
 // thread and only for the rows seen, files that do not decode, the folder it opens on and its
 // title when there is no pictures folder, the order of names, a glide that must not outlive its
-// folder; and the picker reading a chosen file off the main thread, large pictures scaled or
-// refused as too large (and their thumbnails likewise).
+// folder, a listing that opens no file; and the picker reading a chosen file off the main
+// thread, large pictures scaled or refused as too large (and their thumbnails likewise), and
+// what stands at a chosen path (a link, a pipe, one swapped for the other) read or refused
+// without waiting.
 #include "AlertView.h"
+#include "ChosenFile.h"
 #include "ImagePicker.h"
 #include "LargePictures.h"
 #include "PageTestKit.h"
+#include "PictureDecoderPool.h"
 #include "PictureDecoding.h"
 #include "PictureLibraryModel.h"
 #include "PictureLibraryView.h"
@@ -21,10 +25,20 @@
 #include <QScopeGuard>
 #include <QScroller>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Mark = PictureLibraryModel::Mark;
 
@@ -33,6 +47,94 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Should something wait on one of the pipes after all, their write ends are opened once ten
+// seconds pass without a tick (and again until the guard ends), which lets it go: the test then
+// fails rather than hangs.
+class PipeGuard
+{
+public:
+    explicit PipeGuard(const QStringList &pipes)
+        : m_pipes(pipes)
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~PipeGuard() { finish(); }
+    // Work went on: the ten seconds start again.
+    void tick()
+    {
+        std::lock_guard lock(m_mutex);
+        m_ticked = true;
+    }
+    // Whether it has had to let something go.
+    bool released() const { return m_released; }
+    // Ends the guard; whether it had to let something go.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_released;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_ticked = false;
+            if (m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
+                return;
+            if (!m_ticked)
+                break;
+        }
+        m_released = true;
+        while (!m_done) {
+            lock.unlock();
+            for (const QString &pipe : m_pipes) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lock.lock();
+        }
+    }
+
+    const QStringList m_pipes;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    bool m_ticked = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// The names of the files (not folders) opened in the watched folder since last asked.
+QStringList openedFiles(int watch)
+{
+    QStringList names;
+    alignas(inotify_event) char events[4096];
+    ssize_t got;
+    while ((got = ::read(watch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (!(event->mask & IN_ISDIR) && event->len > 0)
+                names.append(QFile::decodeName(event->name));
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
 }
 
 // The phone's window with the library over it; shown, its rows paint.
@@ -437,6 +539,168 @@ private slots:
         row.data(Qt::DecorationRole);
         QTRY_VERIFY_WITH_TIMEOUT(model.markOf(row) != Mark::Waiting, 60000);
         QCOMPARE(model.markOf(row), thumbnail);
+    }
+
+    // What stands at a chosen path is judged as opened, without waiting on it: a picture, or a
+    // link to one (the reader's own pictures may be links), is read; a pipe (whose open would
+    // wait for a writer for ever), a device, a folder or nothing at all is no picture, for the
+    // picker and for the library's decode alike.
+    void aChosenPathIsReadOnlyAsAPlainFile_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("message"); // empty: picked
+        const QString no = ImagePicker::NotAPictureMessage;
+        QTest::newRow("picture") << "picture" << QString();
+        QTest::newRow("link to a picture") << "link to a picture" << QString();
+        QTest::newRow("pipe") << "pipe" << no;
+        QTest::newRow("link to a pipe") << "link to a pipe" << no;
+        QTest::newRow("link to a device") << "link to a device" << no;
+        QTest::newRow("folder") << "folder" << no;
+        QTest::newRow("nothing") << "nothing" << no;
+        QTest::newRow("empty file") << "empty file" << no;
+    }
+    void aChosenPathIsReadOnlyAsAPlainFile()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("picture.png"));
+        const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(writeFile(picture, PageTestKit::png(QSize(40, 30), Qt::red)));
+        QVERIFY(makePipe(pipe));
+        QString path = folder.filePath(QStringLiteral("chosen.png"));
+        if (at == "picture")
+            path = picture;
+        else if (at == "link to a picture")
+            QVERIFY(QFile::link(picture, path));
+        else if (at == "pipe")
+            path = pipe;
+        else if (at == "link to a pipe")
+            QVERIFY(QFile::link(pipe, path));
+        else if (at == "link to a device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (at == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (at == "empty file")
+            QVERIFY(writeFile(path, QByteArray()));
+        const bool plain = at == "picture" || at == "link to a picture" || at == "empty file";
+        const bool read = message.isEmpty();
+
+        PipeGuard guard({pipe});
+        QFile file;
+        const bool opened = ChosenFile::open(file, path);
+        QString said;
+        const QImage image = ImagePicker::readPicture(path, &said);
+        const bool heavy = PictureDecoding::isHeavy(QByteArray(), path, ImagePicker::MaxFileBytes,
+                                                    PictureDecoding::PathRule::AnyFile);
+        const bool decoded =
+            PictureDecoding::decode(QByteArray(), path, {QSize(32, 32)}, ImagePicker::MaxFileBytes).ok;
+        // The library's thumbnails, as its decoders read them.
+        PictureDecoderPool pool(QStringLiteral("test"));
+        std::atomic<bool> thumbnail{false};
+        pool.decode(DecodeCancel::newToken(), QByteArray(), path, {QSize(32, 32)}, ImagePicker::MaxFileBytes,
+                    PictureDecoding::PathRule::AnyFile, nullptr,
+                    [&](const DecodedPicture &result) { thumbnail = result.ok; });
+        pool.waitForDone();
+        QVERIFY2(!guard.finish(), "a read waited on the pipe");
+
+        QCOMPARE(opened, plain);
+        QCOMPARE(said, message);
+        QCOMPARE(image.isNull() ? QSize() : image.size(), read ? QSize(40, 30) : QSize());
+        QVERIFY(!heavy);
+        QCOMPARE(decoded, read);
+        QCOMPARE(thumbnail.load(), read);
+    }
+
+    // A chosen path swapped, again and again, between a picture and a pipe (each put in place
+    // whole under its name, through a name of its own) is read as whichever stands there when it
+    // is opened, and listed as whatever the listing found: nothing ever waits on the pipe,
+    // however the swap falls between looking at the path and opening it.
+    void aPathSwappedForAPipeHoldsNothing_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("the picker") << "picker";
+        QTest::newRow("the library's decode") << "decode";
+        QTest::newRow("the library's listing") << "listing";
+    }
+    void aPathSwappedForAPipeHoldsNothing()
+    {
+        QFETCH(QString, reader);
+        QTemporaryDir folder;
+        const QByteArray picture = QFile::encodeName(folder.filePath(QStringLiteral("picture")));
+        const QString pipe = folder.filePath(QStringLiteral("pipe"));
+        const QString chosen = folder.filePath(QStringLiteral("chosen.png"));
+        QVERIFY(writeFile(QFile::decodeName(picture), PageTestKit::png(QSize(8, 8), Qt::red)));
+        QVERIFY(makePipe(pipe));
+        std::atomic<bool> swapping{true};
+        std::thread swapper;
+        const auto stopSwapping = qScopeGuard([&] {
+            swapping = false;
+            if (swapper.joinable())
+                swapper.join();
+        });
+        swapper = std::thread([&] {
+            const QByteArray next = QFile::encodeName(folder.filePath(QStringLiteral("next")));
+            const QByteArray at = QFile::encodeName(chosen);
+            const QByteArray pipeName = QFile::encodeName(pipe);
+            while (swapping) {
+                for (const QByteArray &from : {pipeName, picture}) {
+                    ::link(from.constData(), next.constData());
+                    ::rename(next.constData(), at.constData());
+                }
+            }
+        });
+
+        PipeGuard guard({pipe});
+        PictureDecoderPool pool(QStringLiteral("test"));
+        const int reads = reader == "listing" ? 100 : 300;
+        for (int read = 0; read < reads && !guard.released(); ++read) {
+            if (reader == "picker") {
+                // What a chosen file's read does: weighed, then read.
+                PictureDecoding::isHeavy(QByteArray(), chosen, ImagePicker::MaxFileBytes,
+                                         PictureDecoding::PathRule::AnyFile);
+                QString message;
+                if (ImagePicker::readPicture(chosen, &message).isNull())
+                    QCOMPARE(message, ImagePicker::NotAPictureMessage);
+            } else if (reader == "decode") {
+                pool.decode(DecodeCancel::newToken(), QByteArray(), chosen, {QSize(8, 8)}, ImagePicker::MaxFileBytes,
+                            PictureDecoding::PathRule::AnyFile, nullptr, [](const DecodedPicture &) {});
+                pool.waitForDone();
+            } else {
+                PictureLibraryModel model;
+                QSignalSpy loaded(model.files(), &QFileSystemModel::directoryLoaded);
+                model.openFolder(folder.path());
+                QVERIFY(loaded.wait(10000));
+            }
+            guard.tick();
+        }
+        QVERIFY2(!guard.finish(), "waited on the pipe");
+    }
+
+    // Listing a folder looks inside none of its files: the file model's own way of telling a
+    // file's kind opens one its name does not tell, on the window's thread, where a pipe put in
+    // its place would hold the window for ever. Pipes named as pictures are passed over at once.
+    void listingAFolderOpensNoFile()
+    {
+        QTemporaryDir folder;
+        const QString pipes[] = {folder.filePath(QStringLiteral("a.jpg")), folder.filePath(QStringLiteral("b.png"))};
+        for (const QString &pipe : pipes)
+            QVERIFY(makePipe(pipe));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("c.png")), PageTestKit::png(QSize(8, 8), Qt::red)));
+        // A picture kept without its name's ending: only its bytes tell what it is.
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("IMG_0001")), PageTestKit::png(QSize(8, 8), Qt::blue)));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN) >= 0);
+
+        PipeGuard guard({pipes[0], pipes[1]});
+        PictureLibraryModel model;
+        const QPersistentModelIndex root = model.openFolder(folder.path());
+        QTRY_COMPARE(model.rowCount(root), 1);
+        QVERIFY2(!guard.finish(), "the listing waited on a pipe");
+        QCOMPARE(model.index(0, 0, root).data().toString(), QStringLiteral("c.png"));
+        QCOMPARE(openedFiles(watch).join(QStringLiteral(", ")), QString());
     }
 };
 
