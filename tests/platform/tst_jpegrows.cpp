@@ -470,6 +470,12 @@ private slots:
         QVERIFY2(rowsCost > 0, "the one-scan picture was not read");
         QVERIFY2(afterLetGo >= 0, "the decode was never let go of");
         QCOMPARE(int(read.outcome), int(PictureRead::Outcome::NotAPicture));
+#if defined(__SANITIZE_ADDRESS__)
+        // Instrumented, taking the decoder's blocks of memory and giving them back costs tens of
+        // milliseconds, while the decoder itself runs as fast as ever: the costs cannot be
+        // weighed against each other there.
+        QSKIP("the processor time of a decode is its allocator's under AddressSanitizer");
+#endif
         QVERIFY2(afterLetGo < rowsCost / 10,
                  qPrintable(QStringLiteral("%1 ms after the let-go; the rows once: %2 ms").arg(afterLetGo).arg(rowsCost)));
     }
