@@ -281,7 +281,7 @@ private slots:
         QTest::newRow("two components (no picture)") << encode(odd, Coding{.input = JCS_UNKNOWN});
         QTest::newRow("density in inches") << encode(odd, Coding{.densityUnit = 1, .density = 300});
         QTest::newRow("density in centimetres") << encode(odd, Coding{.densityUnit = 2, .density = 118});
-        QTest::newRow("Qt's own, progressive")
+        QTest::newRow("written by Qt")
             << [] {
                    QByteArray bytes;
                    QBuffer buffer(&bytes);
