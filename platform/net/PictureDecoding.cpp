@@ -239,14 +239,6 @@ bool PictureDecoding::isHeavy(const QByteArray &bytes, const QString &readPath, 
     return open(file, readPath, rule) && file.size() <= maxBytes && isHeavy(&file);
 }
 
-std::optional<QByteArray> PictureDecoding::readFile(const QString &path, qint64 maxBytes, PathRule rule)
-{
-    QFile file;
-    if (!open(file, path, rule))
-        return std::nullopt;
-    return readFile(file, maxBytes);
-}
-
 std::optional<QByteArray> PictureDecoding::readFile(QFile &file, qint64 maxBytes)
 {
     // A file larger than a download can be is not one of ours; and what it says of its size is

@@ -61,10 +61,8 @@ public:
     // plain file, and never waiting on what stands at the path.
     static bool open(QFile &file, const QString &path, PathRule rule);
 
-    // At most `maxBytes` of the file at the path, read by the rule; nothing when it cannot be
-    // read, is refused, or holds more.
-    static std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes, PathRule rule);
-    // The same of a file open already, read from its start.
+    // At most `maxBytes` of a file opened by open(), read from its start; nothing when it cannot
+    // be read or holds more.
     static std::optional<QByteArray> readFile(QFile &file, qint64 maxBytes);
 
     // What the device's bytes declare, read from its position without moving it, with a JPEG's
